@@ -5,19 +5,32 @@
 //     directly; the results path should take at most 1.5 times as long.
 //     The growth of the process's peak memory over one such run is
 //     printed next to the size of one decoded photo.
-//   thumbnails: grid thumbnails by scaled decoding vs. a full decode and a
-//     scale; scaled decoding should be at least 3 times faster.
+//   kept thumbnails: the grid reopened (thumbnails read from the store) vs.
+//     decoding them at 1/8; at least 20 times as fast.
+//   first opening: scaled decoding and keeping the thumbnails vs. a full
+//     decode and a scale; at least twice as fast. Beside it, the entropy
+//     decoding alone (the coefficients of the whole file, which every
+//     decode pays), the floor of any scaled decoding.
+//   album size: the grid of an album of 1,000 photos opened to its first
+//     screen drawn (thumbnails kept) vs. an album of 24; at most 1.3 times
+//     as long.
 
+#include "component/control/media/QVRMutiImagePickerAssetViewController.h"
 #include "component/control/media/QVRMutiImageSelectTool.h"
 
 #include "Cache/QVRFileCache.h"
 #include "Image/NSImageUtil.h"
-#include "foundation/AppFolders.h"
+#include "UIKit/QVRMutiImagePickerAssetCell.h"
 #include "services/MediaLibrary.h"
+#include "services/ThumbnailStore.h"
+#include "ui/CollectionView.h"
+#include "ui/CollectionViewCell.h"
+#include "ui/ImageView.h"
+#include "ui/NavigationController.h"
+#include "ui/Window.h"
 
-#include "BenchRatio.h"
+#include "BenchMain.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,14 +39,21 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <jpeglib.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr int kPhotos = 9;
 constexpr int kWidth = 4000;
 constexpr int kHeight = 3000;
-constexpr int kThumbnail = 160;
+constexpr int kThumbnail = QVRMutiImagePickerAssetCell::kThumbnailSide;
+constexpr int kBigAlbum = 1000;
+constexpr int kSmallAlbum = 24;
 
 struct Fixture {
     QTemporaryDir album;
@@ -64,7 +84,26 @@ struct Fixture {
             asset->setIsFullResolution(true);
             assets << asset;
         }
+        // Albums of links to the same photos: paths of their own (so
+        // thumbnails of their own), no copies of 4.5 MB each.
+        bigAlbum = linkAlbum(QStringLiteral("big"), kBigAlbum);
+        smallAlbum = linkAlbum(QStringLiteral("small"), kSmallAlbum);
     }
+
+    QString linkAlbum(const QString &name, int count) const
+    {
+        const QString folder = album.filePath(name);
+        QDir().mkpath(folder);
+        for (int i = 0; i < count; ++i) {
+            const QString link = QDir(folder).filePath(QStringLiteral("IMG_%1.jpg").arg(i, 4, 10, QLatin1Char('0')));
+            if (::link(QFile::encodeName(paths.at(i % kPhotos)).constData(), QFile::encodeName(link).constData()) != 0)
+                qFatal("album_bench: cannot link the album's photos");
+        }
+        return folder;
+    }
+
+    QString bigAlbum;
+    QString smallAlbum;
 };
 
 Fixture &fixture()
@@ -113,6 +152,131 @@ void BM_ThumbnailScaledDecode(benchmark::State &state)
 }
 // Several passes per repetition, so that one slowed pass does not set the ratio.
 BENCHMARK(BM_ThumbnailScaledDecode)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_ThumbnailKept(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (const QString &path : std::as_const(f.paths))
+        ThumbnailStore::thumbnail(path, kThumbnail);
+    for (auto _ : state)
+        for (const QString &path : std::as_const(f.paths))
+            benchmark::DoNotOptimize(ThumbnailStore::thumbnail(path, kThumbnail));
+    state.SetItemsProcessed(state.iterations() * kPhotos);
+}
+BENCHMARK(BM_ThumbnailKept)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_ThumbnailFirstOpening(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const QString &path : std::as_const(f.paths))
+            QFile::remove(ThumbnailStore::entryPath(path, kThumbnail));
+        state.ResumeTiming();
+        for (const QString &path : std::as_const(f.paths))
+            benchmark::DoNotOptimize(ThumbnailStore::thumbnail(path, kThumbnail));
+    }
+    state.SetItemsProcessed(state.iterations() * kPhotos);
+}
+BENCHMARK(BM_ThumbnailFirstOpening)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The part of every decode no scale saves: the entropy decoding of the
+// whole file into its coefficients, nothing after it.
+void BM_ThumbnailCoefficientsOnly(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        for (const QString &path : std::as_const(f.paths)) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                qFatal("album_bench: a photo went");
+            const uchar *bytes = file.map(0, file.size());
+            jpeg_decompress_struct info;
+            jpeg_error_mgr errors;
+            info.err = jpeg_std_error(&errors);
+            jpeg_create_decompress(&info);
+            jpeg_mem_src(&info, bytes, static_cast<unsigned long>(file.size()));
+            jpeg_read_header(&info, TRUE);
+            benchmark::DoNotOptimize(jpeg_read_coefficients(&info));
+            jpeg_finish_decompress(&info);
+            jpeg_destroy_decompress(&info);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kPhotos);
+}
+BENCHMARK(BM_ThumbnailCoefficientsOnly)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The album's grid in a phone-sized window until every cell in view shows
+// its thumbnail and the window is drawn.
+struct GridWindow {
+    Window window;
+    int cellsShown = 0;
+
+    GridWindow()
+    {
+        window.resize(Window::kPhoneWidth, Window::kPhoneHeight);
+        window.makeKeyAndVisible();
+    }
+
+    void open(const QString &folder)
+    {
+        auto *grid = new QVRMutiImagePickerAssetViewController;
+        grid->setGroup(folder);
+        window.setRootViewController(new NavigationController(grid));
+        const auto shown = [grid] {
+            if (!grid->collectionView())
+                return false;
+            const QList<CollectionViewCell *> cells = grid->collectionView()->visibleCells();
+            return !cells.isEmpty() && std::all_of(cells.begin(), cells.end(), [](CollectionViewCell *cell) {
+                return !static_cast<QVRMutiImagePickerAssetCell *>(cell)->imageThumbnail()->image().isNull();
+            });
+        };
+        while (!shown())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        benchmark::DoNotOptimize(window.grab());
+        cellsShown = static_cast<int>(grid->collectionView()->visibleCells().size());
+    }
+
+    // Closed, with its reading ahead and its sweep done.
+    void close()
+    {
+        window.setRootViewController(nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+    }
+};
+
+// Cells on the first screen of each album, for the figure per cell.
+int g_cellsShown[2] = {0, 0};
+
+void openAlbum(benchmark::State &state, bool big)
+{
+    Fixture &f = fixture();
+    const QString folder = big ? f.bigAlbum : f.smallAlbum;
+    GridWindow grid;
+    grid.open(folder);  // keeps the thumbnails of its first screens
+    grid.close();
+    for (auto _ : state) {
+        grid.open(folder);
+        state.PauseTiming();
+        grid.close();
+        state.ResumeTiming();
+    }
+    g_cellsShown[big ? 1 : 0] = grid.cellsShown;
+}
+
+void BM_OpenAlbumOf1000(benchmark::State &state)
+{
+    openAlbum(state, true);
+}
+BENCHMARK(BM_OpenAlbumOf1000)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_OpenAlbumOf24(benchmark::State &state)
+{
+    openAlbum(state, false);
+}
+BENCHMARK(BM_OpenAlbumOf24)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_ThumbnailFullDecodeAndScale(benchmark::State &state)
 {
@@ -180,28 +344,34 @@ void printPeakMemory()
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir root;
-    AppFolders::setDataRoot(root.path());
-    benchmark::Initialize(&argc, argv);
+    BenchMain bench(argc, argv, BenchMain::Widgets | BenchMain::DataRoot);
     qint64 bytes = 0;
     for (const QString &path : std::as_const(fixture().paths))
         bytes += QFileInfo(path).size();
     printf("photos: %d JPEGs of %dx%d, %.1f MB each on average\n", kPhotos, kWidth, kHeight,
            bytes / double(kPhotos) / (1024.0 * 1024.0));
     printPeakMemory();
-    BenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.goal("album: nine full-resolution results / QImageReader and size limit", "BM_NineFullResolutionResults",
-                  "BM_NineQtDecodeAndLimit", 1.5);
-    // CPU time is steadier on a busy machine; every run here is single-threaded.
-    reporter.noteCpu("album: nine full-resolution results / QImageReader and size limit, CPU time",
-                     "BM_NineFullResolutionResults", "BM_NineQtDecodeAndLimit");
-    reporter.speedGoal("album: grid thumbnails, speed of scaled decoding / full decode and scale",
-                       "BM_ThumbnailScaledDecode", "BM_ThumbnailFullDecodeAndScale", 3);
-    reporter.noteCpu("album: grid thumbnails, full decode and scale / scaled decoding, CPU time",
-                     "BM_ThumbnailFullDecodeAndScale", "BM_ThumbnailScaledDecode");
-    benchmark::Shutdown();
-    return 0;
+    return bench.run([](BenchRatioReporter &reporter) {
+        reporter.goal("album: nine full-resolution results / QImageReader and size limit",
+                      "BM_NineFullResolutionResults", "BM_NineQtDecodeAndLimit", 1.5);
+        // CPU time is steadier on a busy machine; every run here is single-threaded.
+        reporter.noteCpu("album: nine full-resolution results / QImageReader and size limit, CPU time",
+                         "BM_NineFullResolutionResults", "BM_NineQtDecodeAndLimit");
+        reporter.speedGoal("album: reopened grid, speed of kept thumbnails / decoding them at 1/8", "BM_ThumbnailKept",
+                           "BM_ThumbnailScaledDecode", 20);
+        reporter.speedGoal("album: first opening, speed of scaled decoding and keeping / full decode and scale",
+                           "BM_ThumbnailFirstOpening", "BM_ThumbnailFullDecodeAndScale", 2);
+        reporter.note("album: first opening, speed of the coefficients alone (entropy decoding) / full decode and scale",
+                      "BM_ThumbnailFullDecodeAndScale", "BM_ThumbnailCoefficientsOnly");
+        reporter.note("album: speed of scaled decoding alone / full decode and scale", "BM_ThumbnailFullDecodeAndScale",
+                      "BM_ThumbnailScaledDecode");
+        reporter.goal("album: 1,000 photos opened to the first screen drawn, thumbnails kept / an album of 24",
+                      "BM_OpenAlbumOf1000", "BM_OpenAlbumOf24", 1.3);
+        // The bigger album's first screen holds more cells than the whole
+        // small one: the same ratio per cell shown.
+        const double ratio = reporter.ratio("BM_OpenAlbumOf1000", "BM_OpenAlbumOf24");
+        if (ratio > 0 && g_cellsShown[0] > 0 && g_cellsShown[1] > 0)
+            std::printf("ratio | album: 1,000 photos / 24, per cell of the first screen (%d cells / %d) | %.3fx\n",
+                        g_cellsShown[1], g_cellsShown[0], ratio * g_cellsShown[0] / g_cellsShown[1]);
+    });
 }

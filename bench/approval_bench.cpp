@@ -20,7 +20,7 @@
 #include "foundation/AppFolders.h"
 
 #include "BenchOfflineHub.h"
-#include "BenchRatio.h"
+#include "BenchMain.h"
 #include "BenchPlainPull.h"
 
 #include <benchmark/benchmark.h>
@@ -197,12 +197,9 @@ BENCHMARK(BM_PlainApprovalPull500)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    BenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.speedGoal("approvals: 500 approval messages through the receive path, throughput / plain parse, keyed reads and inserts",
-                       "BM_ApprovalPull500", "BM_PlainApprovalPull500", 0.3);
-    benchmark::Shutdown();
-    return 0;
+    BenchMain bench(argc, argv, BenchMain::Core);
+    return bench.run([&](BenchRatioReporter &reporter) {
+        reporter.speedGoal("approvals: 500 approval messages through the receive path, throughput / plain parse, keyed reads and inserts",
+                           "BM_ApprovalPull500", "BM_PlainApprovalPull500", 0.3);
+    });
 }

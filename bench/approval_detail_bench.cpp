@@ -3,7 +3,7 @@
 // layouts cached) against cold (caches emptied before each run).
 // Goal: warm at least 20x faster than cold (warm / cold <= 0.05).
 
-#include "BenchRatio.h"
+#include "BenchMain.h"
 
 #include "Profession/Approval/Detail/ApprovalDetailCells.h"
 #include "Profession/Approval/Detail/ApprovalProgressCells.h"
@@ -94,17 +94,9 @@ BENCHMARK(BM_ApprovalSummaryHeightsWarm)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir root;
-    AppFolders::setDataRoot(root.path());
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    BenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.goal("approval detail: summary block (100 replies) and 9 steps, heights warm / cold",
-                  "BM_ApprovalSummaryHeightsWarm", "BM_ApprovalSummaryHeightsCold", 0.05);
-    benchmark::Shutdown();
-    return 0;
+    BenchMain bench(argc, argv, BenchMain::Widgets | BenchMain::DataRoot);
+    return bench.run([&](BenchRatioReporter &reporter) {
+        reporter.goal("approval detail: summary block (100 replies) and 9 steps, heights warm / cold",
+                      "BM_ApprovalSummaryHeightsWarm", "BM_ApprovalSummaryHeightsCold", 0.05);
+    });
 }

@@ -2,7 +2,7 @@
 // (goal: at most 1.5), and a group logo shown from memory against one built
 // from nine cached member pictures (goal: at least 50 times faster).
 
-#include "BenchRatio.h"
+#include "BenchMain.h"
 
 #include "Cache/QVRFileCache.h"
 #include "component/control/attach/QVRGrouplogoImageView.h"
@@ -121,23 +121,15 @@ BENCHMARK(BM_GroupLogoFromMemory)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir root;
-    AppFolders::setDataRoot(root.path());
-    UserDefaults::resetStandardUserDefaults();
-
-    benchmark::Initialize(&argc, argv);
-    BenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.goal("attachments: heightForFileStr / JSON parse alone", "BM_HeightForFileStr", "BM_JsonParseOnly", 1.5);
-    reporter.speedGoal("group logo: from memory vs built from nine members", "BM_GroupLogoFromMemory",
-                       "BM_GroupLogoBuiltFromMembers", 50.0);
-    std::fflush(stdout);
-    benchmark::Shutdown();
+    BenchMain bench(argc, argv, BenchMain::Widgets | BenchMain::DataRoot | BenchMain::FreshDefaults);
+    const int status = bench.run([&](BenchRatioReporter &reporter) {
+        reporter.goal("attachments: heightForFileStr / JSON parse alone", "BM_HeightForFileStr", "BM_JsonParseOnly", 1.5);
+        reporter.speedGoal("group logo: from memory vs built from nine members", "BM_GroupLogoFromMemory",
+                           "BM_GroupLogoBuiltFromMembers", 50.0);
+        std::fflush(stdout);
+    });
     // Let the composite disk writes (blocks of the global queue) end before
     // the data root and the statics go.
     dispatchWaitForBackground(10000);
-    return 0;
+    return status;
 }

@@ -4,7 +4,7 @@
 // of the same rows with the same JSON decoding of their content, in the
 // same run. Goal: at most 3x the raw read.
 
-#include "BenchRatio.h"
+#include "BenchMain.h"
 
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Model/Account/LoginUserData.h"
@@ -157,22 +157,11 @@ BENCHMARK(BM_RawReadAndDecode)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir root;
-    AppFolders::setDataRoot(root.path());
-    UserDefaults::resetStandardUserDefaults();
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    BenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.goal("attendance messages: 1,000 opened to the first laid-out screen / raw SQLite read and JSON decoding",
-                  "BM_RankMessagesFirstScreen", "BM_RawReadAndDecode", 3.0);
-    std::fflush(stdout);
-    g_fixture.reset();
-    benchmark::Shutdown();
-    return 0;
+    BenchMain bench(argc, argv, BenchMain::Widgets | BenchMain::DataRoot | BenchMain::FreshDefaults);
+    return bench.run([&](BenchRatioReporter &reporter) {
+        reporter.goal("attendance messages: 1,000 opened to the first laid-out screen / raw SQLite read and JSON decoding",
+                      "BM_RankMessagesFirstScreen", "BM_RawReadAndDecode", 3.0);
+        std::fflush(stdout);
+        g_fixture.reset();
+    });
 }

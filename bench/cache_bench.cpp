@@ -1,7 +1,7 @@
 // File cache read hit of 64 KB against reading the same file directly
 // (goal: at most 1.5x), and a memory cache hit, in one run.
 
-#include "BenchRatio.h"
+#include "BenchMain.h"
 
 #include "Cache/QVRFileCache.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
@@ -105,21 +105,12 @@ BENCHMARK(BM_FileCacheMemoryHit);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir root;
-    AppFolders::setDataRoot(root.path());
-    UserDefaults::resetStandardUserDefaults();
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    BenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.goal("file cache: 64 KB file hit / reading the file directly", "BM_FileCacheDiskHit", "BM_DirectFileRead",
-                  1.5);
-    reporter.note("file cache: 64 KB file hit after a write / reading the file directly", "BM_FileCacheDiskHitAfterWrite",
-                  "BM_DirectFileRead");
-    reporter.note("file cache: memory hit / reading the file directly", "BM_FileCacheMemoryHit", "BM_DirectFileRead");
-    benchmark::Shutdown();
-    return 0;
+    BenchMain bench(argc, argv, BenchMain::Core | BenchMain::DataRoot | BenchMain::FreshDefaults);
+    return bench.run([&](BenchRatioReporter &reporter) {
+        reporter.goal("file cache: 64 KB file hit / reading the file directly", "BM_FileCacheDiskHit", "BM_DirectFileRead",
+                      1.5);
+        reporter.note("file cache: 64 KB file hit after a write / reading the file directly", "BM_FileCacheDiskHitAfterWrite",
+                      "BM_DirectFileRead");
+        reporter.note("file cache: memory hit / reading the file directly", "BM_FileCacheMemoryHit", "BM_DirectFileRead");
+    });
 }

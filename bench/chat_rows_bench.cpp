@@ -6,7 +6,7 @@
 // Goals: warm at most 0.1x, cold at most 2x the plain layouts.
 
 #include "BenchPlainLayout.h"
-#include "BenchRatio.h"
+#include "BenchMain.h"
 
 #include "Cache/QVRMemoryCache.h"
 #include "Profession/Chat/Cells/KDTalkCellFactory.h"
@@ -181,19 +181,11 @@ BENCHMARK(BM_ChatRowTextsPlainQTextLayout)->Unit(benchmark::kMillisecond)->MinWa
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir root;
-    AppFolders::setDataRoot(root.path());
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    BenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.goal("chat rows: heights of 10,000 mixed rows warm (cached) / plain QTextLayout of their texts",
-                  "BM_ChatRowHeightsWarm", "BM_ChatRowTextsPlainQTextLayout", 0.1);
-    reporter.goal("chat rows: heights of 10,000 mixed rows cold (laid out) / plain QTextLayout of their texts",
-                  "BM_ChatRowHeightsCold", "BM_ChatRowTextsPlainQTextLayout", 2);
-    benchmark::Shutdown();
-    return 0;
+    BenchMain bench(argc, argv, BenchMain::Widgets | BenchMain::DataRoot);
+    return bench.run([&](BenchRatioReporter &reporter) {
+        reporter.goal("chat rows: heights of 10,000 mixed rows warm (cached) / plain QTextLayout of their texts",
+                      "BM_ChatRowHeightsWarm", "BM_ChatRowTextsPlainQTextLayout", 0.1);
+        reporter.goal("chat rows: heights of 10,000 mixed rows cold (laid out) / plain QTextLayout of their texts",
+                      "BM_ChatRowHeightsCold", "BM_ChatRowTextsPlainQTextLayout", 2);
+    });
 }

@@ -5,7 +5,7 @@
 // row widgets at each step: never more than the rows in view plus a small
 // margin.
 
-#include "BenchRatio.h"
+#include "BenchMain.h"
 
 #include "Profession/Message/Model/TalkData.h"
 #include "Profession/Chat/Screens/ChatDisplayBaseViewController.h"
@@ -138,22 +138,14 @@ int worstLiveSurplus(int *maxInView, int *maxLive)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir root;
-    AppFolders::setDataRoot(root.path());
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    BenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.goal("chat table: layout of 10,000 rows, kept heights / one fixed height",
-                  "BM_ChatTableLayoutCachedHeights", "BM_ChatTableLayoutFixedHeight", 1.5);
-    int inView = 0, live = 0;
-    const int surplus = worstLiveSurplus(&inView, &live);
-    std::printf("figure | chat table: most rows in view %d, most live row widgets %d\n", inView, live);
-    reporter.figureGoal("chat table: live row widgets beyond the rows in view while scrolling", surplus,
-                        BenchRatioReporter::AtMost, kLiveMargin, " rows");
-    benchmark::Shutdown();
-    return 0;
+    BenchMain bench(argc, argv, BenchMain::Widgets | BenchMain::DataRoot);
+    return bench.run([&](BenchRatioReporter &reporter) {
+        reporter.goal("chat table: layout of 10,000 rows, kept heights / one fixed height",
+                      "BM_ChatTableLayoutCachedHeights", "BM_ChatTableLayoutFixedHeight", 1.5);
+        int inView = 0, live = 0;
+        const int surplus = worstLiveSurplus(&inView, &live);
+        std::printf("figure | chat table: most rows in view %d, most live row widgets %d\n", inView, live);
+        reporter.figureGoal("chat table: live row widgets beyond the rows in view while scrolling", surplus,
+                            BenchRatioReporter::AtMost, kLiveMargin, " rows");
+    });
 }

@@ -2,7 +2,7 @@
 // read (six columns a row) and the grouping by initial, against one query
 // reading the same 10,000 full rows. Goal: at most 3x the full read.
 
-#include "BenchRatio.h"
+#include "BenchMain.h"
 
 #include "BenchContactHub.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
@@ -84,20 +84,11 @@ BENCHMARK(BM_FullRowsQuery)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir root;
-    AppFolders::setDataRoot(root.path());
-    UserDefaults::resetStandardUserDefaults();
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    BenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.goal("contacts: 10,000 light colleagues read and grouped / one query of the full rows",
-                  "BM_LightListAndGroup", "BM_FullRowsQuery", 3.0);
-    reporter.note("contacts: 10,000 light colleagues read / one query of the full rows", "BM_LightListOnly",
-                  "BM_FullRowsQuery");
-    benchmark::Shutdown();
-    return 0;
+    BenchMain bench(argc, argv, BenchMain::Core | BenchMain::DataRoot | BenchMain::FreshDefaults);
+    return bench.run([&](BenchRatioReporter &reporter) {
+        reporter.goal("contacts: 10,000 light colleagues read and grouped / one query of the full rows",
+                      "BM_LightListAndGroup", "BM_FullRowsQuery", 3.0);
+        reporter.note("contacts: 10,000 light colleagues read / one query of the full rows", "BM_LightListOnly",
+                      "BM_FullRowsQuery");
+    });
 }

@@ -15,7 +15,7 @@
 #include "WorldGenerator.h"
 #include "foundation/AppFolders.h"
 
-#include "BenchRatio.h"
+#include "BenchMain.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -213,7 +213,7 @@ void summarize(const BenchRatioReporter &reporter, const char *indexPrefix, cons
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
+    BenchMain bench(argc, argv, BenchMain::NoApplication);
     fixture();
     for (const char *query : kQueries) {
         const QString text = QString::fromUtf8(query);
@@ -229,12 +229,10 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark((std::string("LikeKeys/") + query).c_str(), BM_Like, text)
             ->Unit(benchmark::kMicrosecond);
     }
-    BenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    summarize(reporter, "IndexRows/", "LikeRows/", "matching rows");
-    summarize(reporter, "IndexKeys/", "LikeKeys/", "primary keys");
-    std::printf("index memory: %.1f MiB for %d colleagues\n",
-                double(fixture().module->searchIndexMemory()) / (1024.0 * 1024.0), kColleagues);
-    benchmark::Shutdown();
-    return 0;
+    return bench.run([&](BenchRatioReporter &reporter) {
+        summarize(reporter, "IndexRows/", "LikeRows/", "matching rows");
+        summarize(reporter, "IndexKeys/", "LikeKeys/", "primary keys");
+        std::printf("index memory: %.1f MiB for %d colleagues\n",
+                    double(fixture().module->searchIndexMemory()) / (1024.0 * 1024.0), kColleagues);
+    });
 }

@@ -4,7 +4,7 @@
 // Then the whole list scrolled through: the table may make cells only for
 // the rows in view.
 
-#include "BenchRatio.h"
+#include "BenchMain.h"
 
 #include "BenchContactHub.h"
 
@@ -134,44 +134,33 @@ BENCHMARK(BM_StoreGroupingOfTheList)->Unit(benchmark::kMillisecond)->Repetitions
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir root;
-    AppFolders::setDataRoot(root.path());
-    UserDefaults::resetStandardUserDefaults();
+    BenchMain bench(argc, argv, BenchMain::Widgets | BenchMain::DataRoot | BenchMain::FreshDefaults);
+    return bench.run([&](BenchRatioReporter &reporter) {
+        reporter.goal("contacts tab: opened with 5,000 stored colleagues (warm store) / the store's grouping of the list",
+                      "BM_OpenContactsTab", "BM_StoreGroupingOfTheList", 2.0);
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    BenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.goal("contacts tab: opened with 5,000 stored colleagues (warm store) / the store's grouping of the list",
-                  "BM_OpenContactsTab", "BM_StoreGroupingOfTheList", 2.0);
-
-    // Scrolling the whole list: cells are made only for rows in view, so
-    // the cells made stay within what one screen shows.
-    Fixture &f = fixture();
-    FriendContactsViewController *tab = f.open();
-    TableView *table = tab->tableView();
-    int made = 0;
-    table->registerCell(ContactBaseTableViewCell::kIdentifier, [&made] {
-        ++made;
-        return new ContactBaseTableViewCell();
-    });
-    table->reloadData();
-    QCoreApplication::processEvents();
-    int mostInView = 0;
-    for (int y = 0; y < table->contentHeight(); y += table->viewport()->height() / 2) {
-        table->setContentOffsetY(y);
+        // Scrolling the whole list: cells are made only for rows in view, so
+        // the cells made stay within what one screen shows.
+        Fixture &f = fixture();
+        FriendContactsViewController *tab = f.open();
+        TableView *table = tab->tableView();
+        int made = 0;
+        table->registerCell(ContactBaseTableViewCell::kIdentifier, [&made] {
+            ++made;
+            return new ContactBaseTableViewCell();
+        });
+        table->reloadData();
         QCoreApplication::processEvents();
-        mostInView = std::max(mostInView, int(table->visibleCells().size()));
-    }
-    reporter.figureGoal("contacts tab: colleague cells made scrolling 5,000 rows (rows in view plus one screen)",
-                        double(made), BenchRatioReporter::AtMost, double(2 * mostInView), " cells");
-    f.close();
-    std::fflush(stdout);
-    g_fixture.reset();
-    benchmark::Shutdown();
-    return 0;
+        int mostInView = 0;
+        for (int y = 0; y < table->contentHeight(); y += table->viewport()->height() / 2) {
+            table->setContentOffsetY(y);
+            QCoreApplication::processEvents();
+            mostInView = std::max(mostInView, int(table->visibleCells().size()));
+        }
+        reporter.figureGoal("contacts tab: colleague cells made scrolling 5,000 rows (rows in view plus one screen)",
+                            double(made), BenchRatioReporter::AtMost, double(2 * mostInView), " cells");
+        f.close();
+        std::fflush(stdout);
+        g_fixture.reset();
+    });
 }

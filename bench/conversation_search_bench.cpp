@@ -4,7 +4,7 @@
 // against matching the same 1,000 rows' titles and previews in memory alone.
 // Goal: at most 3x.
 
-#include "BenchRatio.h"
+#include "BenchMain.h"
 
 #include "BenchContactHub.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
@@ -106,18 +106,9 @@ BENCHMARK(BM_MatchRowsInMemory)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    QTemporaryDir root;
-    AppFolders::setDataRoot(root.path());
-    UserDefaults::resetStandardUserDefaults();
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    BenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.goal("conversation search: one keystroke with 1,000 rows and 50,000 colleagues / the rows matched in memory",
-                  "BM_Keystroke", "BM_MatchRowsInMemory", 3.0);
-    benchmark::Shutdown();
-    return 0;
+    BenchMain bench(argc, argv, BenchMain::Widgets | BenchMain::DataRoot | BenchMain::FreshDefaults);
+    return bench.run([&](BenchRatioReporter &reporter) {
+        reporter.goal("conversation search: one keystroke with 1,000 rows and 50,000 colleagues / the rows matched in memory",
+                      "BM_Keystroke", "BM_MatchRowsInMemory", 3.0);
+    });
 }

@@ -21,7 +21,7 @@
 #include "foundation/AppFolders.h"
 
 #include "BenchOfflineHub.h"
-#include "BenchRatio.h"
+#include "BenchMain.h"
 #include "BenchRawInsert.h"
 
 #include <benchmark/benchmark.h>
@@ -233,12 +233,9 @@ BENCHMARK(BM_PlainCostProjectPull1000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    BenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.speedGoal("cost projects: 1,000 cost-project messages through the receive path, throughput / plain parse, keyed reads and inserts",
-                       "BM_CostProjectPull1000", "BM_PlainCostProjectPull1000", 0.2);
-    benchmark::Shutdown();
-    return 0;
+    BenchMain bench(argc, argv, BenchMain::Core);
+    return bench.run([&](BenchRatioReporter &reporter) {
+        reporter.speedGoal("cost projects: 1,000 cost-project messages through the receive path, throughput / plain parse, keyed reads and inserts",
+                           "BM_CostProjectPull1000", "BM_PlainCostProjectPull1000", 0.2);
+    });
 }

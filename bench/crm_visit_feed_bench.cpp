@@ -18,7 +18,7 @@
 #include "foundation/AppFolders.h"
 
 #include "BenchOfflineHub.h"
-#include "BenchRatio.h"
+#include "BenchMain.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -208,13 +208,10 @@ BENCHMARK(BM_PlainVisitFeedFirstLoad)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    BenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.goal("visit feed: first load of 100 pending records, 50 drafts and a page of 14 / plain raw reads, "
-                  "JSON parse and sort",
-                  "BM_VisitFeedFirstLoad", "BM_PlainVisitFeedFirstLoad", 3.0);
-    benchmark::Shutdown();
-    return 0;
+    BenchMain bench(argc, argv, BenchMain::Core);
+    return bench.run([&](BenchRatioReporter &reporter) {
+        reporter.goal("visit feed: first load of 100 pending records, 50 drafts and a page of 14 / plain raw reads, "
+                      "JSON parse and sort",
+                      "BM_VisitFeedFirstLoad", "BM_PlainVisitFeedFirstLoad", 3.0);
+    });
 }

@@ -10,7 +10,7 @@
 // Every benchmark puts the tables back to the 10,000 fixture rows before it
 // runs, so they may run in any order (--benchmark_enable_random_interleaving).
 
-#include "BenchRatio.h"
+#include "BenchMain.h"
 
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "Database/datastorage/db/QVRDBMapper.h"
@@ -558,27 +558,23 @@ BENCHMARK(BM_RawParallelReadersOneWriter)->Unit(benchmark::kMillisecond)->UseRea
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+    BenchMain bench(argc, argv, BenchMain::NoApplication);
     fixture();
-    BenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.goal("database: insert 10,000 in one transaction, mapper / raw", "BM_MapperInsert10k", "BM_RawInsert10k", 1.5);
-    reporter.goal("database: read 10,000 rows into records, mapper / raw", "BM_MapperRead10k", "BM_RawRead10k", 2);
-    reporter.goal("database: keyed single search, helper / raw select", "BM_MapperKeyedSearch", "BM_RawKeyedSelect", 2);
-    reporter.goal("database: keyed read during a 50,000-row write transaction / idle", "BM_MapperReadDuringWriteTransaction",
-                  "BM_MapperReadIdle", 2);
-    // The reading thread's own time: pinned to one CPU, the writer takes
-    // about half of it, which the real-time goal above counts as waiting.
-    reporter.noteCpu("database: keyed read during a 50,000-row write transaction / idle, CPU time of the reader",
-                     "BM_MapperReadDuringWriteTransaction", "BM_MapperReadIdle");
-    reporter.note("database: keyed search through the identity map / raw select", "BM_MapperKeyedSearchIdentityMap",
-                  "BM_RawKeyedSelect");
-    reporter.note("database: 8 readers + 1 writer, mapper / raw", "BM_MapperParallelReadersOneWriter",
-                  "BM_RawParallelReadersOneWriter");
-    benchmark::Shutdown();
-    return 0;
+    return bench.run([&](BenchRatioReporter &reporter) {
+        reporter.goal("database: insert 10,000 in one transaction, mapper / raw", "BM_MapperInsert10k", "BM_RawInsert10k", 1.5);
+        reporter.goal("database: read 10,000 rows into records, mapper / raw", "BM_MapperRead10k", "BM_RawRead10k", 2);
+        reporter.goal("database: keyed single search, helper / raw select", "BM_MapperKeyedSearch", "BM_RawKeyedSelect", 2);
+        reporter.goal("database: keyed read during a 50,000-row write transaction / idle", "BM_MapperReadDuringWriteTransaction",
+                      "BM_MapperReadIdle", 2);
+        // The reading thread's own time: pinned to one CPU, the writer takes
+        // about half of it, which the real-time goal above counts as waiting.
+        reporter.noteCpu("database: keyed read during a 50,000-row write transaction / idle, CPU time of the reader",
+                         "BM_MapperReadDuringWriteTransaction", "BM_MapperReadIdle");
+        reporter.note("database: keyed search through the identity map / raw select", "BM_MapperKeyedSearchIdentityMap",
+                      "BM_RawKeyedSelect");
+        reporter.note("database: 8 readers + 1 writer, mapper / raw", "BM_MapperParallelReadersOneWriter",
+                      "BM_RawParallelReadersOneWriter");
+    });
 }
 
 #include "database_bench.moc"

@@ -6,7 +6,7 @@
 // same colleague list. Goal: at most 3x. Also prints the store queries one
 // load makes (one).
 
-#include "BenchRatio.h"
+#include "BenchMain.h"
 
 #include "BenchContactHub.h"
 #include "Core/Model/Contact/CompanyContactData.h"
@@ -168,20 +168,10 @@ BENCHMARK(BM_PlainTreeRawSqlite)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir root;
-    AppFolders::setDataRoot(root.path());
-    UserDefaults::resetStandardUserDefaults();
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    BenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.goal("departments: tree load of 500 departments and 5,000 colleagues / plain tree from raw SQLite",
-                  "BM_DepartmentTreeLoad", "BM_PlainTreeRawSqlite", 3.0);
-    std::printf("figure | departments: store queries per tree load | %d\n", g_queriesPerLoad);
-    benchmark::Shutdown();
-    return 0;
+    BenchMain bench(argc, argv, BenchMain::Widgets | BenchMain::DataRoot | BenchMain::FreshDefaults);
+    return bench.run([&](BenchRatioReporter &reporter) {
+        reporter.goal("departments: tree load of 500 departments and 5,000 colleagues / plain tree from raw SQLite",
+                      "BM_DepartmentTreeLoad", "BM_PlainTreeRawSqlite", 3.0);
+        std::printf("figure | departments: store queries per tree load | %d\n", g_queriesPerLoad);
+    });
 }

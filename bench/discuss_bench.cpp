@@ -22,7 +22,7 @@
 #include "foundation/AppFolders.h"
 
 #include "BenchOfflineHub.h"
-#include "BenchRatio.h"
+#include "BenchMain.h"
 #include "BenchRawInsert.h"
 
 #include <benchmark/benchmark.h>
@@ -165,12 +165,9 @@ BENCHMARK(BM_RawInsert500)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    BenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.speedGoal("discussions: 500-message pull over 20 discussions, handler throughput / raw SQLite inserts",
-                       "BM_DiscussPull500", "BM_RawInsert500", 0.5);
-    benchmark::Shutdown();
-    return 0;
+    BenchMain bench(argc, argv, BenchMain::Core);
+    return bench.run([&](BenchRatioReporter &reporter) {
+        reporter.speedGoal("discussions: 500-message pull over 20 discussions, handler throughput / raw SQLite inserts",
+                           "BM_DiscussPull500", "BM_RawInsert500", 0.5);
+    });
 }

@@ -13,7 +13,7 @@
 #include "foundation/AppFolders.h"
 #include "Network/NetworkUtil.h"
 
-#include "BenchRatio.h"
+#include "BenchMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -131,13 +131,9 @@ BENCHMARK(BM_StorePageQuery)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    BenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.goal("discussion chat: 50th page of 10,000 stored messages / the first page", "BM_FiftiethPage",
-                  "BM_FirstPage", 2.0);
-    benchmark::Shutdown();
-    return 0;
+    BenchMain bench(argc, argv, BenchMain::Widgets);
+    return bench.run([&](BenchRatioReporter &reporter) {
+        reporter.goal("discussion chat: 50th page of 10,000 stored messages / the first page", "BM_FiftiethPage",
+                      "BM_FirstPage", 2.0);
+    });
 }

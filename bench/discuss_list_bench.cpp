@@ -15,7 +15,7 @@
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "foundation/AppFolders.h"
 
-#include "BenchRatio.h"
+#include "BenchMain.h"
 #include "BenchRawInsert.h"
 
 #include <benchmark/benchmark.h>
@@ -148,12 +148,9 @@ BENCHMARK(BM_RawInsertDiscussions500)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    BenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.speedGoal("discussion list: refresh of 500 discussions (delete, insert, merge) / raw SQLite inserts",
-                       "BM_DiscussListRefresh500", "BM_RawInsertDiscussions500", 0.5);
-    benchmark::Shutdown();
-    return 0;
+    BenchMain bench(argc, argv, BenchMain::Core);
+    return bench.run([&](BenchRatioReporter &reporter) {
+        reporter.speedGoal("discussion list: refresh of 500 discussions (delete, insert, merge) / raw SQLite inserts",
+                           "BM_DiscussListRefresh500", "BM_RawInsertDiscussions500", 0.5);
+    });
 }

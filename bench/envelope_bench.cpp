@@ -2,7 +2,7 @@
 // Base64) against zlib compressing the same text with a stream that is
 // reused (reset) between rounds. Goal: at most 3x.
 
-#include "BenchRatio.h"
+#include "BenchMain.h"
 
 #include "Core/Network/PelmoRequestEnvelope.h"
 
@@ -82,13 +82,9 @@ BENCHMARK(BM_ZlibReusedStreamSameText);
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    BenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.goal("envelope: whole envelope of 50 pairs / zlib with a reused stream", "BM_Envelope50Pairs",
-                  "BM_ZlibReusedStreamSameText", 3);
-    benchmark::Shutdown();
-    return 0;
+    BenchMain bench(argc, argv, BenchMain::NoApplication);
+    return bench.run([&](BenchRatioReporter &reporter) {
+        reporter.goal("envelope: whole envelope of 50 pairs / zlib with a reused stream", "BM_Envelope50Pairs",
+                      "BM_ZlibReusedStreamSameText", 3);
+    });
 }

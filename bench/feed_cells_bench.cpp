@@ -8,7 +8,7 @@
 // program; the cold ratio is printed for the reader.
 
 #include "BenchPlainLayout.h"
-#include "BenchRatio.h"
+#include "BenchMain.h"
 
 #include "Cache/QVRMemoryCache.h"
 #include "Core/Model/BaseData.h"
@@ -174,19 +174,11 @@ BENCHMARK(BM_FeedTextsPlainQTextLayout)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir root;
-    AppFolders::setDataRoot(root.path());
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    BenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.goal("feed posts: heights of 10,000 posts warm (cached) / plain QTextLayout of their texts",
-                  "BM_FeedHeightsWarm", "BM_FeedTextsPlainQTextLayout", 0.2);
-    reporter.note("feed posts: heights of 10,000 posts cold (laid out) / plain QTextLayout of their texts",
-                  "BM_FeedHeightsCold", "BM_FeedTextsPlainQTextLayout");
-    benchmark::Shutdown();
-    return 0;
+    BenchMain bench(argc, argv, BenchMain::Widgets | BenchMain::DataRoot);
+    return bench.run([&](BenchRatioReporter &reporter) {
+        reporter.goal("feed posts: heights of 10,000 posts warm (cached) / plain QTextLayout of their texts",
+                      "BM_FeedHeightsWarm", "BM_FeedTextsPlainQTextLayout", 0.2);
+        reporter.note("feed posts: heights of 10,000 posts cold (laid out) / plain QTextLayout of their texts",
+                      "BM_FeedHeightsCold", "BM_FeedTextsPlainQTextLayout");
+    });
 }

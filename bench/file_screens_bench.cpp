@@ -5,7 +5,7 @@
 // 10,000 rows scrolled from top to bottom: the cells made stay those that
 // fit the screen.
 
-#include "BenchRatio.h"
+#include "BenchMain.h"
 
 #include "Cache/QVRFileCache.h"
 #include "Core/Database/DatabaseConfiguration.h"
@@ -167,11 +167,7 @@ BENCHMARK(BM_ScrollFileList)->Unit(benchmark::kMillisecond)->Iterations(1)->Repe
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir root;
-    AppFolders::setDataRoot(root.path());
-    UserDefaults::resetStandardUserDefaults();
+    BenchMain bench(argc, argv, BenchMain::Widgets | BenchMain::DataRoot | BenchMain::FreshDefaults);
     FileTransferRegistration::registerWithHub();
     AccountRegistration::registerUserModule();
     PelmoMainModule *hub = PelmoMainModule::mainModule();
@@ -181,18 +177,12 @@ int main(int argc, char **argv)
     user->mid = kMid;
     hub->setLoginUser(user);
     seed();
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    BenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.speedGoal("transfer list: 10,000 download records read and checked, speed / raw SQLite select and checks",
-                       "BM_TransferListLoad", "BM_RawSelectAndFileChecks", 0.5);
-    // 667 points of 60-point rows: about a dozen rows in view at a time.
-    if (g_cellsMade > 0)
-        reporter.figureGoal("file list: cells made scrolling through 10,000 rows", g_cellsMade,
-                            BenchRatioReporter::AtMost, 24, " cells");
-    benchmark::Shutdown();
-    return 0;
+    return bench.run([&](BenchRatioReporter &reporter) {
+        reporter.speedGoal("transfer list: 10,000 download records read and checked, speed / raw SQLite select and checks",
+                           "BM_TransferListLoad", "BM_RawSelectAndFileChecks", 0.5);
+        // 667 points of 60-point rows: about a dozen rows in view at a time.
+        if (g_cellsMade > 0)
+            reporter.figureGoal("file list: cells made scrolling through 10,000 rows", g_cellsMade,
+                                BenchRatioReporter::AtMost, 24, " cells");
+    });
 }

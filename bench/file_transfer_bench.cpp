@@ -23,7 +23,7 @@
 #include "Profession/FileTransfer/PelmoFileDownloadModule.h"
 #include "Profession/FileTransfer/PelmoFileUploadModule.h"
 
-#include "BenchRatio.h"
+#include "BenchMain.h"
 #include "FakeGateway.h"
 #include "TestSupport.h"
 
@@ -178,14 +178,9 @@ BENCHMARK(BM_RawDownload100MB)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     // ZO_BENCH_ROOT chooses the file system the database and the caches
-    // live on (for example a tmpfs, to set the disk's sync cost apart).
-    const QString base = qEnvironmentVariable("ZO_BENCH_ROOT");
-    QTemporaryDir root(base.isEmpty() ? QDir::tempPath() + QStringLiteral("/zo-bench-XXXXXX")
-                                      : base + QStringLiteral("/zo-bench-XXXXXX"));
-    AppFolders::setDataRoot(root.path());
+    // live on (see BenchMain).
+    BenchMain bench(argc, argv, BenchMain::Widgets | BenchMain::DataRoot);
 
     FakeGateway gateway;
     g_gateway = &gateway;
@@ -211,16 +206,14 @@ int main(int argc, char **argv)
     user->key = key;
     hub->setLoginUser(user);
 
-    benchmark::Initialize(&argc, argv);
-    BenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.speedGoal("file transfer: 50 picture uploads, module / limit, encode and upload module, throughput",
-                       "BM_PelmoUpload50Pictures", "BM_RawUpload50Pictures", 0.6);
-    reporter.speedGoal("file transfer: 100 MB download, module / download module alone, throughput",
-                       "BM_PelmoDownload100MB", "BM_RawDownload100MB", 0.8);
-    benchmark::Shutdown();
+    const int status = bench.run([](BenchRatioReporter &reporter) {
+        reporter.speedGoal("file transfer: 50 picture uploads, module / limit, encode and upload module, throughput",
+                           "BM_PelmoUpload50Pictures", "BM_RawUpload50Pictures", 0.6);
+        reporter.speedGoal("file transfer: 100 MB download, module / download module alone, throughput",
+                           "BM_PelmoDownload100MB", "BM_RawDownload100MB", 0.8);
+    });
     // The re-filing after the last uploads runs in the background.
     waitUntil([] { return false; }, 2000);
     gateway.stop();
-    return 0;
+    return status;
 }

@@ -4,7 +4,7 @@
 // one (3,000 / 30 opened <= 3,000 / 30 grouped + 1); both ratios are
 // printed.
 
-#include "BenchRatio.h"
+#include "BenchMain.h"
 
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Model/Account/LoginUserData.h"
@@ -170,28 +170,17 @@ BENCHMARK(BM_StoreGroupingOfTheFewFriends)->Unit(benchmark::kMicrosecond)->Repet
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir root;
-    AppFolders::setDataRoot(root.path());
-    UserDefaults::resetStandardUserDefaults();
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    BenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double grouping = reporter.ratio("BM_StoreGroupingOfTheFriends", "BM_StoreGroupingOfTheFewFriends");
-    if (grouping > 0) {
-        reporter.note("my friends: the store's grouping of 3,000 / of 30", "BM_StoreGroupingOfTheFriends",
-                      "BM_StoreGroupingOfTheFewFriends");
-        reporter.figureGoal("my friends: opened with 3,000 stored friends / with 30 (limit: the groupings' ratio + 1)",
-                            reporter.ratio("BM_OpenMyFriends", "BM_OpenMyFewFriends"), BenchRatioReporter::AtMost,
-                            grouping + 1, "x", "BM_OpenMyFriends");
-    }
-    std::fflush(stdout);
-    g_fixture.reset();
-    benchmark::Shutdown();
-    return 0;
+    BenchMain bench(argc, argv, BenchMain::Widgets | BenchMain::DataRoot | BenchMain::FreshDefaults);
+    return bench.run([&](BenchRatioReporter &reporter) {
+        const double grouping = reporter.ratio("BM_StoreGroupingOfTheFriends", "BM_StoreGroupingOfTheFewFriends");
+        if (grouping > 0) {
+            reporter.note("my friends: the store's grouping of 3,000 / of 30", "BM_StoreGroupingOfTheFriends",
+                          "BM_StoreGroupingOfTheFewFriends");
+            reporter.figureGoal("my friends: opened with 3,000 stored friends / with 30 (limit: the groupings' ratio + 1)",
+                                reporter.ratio("BM_OpenMyFriends", "BM_OpenMyFewFriends"), BenchRatioReporter::AtMost,
+                                grouping + 1, "x", "BM_OpenMyFriends");
+        }
+        std::fflush(stdout);
+        g_fixture.reset();
+    });
 }

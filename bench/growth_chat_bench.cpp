@@ -8,7 +8,7 @@
 //     screen (offset moved and the table painted) / the same frame of a
 //     plain QListView of the same texts; goal at most 2x.
 
-#include "BenchRatio.h"
+#include "BenchMain.h"
 
 #include "BenchBigAccount.h"
 #include "BenchOfflineHub.h"
@@ -232,32 +232,21 @@ BENCHMARK(BM_ScrollPlainListOneScreen)->Unit(benchmark::kMicrosecond)->Repetitio
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir root;
-    AppFolders::setDataRoot(root.path());
-    UserDefaults::resetStandardUserDefaults();
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    BenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.goal("growth: chat of 20,000 stored messages opened to its first screen / a chat of 20",
-                  "BM_OpenChatOf20000", "BM_OpenChatOf20", 1.3);
-    int worstPage = 0;
-    const double paging = worstPageRatio(&worstPage);
-    if (paging > 0) {
-        std::printf("paging | first page %.2f ms, 50th %.2f ms, slowest page %d\n", benchMedian(g_pageNanos[1]) / 1e6,
-                    benchMedian(g_pageNanos[kPages]) / 1e6, worstPage);
-        reporter.figureGoal("growth: chat of 20,000 paged 50 pages back, slowest page / the first", paging,
-                            BenchRatioReporter::AtMost, 1.3, "x", "BM_Page50Back");
-    }
-    reporter.goal("growth: chat of 20,000 scrolled by one screen, one frame / a plain QListView of the same texts",
-                  "BM_ScrollChatOneScreen", "BM_ScrollPlainListOneScreen", 2.0);
-    std::fflush(stdout);
-    g_fixture.reset();
-    benchmark::Shutdown();
-    return 0;
+    BenchMain bench(argc, argv, BenchMain::Widgets | BenchMain::DataRoot | BenchMain::FreshDefaults);
+    return bench.run([&](BenchRatioReporter &reporter) {
+        reporter.goal("growth: chat of 20,000 stored messages opened to its first screen / a chat of 20",
+                      "BM_OpenChatOf20000", "BM_OpenChatOf20", 1.3);
+        int worstPage = 0;
+        const double paging = worstPageRatio(&worstPage);
+        if (paging > 0) {
+            std::printf("paging | first page %.2f ms, 50th %.2f ms, slowest page %d\n", benchMedian(g_pageNanos[1]) / 1e6,
+                        benchMedian(g_pageNanos[kPages]) / 1e6, worstPage);
+            reporter.figureGoal("growth: chat of 20,000 paged 50 pages back, slowest page / the first", paging,
+                                BenchRatioReporter::AtMost, 1.3, "x", "BM_Page50Back");
+        }
+        reporter.goal("growth: chat of 20,000 scrolled by one screen, one frame / a plain QListView of the same texts",
+                      "BM_ScrollChatOneScreen", "BM_ScrollPlainListOneScreen", 2.0);
+        std::fflush(stdout);
+        g_fixture.reset();
+    });
 }

@@ -11,7 +11,7 @@
 //     one frame (offset moved and the table painted) / the same frame of a
 //     plain QListView of the same names; goal at most 2x.
 
-#include "BenchRatio.h"
+#include "BenchMain.h"
 
 #include "BenchBigAccount.h"
 #include "BenchOfflineHub.h"
@@ -268,26 +268,15 @@ BENCHMARK(BM_ScrollPlainListOneScreen)->Unit(benchmark::kMicrosecond)->Repetitio
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir root;
-    AppFolders::setDataRoot(root.path());
-    UserDefaults::resetStandardUserDefaults();
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    BenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.goal("growth: conversation tab refreshed after one new message, 2,000 conversations / 20",
-                  "BM_RefreshWith2000Conversations", "BM_RefreshWith20Conversations", 1.5);
-    reporter.goal("growth: local search keystroke, big account / a hundredth of it", "BM_KeystrokeBig",
-                  "BM_KeystrokeSmall", 3.0);
-    reporter.goal("growth: 50,000 colleagues scrolled by one screen, one frame / a plain QListView of the names",
-                  "BM_ScrollColleaguesOneScreen", "BM_ScrollPlainListOneScreen", 2.0);
-    std::fflush(stdout);
-    g_fixture.reset();
-    benchmark::Shutdown();
-    return 0;
+    BenchMain bench(argc, argv, BenchMain::Widgets | BenchMain::DataRoot | BenchMain::FreshDefaults);
+    return bench.run([&](BenchRatioReporter &reporter) {
+        reporter.goal("growth: conversation tab refreshed after one new message, 2,000 conversations / 20",
+                      "BM_RefreshWith2000Conversations", "BM_RefreshWith20Conversations", 1.5);
+        reporter.goal("growth: local search keystroke, big account / a hundredth of it", "BM_KeystrokeBig",
+                      "BM_KeystrokeSmall", 3.0);
+        reporter.goal("growth: 50,000 colleagues scrolled by one screen, one frame / a plain QListView of the names",
+                      "BM_ScrollColleaguesOneScreen", "BM_ScrollPlainListOneScreen", 2.0);
+        std::fflush(stdout);
+        g_fixture.reset();
+    });
 }

@@ -6,7 +6,7 @@
 // Goal: throughput with 200,000 stored / with none at least 0.8x. What an
 // answer added is removed again, untimed, before the next.
 
-#include "BenchRatio.h"
+#include "BenchMain.h"
 
 #include "BenchBigAccount.h"
 #include "BenchOfflineHub.h"
@@ -127,23 +127,14 @@ BENCHMARK(BM_Receive500WithNoneStored)->Unit(benchmark::kMillisecond)->Iteration
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir root;
-    AppFolders::setDataRoot(root.path());
-    UserDefaults::resetStandardUserDefaults();
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    BenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.speedGoal("growth: 500 new chat messages pulled and handled, throughput with 200,000 stored / none",
-                       "BM_Receive500With200000Stored", "BM_Receive500WithNoneStored", 0.8);
-    // The commits' waits for the disk are most of the real time; the work is in the CPU time.
-    reporter.noteCpu("growth: 500 new chat messages, CPU time with none stored / with 200,000",
-                     "BM_Receive500WithNoneStored", "BM_Receive500With200000Stored");
-    std::fflush(stdout);
-    g_fixture.reset();
-    benchmark::Shutdown();
-    return 0;
+    BenchMain bench(argc, argv, BenchMain::Core | BenchMain::DataRoot | BenchMain::FreshDefaults);
+    return bench.run([&](BenchRatioReporter &reporter) {
+        reporter.speedGoal("growth: 500 new chat messages pulled and handled, throughput with 200,000 stored / none",
+                           "BM_Receive500With200000Stored", "BM_Receive500WithNoneStored", 0.8);
+        // The commits' waits for the disk are most of the real time; the work is in the CPU time.
+        reporter.noteCpu("growth: 500 new chat messages, CPU time with none stored / with 200,000",
+                         "BM_Receive500WithNoneStored", "BM_Receive500With200000Stored");
+        std::fflush(stdout);
+        g_fixture.reset();
+    });
 }

@@ -9,7 +9,7 @@
 // start-up at most 1.5x, resident memory at most 1.5x. Each child reports
 // what its caches hold; the big account's are printed.
 
-#include "BenchRatio.h"
+#include "BenchMain.h"
 
 #include "../tests/monkey/MonkeyGateway.h"
 
@@ -288,36 +288,27 @@ BENCHMARK(BM_StartBigAccount)->UseManualTime()->Iterations(1)->Repetitions(3)->U
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("zo8"));
+    BenchMain bench(argc, argv, BenchMain::WebEngine);
     const QString childRoot = qEnvironmentVariable("ZO_GROWTH_CHILD_ROOT");
     if (!childRoot.isEmpty())
         return child(childRoot, qEnvironmentVariable("ZO_GROWTH_CHILD_SERVER"),
                      qEnvironmentVariable("ZO_GROWTH_CHILD_LOGIN") == QLatin1String("1"));
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    BenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.goal("growth: start-up to the conversation tab drawn, big account / seeded world", "BM_StartBigAccount",
-                  "BM_StartSeededWorld", 1.5);
-    if (g_big && g_seeded) {
-        const double big = benchMedian(g_big->resident);
-        const double seeded = benchMedian(g_seeded->resident);
-        std::printf("resident | seeded world %.1f MB | big account %.1f MB\n", seeded, big);
-        for (const QString &held : std::as_const(g_big->held))
-            std::printf("held at the big account | %s\n", qPrintable(held));
-        if (big > 0 && seeded > 0)
-            reporter.figureGoal("growth: resident memory after login, big account / seeded world", big / seeded,
-                                BenchRatioReporter::AtMost, 1.5, "x", "BM_StartBigAccount");
-    }
-    std::fflush(stdout);
-    g_big.reset();
-    g_seeded.reset();
-    benchmark::Shutdown();
-    return 0;
+    return bench.run([](BenchRatioReporter &reporter) {
+        reporter.goal("growth: start-up to the conversation tab drawn, big account / seeded world", "BM_StartBigAccount",
+                      "BM_StartSeededWorld", 1.5);
+        if (g_big && g_seeded) {
+            const double big = benchMedian(g_big->resident);
+            const double seeded = benchMedian(g_seeded->resident);
+            std::printf("resident | seeded world %.1f MB | big account %.1f MB\n", seeded, big);
+            for (const QString &held : std::as_const(g_big->held))
+                std::printf("held at the big account | %s\n", qPrintable(held));
+            if (big > 0 && seeded > 0)
+                reporter.figureGoal("growth: resident memory after login, big account / seeded world", big / seeded,
+                                    BenchRatioReporter::AtMost, 1.5, "x", "BM_StartBigAccount");
+        }
+        std::fflush(stdout);
+        g_big.reset();
+        g_seeded.reset();
+    });
 }

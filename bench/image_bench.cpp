@@ -9,7 +9,7 @@
 //     decoding the same 16 files with Qt on one thread and on four.
 // The main thread waits for the loader in an event loop, without spinning.
 
-#include "BenchRatio.h"
+#include "BenchMain.h"
 
 #include "Image/QVRDefaultImageCache.h"
 #include "Image/QVRImageDownloader.h"
@@ -203,26 +203,18 @@ BENCHMARK(BM_QtDecodeFilesWidth4)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir root;
-    AppFolders::setDataRoot(root.path());
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    BenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.goal("image: file hit of a picture over the size limit / plain decode of the file", "BM_LoaderFileHitOne",
-                  "BM_QtDecodeFileOne", 1.5);
-    // The loader's work runs on other threads (the image queue, Qt's own
-    // scaling threads, the main thread): CPU time of the whole process.
-    reporter.noteCpu("image: file hit of a picture over the size limit / plain decode, process CPU time",
-                     "BM_LoaderFileHitOne", "BM_QtDecodeFileOne");
-    reporter.note("image: memory hit / decoding the bytes", "BM_LoaderMemoryHit", "BM_QtDecodeOne");
-    reporter.note("image: 16 file hits at width 4 / plain decode, serial", "BM_LoaderFileHitWidth4",
-                  "BM_QtDecodeFilesSerial");
-    reporter.note("image: 16 file hits at width 4 / plain decode at width 4", "BM_LoaderFileHitWidth4",
-                  "BM_QtDecodeFilesWidth4");
-    benchmark::Shutdown();
-    return 0;
+    BenchMain bench(argc, argv, BenchMain::Widgets | BenchMain::DataRoot);
+    return bench.run([&](BenchRatioReporter &reporter) {
+        reporter.goal("image: file hit of a picture over the size limit / plain decode of the file", "BM_LoaderFileHitOne",
+                      "BM_QtDecodeFileOne", 1.5);
+        // The loader's work runs on other threads (the image queue, Qt's own
+        // scaling threads, the main thread): CPU time of the whole process.
+        reporter.noteCpu("image: file hit of a picture over the size limit / plain decode, process CPU time",
+                         "BM_LoaderFileHitOne", "BM_QtDecodeFileOne");
+        reporter.note("image: memory hit / decoding the bytes", "BM_LoaderMemoryHit", "BM_QtDecodeOne");
+        reporter.note("image: 16 file hits at width 4 / plain decode, serial", "BM_LoaderFileHitWidth4",
+                      "BM_QtDecodeFilesSerial");
+        reporter.note("image: 16 file hits at width 4 / plain decode at width 4", "BM_LoaderFileHitWidth4",
+                      "BM_QtDecodeFilesWidth4");
+    });
 }

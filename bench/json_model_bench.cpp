@@ -2,7 +2,7 @@
 // base, against hand-written code filling the same fields, in one run. The
 // ratio of the two is printed at the end (goal: at most 3x).
 
-#include "BenchRatio.h"
+#include "BenchMain.h"
 
 #include "Foundation/QVRBaseModel.h"
 #include "Foundation/QVRJSONDeserializingString.h"
@@ -178,7 +178,7 @@ BENCHMARK(BM_FillByHand)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
+    BenchMain bench(argc, argv, BenchMain::NoApplication);
     // Check once that both ways fill the same values.
     BenchRecord a;
     BenchRecord b;
@@ -188,11 +188,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the two fills disagree\n");
         return 1;
     }
-    BenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.goal("JSON model: meta-object fill / hand-written fill", "BM_FillByMetaObject", "BM_FillByHand", 3);
-    benchmark::Shutdown();
-    return 0;
+    return bench.run([&](BenchRatioReporter &reporter) {
+        reporter.goal("JSON model: meta-object fill / hand-written fill", "BM_FillByMetaObject", "BM_FillByHand", 3);
+    });
 }
 
 #include "json_model_bench.moc"

@@ -7,7 +7,7 @@
 // figure after each step for the reader. Not a timing: the program runs
 // the walk once, whatever the repetitions asked for.
 
-#include "BenchRatio.h"
+#include "BenchMain.h"
 
 #include "../tests/monkey/MonkeyGateway.h"
 
@@ -440,39 +440,31 @@ BENCHMARK(BM_ResidentAfterWalk)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("zo8"));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+    BenchMain bench(argc, argv, BenchMain::WebEngine);
     Client client;
     g_client = &client;
-    BenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const Walk &w = g_walk;
-    if (w.ran) {
-        for (const Figure &step : w.steps)
-            std::printf("resident | after %s | %.1f MB | data %.1f MB (malloc in use %.1f MB) | files %.1f MB | "
-                        "web engine helpers: %d (%s), %.1f MB\n",
-                        qPrintable(step.label), step.resident, step.anonymous, step.heap, step.files,
-                        step.webHelpers.count, step.webHelpers.kinds.join(',').constData(), step.webHelpers.mb);
-        for (const Figure &holder : w.holders)
-            std::printf("held | %s | %.1f MB\n", qPrintable(holder.label), holder.heap);
-        if (!w.screensAlive.isEmpty())
-            std::printf("screens alive after the walk | %s\n", qPrintable(w.screensAlive.join(QStringLiteral(", "))));
-        if (!w.failure.isEmpty())
-            std::printf("memory walk stopped: %s\n", qPrintable(w.failure));
-        reporter.figureGoal("memory: resident after login", w.afterLogin, BenchRatioReporter::AtMost, 150, " MB",
-                            "BM_ResidentAfterLogin");
-        reporter.figureGoal("memory: resident after every tab, a chat, a discussion, statistics, a web page",
-                            w.afterWalk, BenchRatioReporter::AtMost, 230, " MB", "BM_ResidentAfterWalk");
-    }
-    benchmark::Shutdown();
+    const int status = bench.run([](BenchRatioReporter &reporter) {
+        const Walk &w = g_walk;
+        if (w.ran) {
+            for (const Figure &step : w.steps)
+                std::printf("resident | after %s | %.1f MB | data %.1f MB (malloc in use %.1f MB) | files %.1f MB | "
+                            "web engine helpers: %d (%s), %.1f MB\n",
+                            qPrintable(step.label), step.resident, step.anonymous, step.heap, step.files,
+                            step.webHelpers.count, step.webHelpers.kinds.join(',').constData(), step.webHelpers.mb);
+            for (const Figure &holder : w.holders)
+                std::printf("held | %s | %.1f MB\n", qPrintable(holder.label), holder.heap);
+            if (!w.screensAlive.isEmpty())
+                std::printf("screens alive after the walk | %s\n", qPrintable(w.screensAlive.join(QStringLiteral(", "))));
+            if (!w.failure.isEmpty())
+                std::printf("memory walk stopped: %s\n", qPrintable(w.failure));
+            reporter.figureGoal("memory: resident after login", w.afterLogin, BenchRatioReporter::AtMost, 150, " MB",
+                                "BM_ResidentAfterLogin");
+            reporter.figureGoal("memory: resident after every tab, a chat, a discussion, statistics, a web page",
+                                w.afterWalk, BenchRatioReporter::AtMost, 230, " MB", "BM_ResidentAfterWalk");
+        }
+    });
     std::fflush(stdout);
     // Background work still running would meet the statics being destroyed.
     dispatchWaitForBackground(5000);
-    return 0;
+    return status;
 }

@@ -16,7 +16,7 @@
 #include "foundation/AppFolders.h"
 
 #include "BenchOfflineHub.h"
-#include "BenchRatio.h"
+#include "BenchMain.h"
 #include "BenchRawInsert.h"
 
 #include <benchmark/benchmark.h>
@@ -137,12 +137,9 @@ BENCHMARK(BM_RawInsert200)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    BenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.speedGoal("message receive: 200-message answer, engine throughput / raw SQLite inserts",
-                       "BM_EngineAnswer200", "BM_RawInsert200", 0.5);
-    benchmark::Shutdown();
-    return 0;
+    BenchMain bench(argc, argv, BenchMain::Core);
+    return bench.run([&](BenchRatioReporter &reporter) {
+        reporter.speedGoal("message receive: 200-message answer, engine throughput / raw SQLite inserts",
+                           "BM_EngineAnswer200", "BM_RawInsert200", 0.5);
+    });
 }

@@ -4,7 +4,7 @@
 // the same 20,000 received messages. Goal: at most 2x the grouped query.
 // The rows counted one by one are reported beside it.
 
-#include "BenchRatio.h"
+#include "BenchMain.h"
 
 #include "BenchContactHub.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
@@ -120,20 +120,11 @@ BENCHMARK(BM_OneGroupedQuery)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir root;
-    AppFolders::setDataRoot(root.path());
-    UserDefaults::resetStandardUserDefaults();
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    BenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.goal("conversation list: 1,000 rows recounted / one grouped query", "BM_RecountRows",
-                  "BM_OneGroupedQuery", 2.0);
-    reporter.note("conversation list: 1,000 rows counted one by one / one grouped query", "BM_RecountOneByOne",
-                  "BM_OneGroupedQuery");
-    benchmark::Shutdown();
-    return 0;
+    BenchMain bench(argc, argv, BenchMain::Core | BenchMain::DataRoot | BenchMain::FreshDefaults);
+    return bench.run([&](BenchRatioReporter &reporter) {
+        reporter.goal("conversation list: 1,000 rows recounted / one grouped query", "BM_RecountRows",
+                      "BM_OneGroupedQuery", 2.0);
+        reporter.note("conversation list: 1,000 rows counted one by one / one grouped query", "BM_RecountOneByOne",
+                      "BM_OneGroupedQuery");
+    });
 }

@@ -17,7 +17,7 @@
 #include "foundation/AppFolders.h"
 
 #include "BenchOfflineHub.h"
-#include "BenchRatio.h"
+#include "BenchMain.h"
 #include "BenchRawInsert.h"
 
 #include <benchmark/benchmark.h>
@@ -173,12 +173,9 @@ BENCHMARK(BM_PlainNoticePull500)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    BenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.speedGoal("notices: 500 notice messages through the receive path, throughput / plain parse, keyed reads and inserts",
-                       "BM_NoticePull500", "BM_PlainNoticePull500", 0.2);
-    benchmark::Shutdown();
-    return 0;
+    BenchMain bench(argc, argv, BenchMain::Core);
+    return bench.run([&](BenchRatioReporter &reporter) {
+        reporter.speedGoal("notices: 500 notice messages through the receive path, throughput / plain parse, keyed reads and inserts",
+                           "BM_NoticePull500", "BM_PlainNoticePull500", 0.2);
+    });
 }

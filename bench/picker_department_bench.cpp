@@ -2,7 +2,7 @@
 // with 500 descendants in a company of 2,000 departments, against reading
 // that company's departments once with raw SQLite. Goal: at most 3x.
 
-#include "BenchRatio.h"
+#include "BenchMain.h"
 
 #include "BenchContactHub.h"
 #include "Profession/Contact/Picker/NavContactViewController.h"
@@ -117,19 +117,9 @@ BENCHMARK(BM_RawCompanyDepartments)->Unit(benchmark::kMillisecond)->Repetitions(
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir root;
-    AppFolders::setDataRoot(root.path());
-    UserDefaults::resetStandardUserDefaults();
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    BenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.goal("pickers: ticking a department of 500 descendants (departments only) / raw read of 2,000 departments",
-                  "BM_TickDepartmentDepartmentsOnly", "BM_RawCompanyDepartments", 3.0);
-    benchmark::Shutdown();
-    return 0;
+    BenchMain bench(argc, argv, BenchMain::Widgets | BenchMain::DataRoot | BenchMain::FreshDefaults);
+    return bench.run([&](BenchRatioReporter &reporter) {
+        reporter.goal("pickers: ticking a department of 500 descendants (departments only) / raw read of 2,000 departments",
+                      "BM_TickDepartmentDepartmentsOnly", "BM_RawCompanyDepartments", 3.0);
+    });
 }

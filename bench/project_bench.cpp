@@ -20,7 +20,7 @@
 #include "foundation/AppFolders.h"
 
 #include "BenchOfflineHub.h"
-#include "BenchRatio.h"
+#include "BenchMain.h"
 #include "BenchRawInsert.h"
 
 #include <benchmark/benchmark.h>
@@ -231,12 +231,9 @@ BENCHMARK(BM_PlainProjectPull500)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    BenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.speedGoal("projects: 500 project messages through the receive path, throughput / plain parse, keyed reads and inserts",
-                       "BM_ProjectPull500", "BM_PlainProjectPull500", 0.3);
-    benchmark::Shutdown();
-    return 0;
+    BenchMain bench(argc, argv, BenchMain::Core);
+    return bench.run([&](BenchRatioReporter &reporter) {
+        reporter.speedGoal("projects: 500 project messages through the receive path, throughput / plain parse, keyed reads and inserts",
+                           "BM_ProjectPull500", "BM_PlainProjectPull500", 0.3);
+    });
 }

@@ -3,7 +3,7 @@
 // QTextLayout of the same texts at the same width in the same run.
 
 #include "BenchPlainLayout.h"
-#include "BenchRatio.h"
+#include "BenchMain.h"
 
 #include "Cache/QVRMemoryCache.h"
 #include "UIKit/RichText/QVRCoreLabelString.h"
@@ -115,19 +115,11 @@ BENCHMARK(BM_PlainQTextLayout)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.2
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir root;
-    AppFolders::setDataRoot(root.path());
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    BenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.goal("rich text: 1,000 chat texts cold (parse and lay out) / plain QTextLayout", "BM_RichTextCold",
-                  "BM_PlainQTextLayout", 2);
-    reporter.note("rich text: 1,000 chat texts warm (sizes cached) / plain QTextLayout", "BM_RichTextWarm",
-                  "BM_PlainQTextLayout");
-    benchmark::Shutdown();
-    return 0;
+    BenchMain bench(argc, argv, BenchMain::Widgets | BenchMain::DataRoot);
+    return bench.run([&](BenchRatioReporter &reporter) {
+        reporter.goal("rich text: 1,000 chat texts cold (parse and lay out) / plain QTextLayout", "BM_RichTextCold",
+                      "BM_PlainQTextLayout", 2);
+        reporter.note("rich text: 1,000 chat texts warm (sizes cached) / plain QTextLayout", "BM_RichTextWarm",
+                      "BM_PlainQTextLayout");
+    });
 }

@@ -2,7 +2,7 @@
 // of the web-address pattern) against one 64 KB ordinary chat text, each
 // matched and laid out by a parser. The two should stay within 2x.
 
-#include "BenchRatio.h"
+#include "BenchMain.h"
 #include "UIKit/RichText/MatchParser.h"
 #include "UIKit/RichText/QVRUrlScanner.h"
 #include "foundation/AppFolders.h"
@@ -106,19 +106,11 @@ BENCHMARK(BM_AddressPatternHostile)->Arg(2048)->Arg(4096)->Arg(8192)->Unit(bench
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir root;
-    AppFolders::setDataRoot(root.path());
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    BenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.goal("rich text: 64 KB hostile text / 64 KB chat text, parsed", "BM_ParseHostile64K",
-                  "BM_ParseChat64K", 2.0);
-    reporter.note("rich text: address scan, 64 KB hostile text / 64 KB chat text", "BM_UrlScanHostile64K",
-                  "BM_UrlScanChat64K");
-    benchmark::Shutdown();
-    return 0;
+    BenchMain bench(argc, argv, BenchMain::Widgets | BenchMain::DataRoot);
+    return bench.run([&](BenchRatioReporter &reporter) {
+        reporter.goal("rich text: 64 KB hostile text / 64 KB chat text, parsed", "BM_ParseHostile64K",
+                      "BM_ParseChat64K", 2.0);
+        reporter.note("rich text: address scan, 64 KB hostile text / 64 KB chat text", "BM_UrlScanHostile64K",
+                      "BM_UrlScanChat64K");
+    });
 }

@@ -8,7 +8,7 @@
 // made stay within two screens' worth.
 
 #include "BenchPlainLayout.h"
-#include "BenchRatio.h"
+#include "BenchMain.h"
 
 #include "Cache/QVRMemoryCache.h"
 
@@ -142,12 +142,7 @@ public:
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir root;
-    AppFolders::setDataRoot(root.path());
-    UserDefaults::resetStandardUserDefaults();
+    BenchMain bench(argc, argv, BenchMain::Widgets | BenchMain::DataRoot | BenchMain::FreshDefaults);
     PelmoMainModule hub;
     QVRDBHelper *db = QVRDBHelper::shareDBHelper();
     hub.setDbModule(db);
@@ -158,50 +153,45 @@ int main(int argc, char **argv)
     user->setCoId(kCompany);
     hub.setLoginUser(user);
     db->createTableWithModelClass<CompanyContactData>();
+    const int status = bench.run([&](BenchRatioReporter &reporter) {
+        reporter.goal("outing rows: heights of 2,000 sign-ins cold / plain QTextLayout of their notes and grid geometry",
+                      "BM_SignInRowHeightsCold", "BM_SignInNotesPlainQTextLayout", 3.0);
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    BenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.goal("outing rows: heights of 2,000 sign-ins cold / plain QTextLayout of their notes and grid geometry",
-                  "BM_SignInRowHeightsCold", "BM_SignInNotesPlainQTextLayout", 3.0);
-
-    // Down to the end and back to the top: cells only for rows in view.
-    {
-        QWidget window;
-        window.resize(375, 667);
-        window.show();
-        auto *table = new TableView(TableView::Style::Plain, &window);
-        table->setGeometry(0, 64, 375, 667 - 64);
-        RecordList list;
-        int made = 0;
-        table->registerCell(AttendSignInRecordCell::kIdentifier, [&made] {
-            ++made;
-            return new AttendSignInRecordCell();
-        });
-        table->setDataSource(&list);
-        table->setDelegate(&list);
-        table->show();
-        table->reloadData();
-        QCoreApplication::processEvents();
-        int mostInView = 0;
-        const int step = table->viewport()->height() / 2;
-        for (int y = 0; y < table->contentHeight(); y += step) {
-            table->setContentOffsetY(y);
+        // Down to the end and back to the top: cells only for rows in view.
+        {
+            QWidget window;
+            window.resize(375, 667);
+            window.show();
+            auto *table = new TableView(TableView::Style::Plain, &window);
+            table->setGeometry(0, 64, 375, 667 - 64);
+            RecordList list;
+            int made = 0;
+            table->registerCell(AttendSignInRecordCell::kIdentifier, [&made] {
+                ++made;
+                return new AttendSignInRecordCell();
+            });
+            table->setDataSource(&list);
+            table->setDelegate(&list);
+            table->show();
+            table->reloadData();
             QCoreApplication::processEvents();
-            mostInView = std::max(mostInView, int(table->visibleCells().size()));
+            int mostInView = 0;
+            const int step = table->viewport()->height() / 2;
+            for (int y = 0; y < table->contentHeight(); y += step) {
+                table->setContentOffsetY(y);
+                QCoreApplication::processEvents();
+                mostInView = std::max(mostInView, int(table->visibleCells().size()));
+            }
+            for (int y = table->contentHeight(); y >= 0; y -= step) {
+                table->setContentOffsetY(y);
+                QCoreApplication::processEvents();
+            }
+            reporter.figureGoal("outing rows: record cells made scrolling 2,000 sign-ins down and back (two screens' worth)",
+                                double(made), BenchRatioReporter::AtMost, double(2 * mostInView), " cells");
+            delete table;
         }
-        for (int y = table->contentHeight(); y >= 0; y -= step) {
-            table->setContentOffsetY(y);
-            QCoreApplication::processEvents();
-        }
-        reporter.figureGoal("outing rows: record cells made scrolling 2,000 sign-ins down and back (two screens' worth)",
-                            double(made), BenchRatioReporter::AtMost, double(2 * mostInView), " cells");
-        delete table;
-    }
-    std::fflush(stdout);
-    benchmark::Shutdown();
+        std::fflush(stdout);
+    });
     PelmoMainModuleProtocol::setMainModule(nullptr);
-    return 0;
+    return status;
 }

@@ -28,7 +28,7 @@
 #include "foundation/AppFolders.h"
 
 #include "BenchOfflineHub.h"
-#include "BenchRatio.h"
+#include "BenchMain.h"
 #include "BenchPlainPull.h"
 
 #include <benchmark/benchmark.h>
@@ -271,14 +271,11 @@ BENCHMARK(BM_FlatVectorAllRows);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    BenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.speedGoal("tasks: 500 mixed task messages through the receive path, throughput / plain parse, keyed reads and inserts",
-                       "BM_TaskPull500", "BM_PlainTaskPull500", 0.2);
-    reporter.goal("tasks: taskAtIndex over every row of 500 groups / the same reads from a flat vector",
-                  "BM_TaskAtIndexAllRows", "BM_FlatVectorAllRows", 3.0);
-    benchmark::Shutdown();
-    return 0;
+    BenchMain bench(argc, argv, BenchMain::Core);
+    return bench.run([&](BenchRatioReporter &reporter) {
+        reporter.speedGoal("tasks: 500 mixed task messages through the receive path, throughput / plain parse, keyed reads and inserts",
+                           "BM_TaskPull500", "BM_PlainTaskPull500", 0.2);
+        reporter.goal("tasks: taskAtIndex over every row of 500 groups / the same reads from a flat vector",
+                      "BM_TaskAtIndexAllRows", "BM_FlatVectorAllRows", 3.0);
+    });
 }

@@ -6,7 +6,7 @@
 // (counted).
 
 #include "BenchOfflineHub.h"
-#include "BenchRatio.h"
+#include "BenchMain.h"
 
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Screens/PelmoImage.h"
@@ -164,19 +164,9 @@ BENCHMARK(BM_PlainTaskRows)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir root;
-    AppFolders::setDataRoot(root.path());
-    UserDefaults::resetStandardUserDefaults();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    BenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.goal("task lists: 500 rows configured with clocks and principal lines / the same rows from prepared texts",
-                  "BM_ConfigureTaskRows", "BM_PlainTaskRows", 1.5);
-    benchmark::Shutdown();
-    return 0;
+    BenchMain bench(argc, argv, BenchMain::Widgets | BenchMain::DataRoot | BenchMain::FreshDefaults);
+    return bench.run([&](BenchRatioReporter &reporter) {
+        reporter.goal("task lists: 500 rows configured with clocks and principal lines / the same rows from prepared texts",
+                      "BM_ConfigureTaskRows", "BM_PlainTaskRows", 1.5);
+    });
 }

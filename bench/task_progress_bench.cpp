@@ -17,7 +17,7 @@
 #include "foundation/AppFolders.h"
 
 #include "BenchProgressRows.h"
-#include "BenchRatio.h"
+#include "BenchMain.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -183,13 +183,9 @@ BENCHMARK(BM_PlainStoreLoad)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    BenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.goal("task progress: store load of 200 roots x 20 replies and 1,000 outbox rows / a plain program",
-                  "BM_TabStoreLoad", "BM_PlainStoreLoad", 2.0);
-    benchmark::Shutdown();
-    return 0;
+    BenchMain bench(argc, argv, BenchMain::Widgets);
+    return bench.run([&](BenchRatioReporter &reporter) {
+        reporter.goal("task progress: store load of 200 roots x 20 replies and 1,000 outbox rows / a plain program",
+                      "BM_TabStoreLoad", "BM_PlainStoreLoad", 2.0);
+    });
 }

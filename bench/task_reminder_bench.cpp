@@ -16,7 +16,7 @@
 #include "Foundation/QVRJSONDeserializingString.h"
 
 #include "BenchOfflineHub.h"
-#include "BenchRatio.h"
+#include "BenchMain.h"
 #include "BenchRawInsert.h"
 
 #include <benchmark/benchmark.h>
@@ -158,14 +158,11 @@ int main(int argc, char **argv)
 {
     // As the program starts.
     LocalTimeZone::pin();
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    BenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.goal("task reminders: 712 answer of 2,000 tasks stored and scheduled / plain parse and raw inserts",
-                  "BM_ReminderFullLoad2000", "BM_PlainReminderRows2000", 3.0);
-    std::printf("task reminders: %lld pending notifications after the load\n",
-                static_cast<long long>(fixture().center.pendingNotifications().size()));
-    benchmark::Shutdown();
-    return 0;
+    BenchMain bench(argc, argv, BenchMain::Core);
+    return bench.run([&](BenchRatioReporter &reporter) {
+        reporter.goal("task reminders: 712 answer of 2,000 tasks stored and scheduled / plain parse and raw inserts",
+                      "BM_ReminderFullLoad2000", "BM_PlainReminderRows2000", 3.0);
+        std::printf("task reminders: %lld pending notifications after the load\n",
+                    static_cast<long long>(fixture().center.pendingNotifications().size()));
+    });
 }

@@ -2,7 +2,7 @@
 // bubbles, notices and replies) against QDateTime::toString of the same
 // 10,000 stamps, in one run; prints the ratio of the two at the end.
 
-#include "BenchRatio.h"
+#include "BenchMain.h"
 
 #include "Core/Utils/QVRTimeUtil.h"
 
@@ -67,13 +67,9 @@ BENCHMARK(BM_QDateTimeToString)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    BenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.note("time text: getTimeStrStyle2 / QDateTime::toString over 10,000 stamps", "BM_getTimeStrStyle2",
-                  "BM_QDateTimeToString");
-    benchmark::Shutdown();
-    return 0;
+    BenchMain bench(argc, argv, BenchMain::NoApplication);
+    return bench.run([&](BenchRatioReporter &reporter) {
+        reporter.note("time text: getTimeStrStyle2 / QDateTime::toString over 10,000 stamps", "BM_getTimeStrStyle2",
+                      "BM_QDateTimeToString");
+    });
 }

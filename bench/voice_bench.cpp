@@ -4,7 +4,7 @@
 
 #include "Profession/Voice/AmrWavConversion.h"
 
-#include "BenchRatio.h"
+#include "BenchMain.h"
 
 #include <QByteArray>
 #include <QtEndian>
@@ -99,11 +99,9 @@ BENCHMARK(BM_EncodeDirect)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    BenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.goal("voice: decode a 60 s note, conversion / codec direct", "BM_DecodeConversion", "BM_DecodeDirect", 1.2);
-    reporter.goal("voice: encode a 60 s note, conversion / codec direct", "BM_EncodeConversion", "BM_EncodeDirect", 1.2);
-    benchmark::Shutdown();
-    return 0;
+    BenchMain bench(argc, argv, BenchMain::NoApplication);
+    return bench.run([&](BenchRatioReporter &reporter) {
+        reporter.goal("voice: decode a 60 s note, conversion / codec direct", "BM_DecodeConversion", "BM_DecodeDirect", 1.2);
+        reporter.goal("voice: encode a 60 s note, conversion / codec direct", "BM_EncodeConversion", "BM_EncodeDirect", 1.2);
+    });
 }

@@ -4,7 +4,7 @@
 // of the same rows and columns in the same run. Goal: at most 3x the raw
 // read.
 
-#include "BenchRatio.h"
+#include "BenchMain.h"
 
 #include "Core/Hub/PelmoMainModule.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
@@ -150,23 +150,12 @@ BENCHMARK(BM_RawSqliteRead)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir root;
-    AppFolders::setDataRoot(root.path());
-    UserDefaults::resetStandardUserDefaults();
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    BenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.goal("wallet notices: 1,000 loaded to the first laid-out screen / raw SQLite read of the same rows",
-                  "BM_WalletListFirstScreen", "BM_RawSqliteRead", 3.0);
-    reporter.note("wallet notices: the same rows as records / raw SQLite read", "BM_RecordsRead", "BM_RawSqliteRead");
-    std::fflush(stdout);
-    g_fixture.reset();
-    benchmark::Shutdown();
-    return 0;
+    BenchMain bench(argc, argv, BenchMain::Widgets | BenchMain::DataRoot | BenchMain::FreshDefaults);
+    return bench.run([&](BenchRatioReporter &reporter) {
+        reporter.goal("wallet notices: 1,000 loaded to the first laid-out screen / raw SQLite read of the same rows",
+                      "BM_WalletListFirstScreen", "BM_RawSqliteRead", 3.0);
+        reporter.note("wallet notices: the same rows as records / raw SQLite read", "BM_RecordsRead", "BM_RawSqliteRead");
+        std::fflush(stdout);
+        g_fixture.reset();
+    });
 }

@@ -18,7 +18,7 @@
 #include "foundation/AppFolders.h"
 
 #include "BenchOfflineHub.h"
-#include "BenchRatio.h"
+#include "BenchMain.h"
 #include "BenchRawInsert.h"
 
 #include <benchmark/benchmark.h>
@@ -237,13 +237,10 @@ BENCHMARK(BM_PlainWeiboPull1000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    BenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.speedGoal("colleague circle: 1,000 posts, replies and praise through the receive path, throughput / plain "
-                       "parse, keyed reads and inserts",
-                       "BM_WeiboPull1000", "BM_PlainWeiboPull1000", 0.2);
-    benchmark::Shutdown();
-    return 0;
+    BenchMain bench(argc, argv, BenchMain::Core);
+    return bench.run([&](BenchRatioReporter &reporter) {
+        reporter.speedGoal("colleague circle: 1,000 posts, replies and praise through the receive path, throughput / plain "
+                           "parse, keyed reads and inserts",
+                           "BM_WeiboPull1000", "BM_PlainWeiboPull1000", 0.2);
+    });
 }

@@ -17,7 +17,7 @@
 #include "foundation/AppFolders.h"
 
 #include "BenchOfflineHub.h"
-#include "BenchRatio.h"
+#include "BenchMain.h"
 #include "BenchRawInsert.h"
 
 #include <benchmark/benchmark.h>
@@ -214,13 +214,10 @@ BENCHMARK(BM_PlainWorkCirclePull1000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    BenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.speedGoal("work circle: 1,000 post, reply and praise messages through the receive path, throughput / plain "
-                       "parse, keyed reads and inserts",
-                       "BM_WorkCirclePull1000", "BM_PlainWorkCirclePull1000", 0.2);
-    benchmark::Shutdown();
-    return 0;
+    BenchMain bench(argc, argv, BenchMain::Core);
+    return bench.run([&](BenchRatioReporter &reporter) {
+        reporter.speedGoal("work circle: 1,000 post, reply and praise messages through the receive path, throughput / plain "
+                           "parse, keyed reads and inserts",
+                           "BM_WorkCirclePull1000", "BM_PlainWorkCirclePull1000", 0.2);
+    });
 }

@@ -8,7 +8,7 @@
 // the text layouts alone.
 
 #include "BenchPlainLayout.h"
-#include "BenchRatio.h"
+#include "BenchMain.h"
 
 #include "Cache/QVRMemoryCache.h"
 #include "Core/Model/WorkProgressData.h"
@@ -106,19 +106,11 @@ BENCHMARK(BM_WorkTalkTextsPlainQTextLayout)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir root;
-    AppFolders::setDataRoot(root.path());
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    BenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.goal("progress rows: heights of 1,000 entries warm (cached) / plain QTextLayout of their texts",
-                  "BM_WorkTalkHeightsWarm", "BM_WorkTalkTextsPlainQTextLayout", 0.1);
-    reporter.goal("progress rows: heights of 1,000 entries cold (laid out) / plain QTextLayout of their texts",
-                  "BM_WorkTalkHeightsCold", "BM_WorkTalkTextsPlainQTextLayout", 2);
-    benchmark::Shutdown();
-    return 0;
+    BenchMain bench(argc, argv, BenchMain::Widgets | BenchMain::DataRoot);
+    return bench.run([&](BenchRatioReporter &reporter) {
+        reporter.goal("progress rows: heights of 1,000 entries warm (cached) / plain QTextLayout of their texts",
+                      "BM_WorkTalkHeightsWarm", "BM_WorkTalkTextsPlainQTextLayout", 0.1);
+        reporter.goal("progress rows: heights of 1,000 entries cold (laid out) / plain QTextLayout of their texts",
+                      "BM_WorkTalkHeightsCold", "BM_WorkTalkTextsPlainQTextLayout", 2);
+    });
 }

@@ -1,7 +1,7 @@
 #include "QVRMutiImagePickerAssetCell.h"
 
 #include "QVRMutiImagePickerAssetCellDelegate.h"
-#include "services/MediaLibrary.h"
+#include "services/ThumbnailStore.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 
@@ -42,10 +42,23 @@ bool QVRMutiImagePickerAssetCell::eventFilter(QObject *watched, QEvent *event)
     return CollectionViewCell::eventFilter(watched, event);
 }
 
+QVRMutiImagePickerAssetCell::~QVRMutiImagePickerAssetCell()
+{
+    ++*m_ticket;
+}
+
+void QVRMutiImagePickerAssetCell::hideEvent(QHideEvent *event)
+{
+    CollectionViewCell::hideEvent(event);
+    // Hidden itself, not with its screen: the grid put it back for reuse.
+    if (isHidden())
+        ++*m_ticket;
+}
+
 QImage QVRMutiImagePickerAssetCell::squareThumbnail(const QString &path, int side)
 {
-    // Scaled decoding for pictures, the cached first frame for videos.
-    return MediaLibrary::thumbnail(path, side);
+    // The kept thumbnail, else scaled decoding (the first frame for videos).
+    return ThumbnailStore::thumbnail(path, side);
 }
 
 void QVRMutiImagePickerAssetCell::configuration(const QVRALAssetPtr &asset)
@@ -53,14 +66,22 @@ void QVRMutiImagePickerAssetCell::configuration(const QVRALAssetPtr &asset)
     m_asset = asset;
     m_selectThumbnail->setSelected(asset && asset->selected());
     m_imageThumbnail->setImage(QImage());
-    if (!asset)
+    if (!asset) {
+        ++*m_ticket;
         return;
+    }
     // Decoded off the main thread: a screen of camera photos took about a
     // second to open, and scrolling stalled on every new row. A reused
-    // cell takes only the picture of the asset it shows by then.
+    // cell takes only the picture of the asset it shows by then, and a
+    // photo it no longer shows when its turn comes is not read at all, so
+    // scrolling through a big album does not queue every photo passed.
     QPointer<QVRMutiImagePickerAssetCell> self(this);
     const QString path = asset->asset();
-    QThreadPool::globalInstance()->start([self, asset, path] {
+    const std::shared_ptr<std::atomic<quint64>> ticket = m_ticket;
+    const quint64 mine = ++*ticket;
+    QThreadPool::globalInstance()->start([self, asset, path, ticket, mine] {
+        if (ticket->load() != mine)
+            return;
         const QImage thumbnail = squareThumbnail(path, kThumbnailSide);
         QMetaObject::invokeMethod(
             qApp,

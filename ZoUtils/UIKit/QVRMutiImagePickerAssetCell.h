@@ -7,6 +7,9 @@
 #include "QVRALAsset.h"
 #include "ui/CollectionViewCell.h"
 
+#include <atomic>
+#include <memory>
+
 class Button;
 class ImageView;
 class QVRMutiImagePickerAssetCellDelegate;
@@ -17,6 +20,7 @@ public:
     static constexpr int kThumbnailSide = 160;
 
     explicit QVRMutiImagePickerAssetCell(const QString &reuseIdentifier = {}, QWidget *parent = nullptr);
+    ~QVRMutiImagePickerAssetCell() override;
 
     ImageView *imageThumbnail() const { return m_imageThumbnail; }
     Button *selectThumbnail() const { return m_selectThumbnail; }
@@ -29,16 +33,21 @@ public:
     void imageLook();
     void imageSelect();
 
-    // A square thumbnail of a picture file; null when it does not decode.
+    // A square thumbnail of a picture file (kept on disk); null when it
+    // does not decode.
     static QImage squareThumbnail(const QString &path, int side);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     ImageView *m_imageThumbnail;
     Button *m_selectThumbnail;
     QVRALAssetPtr m_asset;
     QVRMutiImagePickerAssetCellDelegate *m_delegate = nullptr;
+    // Moves on with every configuration: a pending read of an older one
+    // sees it and stops.
+    std::shared_ptr<std::atomic<quint64>> m_ticket = std::make_shared<std::atomic<quint64>>(0);
 };

@@ -2,6 +2,7 @@
 
 #include "FfmpegTool.h"
 #include "MediaLibrary.h"
+#include "ThumbnailStore.h"
 #include "foundation/AppFolders.h"
 #include "foundation/Log.h"
 #include "foundation/UserDefaults.h"
@@ -171,6 +172,10 @@ void MediaLibraryGridScreen::viewDidLoad()
     const QString folder = m_picker ? m_picker->request().libraryFolder : QString();
     m_files = MediaLibrary::mediaFiles(folder, movies ? MediaLibrary::Videos : MediaLibrary::Pictures);
     m_collection->reloadData();
+    // Kept thumbnails of photos the folder no longer holds go, after the
+    // cells' own reads.
+    QThreadPool::globalInstance()->start(
+        [folder] { ThumbnailStore::keepOnly(folder, MediaLibrary::mediaFiles(folder)); }, -1);
     if (MediaLibrary::authorization(folder) == MediaLibrary::Authorization::Denied) {
         auto *notice = new Label(QStringLiteral("此应用程序没有权限来访问你的照片或视频。"), this);
         notice->setAlignment(Qt::AlignCenter);
@@ -213,7 +218,7 @@ void MediaLibraryGridScreen::loadThumbnail(const QString &path)
     m_loading.insert(path);
     QPointer<MediaLibraryGridScreen> guard(this);
     QThreadPool::globalInstance()->start([guard, path] {
-        const QImage thumbnail = MediaLibrary::thumbnail(path, kThumbnailSide);
+        const QImage thumbnail = ThumbnailStore::thumbnail(path, kThumbnailSide);
         const qint64 durationMs = MediaLibrary::isVideo(path) ? FfmpegTool::durationMs(path) : -1;
         QMetaObject::invokeMethod(
             qApp,

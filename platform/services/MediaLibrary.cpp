@@ -15,6 +15,8 @@
 #include <QMutexLocker>
 #include <QSaveFile>
 
+#include <unistd.h>
+
 namespace {
 
 const QStringList &pictureSuffixes()
@@ -97,13 +99,20 @@ QStringList MediaLibrary::mediaFiles(const QString &folder, Filter filter)
 {
     if (folder.isEmpty())
         return {};
+    // Names first, from the directory alone: a stat and a permission check
+    // per file took most of opening an album of 1,000 photos. Only the
+    // media files are checked for reading.
     QStringList files;
-    const auto entries = QDir(folder).entryInfoList(QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo &info : entries) {
-        const QString path = info.absoluteFilePath();
+    const QDir dir(folder);
+    QDirIterator it(dir.absolutePath(), QDir::Files);
+    while (it.hasNext()) {
+        it.next();
+        const QString path = it.filePath();
         if (((filter & Pictures) && isPicture(path)) || ((filter & Videos) && isVideo(path)))
             files.append(path);
     }
+    files.sort(Qt::CaseInsensitive);
+    files.removeIf([](const QString &path) { return ::access(QFile::encodeName(path).constData(), R_OK) != 0; });
     return files;
 }
 

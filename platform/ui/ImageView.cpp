@@ -74,9 +74,13 @@ void ImageView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    QPainterPath clip;
-    clip.addRoundedRect(QRectF(rect()), m_radius, m_radius);
-    painter.setClipPath(clip);
+    // Square corners need no clip path: the widget clips already, and a
+    // path clip costs a grid of thumbnails about as much as drawing them.
+    if (m_radius > 0) {
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(rect()), m_radius, m_radius);
+        painter.setClipPath(clip);
+    }
     if (m_background.isValid())
         painter.fillRect(rect(), m_background);
     if (!m_image.isNull())

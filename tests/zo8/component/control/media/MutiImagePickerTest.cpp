@@ -22,12 +22,19 @@
 #include "ui/Button.h"
 #include "ui/CollectionView.h"
 #include "ui/NavigationBar.h"
+#include "ui/ImageView.h"
 #include "ui/TableView.h"
 
+#include "services/ThumbnailStore.h"
+
+#include <QDateTime>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include <QThreadPool>
+
+#include <algorithm>
 
 namespace {
 
@@ -289,6 +296,102 @@ TEST_F(MutiImagePickerTest, FullResolutionPhotosCarryTheBigPictureAndTheUntouche
     QFile original(big);
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));
     EXPECT_EQ(QVRFileCache::shareCache().getDataFromDisk(bigOne->imageCacheKey()), original.readAll());
+}
+
+// The picture each cell of the grid shows, once every cell in view has one.
+QList<QImage> shownThumbnails(QVRMutiImagePickerAssetViewController *grid)
+{
+    QList<QVRMutiImagePickerAssetCell *> cells;
+    for (CollectionViewCell *cell : grid->collectionView()->visibleCells())
+        cells << qobject_cast<QVRMutiImagePickerAssetCell *>(cell);
+    std::sort(cells.begin(), cells.end(), [](auto *a, auto *b) { return a->indexPath().row < b->indexPath().row; });
+    waitUntil([&] {
+        return std::all_of(cells.begin(), cells.end(), [](auto *c) { return !c->imageThumbnail()->image().isNull(); });
+    });
+    QList<QImage> images;
+    for (auto *cell : cells)
+        images << cell->imageThumbnail()->image();
+    return images;
+}
+
+// The fill colour away from the white corner, within what JPEG keeps of it.
+bool filledWith(const QImage &image, QColor colour)
+{
+    if (image.isNull())
+        return false;
+    const QColor c = image.pixelColor(image.width() * 3 / 4, image.height() * 3 / 4);
+    return std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) + std::abs(c.blue() - colour.blue())
+           < 24;
+}
+
+TEST_F(MutiImagePickerTest, AReopenedAlbumShowsItsKeptThumbnailsAndPhotosChangedOrRemovedMeanwhile)
+{
+    const QString a = album.add(QStringLiteral("A.png"), 64, 48, Qt::red);
+    const QString b = album.add(QStringLiteral("B.png"), 64, 48, Qt::green);
+    const QString c = album.add(QStringLiteral("C.png"), 64, 48, Qt::blue);
+    QVRMutiImagePickerViewController *picker = open({});
+    QList<QImage> shown = shownThumbnails(openAlbum(picker));
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_TRUE(filledWith(shown.at(0), Qt::red));
+    picker->cancelPicking();
+    waitUntil([&] { return answers.calls() == 1; });
+    QThreadPool::globalInstance()->waitForDone(5000);
+    const QString cEntry = ThumbnailStore::entryPath(c, QVRMutiImagePickerAssetCell::kThumbnailSide);
+    ASSERT_TRUE(QFileInfo::exists(cEntry));
+
+    // A: another picture; B: bytes that no longer decode, size and time
+    // as before, so only its kept thumbnail can show it; C: removed.
+    album.add(QStringLiteral("A.png"), 64, 48, Qt::yellow);
+    {
+        QFile file(a);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+    }
+    const qint64 size = QFileInfo(b).size();
+    const QDateTime time = QFileInfo(b).lastModified();
+    {
+        QFile file(b);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(size, 'x'));
+        file.flush();
+        file.setFileTime(time, QFileDevice::FileModificationTime);
+    }
+    QFile::remove(c);
+
+    picker = open({});
+    QVRMutiImagePickerAssetViewController *grid = openAlbum(picker);
+    ASSERT_EQ(grid->assets().size(), 2);
+    shown = shownThumbnails(grid);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(filledWith(shown.at(0), Qt::yellow)) << "the changed photo, not its old thumbnail";
+    EXPECT_TRUE(filledWith(shown.at(1), Qt::green)) << "kept, not decoded";
+    QTest::qWait(400);  // the grid at rest sweeps its album's entries
+    QThreadPool::globalInstance()->waitForDone(5000);
+    EXPECT_FALSE(QFileInfo::exists(cEntry)) << "the removed photo's entry";
+}
+
+TEST_F(MutiImagePickerTest, ABigAlbumReadsTheScreenShownAndTheNextOnly)
+{
+    QStringList photos;
+    for (int i = 0; i < 300; ++i)
+        photos << album.add(QStringLiteral("P%1.png").arg(i, 3, 10, QLatin1Char('0')), 32, 24);
+    QVRMutiImagePickerViewController *picker = open({});
+    QVRMutiImagePickerAssetViewController *grid = openAlbum(picker);
+    const int inView = static_cast<int>(shownThumbnails(grid).size());
+    ASSERT_GT(inView, 10);
+    // The grid at rest reads ahead, before it moves to the album's end (a
+    // second after it opened).
+    QTest::qWait(400);
+    QThreadPool::globalInstance()->waitForDone(5000);
+    QList<int> read;
+    for (int row = 0; row < photos.size(); ++row)
+        if (QFileInfo::exists(ThumbnailStore::entryPath(photos.at(row), QVRMutiImagePickerAssetCell::kThumbnailSide)))
+            read << row;
+    ASSERT_FALSE(read.isEmpty());
+    EXPECT_EQ(read.first(), 0);
+    EXPECT_EQ(read.size(), read.last() + 1) << "the rows from the top, none skipped";
+    EXPECT_GE(read.size(), inView + inView / 2) << "the next screen read ahead";
+    EXPECT_LE(read.size(), 2 * inView + 5) << "not the whole album";
 }
 
 TEST_F(MutiImagePickerTest, GridSizesItsItemsByTheScreenWidth)

@@ -7,6 +7,7 @@
 #include "UIKit/QVRMutiImagePickerAssetCell.h"
 
 #include "services/MediaLibrary.h"
+#include "services/ThumbnailStore.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
 #include "ui/CollectionView.h"
@@ -16,13 +17,20 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollBar>
+#include <QThreadPool>
 #include <QTimer>
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
 const QString kAssetCell = QStringLiteral("QVRMutiImagePickerAssetCell");
 constexpr int kToolBarHeight = 44;
+// Below the cells' own reads, so that the screen shown comes first.
+constexpr int kPrefetchPriority = -1;
+constexpr int kSweepPriority = -2;
+constexpr int kPrefetchRestMs = 150;
 
 int screenWidth()
 {
@@ -34,6 +42,11 @@ int screenWidth()
 
 QVRMutiImagePickerAssetViewController::QVRMutiImagePickerAssetViewController(QWidget *parent) : ViewController(parent)
 {
+}
+
+QVRMutiImagePickerAssetViewController::~QVRMutiImagePickerAssetViewController()
+{
+    ++*m_prefetchRound;
 }
 
 QSize QVRMutiImagePickerAssetViewController::itemSizeForScreenWidth(int width)
@@ -57,6 +70,7 @@ void QVRMutiImagePickerAssetViewController::viewDidLoad()
         QVRMutiImagePickerMarks::styleTickButton(cell->selectThumbnail(), 40);
         return cell;
     });
+    connect(m_collectionView, &CollectionView::didScroll, this, [this] { schedulePrefetch(); });
 
     m_toolBar = new QWidget(this);
     m_toolBar->setObjectName(QStringLiteral("toolBar"));
@@ -82,6 +96,12 @@ void QVRMutiImagePickerAssetViewController::viewDidLoad()
     changeSelectCount();
     setTitle(QStringLiteral("%1(0/%2)").arg(QFileInfo(m_group).fileName()).arg(m_assets.size()));
     navigationItem()->setRightBarButtonItem(new BarButtonItem(QStringLiteral("取消"), [this] { cancelAction(); }, this));
+}
+
+void QVRMutiImagePickerAssetViewController::viewDidAppear(bool animated)
+{
+    ViewController::viewDidAppear(animated);
+    schedulePrefetch();
 }
 
 void QVRMutiImagePickerAssetViewController::resizeEvent(QResizeEvent *event)
@@ -113,6 +133,8 @@ void QVRMutiImagePickerAssetViewController::loadAssets()
     }
     if (m_collectionView)
         m_collectionView->reloadData();
+    m_swept = false;
+    schedulePrefetch();
     if (!m_assets.isEmpty()) {
         // The grid opens on the end of the album.
         QPointer<QVRMutiImagePickerAssetViewController> guard(this);
@@ -120,6 +142,78 @@ void QVRMutiImagePickerAssetViewController::loadAssets()
             if (guard && guard->m_collectionView && !guard->m_assets.isEmpty())
                 guard->m_collectionView->scrollToItem(IndexPath{0, static_cast<int>(guard->m_assets.size()) - 1});
         });
+    }
+}
+
+void QVRMutiImagePickerAssetViewController::schedulePrefetch()
+{
+    if (!m_collectionView)
+        return;
+    // Once the grid rests: the screen shown is read first, and a scroll in
+    // progress reads the cells it brings in.
+    if (!m_prefetchTimer) {
+        m_prefetchTimer = new QTimer(this);
+        m_prefetchTimer->setSingleShot(true);
+        m_prefetchTimer->setInterval(kPrefetchRestMs);
+        connect(m_prefetchTimer, &QTimer::timeout, this, [this] {
+            sweepOnce();
+            prefetchNextScreen();
+        });
+    }
+    ++*m_prefetchRound;
+    m_prefetchTimer->start();
+}
+
+void QVRMutiImagePickerAssetViewController::sweepOnce()
+{
+    // Kept thumbnails of photos the album no longer holds go, once the
+    // screen shown has what it needs.
+    if (m_swept || !m_assetsLoaded)
+        return;
+    m_swept = true;
+    QStringList files;
+    for (const QVRALAssetPtr &asset : std::as_const(m_assets))
+        files.append(asset->asset());
+    const QString folder = m_group;
+    QThreadPool::globalInstance()->start([folder, files] { ThumbnailStore::keepOnly(folder, files); }, kSweepPriority);
+}
+
+void QVRMutiImagePickerAssetViewController::prefetchNextScreen()
+{
+    // The screen after the one shown, in the direction of scrolling (the
+    // one before at the album's end), is read ahead so that it shows at
+    // once; the rest of the album is not touched.
+    const quint64 round = ++*m_prefetchRound;
+    int first = -1;
+    int last = -1;
+    for (CollectionViewCell *cell : m_collectionView->visibleCells()) {
+        const int row = cell->indexPath().row;
+        first = first < 0 ? row : std::min(first, row);
+        last = std::max(last, row);
+    }
+    if (first < 0)
+        return;
+    const int offset = m_collectionView->verticalScrollBar()->value();
+    const bool down = offset >= m_prefetchOffset;
+    m_prefetchOffset = offset;
+    const int count = last - first + 1;
+    const int total = static_cast<int>(m_assets.size());
+    const auto below = [&] { return std::pair(last + 1, std::min(total, last + 1 + count)); };
+    const auto above = [&] { return std::pair(std::max(0, first - count), first); };
+    auto [from, to] = down ? below() : above();
+    if (from >= to)
+        std::tie(from, to) = down ? above() : below();
+    const auto current = m_prefetchRound;
+    for (int row = from; row < to; ++row) {
+        const QString path = m_assets.value(row) ? m_assets.value(row)->asset() : QString();
+        if (path.isEmpty())
+            continue;
+        QThreadPool::globalInstance()->start(
+            [current, round, path] {
+                if (current->load() == round)
+                    ThumbnailStore::thumbnail(path, QVRMutiImagePickerAssetCell::kThumbnailSide);
+            },
+            kPrefetchPriority);
     }
 }
 

@@ -14,9 +14,13 @@
 
 #include <QList>
 
+#include <atomic>
+#include <memory>
+
 class Button;
 class CollectionView;
 class QLabel;
+class QTimer;
 
 class QVRMutiImagePickerAssetViewController : public ViewController,
                                               public CollectionViewDataSource,
@@ -26,6 +30,7 @@ class QVRMutiImagePickerAssetViewController : public ViewController,
     Q_OBJECT
 public:
     explicit QVRMutiImagePickerAssetViewController(QWidget *parent = nullptr);
+    ~QVRMutiImagePickerAssetViewController() override;
 
     // 70 points on a 375-point-wide screen, 76 on every other.
     static QSize itemSizeForScreenWidth(int width);
@@ -67,6 +72,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -75,6 +81,9 @@ private:
     void untick(const QVRALAssetPtr &asset);
     void updateTitle();
     void openReview(const QList<QVRALAssetPtr> &pages, qint64 firstPage);
+    void schedulePrefetch();
+    void prefetchNextScreen();
+    void sweepOnce();
 
     QString m_group;
     bool m_isDefultFullResolution = false;
@@ -87,4 +96,9 @@ private:
     QLabel *m_backViewCount = nullptr;
     Button *m_btnReview = nullptr;
     Button *m_btnComplete = nullptr;
+    QTimer *m_prefetchTimer = nullptr;
+    bool m_swept = false;
+    int m_prefetchOffset = 0;
+    // Moves on with each read-ahead: reads of a screen scrolled past stop.
+    std::shared_ptr<std::atomic<quint64>> m_prefetchRound = std::make_shared<std::atomic<quint64>>(0);
 };

@@ -2,12 +2,18 @@
 
 #include "ui/Button.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 
 QPixmap QVRMutiImagePickerMarks::tick(int side, bool on)
 {
+    // Drawn once per size and state: every cell of a grid takes both.
+    static QHash<int, QPixmap> drawn;
+    const int key = side * 2 + (on ? 1 : 0);
+    if (const auto found = drawn.constFind(key); found != drawn.constEnd())
+        return *found;
     QPixmap pixmap(side * 2, side * 2);
     pixmap.setDevicePixelRatio(2.0);
     pixmap.fill(Qt::transparent);
@@ -31,6 +37,8 @@ QPixmap QVRMutiImagePickerMarks::tick(int side, bool on)
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(mark);
     }
+    painter.end();
+    drawn.insert(key, pixmap);
     return pixmap;
 }
 
