@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -109,20 +110,25 @@ bool reportMaySee(const AttendStore &s, const AdminStore &admin, const ReportPeo
 }
 
 // The member's days of a month up to today, newest first: stored days and
-// the rule's work days without punches.
+// the rule's work days without punches. A search's range names its own days,
+// across months, whatever month the screen shows.
 QList<QJsonObject> reportDays(const AttendStore &s, const QString &mid, int year, int month, qint64 from, qint64 to)
 {
     QList<QJsonObject> days;
-    const QDate first(year, month, 1);
+    QDate first(year, month, 1);
+    QDate last = first.addDays(first.daysInMonth() - 1);
+    if (from > 0 && to > 0) {
+        first = QDateTime::fromMSecsSinceEpoch(from).date();
+        last = QDateTime::fromMSecsSinceEpoch(to).date();
+    }
     const qint64 today = reportMidnight(QDateTime::fromMSecsSinceEpoch(s.nowMs()).date());
     const bool hasRule = s.ruleOfMember.contains(mid);
     // Before the member's first day on record his rule did not cover him.
     const QMap<qint64, QJsonObject> stored = s.days.value(mid);
     const qint64 since = stored.isEmpty() ? today : std::min(stored.firstKey(), today);
-    for (QDate d = first.addDays(first.daysInMonth() - 1); d >= first; d = d.addDays(-1)) {
+    first = std::max(first, QDateTime::fromMSecsSinceEpoch(since).date());
+    for (QDate d = std::min(last, QDateTime::fromMSecsSinceEpoch(today).date()); d >= first; d = d.addDays(-1)) {
         const qint64 midnight = reportMidnight(d);
-        if (midnight > today || midnight < since)
-            continue;
         if ((from && midnight < from) || (to && midnight > to))
             continue;
         if (!hasRule && !s.days.value(mid).contains(midnight))
