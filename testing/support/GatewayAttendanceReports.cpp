@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 
 #include <algorithm>
 #include <mutex>
@@ -151,10 +152,19 @@ QJsonObject reportTotals(const QList<QJsonObject> &days, qint64 today)
         const QList<int> kinds = two ? QList<int>{1, 4, 3, 2} : QList<int>{1, 2};
         bool punched = false;
         bool wrong = false;
+        // A slot an approved handling covers (a leave, a trip) is no fault of
+        // the day: the clock-in screen shows it under the handling's reason.
+        QSet<QString> approved;
+        for (const QJsonValue &v : day.value("appList").toArray())
+            if (reportText(v.toObject().value("aStatus")).toInt() == 3)
+                approved.insert(reportText(v.toObject().value("aId")));
         for (int kind : kinds) {
             const QString suffix = reportSuffix(kind);
             const bool made = reportNumber(day, "gmt" + suffix) != 0;
             punched = punched || made;
+            if (const QString handling = reportText(day.value("approveId" + suffix));
+                !handling.isEmpty() && approved.contains(handling))
+                continue;
             if (reportNumber(day, "status" + suffix) == 2) {
                 (kind == 1 || kind == 3 ? late : early) += 1;
                 wrong = true;
