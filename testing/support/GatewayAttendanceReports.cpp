@@ -11,7 +11,9 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -109,20 +111,25 @@ bool reportMaySee(const AttendStore &s, const AdminStore &admin, const ReportPeo
 }
 
 // The member's days of a month up to today, newest first: stored days and
-// the rule's work days without punches.
+// the rule's work days without punches. A search's range names its own days,
+// across months, whatever month the screen shows.
 QList<QJsonObject> reportDays(const AttendStore &s, const QString &mid, int year, int month, qint64 from, qint64 to)
 {
     QList<QJsonObject> days;
-    const QDate first(year, month, 1);
+    QDate first(year, month, 1);
+    QDate last = first.addDays(first.daysInMonth() - 1);
+    if (from > 0 && to > 0) {
+        first = QDateTime::fromMSecsSinceEpoch(from).date();
+        last = QDateTime::fromMSecsSinceEpoch(to).date();
+    }
     const qint64 today = reportMidnight(QDateTime::fromMSecsSinceEpoch(s.nowMs()).date());
     const bool hasRule = s.ruleOfMember.contains(mid);
     // Before the member's first day on record his rule did not cover him.
     const QMap<qint64, QJsonObject> stored = s.days.value(mid);
     const qint64 since = stored.isEmpty() ? today : std::min(stored.firstKey(), today);
-    for (QDate d = first.addDays(first.daysInMonth() - 1); d >= first; d = d.addDays(-1)) {
+    first = std::max(first, QDateTime::fromMSecsSinceEpoch(since).date());
+    for (QDate d = std::min(last, QDateTime::fromMSecsSinceEpoch(today).date()); d >= first; d = d.addDays(-1)) {
         const qint64 midnight = reportMidnight(d);
-        if (midnight > today || midnight < since)
-            continue;
         if ((from && midnight < from) || (to && midnight > to))
             continue;
         if (!hasRule && !s.days.value(mid).contains(midnight))
@@ -145,10 +152,19 @@ QJsonObject reportTotals(const QList<QJsonObject> &days, qint64 today)
         const QList<int> kinds = two ? QList<int>{1, 4, 3, 2} : QList<int>{1, 2};
         bool punched = false;
         bool wrong = false;
+        // A slot an approved handling covers (a leave, a trip) is no fault of
+        // the day: the clock-in screen shows it under the handling's reason.
+        QSet<QString> approved;
+        for (const QJsonValue &v : day.value("appList").toArray())
+            if (reportText(v.toObject().value("aStatus")).toInt() == 3)
+                approved.insert(reportText(v.toObject().value("aId")));
         for (int kind : kinds) {
             const QString suffix = reportSuffix(kind);
             const bool made = reportNumber(day, "gmt" + suffix) != 0;
             punched = punched || made;
+            if (const QString handling = reportText(day.value("approveId" + suffix));
+                !handling.isEmpty() && approved.contains(handling))
+                continue;
             if (reportNumber(day, "status" + suffix) == 2) {
                 (kind == 1 || kind == 3 ? late : early) += 1;
                 wrong = true;

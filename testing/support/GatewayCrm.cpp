@@ -189,6 +189,36 @@ struct GatewayCrm::State {
         clients.removeAt(at);
     }
 
+    // What a server refuses in a contact person: a number with letters or
+    // too few digits, an address without "@" and a domain. Empty is fine.
+    static QString linkRefusal(const QJsonObject &person)
+    {
+        static const QRegularExpression number(QStringLiteral("^[0-9+\\-() ]+$"));
+        static const QRegularExpression mail(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"));
+        const auto badNumber = [](const QString &text) {
+            const QString t = text.trimmed();
+            return !t.isEmpty() && (!number.match(t).hasMatch() || t.count(QRegularExpression(QStringLiteral("[0-9]"))) < 7);
+        };
+        if (badNumber(person.value("linkMobile").toString()))
+            return QStringLiteral("手机号码格式不正确");
+        if (badNumber(person.value("linkTelephone").toString()))
+            return QStringLiteral("电话号码格式不正确");
+        const QString email = person.value("linkEmail").toString().trimmed();
+        if (!email.isEmpty() && !mail.match(email).hasMatch())
+            return QStringLiteral("邮箱格式不正确");
+        return {};
+    }
+
+    // Another client of the company by that name, besides `id`.
+    bool nameTakenLocked(const QString &name, const QString &id) const
+    {
+        for (const Client &other : clients)
+            if (other.object.value("customerId").toString() != id
+                && other.object.value("customerName").toString().trimmed() == name)
+                return true;
+        return false;
+    }
+
     Client *findLocked(const QString &id)
     {
         for (Client &c : clients)
@@ -208,6 +238,8 @@ struct GatewayCrm::State {
         const QString name = customer.value("customerName").toString().trimmed();
         if (name.isEmpty())
             return GatewayValues::failure(QStringLiteral("请填写客户名称"));
+        if (nameTakenLocked(name, c.object.value("customerId").toString()))
+            return GatewayValues::failure(QStringLiteral("客户名称已存在"));
         const QStringList mids = r.value("mids").split(QLatin1Char(','), Qt::SkipEmptyParts);
         if (mids.isEmpty())
             return GatewayValues::failure(QStringLiteral("至少选择一个跟进人"));
@@ -256,6 +288,8 @@ struct GatewayCrm::State {
         QStringList linkNames, phones;
         for (const QJsonValue &v : linkDoc.array()) {
             QJsonObject link = v.toObject();
+            if (const QString refused = linkRefusal(link); !refused.isEmpty())
+                return GatewayValues::failure(refused);
             if (link.value("linkManId").toString().isEmpty())
                 link.insert("linkManId", QString::number(nextLinkManId++));
             linkNames.append(link.value("linkName").toString());
@@ -706,6 +740,8 @@ void GatewayCrm::install()
         QJsonObject person = doc.object();
         if (person.value("linkName").toString().trimmed().isEmpty())
             return GatewayValues::failure(QStringLiteral("请填写联系人姓名"));
+        if (const QString refused = State::linkRefusal(person); !refused.isEmpty())
+            return GatewayValues::failure(refused);
         QJsonArray links = c->object.value("linkMans").toArray();
         if (adding) {
             person.insert("linkManId", QString::number(state->nextLinkManId++));

@@ -287,6 +287,10 @@ QJsonObject GatewayCrmPeriphery::history(const QMap<QString, QString> &r) const
             }
         }
         previous = after;
+        // A save that changed nothing the log names is no entry: it showed a
+        // name and a time over no lines.
+        if (detail.isEmpty())
+            continue;
         entries.append(QJsonObject{{"historyId", QString::number(kFirstHistoryId + 50000000LL + n)},
                                    {"mid", save.value("mid").toString()},
                                    {"opTime", save.value("time").toString()},

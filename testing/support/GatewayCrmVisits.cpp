@@ -611,9 +611,17 @@ void GatewayCrmVisits::installFeeds()
         std::stable_sort(seen.begin(), seen.end(), [](const QJsonObject &a, const QJsonObject &b) {
             return a.value("recordDate").toString().toLongLong() > b.value("recordDate").toString().toLongLong();
         });
+        // A record names its client as the client is called now, after a rename too.
+        QHash<QString, QJsonValue> names;
+        for (const QJsonObject &c : clients)
+            names.insert(GatewayValues::text(c.value("customerId")), c.value("customerName"));
         QJsonArray list;
-        for (int i = 0; i < seen.size() && i < size; ++i)
-            list.append(seen.at(i));
+        for (int i = 0; i < seen.size() && i < size; ++i) {
+            QJsonObject record = seen.at(i);
+            if (const auto name = names.constFind(GatewayValues::text(record.value("customerId"))); name != names.cend())
+                record.insert("customerName", *name);
+            list.append(record);
+        }
         return QJsonObject{{"ret", 0}, {"msg", QString()}, {"list", list}};
     });
 

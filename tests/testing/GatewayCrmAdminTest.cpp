@@ -164,6 +164,18 @@ TEST_F(GatewayCrmAdminTest, SavedOptionsAreAnsweredByTheWorkBenchRequestsAndKeep
     EXPECT_EQ(status(1824, "approve_source"), 1);
 }
 
+// A client form has a row form for these three only; any other item the
+// settings offered could be enabled and then never filled in.
+TEST_F(GatewayCrmAdminTest, TheSettingsOfferOnlyTheClientItemsAFormCanFill)
+{
+    const QJsonArray items = ask(1527, {}).value("list").toArray();
+    ASSERT_FALSE(items.isEmpty());
+    const QStringList known{QStringLiteral("客户分类"), QStringLiteral("客户分级"), QStringLiteral("所属行业")};
+    for (const QJsonValue &v : items)
+        EXPECT_TRUE(known.contains(v.toObject().value("dictName").toString()))
+            << v.toObject().value("dictName").toString().toStdString();
+}
+
 TEST_F(GatewayCrmAdminTest, CountsAndTheirClientListsAgreeAndStayWithTheirMember)
 {
     const QJsonObject counts = ask(1525, {}).value("object").toObject();

@@ -393,6 +393,12 @@ TEST_F(AttendIndexScreenTest, FieldSignInRankingAndReportsOnceTheirScreensExist)
     EXPECT_TRUE(screen->signInView()->isVisibleTo(screen));
     EXPECT_TRUE(screen->qiandaoBtn()->isVisibleTo(screen));
     EXPECT_TRUE(screen->paimingBtn()->isVisibleTo(screen));
+    // The button is named as the screen it opens.
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(screen, QStringLiteral("打卡排行")));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(navigation->topViewController()->objectName(), QStringLiteral("AttendRankViewController"));
+    navigation->popToViewController(screen, false);
+    ScreenTestHelpers::settle();
     const auto titles = [&] {
         QStringList out;
         for (const auto &item : screen->menuItems())

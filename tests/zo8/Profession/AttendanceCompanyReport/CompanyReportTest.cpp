@@ -28,6 +28,11 @@
 #include "ui/Label.h"
 #include "ui/SearchBar.h"
 #include "ui/TableView.h"
+#include "Profession/Attendance/Screens/AttendFilterTool.h"
+#include "component/control/VNDatePicker.h"
+#include "ui/DatePicker.h"
+#include "ui/ScreenTestHelpers.h"
+#include "../../../platform/ui/WheelInput.h"
 
 namespace {
 
@@ -273,6 +278,57 @@ TEST_F(CompanyReportTest, SearchShowsResultsWithoutTodayAndCanBeLeft)
     ASSERT_TRUE(waitUntil([&] { return mids(screen->datas()).contains(QStringLiteral("10003")); }));
     EXPECT_EQ(gateway.requests(AttendReportViewController::kList).last().value("departmentId"), "30002");
     EXPECT_EQ(screen->tableView()->numberOfSections(), 2);
+}
+
+TEST_F(CompanyReportTest, ASearchOverTwoMonthsCountsTheWholeRange)
+{
+    auto *screen = open();
+    ASSERT_TRUE(listed(screen, 1));
+    // 查询, then the first day turned back to the first of last month by hand.
+    ScreenTestHelpers::click(UIViewControllerPelmo::rightBtn(screen));
+    AttendFilterTool *panel = screen->filterTool();
+    ASSERT_NE(panel, nullptr);
+    const QDate today = QDate::currentDate();
+    const QDate first = QDate(today.year(), today.month(), 1).addMonths(-1);
+    ScreenTestHelpers::click(panel->datePicker1());
+    VNDatePicker *popup = panel->picker();
+    ASSERT_TRUE(popup && popup->isVisible());
+    WheelInput::turn(popup->datePicker()->picker(), 2, 1 - today.day());
+    WheelInput::turn(popup->datePicker()->picker(), 1, first.month() - today.month());
+    WheelInput::turn(popup->datePicker()->picker(), 0, first.year() - today.year());
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(popup, QStringLiteral("确定")));
+    ASSERT_EQ(panel->datePicker1()->titleForState(Button::Normal),
+              QString::asprintf("%d-%d-%d", first.year(), first.month(), first.day()));
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(panel, QStringLiteral("确定")));
+    ASSERT_TRUE(waitUntil([&] { return screen->searchMode() && !screen->datas().isEmpty(); }));
+    ScreenTestHelpers::settle();
+
+    // Last month whole and this month up to today, member by member.
+    const auto attendanceDays = [&](const QString &mid) {
+        auto store = attendance->store();
+        std::lock_guard lock(store->mutex);
+        const qint64 now = midnight(today);
+        int all = 0;
+        for (const QDate &month : {first, today})
+            all += GatewayAttendanceReports::monthTotals(
+                       GatewayAttendanceReports::monthDays(*store, mid, month.year(), month.month(), 0, 0), now)
+                       .value("all")
+                       .toVariant()
+                       .toInt();
+        return all;
+    };
+    int checked = 0;
+    for (int row = 0; row < screen->datas().size(); ++row) {
+        const QString mid = screen->datas().at(row)->mid;
+        const int expected = attendanceDays(mid);
+        TableViewCell *cell = screen->tableView()->cellForRow(IndexPath{0, row});
+        if (!cell)
+            continue;
+        EXPECT_TRUE(ScreenTestHelpers::cellText(cell).contains(QStringLiteral("出勤: %1").arg(expected)))
+            << qPrintable(mid) << " " << expected << " " << qPrintable(ScreenTestHelpers::cellText(cell));
+        checked += expected > 1 ? 1 : 0;
+    }
+    EXPECT_GT(checked, 0) << "a member with days in both months";
 }
 
 TEST_F(CompanyReportTest, SignInTabsKeepTheirDayAndFollowTheFocusList)

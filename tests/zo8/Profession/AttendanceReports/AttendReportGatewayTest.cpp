@@ -109,3 +109,32 @@ TEST_F(AttendReportGatewayTest, SeededMonthCarriesHandlingsAndTheNewDevicePunch)
     loginAs(kMember, 1);
     EXPECT_EQ(refusalOf(GatewayAttendanceReports::kDevice, {{"mrId", mrId}}), QStringLiteral("无权查看"));
 }
+
+// A slot an approved handling covers shows its reason on the clock-in
+// screen; the month's totals must not count it as a fault.
+TEST(AttendReportTotals, ASlotCoveredByAnApprovedHandlingIsNoFault)
+{
+    struct Case {
+        const char *name;
+        const char *aStatus;
+        const char *early;
+        const char *abnormal;
+    };
+    const qint64 yesterday = QDateTime(QDate::currentDate().addDays(-1), QTime(0, 0)).toMSecsSinceEpoch();
+    const qint64 today = QDateTime(QDate::currentDate(), QTime(0, 0)).toMSecsSinceEpoch();
+    for (const Case &c : {Case{"an approved leave", "3", "0", "0"}, Case{"a leave still in handling", "1", "1", "1"},
+                          Case{"a rejected one", "4", "1", "1"}}) {
+        const QJsonObject day{{"recordDate", QString::number(yesterday)},
+                              {"attendType", "1"},
+                              {"gmtOn", QString::number(yesterday + 9 * 3600000LL)},
+                              {"statusOn", 1},
+                              {"gmtOff", QString::number(yesterday + 15 * 3600000LL)},
+                              {"statusOff", 2},
+                              {"approveIdOff", "7001"},
+                              {"appList", QJsonArray{QJsonObject{{"aId", "7001"}, {"aStatus", c.aStatus}, {"reason", "3"}}}}};
+        const QJsonObject totals = GatewayAttendanceReports::monthTotals({day}, today);
+        EXPECT_EQ(totals.value("early").toString(), QString::fromLatin1(c.early)) << c.name;
+        EXPECT_EQ(totals.value("abnormal").toString(), QString::fromLatin1(c.abnormal)) << c.name;
+        EXPECT_EQ(totals.value("all").toString(), QStringLiteral("1")) << c.name;
+    }
+}

@@ -528,3 +528,72 @@ TEST_F(WeiboFeedTest, ALaterPageIsStoredInOneTransaction)
     // seconds on a slow disk.
     EXPECT_LE(queue->writeGeneration() - before, 2u);
 }
+
+TEST_F(WeiboFeedTest, AColleaguesNewerPostListsAboveOnesOwnSentPost)
+{
+    NetworkUtil::setStatusOverride([] { return true; });
+    auto *feed = openFeed<WeiboViewControlle>(WeiboViewControlle::kIdentifier);
+    ASSERT_TRUE(waitUntil([&] { return feed->datas().size() >= 5; }));
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(window.get(), QStringLiteral("发表")));
+    QTest::qWait(600);  // the form slides up
+    auto *form = qobject_cast<WeiboPublishViewController *>(ScreenTestHelpers::topScreen(window.get()));
+    ASSERT_TRUE(form);
+    ScreenTestHelpers::click(form->textView());
+    ASSERT_TRUE(ScreenTestHelpers::typeText(form->textView(), QStringLiteral("我的早帖")));
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(window.get(), QStringLiteral("发送")));
+    ASSERT_TRUE(waitUntil([&] {
+        // (A draft another case left may stand before the typed text.)
+        return !feed->datas().isEmpty() && feed->datas().first()->content.endsWith(QStringLiteral("我的早帖"))
+            && !feed->datas().first()->msgId.isEmpty();
+    }));
+    ScreenTestHelpers::settle();
+    const qint64 mine = feed->datas().first()->msgId.toLongLong();
+    // A colleague posts later; the feed hears of it from the store.
+    QJsonObject later = postJson(QString::number(mine + 1), "10003");
+    later.insert("content", QStringLiteral("同事的新帖"));
+    storePost(later, false);
+    NotificationCenter::defaultCenter().post(PelmoViewControllerUpdate::notificationName(),
+                                             qint64(PelmoViewControllerUpdate::ColleagueCircle));
+    ScreenTestHelpers::settle();
+    const auto firstTwo = [](TableView *table) {
+        QStringList texts;
+        for (int row = 0; row < 2; ++row)
+            texts << ScreenTestHelpers::cellText(table->cellForRow(IndexPath{1, row}));
+        return texts;
+    };
+    QStringList shown = firstTwo(feed->tableView());
+    EXPECT_TRUE(shown.value(0).contains(QStringLiteral("同事的新帖"))) << shown.join(" | ").toStdString();
+    EXPECT_TRUE(shown.value(1).contains(QStringLiteral("我的早帖"))) << shown.join(" | ").toStdString();
+
+    // Opened again without a network: the store keeps the order.
+    NetworkUtil::setStatusOverride([] { return false; });
+    feed = openFeed<WeiboViewControlle>(WeiboViewControlle::kIdentifier);
+    shown = firstTwo(feed->tableView());
+    EXPECT_TRUE(shown.value(0).contains(QStringLiteral("同事的新帖"))) << shown.join(" | ").toStdString();
+    EXPECT_TRUE(shown.value(1).contains(QStringLiteral("我的早帖"))) << shown.join(" | ").toStdString();
+}
+
+TEST_F(WeiboFeedTest, TheWritingAreaTakesATapAnywhereAfterAnEmptySend)
+{
+    NetworkUtil::setStatusOverride([] { return true; });
+    openFeed<WeiboViewControlle>(WeiboViewControlle::kIdentifier);
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(window.get(), QStringLiteral("发表")));
+    QTest::qWait(600);  // the form slides up
+    auto *form = qobject_cast<WeiboPublishViewController *>(ScreenTestHelpers::topScreen(window.get()));
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(window.get(), QStringLiteral("发送")));
+    EXPECT_EQ(ScreenTestHelpers::visibleToastText(window.get()), QStringLiteral("请输入要分享的内容~"));
+    ScreenTestHelpers::settle();
+    // A tap 90 points down the form: the middle of the writing area, well
+    // under its first line.
+    QWidget *top = form->window();
+    const QPoint at = form->mapTo(top, QPoint(form->width() / 2, 90));
+    QWidget *hit = top->childAt(at);
+    ASSERT_TRUE(hit) << "nothing under the tap";
+    QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(top, at));
+    ScreenTestHelpers::settle();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("abc"));
+    EXPECT_EQ(form->textView()->toPlainText(), QStringLiteral("abc"))
+        << "under the tap: " << hit->metaObject()->className() << " focus: "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+}

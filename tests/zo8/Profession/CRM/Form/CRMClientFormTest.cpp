@@ -166,6 +166,53 @@ TEST_F(CRMClientFormTest, ANewClientIsSavedWithEveryKindOfField)
     EXPECT_TRUE(QTest::qWaitFor([&] { return top() != form; }, 3000));
 }
 
+TEST_F(CRMClientFormTest, TheServerRefusesATakenNameAndMalformedNumbersAndSaysWhy)
+{
+    ASSERT_FALSE(crm->clients().isEmpty());
+    const QString taken = crm->clients().first().value(QStringLiteral("customerName")).toString();
+    struct Case {
+        const char *name;
+        QString client;
+        int field;  // of the contact block, -1 for none
+        QString text;
+        QString refusal;
+    };
+    const QList<Case> cases{
+        {"a name another client has", taken, -1, {}, QStringLiteral("客户名称已存在")},
+        {"letters in the mobile", QStringLiteral("新客户甲"), 2, QStringLiteral("abc123"), QStringLiteral("手机号码格式不正确")},
+        {"a telephone of five digits", QStringLiteral("新客户乙"), 1, QStringLiteral("12345"), QStringLiteral("电话号码格式不正确")},
+        {"an e-mail without @", QStringLiteral("新客户丙"), 5, QStringLiteral("notanemail"), QStringLiteral("邮箱格式不正确")},
+        {"a good landline", QStringLiteral("新客户丁"), 1, QStringLiteral("0571-8888 1234"), {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *form = open();
+        TableView *table = form->tableView();
+        auto *name = static_cast<CRMCreateTableViewCell *>(form->cellForRow(table, IndexPath{0, 0}));
+        typeText(name->textField(), c.client);
+        auto *block = static_cast<CRMCreateClientLinkManGroupTableViewCell *>(form->cellForRow(table, IndexPath{1, 0}));
+        typeText(block->field(0), QStringLiteral("赵磊"));
+        if (c.field >= 0)
+            typeText(block->field(c.field), c.text);
+        const int before = clientsNamed(c.client);
+        QPointer<ViewController> guard(form);
+        QWidget *shown = form->window();
+        ASSERT_TRUE(ScreenTestHelpers::pressButton(shown, QStringLiteral("完成")));
+        if (c.refusal.isEmpty()) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return clientsNamed(c.client) == before + 1; }, 5000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return top() != form; }, 3000));
+            continue;
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ScreenTestHelpers::visibleToastText(shown) == c.refusal; }, 5000))
+            << ScreenTestHelpers::visibleToastText(shown).toStdString();
+        EXPECT_EQ(clientsNamed(c.client), before);
+        ASSERT_EQ(top(), guard.data()) << "the form stays with what was typed";
+        EXPECT_EQ(form->client()->customerName, c.client);
+        ScreenTestHelpers::pressBack(home);
+        ScreenTestHelpers::settle();
+    }
+}
+
 TEST_F(CRMClientFormTest, SaveGuardsAndAFailedSaveSentAgainFromItsEntry)
 {
     auto *form = open();

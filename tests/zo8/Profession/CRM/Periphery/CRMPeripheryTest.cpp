@@ -178,6 +178,30 @@ TEST_F(CRMPeripheryTest, HistoryShowsEachEditAsASectionAndPagesFromTheLastEntry)
     EXPECT_EQ(history->datas().size(), 4);
 }
 
+TEST_F(CRMPeripheryTest, ASaveThatChangedNothingLoggedIsNoEntry)
+{
+    const QString id = followedBy(kMid);
+    ASSERT_FALSE(id.isEmpty());
+    QString status;
+    for (const QJsonObject &c : crm->clients())
+        if (c.value("customerId").toString() == id)
+            status = c.value("busiStatus").toString();
+    // Saved again as it was, then changed for real.
+    ASSERT_EQ(crm->edit({{"from", kMid}, {"customerId", id}, {"busiStatus", status}}).value("ret").toInt(), 0);
+    ASSERT_EQ(crm->edit({{"from", kMid}, {"customerId", id}, {"busiStatus", status == "5" ? "4" : "5"}}).value("ret").toInt(), 0);
+
+    auto *history = push<CRMHistoryAmendLogViewController>(CRMHistoryAmendLogViewController::kIdentifier,
+                                                            [&](auto *s) { s->setProperty("customerId", id); });
+    ASSERT_TRUE(history);
+    ASSERT_TRUE(waitFor([&] { return !history->datas().isEmpty(); }));
+    ScreenTestHelpers::settle();
+    TableView *table = history->tableView();
+    // The seeded three and the real change; each under its name a line at least.
+    EXPECT_EQ(history->numberOfSections(table), 4);
+    for (int section = 0; section < history->numberOfSections(table); ++section)
+        EXPECT_GE(history->numberOfRowsInSection(table, section), 2) << "section " << section;
+}
+
 // ---------------------------------------------------------------- deleted clients
 
 TEST_F(CRMPeripheryTest, DeletedClientsShowTheCacheThenTheServersPageAndRestoreBySwipe)

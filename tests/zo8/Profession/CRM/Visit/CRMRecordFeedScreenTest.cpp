@@ -29,9 +29,13 @@
 #include "ui/TableView.h"
 #include "ui/Window.h"
 
+#include "Core/Network/ServiceParam.h"
+#include "Core/Hub/PelmoMainModule.h"
+#include "Core/Network/PelmoNetModule.h"
 #include "GatewayValues.h"
 #include "TestSupport.h"
 
+#include <QJsonDocument>
 #include <QPushButton>
 #include <QTest>
 
@@ -468,4 +472,39 @@ TEST_F(CRMRecordFeedScreenTest, TappingADraftRowOpensTheEditorWithTheDraftsConte
     EXPECT_EQ(editor->textView()->text(), QStringLiteral("拜访草稿的内容"));
     EXPECT_EQ(editor->textName()->text(), QStringLiteral("草稿客户"));
     EXPECT_EQ(editor->depositAndDeleteDraftButton()->titleForState(Button::Normal), QStringLiteral("删除草稿"));
+}
+
+TEST_F(CRMRecordFeedScreenTest, ARecordNamesItsClientAsRenamedByTheMember)
+{
+    const QString client = visits->record(serverIds().first()).value("customerId").toString();
+    QJsonObject stored;
+    for (const QJsonObject &c : crmGateway->clients())
+        if (c.value("customerId").toString() == client)
+            stored = c;
+    ASSERT_FALSE(stored.isEmpty());
+    // The member renames the client (the client form's save).
+    auto param = ServiceParam::param(1503, kCoId);
+    param->put(QStringLiteral("customerId"), client);
+    param->put(QStringLiteral("customer"), QString::fromUtf8(QJsonDocument(QJsonObject{{"customerName", "改名后的客户"}})
+                                                                 .toJson(QJsonDocument::Compact)));
+    param->put(QStringLiteral("mids"), stored.value("mids").toString());
+    bool saved = false;
+    PelmoMainModule::mainModule()->networkModule()->baseNetworkTask(
+        param, [&](const QVRResponsePtr &) { saved = true; }, [&](const QVRResponsePtr &) {});
+    ASSERT_TRUE(waitUntil([&] { return saved; }, 20000));
+
+    auto *feed = open<CRMVisitRegisterViewController>(CRMVisitRegisterViewController::kIdentifier);
+    int row = -1;
+    for (int i = 0; i < feed->datas().size(); ++i)
+        if (feed->datas().at(i)->customerId == client)
+            row = i;
+    ASSERT_GE(row, 0);
+    const IndexPath path{feed->recordSection(), row};
+    feed->tableView()->scrollToRow(path, TableView::ScrollPosition::Top, false);
+    ScreenTestHelpers::settle();
+    // The row's client button carries the name.
+    TableViewCell *cell = feed->tableView()->cellForRow(path);
+    ASSERT_TRUE(cell);
+    QAbstractButton *name = ScreenTestHelpers::findButton(cell, QStringLiteral("改名后的客户"));
+    EXPECT_TRUE(name && name->isVisibleTo(cell)) << ScreenTestHelpers::cellText(cell).toStdString();
 }

@@ -314,7 +314,7 @@ void AttendanceIndexViewController::buildSignInRow(QVBoxLayout *column)
             self->signInViewTap();
     });
     m_qiandaoBtn = new Button(QStringLiteral("外勤签到"), this);
-    m_paimingBtn = new Button(QStringLiteral("打卡排名"), this);
+    m_paimingBtn = new Button(QStringLiteral("打卡排行"), this);
     for (Button *b : {m_qiandaoBtn, m_paimingBtn}) {
         b->setFixedSize(80, 30);
         b->setCornerRadius(3);

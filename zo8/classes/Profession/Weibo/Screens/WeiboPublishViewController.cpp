@@ -87,6 +87,9 @@ void WeiboPublishViewController::viewDidLoad()
     m_textView = new QVRTextView(this);
     m_textView->setObjectName(QStringLiteral("textView"));
     m_textView->setPlaceholder(QStringLiteral("分享新鲜事..."));
+    // The area keeps the height the form gives it: shrunk to its text, the
+    // rest of it took no tap.
+    m_textView->setHeightFollowContent(false);
     m_addFileController = new QVRAddFileSubView(this);
     m_addFileController->controller = this;
     QPointer<WeiboPublishViewController> self(this);

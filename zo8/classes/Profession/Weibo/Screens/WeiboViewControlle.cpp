@@ -83,11 +83,18 @@ std::shared_ptr<PelmoNetModule> network()
     return hub ? hub->networkModule() : nullptr;
 }
 
-// Newest first: the outbox's own posts (by transport id), then by post id.
+// Newest first: the posts still in the outbox on top (by transport id), then
+// by post id. A post of one's own the server took keeps its transport id, but
+// it is a post like any other now: ranked by it, a colleague's newer post sank
+// below it until a pull.
 void sortPosts(QList<std::shared_ptr<WeiboData>> &posts)
 {
-    std::stable_sort(posts.begin(), posts.end(), [](const auto &a, const auto &b) {
-        if (a->relateTransportId != b->relateTransportId)
+    const auto pending = [](const WeiboData &post) { return post.local || post.msgNumber() == 0; };
+    std::stable_sort(posts.begin(), posts.end(), [&pending](const auto &a, const auto &b) {
+        const bool aPending = pending(*a), bPending = pending(*b);
+        if (aPending != bPending)
+            return aPending;
+        if (aPending && a->relateTransportId != b->relateTransportId)
             return a->relateTransportId > b->relateTransportId;
         return a->msgNumber() > b->msgNumber();
     });
