@@ -1,0 +1,259 @@
+// The whole program against the seeded world, zhangwei signed in: another
+// member acts through the gateway (a task completed, a project renamed or
+// completed, a cost-consulting project renamed) while zhangwei has the
+// record's detail open above its list. With no input from him the open
+// detail shows the change once the message is pulled, and so does the list
+// after he goes back.
+
+#include "../E2eLaunch.h"
+
+#include "Core/App/PelmoAppDelegate.h"
+#include "Core/App/PelmoWindow.h"
+#include "Core/Company/PelmoModulePlugData.h"
+#include "Core/MainTab/MainViewController.h"
+#include "Profession/CostProject/Detail/CostConsultProjectDetailViewController.h"
+#include "Profession/CostProject/Lists/CostConsultProjectsViewController.h"
+#include "Profession/Project/Detail/ProjectDetailViewController.h"
+#include "Profession/Project/Lists/ProjectListViewController.h"
+#include "Profession/Task/Lists/TaskListViewController.h"
+#include "Profession/Task/Screens/TaskDetailViewController.h"
+#include "Profession/WorkBench/WorkViewController.h"
+
+#include "FakeGateway.h"
+#include "GatewayAccount.h"
+#include "GatewayContacts.h"
+#include "GatewayCostProject.h"
+#include "GatewayMessages.h"
+#include "GatewayProjects.h"
+#include "GatewayTasks.h"
+#include "GatewayWorkBench.h"
+#include "TestSupport.h"
+#include "UIKit/QVRActivityIndicatorView.h"
+
+#include "ui/CollectionView.h"
+#include "ui/Label.h"
+#include "ui/NavigationBar.h"
+#include "ui/NavigationController.h"
+#include "ui/ScreenTestHelpers.h"
+#include "ui/TableView.h"
+
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// One pull after the gateway queued the message, with its wake-up.
+constexpr int kOnePull = 10000;
+
+// The visible row of the table whose text holds `needle`; empty when none.
+QString rowHolding(TableView *table, const QString &needle)
+{
+    for (const QString &text : ScreenTestHelpers::tableRowTexts(table))
+        if (text.contains(needle))
+            return text;
+    return {};
+}
+
+// The visible row holding the title also reads `text`.
+std::function<bool(ViewController *)> rowReads(const QString &title, const QString &text)
+{
+    return [title, text](ViewController *list) {
+        const QString row = rowHolding(ScreenTestHelpers::findTable(list), title);
+        return !row.isEmpty() && row.contains(text);
+    };
+}
+
+// The row of the project in a project list; -1 when it is not there.
+std::function<int(ViewController *)> projectRow(const QString &pjId)
+{
+    return [pjId](ViewController *screen) {
+        auto *list = qobject_cast<ProjectListViewController *>(screen);
+        const QList<ProjectDataPtr> rows = list ? list->datas() : QList<ProjectDataPtr>();
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows.at(i)->pjId == pjId)
+                return i;
+        return -1;
+    };
+}
+
+struct Case {
+    const char *name;
+    const char *plug;  // the work bench entry
+    // The list on top once it shows its rows; null when it did not.
+    std::function<ViewController *(PelmoWindow *)> list;
+    // The row opened, in the list's model.
+    std::function<int(ViewController *)> rowOf;
+    // The detail on top once it loaded; null when it did not.
+    std::function<ViewController *(PelmoWindow *)> detail;
+    const char *control;  // the gateway's control endpoint
+    QJsonObject act;      // what the other member does
+    std::function<bool(ViewController *)> detailShows;
+    std::function<bool(ViewController *)> listShows;
+};
+
+template <class T>
+std::function<ViewController *(PelmoWindow *)> loadedList(std::function<bool(T *)> ready)
+{
+    return [ready](PelmoWindow *window) -> ViewController * {
+        T *screen = nullptr;
+        const bool ok = waitUntil(
+            [&] {
+                screen = qobject_cast<T *>(ScreenTestHelpers::topScreen(window));
+                return screen && ready(screen);
+            },
+            20000);
+        return ok ? screen : nullptr;
+    };
+}
+
+// Taps the bar's back button, the screen's own or the bar's.
+bool goBack(NavigationController *navigation)
+{
+    return navigation
+           && (ScreenTestHelpers::pressButton(navigation->navigationBar(), QStringLiteral("backBtn"))
+               || ScreenTestHelpers::pressBack(navigation));
+}
+
+QString stepCaptions(TaskDetailViewController *detail)
+{
+    QStringList out;
+    for (int step = 1; step <= 3; ++step)
+        out.append(detail->stateLabel(step) ? detail->stateLabel(step)->text() : QString());
+    return out.join(QLatin1Char('/'));
+}
+
+}  // namespace
+
+TEST(ColleagueChangesWholeProgram, AnotherMembersChangeReachesTheOpenDetailAndTheListBelow)
+{
+    FakeGateway gateway;
+    ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
+    GatewayAccount account(gateway);
+    account.install();
+    GatewayMessages messages(gateway);
+    messages.install();
+    GatewayContacts contacts(gateway);
+    contacts.install();
+    GatewayWorkBench bench(gateway);
+    bench.install();
+    GatewayTasks tasks(gateway, messages);
+    tasks.install();
+    GatewayProjects projects(gateway, messages);
+    projects.install();
+    GatewayCostProject costProjects(gateway, messages);
+    costProjects.install();
+    E2eLaunch::usePushWakeUp(gateway);
+    E2eLaunch::prepare(gateway.baseUrl());
+
+    const auto taskDetail = [](PelmoWindow *window) -> ViewController * {
+        auto *detail = E2eLaunch::waitForTop<TaskDetailViewController>(window);
+        return detail && waitUntil([&] { return detail->loaded(); }, 20000) ? detail : nullptr;
+    };
+    const auto projectDetail = [](PelmoWindow *window) -> ViewController * {
+        auto *detail = E2eLaunch::waitForTop<ProjectDetailViewController>(window);
+        return detail && waitUntil([&] { return detail->project() && !detail->activity()->isAnimating(); }, 20000)
+                   ? detail
+                   : nullptr;
+    };
+    const auto projectList = loadedList<ProjectListViewController>(
+        [](ProjectListViewController *list) { return list->hasAnswer() && !list->datas().isEmpty(); });
+    const auto projectShows = [](const QString &name, const QString &time) {
+        return [name, time](ViewController *screen) {
+            auto *detail = qobject_cast<ProjectDetailViewController *>(screen);
+            return detail && detail->nameLabel()->text() == name && (time.isEmpty() || detail->timeLabel()->text() == time);
+        };
+    };
+
+    const Case cases[] = {
+        {"task completed by its principal", "任务",
+         [](PelmoWindow *window) -> ViewController * {
+             auto *list = qobject_cast<TaskListViewController *>(
+                 loadedList<TaskListViewController>([](TaskListViewController *l) {
+                     return l->tasks() && !l->tasks()->loadingRoot();
+                 })(window));
+             if (!list || !ScreenTestHelpers::pressButton(list, QStringLiteral("btnMyOut")))
+                 return nullptr;
+             return waitUntil([&] { return list->ownerType() == 1 && list->rowOfTask(QStringLiteral("7000000002")) >= 0; },
+                              20000)
+                        ? list
+                        : nullptr;
+         },
+         [](ViewController *list) { return qobject_cast<TaskListViewController *>(list)->rowOfTask("7000000002"); },
+         taskDetail, "task",
+         QJsonObject{{"action", "change"}, {"btype", 705}, {"from", "10003"}, {"tkId", "7000000002"}, {"status", 3},
+                     {"text", "王强完成了任务：准备周五例会材料"}},
+         [](ViewController *screen) {
+             auto *detail = qobject_cast<TaskDetailViewController *>(screen);
+             return detail && stepCaptions(detail) == QStringLiteral("已接收/重启/验收");
+         },
+         rowReads(QStringLiteral("准备周五例会材料"), QStringLiteral("待验收"))},
+        {"project renamed by its principal", "项目", projectList, projectRow(QStringLiteral("8000000002")), projectDetail, "project",
+         QJsonObject{{"action", "change"}, {"btype", 809}, {"from", "10002"}, {"pjId", "8000000002"},
+                     {"title", "年度客户答谢会"}, {"text", "李娜更新了项目：年度客户答谢会"}},
+         projectShows(QStringLiteral("年度客户答谢会"), {}), rowReads(QStringLiteral("年度客户答谢会"), {})},
+        {"project completed by its principal", "项目", projectList, projectRow(QStringLiteral("8000000002")), projectDetail, "project",
+         QJsonObject{{"action", "change"}, {"btype", 813}, {"from", "10002"}, {"pjId", "8000000002"}},
+         projectShows(QStringLiteral("年度客户答谢会"), QStringLiteral("已完成")),
+         [](ViewController *screen) {
+             // The row's check box is drawn from the row's record.
+             auto *list = qobject_cast<ProjectListViewController *>(screen);
+             for (const ProjectDataPtr &project : list ? list->datas() : QList<ProjectDataPtr>())
+                 if (project->pjId == QLatin1String("8000000002"))
+                     return project->status == ProjectData::kCompleted;
+             return false;
+         }},
+        {"cost-consulting project renamed by its creator", "咨询造价项目",
+         loadedList<CostConsultProjectsViewController>(
+             [](CostConsultProjectsViewController *list) { return list->hasAnswer() && !list->datas().isEmpty(); }),
+         projectRow(QStringLiteral("9000000006")), projectDetail, "cost_project",
+         QJsonObject{{"action", "edit"}, {"from", "10002"}, {"pjId", "9000000006"}, {"title", "钱塘大桥加固工程清单审核"}},
+         projectShows(QStringLiteral("钱塘大桥加固工程清单审核"), {}), rowReads(QStringLiteral("钱塘大桥加固工程清单审核"), {})},
+    };
+
+    PelmoAppDelegate delegate;
+    ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
+    PelmoWindow *window = delegate.window();
+    ASSERT_EQ(window->size(), QSize(375, 667));
+    auto *main = qobject_cast<MainViewController *>(window->rootViewController());
+    ASSERT_NE(main, nullptr);
+    E2eLaunch::waitForQuiet(gateway);
+    main->setSelectedIndex(2);
+    WorkViewController *work = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        work = qobject_cast<WorkViewController *>(ScreenTestHelpers::topScreen(window));
+        return work && !work->plugs().isEmpty();
+    }, 20000));
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        int at = -1;
+        for (int i = 0; i < work->plugs().size(); ++i)
+            if (work->plugs().at(i)->plugName == QString::fromUtf8(c.plug))
+                at = i;
+        ASSERT_GE(at, 0);
+        work->collectionView()->tapItem(IndexPath{0, at});
+        ViewController *list = c.list(window);
+        ASSERT_NE(list, nullptr) << "the list did not show";
+        TableView *table = ScreenTestHelpers::findTable(list);
+        const int row = c.rowOf(list);
+        ASSERT_GE(row, 0) << ScreenTestHelpers::tableRowTexts(table).join(QLatin1Char('\n')).toStdString();
+        ASSERT_TRUE(ScreenTestHelpers::tapRow(table, IndexPath{0, row}));
+        ViewController *detail = c.detail(window);
+        ASSERT_NE(detail, nullptr) << "the detail did not load";
+        ASSERT_FALSE(c.detailShows(detail)) << "the change shows before it was made";
+        E2eLaunch::waitForQuiet(gateway);
+
+        const QJsonObject answer = E2eLaunch::postControl(gateway, QString::fromUtf8(c.control), c.act);
+        ASSERT_EQ(answer.value("ret").toInt(), 0) << QJsonDocument(answer).toJson().toStdString();
+        EXPECT_TRUE(waitUntil([&] { return c.detailShows(detail); }, kOnePull)) << "the open detail kept the old state";
+
+        ASSERT_TRUE(goBack(list->navigationController()));
+        ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::topScreen(window) == list; }, 5000));
+        EXPECT_TRUE(waitUntil([&] { return c.listShows(list); }, kOnePull))
+            << ScreenTestHelpers::tableRowTexts(table).join(QLatin1Char('\n')).toStdString();
+        E2eLaunch::waitForQuiet(gateway);
+        ASSERT_TRUE(goBack(list->navigationController()));
+        ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::topScreen(window) == work; }, 5000));
+    }
+}
