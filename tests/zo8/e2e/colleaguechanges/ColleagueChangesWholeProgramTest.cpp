@@ -3,7 +3,8 @@
 // completed, a cost-consulting project renamed) while zhangwei has the
 // record's detail open above its list. With no input from him the open
 // detail shows the change once the message is pulled, and so does the list
-// after he goes back.
+// after he goes back. A visit record filed by a co-follower shows on the
+// open visit feed.
 
 #include "../E2eLaunch.h"
 
@@ -11,6 +12,7 @@
 #include "Core/App/PelmoWindow.h"
 #include "Core/Company/PelmoModulePlugData.h"
 #include "Core/MainTab/MainViewController.h"
+#include "Profession/CRM/Visit/Screens/CRMVisitRegisterViewController.h"
 #include "Profession/CostProject/Detail/CostConsultProjectDetailViewController.h"
 #include "Profession/CostProject/Lists/CostConsultProjectsViewController.h"
 #include "Profession/Project/Detail/ProjectDetailViewController.h"
@@ -23,6 +25,8 @@
 #include "GatewayAccount.h"
 #include "GatewayContacts.h"
 #include "GatewayCostProject.h"
+#include "GatewayCrm.h"
+#include "GatewayCrmVisits.h"
 #include "GatewayMessages.h"
 #include "GatewayProjects.h"
 #include "GatewayTasks.h"
@@ -143,6 +147,10 @@ TEST(ColleagueChangesWholeProgram, AnotherMembersChangeReachesTheOpenDetailAndTh
     projects.install();
     GatewayCostProject costProjects(gateway, messages);
     costProjects.install();
+    GatewayCrm crm(gateway);
+    crm.install();
+    GatewayCrmVisits visits(gateway, crm, messages);
+    visits.install();
     E2eLaunch::usePushWakeUp(gateway);
     E2eLaunch::prepare(gateway.baseUrl());
 
@@ -256,4 +264,33 @@ TEST(ColleagueChangesWholeProgram, AnotherMembersChangeReachesTheOpenDetailAndTh
         ASSERT_TRUE(goBack(list->navigationController()));
         ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::topScreen(window) == work; }, 5000));
     }
+
+    // The visit feed, a list of records: one another follower of the client
+    // files shows on the open feed.
+    SCOPED_TRACE("visit records filed by a co-follower");
+    QString clientId;
+    for (const QJsonObject &client : crm.clients())
+        if (clientId.isEmpty() && client.value("mids").toString().split(',').contains(QStringLiteral("10001"))
+            && client.value("mids").toString().split(',').contains(QStringLiteral("10003")))
+            clientId = client.value("customerId").toString();
+    ASSERT_FALSE(clientId.isEmpty());
+    int at = -1;
+    for (int i = 0; i < work->plugs().size(); ++i)
+        if (work->plugs().at(i)->plugName == QStringLiteral("客户拜访"))
+            at = i;
+    ASSERT_GE(at, 0);
+    work->collectionView()->tapItem(IndexPath{0, at});
+    auto *feed = E2eLaunch::waitForTop<CRMVisitRegisterViewController>(window);
+    ASSERT_NE(feed, nullptr);
+    TableView *table = ScreenTestHelpers::findTable(feed);
+    ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::tableRowTexts(table).size() > 2; }, 20000));
+    E2eLaunch::waitForQuiet(gateway);
+    const auto file = [&](const QString &content) {
+        return E2eLaunch::postControl(gateway, QStringLiteral("crm"),
+                                      {{"from", "10003"}, {"action", "record"}, {"customerId", clientId}, {"content", content}});
+    };
+    ASSERT_EQ(file(QStringLiteral("王强补充的拜访记录")).value("ret").toInt(), 0);
+    EXPECT_TRUE(waitUntil([&] { return !rowHolding(table, QStringLiteral("王强补充的拜访记录")).isEmpty(); }, kOnePull))
+        << ScreenTestHelpers::tableRowTexts(table).join(QLatin1Char('\n')).toStdString();
+    E2eLaunch::waitForQuiet(gateway);
 }
