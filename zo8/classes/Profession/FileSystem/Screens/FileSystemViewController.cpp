@@ -1,5 +1,6 @@
 #include "FileSystemViewController.h"
 
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Profession/FileSystem/Cells/FileGroupTableViewCell.h"
 #include "Profession/FileTransfer/Cells/FileSingleTableViewCell.h"
 #include "Profession/FileSystem/Model/FileSystemFileData.h"
@@ -144,6 +145,12 @@ void FileSystemViewController::viewDidLoad()
         if (self)
             self->refreshWhenNotified(n);
     });
+    // Rights on some folder changed: the entries (and what they allow) load again.
+    m_follower = std::make_unique<PelmoRecordChangeFollower>(
+        this, QList<PelmoRecordChange::Kind>{PelmoRecordChange::Kind::CompanyFile}, nullptr, [self] {
+            if (self)
+                self->refreshWhenNotified(Notification());
+        });
     setUpButtons();
     loadDatasFromServer(1, [self](const QList<FileSystemFileDataPtr> &page, bool ok) {
         if (self)
