@@ -4,7 +4,8 @@
 // record's detail open above its list. With no input from him the open
 // detail shows the change once the message is pulled, and so does the list
 // after he goes back. A visit record filed by a co-follower shows on the
-// open visit feed.
+// open visit feed, and a folder's rights a manager changes on the open
+// company file list.
 
 #include "../E2eLaunch.h"
 
@@ -15,6 +16,8 @@
 #include "Profession/CRM/Visit/Screens/CRMVisitRegisterViewController.h"
 #include "Profession/CostProject/Detail/CostConsultProjectDetailViewController.h"
 #include "Profession/CostProject/Lists/CostConsultProjectsViewController.h"
+#include "Profession/FileSystem/Model/FileSystemFileData.h"
+#include "Profession/FileSystem/Screens/FileSystemViewController.h"
 #include "Profession/Project/Detail/ProjectDetailViewController.h"
 #include "Profession/Project/Lists/ProjectListViewController.h"
 #include "Profession/Task/Lists/TaskListViewController.h"
@@ -27,7 +30,9 @@
 #include "GatewayCostProject.h"
 #include "GatewayCrm.h"
 #include "GatewayCrmVisits.h"
+#include "GatewayFileSystem.h"
 #include "GatewayMessages.h"
+#include "GatewayRequest.h"
 #include "GatewayProjects.h"
 #include "GatewayTasks.h"
 #include "GatewayWorkBench.h"
@@ -119,6 +124,16 @@ bool goBack(NavigationController *navigation)
                || ScreenTestHelpers::pressBack(navigation));
 }
 
+// Whether the company list's entry of that name may be downloaded; empty
+// when the list has no such entry.
+QString downloadableIn(FileSystemViewController *list, const QString &name)
+{
+    for (const auto &entry : list->files())
+        if (entry->docName() == name)
+            return entry->isDown;
+    return {};
+}
+
 QString stepCaptions(TaskDetailViewController *detail)
 {
     QStringList out;
@@ -147,6 +162,9 @@ TEST(ColleagueChangesWholeProgram, AnotherMembersChangeReachesTheOpenDetailAndTh
     projects.install();
     GatewayCostProject costProjects(gateway, messages);
     costProjects.install();
+    GatewayFileSystem files(gateway);
+    files.useMessages(messages);
+    files.install();
     GatewayCrm crm(gateway);
     crm.install();
     GatewayCrmVisits visits(gateway, crm, messages);
@@ -292,5 +310,31 @@ TEST(ColleagueChangesWholeProgram, AnotherMembersChangeReachesTheOpenDetailAndTh
     ASSERT_EQ(file(QStringLiteral("王强补充的拜访记录")).value("ret").toInt(), 0);
     EXPECT_TRUE(waitUntil([&] { return !rowHolding(table, QStringLiteral("王强补充的拜访记录")).isEmpty(); }, kOnePull))
         << ScreenTestHelpers::tableRowTexts(table).join(QLatin1Char('\n')).toStdString();
+    E2eLaunch::waitForQuiet(gateway);
+    ASSERT_TRUE(goBack(feed->navigationController()));
+    ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::topScreen(window) == work; }, 5000));
+
+    // A folder's rights a manager changes reach the open company file list.
+    SCOPED_TRACE("folder rights changed by its manager");
+    at = -1;
+    for (int i = 0; i < work->plugs().size(); ++i)
+        if (work->plugs().at(i)->plugName == QStringLiteral("文件"))
+            at = i;
+    ASSERT_GE(at, 0);
+    work->collectionView()->tapItem(IndexPath{0, at});
+    auto *list = E2eLaunch::waitForTop<FileSystemViewController>(window);
+    ASSERT_NE(list, nullptr);
+    const QString folder = QStringLiteral("行政资料");
+    ASSERT_TRUE(waitUntil([&] { return downloadableIn(list, folder) == QLatin1String("1"); }, 20000));
+    E2eLaunch::waitForQuiet(gateway);
+
+    // Wangqiang, its manager, closes the folder to everyone but himself.
+    GatewayRequest r;
+    r.itype = 1117;
+    r.pairs = {{"mid", "10003"},   {"mCoId", "20001"},  {"classifyId", files.idOf(folder)}, {"isPublic", "2"},
+               {"managers", "10003,"}, {"downs", "[]"}, {"views", "[]"}};
+    const QJsonObject answer = QJsonDocument::fromJson(gateway.rawHandler(1117)(r).body).object();
+    ASSERT_EQ(answer.value("ret").toInt(), 0) << QJsonDocument(answer).toJson().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return downloadableIn(list, folder) == QLatin1String("2"); }, kOnePull));
     E2eLaunch::waitForQuiet(gateway);
 }
