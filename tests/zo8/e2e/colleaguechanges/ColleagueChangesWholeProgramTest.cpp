@@ -4,8 +4,8 @@
 // record's detail open above its list. With no input from him the open
 // detail shows the change once the message is pulled, and so does the list
 // after he goes back. A visit record filed by a co-follower shows on the
-// open visit feed, and a folder's rights a manager changes on the open
-// company file list.
+// open visit feed, a folder's rights a manager changes on the open company
+// file list, and a colleague's praise on the open clock-in ranking.
 
 #include "../E2eLaunch.h"
 
@@ -13,6 +13,9 @@
 #include "Core/App/PelmoWindow.h"
 #include "Core/Company/PelmoModulePlugData.h"
 #include "Core/MainTab/MainViewController.h"
+#include "Core/Screens/ControllerManager.h"
+#include "Profession/Attendance/Model/AttendRecordData.h"
+#include "Profession/Attendance/Rank/AttendRankViewController.h"
 #include "Profession/CRM/Visit/Screens/CRMVisitRegisterViewController.h"
 #include "Profession/CostProject/Detail/CostConsultProjectDetailViewController.h"
 #include "Profession/CostProject/Lists/CostConsultProjectsViewController.h"
@@ -26,6 +29,8 @@
 
 #include "FakeGateway.h"
 #include "GatewayAccount.h"
+#include "GatewayAttendRank.h"
+#include "GatewayAttendance.h"
 #include "GatewayContacts.h"
 #include "GatewayCostProject.h"
 #include "GatewayCrm.h"
@@ -165,6 +170,10 @@ TEST(ColleagueChangesWholeProgram, AnotherMembersChangeReachesTheOpenDetailAndTh
     GatewayFileSystem files(gateway);
     files.useMessages(messages);
     files.install();
+    GatewayAttendance attendance(gateway);
+    attendance.install();
+    GatewayAttendRank rank(gateway, attendance, messages);
+    rank.install();
     GatewayCrm crm(gateway);
     crm.install();
     GatewayCrmVisits visits(gateway, crm, messages);
@@ -214,11 +223,13 @@ TEST(ColleagueChangesWholeProgram, AnotherMembersChangeReachesTheOpenDetailAndTh
              return detail && stepCaptions(detail) == QStringLiteral("已接收/重启/验收");
          },
          rowReads(QStringLiteral("准备周五例会材料"), QStringLiteral("待验收"))},
-        {"project renamed by its principal", "项目", projectList, projectRow(QStringLiteral("8000000002")), projectDetail, "project",
+        {"project renamed by its principal", "项目", projectList, projectRow(QStringLiteral("8000000002")),
+         projectDetail, "project",
          QJsonObject{{"action", "change"}, {"btype", 809}, {"from", "10002"}, {"pjId", "8000000002"},
                      {"title", "年度客户答谢会"}, {"text", "李娜更新了项目：年度客户答谢会"}},
          projectShows(QStringLiteral("年度客户答谢会"), {}), rowReads(QStringLiteral("年度客户答谢会"), {})},
-        {"project completed by its principal", "项目", projectList, projectRow(QStringLiteral("8000000002")), projectDetail, "project",
+        {"project completed by its principal", "项目", projectList, projectRow(QStringLiteral("8000000002")),
+         projectDetail, "project",
          QJsonObject{{"action", "change"}, {"btype", 813}, {"from", "10002"}, {"pjId", "8000000002"}},
          projectShows(QStringLiteral("年度客户答谢会"), QStringLiteral("已完成")),
          [](ViewController *screen) {
@@ -233,8 +244,10 @@ TEST(ColleagueChangesWholeProgram, AnotherMembersChangeReachesTheOpenDetailAndTh
          loadedList<CostConsultProjectsViewController>(
              [](CostConsultProjectsViewController *list) { return list->hasAnswer() && !list->datas().isEmpty(); }),
          projectRow(QStringLiteral("9000000006")), projectDetail, "cost_project",
-         QJsonObject{{"action", "edit"}, {"from", "10002"}, {"pjId", "9000000006"}, {"title", "钱塘大桥加固工程清单审核"}},
-         projectShows(QStringLiteral("钱塘大桥加固工程清单审核"), {}), rowReads(QStringLiteral("钱塘大桥加固工程清单审核"), {})},
+         QJsonObject{{"action", "edit"}, {"from", "10002"}, {"pjId", "9000000006"},
+                     {"title", "钱塘大桥加固工程清单审核"}},
+         projectShows(QStringLiteral("钱塘大桥加固工程清单审核"), {}),
+         rowReads(QStringLiteral("钱塘大桥加固工程清单审核"), {})},
     };
 
     PelmoAppDelegate delegate;
@@ -250,15 +263,19 @@ TEST(ColleagueChangesWholeProgram, AnotherMembersChangeReachesTheOpenDetailAndTh
         work = qobject_cast<WorkViewController *>(ScreenTestHelpers::topScreen(window));
         return work && !work->plugs().isEmpty();
     }, 20000));
+    // Taps the work bench's entry of that name.
+    const auto openEntry = [&](const QString &name) {
+        for (int i = 0; i < work->plugs().size(); ++i)
+            if (work->plugs().at(i)->plugName == name) {
+                work->collectionView()->tapItem(IndexPath{0, i});
+                return true;
+            }
+        return false;
+    };
 
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        int at = -1;
-        for (int i = 0; i < work->plugs().size(); ++i)
-            if (work->plugs().at(i)->plugName == QString::fromUtf8(c.plug))
-                at = i;
-        ASSERT_GE(at, 0);
-        work->collectionView()->tapItem(IndexPath{0, at});
+        ASSERT_TRUE(openEntry(QString::fromUtf8(c.plug)));
         ViewController *list = c.list(window);
         ASSERT_NE(list, nullptr) << "the list did not show";
         TableView *table = ScreenTestHelpers::findTable(list);
@@ -285,56 +302,81 @@ TEST(ColleagueChangesWholeProgram, AnotherMembersChangeReachesTheOpenDetailAndTh
 
     // The visit feed, a list of records: one another follower of the client
     // files shows on the open feed.
-    SCOPED_TRACE("visit records filed by a co-follower");
-    QString clientId;
-    for (const QJsonObject &client : crm.clients())
-        if (clientId.isEmpty() && client.value("mids").toString().split(',').contains(QStringLiteral("10001"))
-            && client.value("mids").toString().split(',').contains(QStringLiteral("10003")))
-            clientId = client.value("customerId").toString();
-    ASSERT_FALSE(clientId.isEmpty());
-    int at = -1;
-    for (int i = 0; i < work->plugs().size(); ++i)
-        if (work->plugs().at(i)->plugName == QStringLiteral("客户拜访"))
-            at = i;
-    ASSERT_GE(at, 0);
-    work->collectionView()->tapItem(IndexPath{0, at});
-    auto *feed = E2eLaunch::waitForTop<CRMVisitRegisterViewController>(window);
-    ASSERT_NE(feed, nullptr);
-    TableView *table = ScreenTestHelpers::findTable(feed);
-    ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::tableRowTexts(table).size() > 2; }, 20000));
-    E2eLaunch::waitForQuiet(gateway);
-    const auto file = [&](const QString &content) {
-        return E2eLaunch::postControl(gateway, QStringLiteral("crm"),
-                                      {{"from", "10003"}, {"action", "record"}, {"customerId", clientId}, {"content", content}});
-    };
-    ASSERT_EQ(file(QStringLiteral("王强补充的拜访记录")).value("ret").toInt(), 0);
-    EXPECT_TRUE(waitUntil([&] { return !rowHolding(table, QStringLiteral("王强补充的拜访记录")).isEmpty(); }, kOnePull))
-        << ScreenTestHelpers::tableRowTexts(table).join(QLatin1Char('\n')).toStdString();
-    E2eLaunch::waitForQuiet(gateway);
-    ASSERT_TRUE(goBack(feed->navigationController()));
-    ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::topScreen(window) == work; }, 5000));
+    {
+        SCOPED_TRACE("visit records filed by a co-follower");
+        QString clientId;
+        for (const QJsonObject &client : crm.clients())
+            if (clientId.isEmpty() && client.value("mids").toString().split(',').contains(QStringLiteral("10001"))
+                && client.value("mids").toString().split(',').contains(QStringLiteral("10003")))
+                clientId = client.value("customerId").toString();
+        ASSERT_FALSE(clientId.isEmpty());
+        ASSERT_TRUE(openEntry(QStringLiteral("客户拜访")));
+        auto *feed = E2eLaunch::waitForTop<CRMVisitRegisterViewController>(window);
+        ASSERT_NE(feed, nullptr);
+        TableView *table = ScreenTestHelpers::findTable(feed);
+        ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::tableRowTexts(table).size() > 2; }, 20000));
+        E2eLaunch::waitForQuiet(gateway);
+        const auto file = [&](const QString &content) {
+            return E2eLaunch::postControl(
+                gateway, QStringLiteral("crm"),
+                {{"from", "10003"}, {"action", "record"}, {"customerId", clientId}, {"content", content}});
+        };
+        ASSERT_EQ(file(QStringLiteral("王强补充的拜访记录")).value("ret").toInt(), 0);
+        EXPECT_TRUE(waitUntil([&] { return !rowHolding(table, QStringLiteral("王强补充的拜访记录")).isEmpty(); },
+                              kOnePull))
+            << ScreenTestHelpers::tableRowTexts(table).join(QLatin1Char('\n')).toStdString();
+        E2eLaunch::waitForQuiet(gateway);
+        ASSERT_TRUE(goBack(feed->navigationController()));
+        ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::topScreen(window) == work; }, 5000));
+    }
 
     // A folder's rights a manager changes reach the open company file list.
-    SCOPED_TRACE("folder rights changed by its manager");
-    at = -1;
-    for (int i = 0; i < work->plugs().size(); ++i)
-        if (work->plugs().at(i)->plugName == QStringLiteral("文件"))
-            at = i;
-    ASSERT_GE(at, 0);
-    work->collectionView()->tapItem(IndexPath{0, at});
-    auto *list = E2eLaunch::waitForTop<FileSystemViewController>(window);
-    ASSERT_NE(list, nullptr);
-    const QString folder = QStringLiteral("行政资料");
-    ASSERT_TRUE(waitUntil([&] { return downloadableIn(list, folder) == QLatin1String("1"); }, 20000));
-    E2eLaunch::waitForQuiet(gateway);
+    {
+        SCOPED_TRACE("folder rights changed by its manager");
+        ASSERT_TRUE(openEntry(QStringLiteral("文件")));
+        auto *list = E2eLaunch::waitForTop<FileSystemViewController>(window);
+        ASSERT_NE(list, nullptr);
+        const QString folder = QStringLiteral("项目资料");
+        ASSERT_TRUE(waitUntil([&] { return downloadableIn(list, folder) == QLatin1String("1"); }, 20000));
+        E2eLaunch::waitForQuiet(gateway);
 
-    // Wangqiang, its manager, closes the folder to everyone but himself.
-    GatewayRequest r;
-    r.itype = 1117;
-    r.pairs = {{"mid", "10003"},   {"mCoId", "20001"},  {"classifyId", files.idOf(folder)}, {"isPublic", "2"},
-               {"managers", "10003,"}, {"downs", "[]"}, {"views", "[]"}};
-    const QJsonObject answer = QJsonDocument::fromJson(gateway.rawHandler(1117)(r).body).object();
-    ASSERT_EQ(answer.value("ret").toInt(), 0) << QJsonDocument(answer).toJson().toStdString();
-    EXPECT_TRUE(waitUntil([&] { return downloadableIn(list, folder) == QLatin1String("2"); }, kOnePull));
+        // Wangqiang, its other manager, takes zhangwei off and closes the
+        // folder to everyone but himself.
+        GatewayRequest r;
+        r.itype = 1117;
+        r.pairs = {{"mid", "10003"},        {"mCoId", "20001"}, {"classifyId", files.idOf(folder)},
+                   {"isPublic", "2"},       {"managers", "10003,"}, {"downs", "[]"},
+                   {"views", "[]"}};
+        const QJsonObject answer = QJsonDocument::fromJson(gateway.rawHandler(1117)(r).body).object();
+        ASSERT_EQ(answer.value("ret").toInt(), 0) << QJsonDocument(answer).toJson().toStdString();
+        EXPECT_TRUE(waitUntil([&] { return downloadableIn(list, folder) == QLatin1String("2"); }, kOnePull));
+        E2eLaunch::waitForQuiet(gateway);
+        ASSERT_TRUE(goBack(list->navigationController()));
+        ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::topScreen(window) == work; }, 5000));
+    }
+
+    // Yesterday's clock-in ranking, as a card of the "考勤" messages opens it.
+    SCOPED_TRACE("a clock-in praised by a colleague");
+    ViewController *opened = ControllerManager::instantiateViewControllerWithIdentifier(AttendRankViewController::kIdentifier);
+    ASSERT_NE(opened, nullptr);
+    const QDateTime yesterday(QDate::currentDate().addDays(-1), QTime(0, 0));
+    opened->setProperty("coId", QStringLiteral("20001"));
+    opened->setProperty("recordDate", QString::number(yesterday.toMSecsSinceEpoch()));
+    work->navigationController()->pushViewController(opened, false);
+    auto *ranking = E2eLaunch::waitForTop<AttendRankViewController>(window);
+    ASSERT_NE(ranking, nullptr);
+    const auto praisesOfMine = [&] {
+        for (const auto &record : ranking->rankArray())
+            if (record->mid == QLatin1String("10001"))
+                return int(record->praiseList.size());
+        return -1;
+    };
+    ASSERT_TRUE(waitUntil([&] { return praisesOfMine() >= 0; }, 20000));
+    const int before = praisesOfMine();
+    E2eLaunch::waitForQuiet(gateway);
+    const QJsonObject praised = E2eLaunch::postControl(gateway, QStringLiteral("attendrank"),
+                                                       {{"action", "praise"}, {"from", "10002"}, {"to", "10001"}});
+    ASSERT_EQ(praised.value("ret").toInt(), 0) << QJsonDocument(praised).toJson().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return praisesOfMine() == before + 1; }, kOnePull));
     E2eLaunch::waitForQuiet(gateway);
 }

@@ -1,6 +1,5 @@
 #include "FileSystemViewController.h"
 
-#include "Core/Hub/PelmoRecordChange.h"
 #include "Profession/FileSystem/Cells/FileGroupTableViewCell.h"
 #include "Profession/FileTransfer/Cells/FileSingleTableViewCell.h"
 #include "Profession/FileSystem/Model/FileSystemFileData.h"
@@ -16,6 +15,7 @@
 #include "component/control/media/QVRVedioSelectTools.h"
 #include "component/control/media/SelectSourceTools.h"
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Screens/PelmoViewControllerUpdateNotification.h"
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
