@@ -1295,9 +1295,15 @@ void GatewayTasks::installDetail()
         }
         if (!allowed)
             return GatewayValues::failure(QStringLiteral("没有权限进行该操作"));
+        // The others read who took the step.
+        QString name;
+        {
+            std::lock_guard lock(state->mutex);
+            name = state->nameOf(me);
+        }
         const QJsonObject answer = apply(QJsonObject{{"action", "change"}, {"btype", 705}, {"from", me},
                                                      {"tkId", r.value("tkId")}, {"status", to},
-                                                     {"text", QStringLiteral("%1任务：%2").arg(verb, task.value("title").toString())}});
+                                                     {"text", QStringLiteral("%1%2任务：%3").arg(name, verb, task.value("title").toString())}});
         return answer.value("ret").toInt() < 0 ? answer : QJsonObject{{"ret", 0}};
     };
     m_gateway.on(733, [step](const GatewayRequest &r) {

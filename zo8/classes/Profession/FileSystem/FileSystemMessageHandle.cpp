@@ -1,5 +1,6 @@
 #include "FileSystemMessageHandle.h"
 
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Profession/Message/Model/PelmoMsgReceivedModel.h"
 
 bool FileSystemMessageHandle::handle(const Message &message)
@@ -8,6 +9,8 @@ bool FileSystemMessageHandle::handle(const Message &message)
         return false;
     receiveAuthMsg(message);
     message->updateType = kRefreshBit;
+    // The rights on some directory changed: the file lists read them again.
+    PelmoRecordChange::announce(PelmoRecordChange::Kind::CompanyFile);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "Core/App/PelmoAppDelegate.h"
 #include "Core/App/PelmoPositionReport.h"
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Profession/Attendance/Model/ReportRuleData.h"
 #include "Profession/Message/Model/PelmoMsgGroupData.h"
 #include "Profession/Message/Model/PelmoMsgReceivedModel.h"
@@ -48,6 +49,8 @@ bool AttendMessageHandle::handle(const Message &message)
     case kPraise:
         receievePraise(message);
         message->updateType = kRefreshBit;
+        // Another member praised a clock-in: the rankings showing it follow.
+        PelmoRecordChange::announce(PelmoRecordChange::Kind::Attendance);
         return true;
     default:
         return false;

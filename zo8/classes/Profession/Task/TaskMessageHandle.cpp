@@ -7,6 +7,7 @@
 #include "Model/TaskStore.h"
 
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "Profession/Message/Model/PelmoMsgReceivedModel.h"
 
@@ -30,6 +31,17 @@ std::shared_ptr<T> entityOf(const PelmoMsgReceivedModel &message)
     if (entity && !message.coId().isEmpty())
         entity->setCoId(message.coId());
     return entity;
+}
+
+// Screens showing the task follow it once its rows are committed: with the
+// group's batch, or at once when written one by one.
+void announceStoredTask(const QString &tkId)
+{
+    const auto announce = [tkId] { PelmoRecordChange::announce(PelmoRecordChange::Kind::Task, tkId); };
+    if (TaskBatch *batch = TaskBatch::current())
+        batch->afterCommit(announce);
+    else
+        announce();
 }
 
 }  // namespace
@@ -84,6 +96,7 @@ bool TaskMessageHandle::handle(const Message &message)
         return false;
     }
     message->updateType = kRefreshBit;
+    announceStoredTask(message->belongId);
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "Core/Controls/QVRShortcutsPupopViewController.h"
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/ControllerManager.h"
@@ -86,6 +87,11 @@ void AttendRankViewController::viewDidLoad()
                                     : new BarButtonItem(QIcon(QPixmap::fromImage(menuImage)), open, this);
     showMenuButton(m_rankData != nullptr);
     loadRankList(m_currentDate);
+    m_follower = std::make_unique<PelmoRecordChangeFollower>(
+        this, QList<PelmoRecordChange::Kind>{PelmoRecordChange::Kind::Attendance}, nullptr, [self] {
+            if (self)
+                self->loadRankList(self->m_currentDate);
+        });
 }
 
 void AttendRankViewController::resizeEvent(QResizeEvent *event)

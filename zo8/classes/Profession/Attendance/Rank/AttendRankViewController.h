@@ -20,6 +20,7 @@
 class AttendRankDetialData;
 class AttendRecordData;
 class BarButtonItem;
+class PelmoRecordChangeFollower;
 class QVRShortcutsPupopViewController;
 
 class AttendRankViewController : public QVRRefreshBaseViewController,
@@ -95,4 +96,5 @@ private:
     BarButtonItem *m_menuItem = nullptr;
     bool m_menuShown = false;
     QVRShortcutsPupopViewController *m_pupopView = nullptr;
+    std::unique_ptr<PelmoRecordChangeFollower> m_follower;  // another member's praise
 };

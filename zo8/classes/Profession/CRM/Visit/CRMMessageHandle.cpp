@@ -6,6 +6,7 @@
 #include "Model/CRMVisitReplyData.h"
 
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Core/Model/RecordJson.h"
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/PelmoResponseModel.h"
@@ -89,6 +90,8 @@ bool CRMMessageHandle::handle(const Message &message)
     case 1533: deleteDraftData(message); break;
     default: break;
     }
+    // Written one by one, no batch: the record is stored by now.
+    PelmoRecordChange::announce(PelmoRecordChange::Kind::CRMRecord, message->belongId);
     return true;
 }
 

@@ -23,6 +23,7 @@ public:
     void firstEnter() override;
     QStringList tabScreenIdentifiers() const override;
     QList<int> messageCategories() const override { return {9, 10}; }
+    PelmoRecordChange::Kind recordKind() const override { return PelmoRecordChange::Kind::CostProject; }
 
     std::shared_ptr<ServiceParam> fileUploadParamForUploadFileController(FileUpLoadViewController *list) override;
     std::shared_ptr<ServiceParam> fessionForUploadFileController(FileUpLoadViewController *list) override;

@@ -31,6 +31,7 @@ public:
     qint64 searchRequestTag() const override { return 1002; }
     int newProjectMsgType() const override { return 11; }
     bool statusInProjectCompany() const override { return true; }
+    PelmoRecordChange::Kind recordKind() const override { return PelmoRecordChange::Kind::CostProject; }
 
     // A new project whose send failed stays listed, marked, until it is
     // sent again or deleted (it used to vanish, which invited a duplicate).

@@ -15,6 +15,7 @@
 #include "component/control/media/QVRVedioSelectTools.h"
 #include "component/control/media/SelectSourceTools.h"
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Screens/PelmoViewControllerUpdateNotification.h"
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
@@ -144,6 +145,12 @@ void FileSystemViewController::viewDidLoad()
         if (self)
             self->refreshWhenNotified(n);
     });
+    // Rights on some folder changed: the entries (and what they allow) load again.
+    m_follower = std::make_unique<PelmoRecordChangeFollower>(
+        this, QList<PelmoRecordChange::Kind>{PelmoRecordChange::Kind::CompanyFile}, nullptr, [self] {
+            if (self)
+                self->refreshWhenNotified(Notification());
+        });
     setUpButtons();
     loadDatasFromServer(1, [self](const QList<FileSystemFileDataPtr> &page, bool ok) {
         if (self)

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 
+class PelmoRecordChangeFollower;
 class Button;
 class CustomSearchBar;
 class FileSystemFileData;
@@ -174,4 +175,5 @@ private:
     QPointer<CustomSearchBar> m_searchBar;
     QStringList m_rightButtons;
     NotificationCenter::Token m_restoreToken = 0;
+    std::unique_ptr<PelmoRecordChangeFollower> m_follower;  // rights changed by a manager
 };

@@ -106,7 +106,16 @@ void ProjectDetailViewController::viewDidLoad()
         files->setUploadDelegate(this);
     for (const auto &child : std::as_const(m_tabs))
         if (auto *taker = dynamic_cast<ProjectDetailPjIdTab *>(child.data()))
-            taker->setPjId(pjId());
+            taker->setPjId(pjId());    // A stored change of this project (renamed, completed, members): the
+    // header and the tabs load again.
+    QPointer<ProjectDetailViewController> self(this);
+    m_follower = std::make_unique<PelmoRecordChangeFollower>(
+        this, QList<PelmoRecordChange::Kind>{recordKind()},
+        [self](PelmoRecordChange::Kind, const QString &id) { return self && (id.isEmpty() || id == self->pjId()); },
+        [self] {
+            if (self)
+                self->getDataFromServer();
+        });
 }
 
 void ProjectDetailViewController::build()

@@ -14,9 +14,11 @@
 
 #include "Core/Screens/BaseViewController.h"
 #include "Profession/FileTransfer/Screens/FileUpLoadViewControllerDelegate.h"
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Core/Model/Project/ProjectData.h"
 
 #include <QPointer>
+#include <memory>
 
 class BarButtonItem;
 class Button;
@@ -54,6 +56,8 @@ public:
     virtual QStringList tabScreenIdentifiers() const { return tabIdentifiers(); }
     // The message-centre categories of the project's notices.
     virtual QList<int> messageCategories() const { return {7, 8}; }
+    // The kind of stored change the screen follows.
+    virtual PelmoRecordChange::Kind recordKind() const { return PelmoRecordChange::Kind::Project; }
 
     QVariant projectValue() const;
     void setProjectValue(const QVariant &value);
@@ -110,4 +114,5 @@ private:
     QStackedWidget *m_areas = nullptr;
     QList<QPointer<ViewController>> m_tabs;
     QPointer<QWidget> m_errorView;
+    std::unique_ptr<PelmoRecordChangeFollower> m_follower;  // another member's change of the project
 };

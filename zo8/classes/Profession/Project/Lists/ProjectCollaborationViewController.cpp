@@ -29,6 +29,7 @@ ProjectCollaborationViewController::~ProjectCollaborationViewController() = defa
 void ProjectCollaborationViewController::viewDidLoad()
 {
     StatusListViewController::viewDidLoad();
+    followChanges({PelmoRecordChange::Kind::Project});
     UIViewControllerPelmo::setBackButton(this);
     QPointer<ProjectCollaborationViewController> self(this);
     UIViewControllerPelmo::setRightBtnImage(this, PelmoImage::imageNamed(QStringLiteral("addicon_type1")), [self] {

@@ -21,6 +21,7 @@ ProjectDeletedViewController::~ProjectDeletedViewController() = default;
 void ProjectDeletedViewController::viewDidLoad()
 {
     PagedRecordListViewController::viewDidLoad();
+    followChanges({PelmoRecordChange::Kind::Project, PelmoRecordChange::Kind::CostProject});
     UIViewControllerPelmo::setBackButton(this);
     navigationItem()->setTitle(QStringLiteral("已删除项目"));
     tableView()->registerCell(ProjectDeletedTableViewCell::kIdentifier, [] { return new ProjectDeletedTableViewCell(); });

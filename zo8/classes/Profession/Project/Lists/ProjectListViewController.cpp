@@ -65,6 +65,64 @@ void ProjectListViewController::viewDidLoad()
     navigationItem()->setLeftBarButtonItems(left);
     m_activity->startAnimating();
     update();
+    QPointer<ProjectListViewController> self(this);
+    m_follower = std::make_unique<PelmoRecordChangeFollower>(
+        this, QList<PelmoRecordChange::Kind>{recordKind()},
+        [self](PelmoRecordChange::Kind, const QString &pjId) {
+            // Several changes before the list follows are followed together.
+            if (self)
+                self->m_changed.append(pjId);
+            return true;
+        },
+        [self] {
+            if (!self)
+                return;
+            QStringList changed;
+            changed.swap(self->m_changed);
+            changed.removeDuplicates();
+            self->followChange(changed.size() == 1 ? changed.first() : QString());
+        });
+}
+
+void ProjectListViewController::followChange(const QString &pjId)
+{
+    ProjectDataPtr shown;
+    for (const ProjectDataPtr &row : datas())
+        if (!pjId.isEmpty() && row->pjId == pjId)
+            shown = row;
+    if (!shown) {
+        loadDataFromServiceWithPage(1, nullptr);
+        return;
+    }
+    auto param = ServiceParam::param(projectDetailTag(), shown->coId());
+    param->put(QStringLiteral("pjId"), pjId);
+    const QMetaObject *cls = entityClass();
+    QPointer<ProjectListViewController> self(this);
+    TaskListRequests::send(
+        param, nullptr,
+        [self, shown, cls](const QVRResponsePtr &response) {
+            const auto loaded = std::dynamic_pointer_cast<ProjectData>(response ? response->getSingleObject(cls) : nullptr);
+            if (!self || !loaded)
+                return;
+            const QString coId = shown->coId();
+            shown->copyData(*loaded);
+            shown->setCoId(coId);
+            self->tableView()->reloadData();
+        },
+        [self, pjId](const QVRResponsePtr &error) {
+            // Deleted or no longer visible to the member: the row goes.
+            const auto answer = std::dynamic_pointer_cast<PelmoResponseModel>(error);
+            const QString ret = answer ? answer->ret : QString();
+            if (!self || !self->m_datas
+                || (ret != QLatin1String("-604") && ret != QLatin1String("-617") && ret != QLatin1String("-625")))
+                return;
+            for (qsizetype i = 0; i < self->m_datas->size(); ++i)
+                if (self->m_datas->at(i)->pjId == pjId) {
+                    self->m_datas->removeAt(i);
+                    self->tableView()->reloadData();
+                    return;
+                }
+        });
 }
 
 void ProjectListViewController::setRightItems()

@@ -12,12 +12,14 @@
 // Request codes, the record class and the screens opened come from the
 // getters below, which the cost-consulting lists answer with their own.
 
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Core/Screens/PelmoTableViewCellDelegate.h"
 #include "Core/Screens/QVRRefreshBaseViewController.h"
 #include "Core/Model/Project/ProjectData.h"
 
 #include <QPointer>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class BarButtonItem;
@@ -54,6 +56,8 @@ public:
     virtual qint64 searchRequestTag() const { return kSearchRequest; }
     virtual int newProjectMsgType() const { return 2; }
     virtual bool statusInProjectCompany() const { return false; }
+    // The kind of stored change the list follows.
+    virtual PelmoRecordChange::Kind recordKind() const { return PelmoRecordChange::Kind::Project; }
 
     QList<ProjectDataPtr> datas() const { return m_datas.value_or(QList<ProjectDataPtr>()); }
     bool hasAnswer() const { return m_datas.has_value(); }
@@ -96,9 +100,15 @@ protected:
     void replaceRows(const QList<ProjectDataPtr> &rows);
 
 private:
+    // Another member changed a project: its shown row loads again in place,
+    // anything else reloads the first page (the table keeps its offset).
+    void followChange(const QString &pjId);
+
     std::optional<QList<ProjectDataPtr>> m_datas;
     int m_currentPage = 0;
     QVRActivityIndicatorView *m_activity = nullptr;
     QPointer<BarButtonItem> m_activityItem;
     QPointer<QVRShortcutsPupopViewController> m_pupopView;
+    QStringList m_changed;  // projects changed since the last follow
+    std::unique_ptr<PelmoRecordChangeFollower> m_follower;
 };

@@ -26,6 +26,7 @@ ProjectsSearchViewController::~ProjectsSearchViewController() = default;
 void ProjectsSearchViewController::viewDidLoad()
 {
     SearchRecordListViewController::viewDidLoad();
+    followChanges({PelmoRecordChange::Kind::Project, PelmoRecordChange::Kind::CostProject});
     navigationItem()->setTitle(QStringLiteral("项目搜索"));
     tableView()->registerCell(ProjectListTableViewCell::kIdentifier, [] { return new ProjectListTableViewCell(); });
 }

@@ -26,6 +26,15 @@ int PagedRecordListViewController::pageSize() const
     return QVRScreen::width() == 414 ? 20 : 14;
 }
 
+void PagedRecordListViewController::followChanges(const QList<PelmoRecordChange::Kind> &kinds)
+{
+    QPointer<PagedRecordListViewController> self(this);
+    m_follower = std::make_unique<PelmoRecordChangeFollower>(this, kinds, nullptr, [self] {
+        if (self && self->m_answered)
+            self->loadDataFromServiceWithPage(1, nullptr);
+    });
+}
+
 void PagedRecordListViewController::installEmptyPicture()
 {
     if (ImageView *empty = UIViewControllerPelmo::noDataView(this)) {

@@ -8,6 +8,7 @@
 // dropped. The empty picture shows once the server answered with no row.
 // What a screen asks and which records it shows are its hooks.
 
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Core/Screens/QVRRefreshBaseViewController.h"
 
 #include "Network/QVRNetworkProtocol.h"
@@ -60,6 +61,9 @@ protected:
 
     // Puts the empty picture on the table, hidden; for viewDidLoad.
     void installEmptyPicture();
+    // A stored change of these kinds (another member's) reloads page 1, the
+    // table keeping its offset; for viewDidLoad.
+    void followChanges(const QList<PelmoRecordChange::Kind> &kinds);
     bool answered() const { return m_answered; }
     // Drops the rows and the answered state, as before a first load.
     void resetRecords();
@@ -97,6 +101,8 @@ protected:
 
 private:
     void pageAnswered(int page, int size, const Records &records);
+
+    std::unique_ptr<PelmoRecordChangeFollower> m_follower;
 
     int m_currentPage = 1;
     bool m_answered = false;

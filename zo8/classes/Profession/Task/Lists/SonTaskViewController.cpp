@@ -8,6 +8,7 @@
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Network/ServiceParam.h"
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "UIKit/QVRAutoRefreshFootControl.h"
 #include "UIKit/QVRPullRefreshHeadControl.h"
@@ -73,6 +74,23 @@ void SonTaskViewController::viewDidLoad()
     tableView()->setBackgroundColor(QColor(0xF8, 0xF8, 0xF8));
     m_datas.clear();
     m_currentPage = 1;
+    QPointer<SonTaskViewController> self(this);
+    m_follower = std::make_unique<PelmoRecordChangeFollower>(
+        this, QList<PelmoRecordChange::Kind>{PelmoRecordChange::Kind::Task},
+        [self](PelmoRecordChange::Kind, const QString &tkId) {
+            if (!self || !self->m_task)
+                return false;
+            if (tkId.isEmpty() || tkId == self->m_task->tkId || tkId == self->m_task->prId)
+                return true;
+            for (const TaskDataPtr &task : std::as_const(self->m_datas))
+                if (task->tkId == tkId)
+                    return true;
+            return false;
+        },
+        [self] {
+            if (self && UIViewControllerPelmo::dataSource(self) == UIViewControllerPelmo::kDataSourceServer)
+                self->loadDataFromServiceWithPage(1, nullptr);
+        });
 }
 
 void SonTaskViewController::loadDataFromServiceWithPage(int page, PageLoaded complete)

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 
+class PelmoRecordChangeFollower;
 class TaskRowOperations;
 
 class SonTaskViewController : public QVRRefreshBaseViewController, public PelmoTableViewCellDelegate {
@@ -73,4 +74,5 @@ private:
     int m_currentPage = 1;
     TaskListClocks m_clocks;
     std::unique_ptr<TaskRowOperations> m_operations;
+    std::unique_ptr<PelmoRecordChangeFollower> m_follower;  // another member's change of a listed task
 };

@@ -30,6 +30,7 @@ TaskCollaborationViewController::~TaskCollaborationViewController() = default;
 void TaskCollaborationViewController::viewDidLoad()
 {
     StatusListViewController::viewDidLoad();
+    followChanges({PelmoRecordChange::Kind::Task});
     UIViewControllerPelmo::setBackButton(this);
     QPointer<TaskCollaborationViewController> self(this);
     UIViewControllerPelmo::setRightBtnImage(this, PelmoImage::imageNamed(QStringLiteral("addicon_type1")), [self] {

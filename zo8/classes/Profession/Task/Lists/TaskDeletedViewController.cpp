@@ -22,6 +22,7 @@ TaskDeletedViewController::~TaskDeletedViewController() = default;
 void TaskDeletedViewController::viewDidLoad()
 {
     PagedRecordListViewController::viewDidLoad();
+    followChanges({PelmoRecordChange::Kind::Task});
     UIViewControllerPelmo::setBackButton(this);
     navigationItem()->setTitle(QStringLiteral("已删除任务"));
     tableView()->registerCell(TaskDeletedTableViewCell::kIdentifier, [] { return new TaskDeletedTableViewCell(); });

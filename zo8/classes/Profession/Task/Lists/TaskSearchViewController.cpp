@@ -32,6 +32,7 @@ TaskSearchViewController::~TaskSearchViewController() = default;
 void TaskSearchViewController::viewDidLoad()
 {
     SearchRecordListViewController::viewDidLoad();
+    followChanges({PelmoRecordChange::Kind::Task});
     navigationItem()->setTitle(QStringLiteral("任务搜索"));
     if (footView())
         footView()->loadFinish();

@@ -3,7 +3,12 @@
 #include "TaskListBaseTableViewCell.h"
 #include "TaskLoadMoreTableViewCell.h"
 
+#include "Core/Hub/PelmoMainModule.h"
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
+#include "Core/Network/PelmoNetModule.h"
+#include "Core/Network/PelmoResponseModel.h"
+#include "Core/Network/ServiceParam.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "UIKit/QVRActivityIndicatorView.h"
 #include "UIKit/QVRAutoRefreshFootControl.h"
@@ -56,6 +61,32 @@ TaskTabsListViewController::TaskTabsListViewController(QWidget *parent, const QS
 }
 
 TaskTabsListViewController::~TaskTabsListViewController() = default;
+
+void TaskTabsListViewController::viewDidLoad()
+{
+    QVRRefreshBaseViewController::viewDidLoad();
+    QPointer<TaskTabsListViewController> self(this);
+    m_follower = std::make_unique<PelmoRecordChangeFollower>(
+        this, QList<PelmoRecordChange::Kind>{PelmoRecordChange::Kind::Task},
+        [self](PelmoRecordChange::Kind, const QString &tkId) {
+            // Several changes before the screen follows are followed together.
+            if (self)
+                self->m_changed.append(tkId);
+            return true;
+        },
+        [self] {
+            if (!self)
+                return;
+            QStringList changed;
+            changed.swap(self->m_changed);
+            changed.removeDuplicates();
+            if (changed.size() == 1) {
+                self->followChange(changed.first());
+                return;
+            }
+            self->followChange(QString());
+        });
+}
 
 void TaskTabsListViewController::viewDidAppear(bool animated)
 {
@@ -190,7 +221,50 @@ void TaskTabsListViewController::tookFirstPage(qint64 ownerType, const TaskArray
     reloadList();
     if (fullReload)
         stopActivity();
-    tableView()->setContentOffsetY(0);
+    tableView()->setContentOffsetY(m_keptOffsetY.value_or(0));
+    m_keptOffsetY.reset();
+}
+
+void TaskTabsListViewController::followChange(const QString &tkId)
+{
+    const auto network = PelmoMainModule::mainModule() ? PelmoMainModule::mainModule()->networkModule() : nullptr;
+    if (tkId.isEmpty() || rowOfTask(tkId) < 0 || !network) {
+        m_keptOffsetY = tableView()->contentOffsetY();
+        update();
+        return;
+    }
+    // The other tabs may gain or lose the task: they load again when shown.
+    for (int i = 0; i < kTabCount; ++i)
+        if (i != m_ownerType)
+            m_cached[size_t(i)].reset();
+    auto param = ServiceParam::param(702);
+    param->put(QStringLiteral("tkId"), tkId);
+    QPointer<TaskTabsListViewController> self(this);
+    network->baseNetworkTask(
+        param,
+        [self, tkId](const QVRResponsePtr &response) {
+            const auto answer = std::dynamic_pointer_cast<PelmoResponseModel>(response);
+            const auto loaded = answer ? RecordJson::decode<TaskData>(answer->object) : nullptr;
+            const int row = self ? self->rowOfTask(tkId) : -1;
+            if (!loaded || row < 0)
+                return;
+            const TaskDataPtr task = self->m_tasks->taskAtIndex(row).task;
+            const QString key = task->primaryKeyValue();
+            const QString owner = task->userMid();
+            const bool temp = task->temp;
+            task->copyData(*loaded);
+            task->setPrimaryKey(key);
+            task->setUserMid(owner);
+            task->temp = temp;
+            self->reloadList();
+        },
+        [self, tkId](const QVRResponsePtr &error) {
+            // Deleted or no longer visible to the member: the row goes.
+            const auto failure = std::dynamic_pointer_cast<PelmoResponseModel>(error);
+            const int code = failure ? failure->ret.toInt() : 0;
+            if (self && (code == -552 || code == -568 || code == -573))
+                self->removeTaskRow(tkId);
+        });
 }
 
 void TaskTabsListViewController::reloadList()

@@ -16,9 +16,12 @@
 
 #include <QPointer>
 #include <array>
+#include <memory>
+#include <optional>
 
 class BarButtonItem;
 class Button;
+class PelmoRecordChangeFollower;
 class QVRActivityIndicatorView;
 class TaskListBaseTableViewCell;
 
@@ -80,6 +83,7 @@ protected:
     // The selected tab's first page is shown.
     virtual void firstPageShown(qint64, bool) {}
 
+    void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -94,6 +98,9 @@ protected:
     TaskArrayPtr m_tasks;
 
 private:
+    // Another member changed a task: its shown row loads again in place,
+    // anything else reloads the first page at the same scroll offset.
+    void followChange(const QString &tkId);
     void loadTab(qint64 ownerType, bool fullReload);
     void tookFirstPage(qint64 ownerType, const TaskArrayPtr &list, bool more, bool fullReload);
     void stopActivity();
@@ -109,4 +116,7 @@ private:
     BarButtonItem *m_activityItem = nullptr;
     bool m_viewDidAppeard = false;
     TaskListClocks m_clocks;
+    std::optional<int> m_keptOffsetY;  // the next first page shows here, not at the top
+    QStringList m_changed;             // tasks changed since the last follow
+    std::unique_ptr<PelmoRecordChangeFollower> m_follower;
 };

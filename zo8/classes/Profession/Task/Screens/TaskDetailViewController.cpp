@@ -9,6 +9,7 @@
 #include "Profession/Message/PelmoMsgReceiveModule.h"
 
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Core/Model/Contact/ContactData.h"
 #include "Core/Model/File/PelmoFileModel.h"
 #include "Core/Network/PelmoNetModule.h"
@@ -178,6 +179,20 @@ void TaskDetailViewController::viewDidLoad()
     build();
     initView();
     loadDataFromServer();
+    // A stored change of this task (another member's step, edit or
+    // progress): header, strip and tabs load again.
+    QPointer<TaskDetailViewController> self(this);
+    m_follower = std::make_unique<PelmoRecordChangeFollower>(
+        this, QList<PelmoRecordChange::Kind>{PelmoRecordChange::Kind::Task},
+        [self](PelmoRecordChange::Kind, const QString &id) {
+            return self && self->m_task && (id.isEmpty() || id == self->m_task->tkId);
+        },
+        [self] {
+            if (!self)
+                return;
+            self->loadDataFromServer();
+            self->updatePorgrssView();
+        });
 }
 
 void TaskDetailViewController::build()

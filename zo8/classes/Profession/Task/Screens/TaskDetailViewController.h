@@ -19,6 +19,7 @@
 class Button;
 class ImageView;
 class Label;
+class PelmoRecordChangeFollower;
 class QVRNetworkResponseParserProtocol;
 class Switch;
 class QStackedWidget;
@@ -185,4 +186,5 @@ private:
     QStringList m_rightButtons;
     QPointer<Switch> m_muteSwitch;  // rebuilt with the tab
     QList<QPointer<ViewController>> m_tabScreens;  // by Tab; null where none
+    std::unique_ptr<PelmoRecordChangeFollower> m_follower;  // another member's change of the task
 };

@@ -6,6 +6,7 @@
 #include "../Model/CRMVisitData.h"
 
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Profession/FileTransfer/PelmoFileUploadModule.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Model/RecordJson.h"
@@ -91,7 +92,12 @@ void CRMRecordFeedViewController::viewDidLoad()
         });
     // A tap anywhere closes the reply bar and open panels first.
     installEventFilter(this);
-    tableView()->viewport()->installEventFilter(this);
+    tableView()->viewport()->installEventFilter(this);    // A stored record or reply of another member: the pages load again.
+    m_follower = std::make_unique<PelmoRecordChangeFollower>(
+        this, QList<PelmoRecordChange::Kind>{PelmoRecordChange::Kind::CRMRecord}, nullptr, [self] {
+            if (self)
+                self->reloadRecords();
+        });
 }
 
 void CRMRecordFeedViewController::viewDidAppear(bool animated)

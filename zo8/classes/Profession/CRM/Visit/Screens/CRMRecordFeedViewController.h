@@ -21,6 +21,7 @@
 #include <memory>
 
 class CRMDraftData;
+class PelmoRecordChangeFollower;
 class CRMVisitData;
 class CRMVisitReplyData;
 class PelmoMsgSenderModel;
@@ -167,4 +168,5 @@ private:
     std::shared_ptr<QVRHttpRequest> m_listRequest;
     quint64 m_generation = 0;
     bool m_ready = false;
+    std::unique_ptr<PelmoRecordChangeFollower> m_follower;  // another member's record or reply
 };
