@@ -7,8 +7,7 @@
 #include "Profession/Project/Model/ProjectProgressData.h"
 
 #include "Core/Hub/PelmoMainModule.h"
-#include "Core/Hub/PelmoRecordChange.h"
-#include "Core/Storage/PelmoRecordBatch.h"
+#include "Core/Storage/PelmoStoredChange.h"
 #include "Core/Model/RecordJson.h"
 #include "Database/datastorage/db/QVRDBMapper.h"
 #include "Profession/Message/Model/PelmoMsgReceivedModel.h"
@@ -37,16 +36,6 @@ QString costHandleLoginMid()
     return PelmoMainModuleProtocol::currentMid();
 }
 
-// Screens showing the project follow it once its rows are committed: with
-// the group's batch, or at once when written one by one.
-void announceStoredCostProject(const QString &id)
-{
-    const auto announce = [id] { PelmoRecordChange::announce(PelmoRecordChange::Kind::CostProject, id); };
-    if (PelmoRecordBatch *batch = PelmoRecordBatch::current())
-        batch->afterCommit(announce);
-    else
-        announce();
-}
 
 }  // namespace
 
@@ -102,7 +91,7 @@ bool CostProjectMessageHandle::handle(const Message &message)
         receiveCostProjectProgressMsg(message);
     else
         costProjectChange(message);
-    announceStoredCostProject(message->belongId);
+    PelmoStoredChange::announce(PelmoRecordChange::Kind::CostProject, message->belongId);
     return true;
 }
 

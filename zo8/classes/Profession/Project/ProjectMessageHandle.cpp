@@ -6,8 +6,7 @@
 #include "Model/ProjectProgressData.h"
 
 #include "Core/Hub/PelmoMainModule.h"
-#include "Core/Hub/PelmoRecordChange.h"
-#include "Core/Storage/PelmoRecordBatch.h"
+#include "Core/Storage/PelmoStoredChange.h"
 #include "Database/datastorage/db/QVRDBMapper.h"
 #include "Profession/Message/Model/PelmoMsgReceivedModel.h"
 #include "foundation/Log.h"
@@ -36,16 +35,6 @@ QString loginMid()
     return PelmoMainModuleProtocol::currentMid();
 }
 
-// Screens showing the project follow it once its rows are committed: with
-// the group's batch, or at once when written one by one.
-void announceStoredProject(const QString &id)
-{
-    const auto announce = [id] { PelmoRecordChange::announce(PelmoRecordChange::Kind::Project, id); };
-    if (PelmoRecordBatch *batch = PelmoRecordBatch::current())
-        batch->afterCommit(announce);
-    else
-        announce();
-}
 
 }  // namespace
 
@@ -108,7 +97,7 @@ bool ProjectMessageHandle::handle(const Message &message)
     else
         return false;
     message->updateType = kRefreshBit;
-    announceStoredProject(message->belongId);
+    PelmoStoredChange::announce(PelmoRecordChange::Kind::Project, message->belongId);
     return true;
 }
 
