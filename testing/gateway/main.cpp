@@ -198,6 +198,7 @@ int main(int argc, char **argv)
     colleagueCircle.useOutbox(outbox);
     GatewayFileSystem fileSystem(gateway);
     fileSystem.useMessages(messages);
+    projects.setSharedFiles([&fileSystem](const QString &mid, const QString &key) { return fileSystem.mayHandOn(mid, key); });
     fileSystem.setDepartmentLookup([&contacts](const QString &coId) {
         QHash<QString, QString> names;
         for (const QJsonObject &row : contacts.departments(coId))

@@ -85,6 +85,9 @@ public:
     void setDepartmentLookup(DepartmentLookup lookup);
     // The entry as stored (rights not computed); empty when there is none.
     QJsonObject entry(const QString &docId) const;
+    // Whether the member may hand the file under this key on: his own, or a
+    // company file he may see and download.
+    bool mayHandOn(const QString &mid, const QString &key) const;
     // The id of the first entry of that name, company tree first.
     QString idOf(const QString &name) const;
     // What a restart keeps (GatewayStateFile): the entries and next ids.

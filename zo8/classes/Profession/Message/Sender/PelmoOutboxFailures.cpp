@@ -3,6 +3,7 @@
 #include "PelmoMsgSenderModule.h"
 
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Model/File/PelmoUploadFileModel.h"
 #include "Core/Model/File/TransferStorage.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
@@ -32,6 +33,9 @@ QString kindName(qint64 kind)
     case 4: return QStringLiteral("新任务");
     case 5: return QStringLiteral("任务修改");
     case 6: return QStringLiteral("任务进展");
+    case 14: return QStringLiteral("任务文件");
+    case 15: return QStringLiteral("项目文件");
+    case 16: return QStringLiteral("造价项目文件");
     case 18: return QStringLiteral("工作圈");
     case 21: return QStringLiteral("审批");
     default: return QStringLiteral("内容");
@@ -89,6 +93,11 @@ QString titleOf(const std::shared_ptr<PelmoMsgSenderModel> &entry)
     QString text = firstText(QJsonDocument::fromJson(entry->entity.toUtf8()).object());
     if (text.isEmpty())
         text = firstText(QJsonDocument::fromJson(entry->param.toUtf8()).object());
+    // A file sent on its own carries no entity: its upload record names it.
+    if (text.isEmpty()) {
+        if (const auto file = entry->firstFile())
+            text = file->name.simplified();
+    }
     if (text.isEmpty())
         text = kindName(entry->msgType);
     return text.size() > 30 ? text.left(30) + QStringLiteral("…") : text;
