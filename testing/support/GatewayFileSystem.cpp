@@ -238,7 +238,7 @@ struct GatewayFileSystem::State {
         Standing out;
         out.manager = e.managers.contains(mid);
         out.download = mayDownload(mid, folder);
-        out.view = e.isPublic != QLatin1String("2") || e.viewAll == QLatin1String("1") || out.manager || holds(e.views, mid);
+        out.view = mayView(mid, folder);
         return out;
     }
 

@@ -7,8 +7,12 @@
 //         files ("ownType" 1) are the asking member's; company files need
 //         membership of the named company. Folders come first. Each entry
 //         carries the asking member's "isManager" ("1" when he manages the
-//         folder or one above it, or his role is 3 or more; else "2") and
-//         "isDown" ("2" in a folder that keeps him from downloading).
+//         folder or one above it, or his role is 3 or more; else "2"),
+//         "isView" and "isDown" ("2" in a folder that keeps him from
+//         seeing or downloading). A private folder whose view list does
+//         not name him (nor his department), that he does not manage, and
+//         all below it are left out of his lists and searches, and reading
+//         inside it is refused.
 //   1101  a new folder ("classifyPid", none: the root; "classifyName";
 //         "classifyType" 1 own, 2 company): {"object": {"classify_id"}}
 //   1102, 1112  rename a folder ("classifyId", "classifyName") or a file
