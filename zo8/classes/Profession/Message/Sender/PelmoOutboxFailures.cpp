@@ -11,9 +11,13 @@
 #include "ui/AlertView.h"
 #include "ui/Window.h"
 
+#include "foundation/Log.h"
+
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QSet>
 
 namespace PelmoOutboxFailures {
 
@@ -23,6 +27,12 @@ std::shared_ptr<PelmoMsgSenderModule> outbox()
 {
     PelmoMainModule *hub = PelmoMainModule::mainModule();
     return hub ? std::dynamic_pointer_cast<PelmoMsgSenderModule>(hub->msgSenderMoudle()) : nullptr;
+}
+
+QHash<qint64, DeliveredCheck> &deliveredChecks()
+{
+    static QHash<qint64, DeliveredCheck> checks;
+    return checks;
 }
 
 QString kindName(qint64 kind)
@@ -125,11 +135,45 @@ void remove(const std::shared_ptr<PelmoMsgSenderModel> &entry)
         module->cancelMsg(entry->transportId());
 }
 
+void setDeliveredCheck(qint64 kind, DeliveredCheck check)
+{
+    deliveredChecks().insert(kind, std::move(check));
+}
+
 void offer(QWidget *host, const QString &member)
 {
     if (!host)
         return;
-    offerNext(host, entries(member));
+    const auto all = entries(member);
+    // One count for the loop itself, so a check that answers at once does
+    // not end the wait before the others are asked.
+    auto waiting = std::make_shared<int>(1);
+    auto delivered = std::make_shared<QSet<qint64>>();
+    const auto finish = [guard = QPointer<QWidget>(host), all, waiting, delivered] {
+        if (--*waiting > 0)
+            return;
+        QList<std::shared_ptr<PelmoMsgSenderModel>> left;
+        for (const auto &entry : all) {
+            if (!delivered->contains(entry->transportId()))
+                left.append(entry);
+        }
+        offerNext(guard, left);
+    };
+    for (const auto &entry : all) {
+        const DeliveredCheck check = deliveredChecks().value(entry->msgType);
+        if (!check || entry->sentAt <= 0)
+            continue;
+        ++*waiting;
+        check(entry, [entry, delivered, finish](bool held) {
+            if (held && entry->transportStatus() == 2) {
+                Log::info(QStringLiteral("outbox: entry %1 reached the server before it was cut off").arg(entry->transportId()));
+                entry->setTransportStatusWithKVO(3);
+                delivered->insert(entry->transportId());
+            }
+            finish();
+        });
+    }
+    finish();
 }
 
 }  // namespace PelmoOutboxFailures
