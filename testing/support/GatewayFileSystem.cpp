@@ -602,6 +602,8 @@ struct GatewayFileSystem::State {
         const QString name = r.value(folder ? "classifyName" : "documentName").trimmed();
         if (name.isEmpty())
             return fileSystemFailure(QStringLiteral("名称不能为空"));
+        if (nameTaken(e->owner, e->parent, folder, name, e->id))
+            return fileSystemFailure(QStringLiteral("名称已存在"));
         e->name = name;
         return QJsonObject{{"ret", 0}};
     }
@@ -674,6 +676,17 @@ struct GatewayFileSystem::State {
         return true;
     }
 
+    // Whether another entry of the kind in the folder carries the name.
+    bool nameTaken(const QString &owner, qint64 parent, bool folder, const QString &name, qint64 except) const
+    {
+        for (const Entry &e : entries) {
+            if (!e.deleted && e.id != except && e.owner == owner && e.parent == parent && e.folder == folder
+                && e.name == name)
+                return true;
+        }
+        return false;
+    }
+
     QJsonObject createLocked(const GatewayRequest &r)
     {
         const QString asker = r.value("mid");
@@ -685,6 +698,8 @@ struct GatewayFileSystem::State {
         const QString name = r.value("classifyName").trimmed();
         if (name.isEmpty())
             return fileSystemFailure(QStringLiteral("名称不能为空"));
+        if (nameTaken(owner, parent, true, name, 0))
+            return fileSystemFailure(QStringLiteral("名称已存在"));
         Entry e;
         e.id = nextFolder++;
         e.parent = parent;

@@ -43,8 +43,9 @@
 //         id, 64-bit), "size" of them; its managers (or role 3) only
 // Changing a company folder's content needs role 3 or more, or managing
 // the folder (the root: role 2); own entries are their owner's. Unknown or
-// foreign entries, an empty name and a missing right are refused with a
-// message. Ids are 64-bit.
+// foreign entries, an empty name, a name another folder (a file: another
+// file) of the same folder carries ("名称已存在") and a missing right are
+// refused with a message. Ids are 64-bit.
 //
 // World section "fileSystem":
 //   {"company": [folder...], "companyFiles": [file keys],
