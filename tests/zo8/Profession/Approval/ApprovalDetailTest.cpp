@@ -186,6 +186,29 @@ TEST(ApprovalDetailCells, HeightsFromTheDataAlone)
     EXPECT_DOUBLE_EQ(Detailed1TableViewCell::calculate(line), 264);
 }
 
+TEST(ApprovalDetailCells, TheContentIsLaidOutAtTheWidthItIsMeasuredAt)
+{
+    // Texts that end near the line's end, one character more each time: the
+    // row is as high as its measure, the label as wide, and so every line
+    // the label needs fits.
+    ApprovalData approval;
+    ApprovalRootCell row;
+    row.resize(375, 44);
+    row.show();
+    QString text = QStringLiteral("采购办公用品一批");
+    for (int i = 0; i < 40; ++i) {
+        text += i % 3 ? QStringLiteral("1") : QStringLiteral("价");
+        approval.content = text + QStringLiteral("，已附报价单");
+        row.resize(375, int(ApprovalRootCell::calculate(approval)));
+        row.configuration(std::make_shared<ApprovalData>(approval));
+        ScreenTestHelpers::settle();
+        const Label *label = row.contentLab();
+        const double needed = ApprovalDetailSizes::measured(approval.content, 14, label->width());
+        EXPECT_LE(needed, label->height() + 0.5) << qPrintable(approval.content) << " at " << label->width();
+        EXPECT_LE(label->geometry().right(), 375);
+    }
+}
+
 TEST_F(ApprovalDetailTest, AnApproverDecidesOnceAndARefusalLeavesTheBarUsable)
 {
     int dealt = 0;
