@@ -191,6 +191,7 @@ int main(int argc, char **argv)
             ids.append(row.value(QStringLiteral("departmentId")).toVariant().toString());
         return ids;
     });
+    notices.useContacts(contacts);
     notices.install();
     notices.useOutbox(outbox);
     GatewayColleagueCircle colleagueCircle(gateway, messages);
