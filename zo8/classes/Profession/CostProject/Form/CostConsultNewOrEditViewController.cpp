@@ -302,7 +302,7 @@ void CostConsultNewOrEditViewController::build()
 
 void CostConsultNewOrEditViewController::textHeightChanged(TextView *view, int &stored)
 {
-    const int height = qMax(50, int(view->document()->size().height()) + 5);
+    const int height = qMax(50, view->contentHeight() + 5);
     if (height == stored)
         return;
     stored = height;
