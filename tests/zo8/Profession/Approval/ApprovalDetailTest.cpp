@@ -27,6 +27,8 @@
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+
+#include <QFontMetricsF>
 #include "ui/NavigationController.h"
 #include "ui/ScreenTestHelpers.h"
 #include "ui/TableView.h"
@@ -184,6 +186,20 @@ TEST(ApprovalDetailCells, HeightsFromTheDataAlone)
     EXPECT_DOUBLE_EQ(Detailed1TableViewCell::calculate(line), 220);
     line.content = QStringLiteral("备注");
     EXPECT_DOUBLE_EQ(Detailed1TableViewCell::calculate(line), 264);
+}
+
+TEST(ApprovalDetailCells, TheApproversNameEndsAboveThePendingBadge)
+{
+    ApprovalProgressTableViewCell row;
+    row.resize(375, 49);
+    row.show();
+    ScreenTestHelpers::settle();
+    const Label *name = row.nameApprovaler();
+    const Label *badge = row.timeLabel();
+    // The name is drawn centred in its label, one line of its font high.
+    const double textBottom = name->geometry().center().y() + QFontMetricsF(name->font()).height() / 2;
+    EXPECT_LE(textBottom, badge->geometry().top() + 0.5);
+    EXPECT_LE(badge->geometry().bottom(), 49);
 }
 
 TEST(ApprovalDetailCells, TheContentIsLaidOutAtTheWidthItIsMeasuredAt)
