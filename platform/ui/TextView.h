@@ -18,6 +18,9 @@ public:
     void setEditable(bool editable) { setReadOnly(!editable); }
     void setTextColor(const QColor &color);
     void setTextFont(const QFont &font) { setFont(font); }
+    // The height in points the text takes wrapped at the view's width, its
+    // margins included (the document of a plain text view counts lines).
+    int contentHeight() const;
     // Runs for every change, typed or set.
     void setTextChangedHandler(std::function<void(const QString &)> handler) { m_changedHandler = std::move(handler); }
 

@@ -191,6 +191,7 @@ int main(int argc, char **argv)
             ids.append(row.value(QStringLiteral("departmentId")).toVariant().toString());
         return ids;
     });
+    notices.useContacts(contacts);
     notices.install();
     notices.useOutbox(outbox);
     GatewayColleagueCircle colleagueCircle(gateway, messages);
@@ -198,6 +199,7 @@ int main(int argc, char **argv)
     colleagueCircle.useOutbox(outbox);
     GatewayFileSystem fileSystem(gateway);
     fileSystem.useMessages(messages);
+    projects.setSharedFiles([&fileSystem](const QString &mid, const QString &key) { return fileSystem.mayHandOn(mid, key); });
     fileSystem.setDepartmentLookup([&contacts](const QString &coId) {
         QHash<QString, QString> names;
         for (const QJsonObject &row : contacts.departments(coId))

@@ -206,6 +206,20 @@ struct GatewayFileSystem::State {
         }
         return true;
     }
+    // A private company folder shows only to those it names, its managers
+    // and the company's administrators; a folder hidden hides all below it.
+    bool mayView(const QString &mid, qint64 folder) const
+    {
+        if (roleOf(mid) >= 3)
+            return true;
+        for (qint64 id = folder; id; id = entries.value(id).parent) {
+            const Entry &e = entries[id];
+            if (e.owner.isEmpty() && e.isPublic == QLatin1String("2") && e.viewAll != QLatin1String("1")
+                && !manages(mid, id) && !holds(e.views, mid))
+                return false;
+        }
+        return true;
+    }
     bool holds(const QJsonArray &list, const QString &mid) const
     {
         for (const QJsonValue &v : list) {
@@ -224,7 +238,7 @@ struct GatewayFileSystem::State {
         Standing out;
         out.manager = e.managers.contains(mid);
         out.download = mayDownload(mid, folder);
-        out.view = e.isPublic != QLatin1String("2") || e.viewAll == QLatin1String("1") || out.manager || holds(e.views, mid);
+        out.view = mayView(mid, folder);
         return out;
     }
 
@@ -510,7 +524,7 @@ struct GatewayFileSystem::State {
         out.insert("modifyMid", e.from);
         out.insert("modifyDate", QString::number(e.cdate));
         out.insert("isManager", manager ? "1" : "2");
-        out.insert("isView", "1");
+        out.insert("isView", own || mayView(asker, rightsFolder) ? "1" : "2");
         out.insert("isDown", own || mayDownload(asker, rightsFolder) ? "1" : "2");
         if (!own)
             out.insert("coId", worldCoId);
@@ -548,7 +562,8 @@ struct GatewayFileSystem::State {
         }
         const QString asker = r.value("mid");
         const bool mine = !it->owner.isEmpty() && it->owner == asker;
-        const bool company = it->owner.isEmpty() && r.value("mCoId") == worldCoId && members.contains(asker);
+        const bool company = it->owner.isEmpty() && r.value("mCoId") == worldCoId && members.contains(asker)
+                             && mayView(asker, it->folder ? it->id : it->parent);
         if (!mine && !company) {
             *error = folder ? QStringLiteral("目录不存在") : QStringLiteral("文件不存在");
             return nullptr;
@@ -587,6 +602,8 @@ struct GatewayFileSystem::State {
         const QString name = r.value(folder ? "classifyName" : "documentName").trimmed();
         if (name.isEmpty())
             return fileSystemFailure(QStringLiteral("名称不能为空"));
+        if (nameTaken(e->owner, e->parent, folder, name, e->id))
+            return fileSystemFailure(QStringLiteral("名称已存在"));
         e->name = name;
         return QJsonObject{{"ret", 0}};
     }
@@ -659,6 +676,17 @@ struct GatewayFileSystem::State {
         return true;
     }
 
+    // Whether another entry of the kind in the folder carries the name.
+    bool nameTaken(const QString &owner, qint64 parent, bool folder, const QString &name, qint64 except) const
+    {
+        for (const Entry &e : entries) {
+            if (!e.deleted && e.id != except && e.owner == owner && e.parent == parent && e.folder == folder
+                && e.name == name)
+                return true;
+        }
+        return false;
+    }
+
     QJsonObject createLocked(const GatewayRequest &r)
     {
         const QString asker = r.value("mid");
@@ -670,6 +698,8 @@ struct GatewayFileSystem::State {
         const QString name = r.value("classifyName").trimmed();
         if (name.isEmpty())
             return fileSystemFailure(QStringLiteral("名称不能为空"));
+        if (nameTaken(owner, parent, true, name, 0))
+            return fileSystemFailure(QStringLiteral("名称已存在"));
         Entry e;
         e.id = nextFolder++;
         e.parent = parent;
@@ -781,12 +811,17 @@ struct GatewayFileSystem::State {
             if (!parent || !folder.folder || folder.deleted || folder.owner != owner)
                 return fileSystemFailure(QStringLiteral("目录不存在"));
         }
+        const QString asker = r.value("mid");
+        if (parent && owner.isEmpty() && !mayView(asker, parent))
+            return fileSystemFailure(QStringLiteral("没有查看权限"));
         const QString keyword = parent ? QString() : r.value("keyword");
         QList<const Entry *> found;
         for (const Entry &e : entries) {
             if (e.deleted || e.owner != owner)
                 continue;
             if (keyword.isEmpty() ? e.parent != parent : !e.name.contains(keyword, Qt::CaseInsensitive))
+                continue;
+            if (owner.isEmpty() && !mayView(asker, e.folder ? e.id : e.parent))
                 continue;
             found.append(&e);
         }
@@ -795,7 +830,6 @@ struct GatewayFileSystem::State {
                 return a->folder;
             return a->order < b->order;
         });
-        const QString asker = r.value("mid");
         return pageOf(found, r, 20, [this, &asker](const Entry &e) { return answerOf(e, asker); });
     }
 };
@@ -816,6 +850,20 @@ void GatewayFileSystem::setDepartmentLookup(DepartmentLookup lookup)
 {
     std::lock_guard lock(m_state->mutex);
     m_state->departments = std::move(lookup);
+}
+
+bool GatewayFileSystem::mayHandOn(const QString &mid, const QString &key) const
+{
+    std::lock_guard lock(m_state->mutex);
+    for (const State::Entry &e : std::as_const(m_state->entries)) {
+        if (e.folder || e.deleted || e.file.value("url").toString() != key)
+            continue;
+        if (!e.owner.isEmpty() ? e.owner == mid
+                               : m_state->members.contains(mid) && m_state->mayView(mid, e.parent)
+                                     && m_state->mayDownload(mid, e.parent))
+            return true;
+    }
+    return false;
 }
 
 QJsonObject GatewayFileSystem::entry(const QString &docId) const

@@ -7,8 +7,12 @@
 //         files ("ownType" 1) are the asking member's; company files need
 //         membership of the named company. Folders come first. Each entry
 //         carries the asking member's "isManager" ("1" when he manages the
-//         folder or one above it, or his role is 3 or more; else "2") and
-//         "isDown" ("2" in a folder that keeps him from downloading).
+//         folder or one above it, or his role is 3 or more; else "2"),
+//         "isView" and "isDown" ("2" in a folder that keeps him from
+//         seeing or downloading). A private folder whose view list does
+//         not name him (nor his department), that he does not manage, and
+//         all below it are left out of his lists and searches, and reading
+//         inside it is refused.
 //   1101  a new folder ("classifyPid", none: the root; "classifyName";
 //         "classifyType" 1 own, 2 company): {"object": {"classify_id"}}
 //   1102, 1112  rename a folder ("classifyId", "classifyName") or a file
@@ -39,8 +43,9 @@
 //         id, 64-bit), "size" of them; its managers (or role 3) only
 // Changing a company folder's content needs role 3 or more, or managing
 // the folder (the root: role 2); own entries are their owner's. Unknown or
-// foreign entries, an empty name and a missing right are refused with a
-// message. Ids are 64-bit.
+// foreign entries, an empty name, a name another folder (a file: another
+// file) of the same folder carries ("名称已存在") and a missing right are
+// refused with a message. Ids are 64-bit.
 //
 // World section "fileSystem":
 //   {"company": [folder...], "companyFiles": [file keys],
@@ -85,6 +90,9 @@ public:
     void setDepartmentLookup(DepartmentLookup lookup);
     // The entry as stored (rights not computed); empty when there is none.
     QJsonObject entry(const QString &docId) const;
+    // Whether the member may hand the file under this key on: his own, or a
+    // company file he may see and download.
+    bool mayHandOn(const QString &mid, const QString &key) const;
     // The id of the first entry of that name, company tree first.
     QString idOf(const QString &name) const;
     // What a restart keeps (GatewayStateFile): the entries and next ids.

@@ -1,5 +1,7 @@
 #include "GatewayNotice.h"
 
+#include "GatewayContacts.h"
+
 #include "GatewayNames.h"
 
 #include "FakeGateway.h"
@@ -63,6 +65,7 @@ struct GatewayNotice::State {
     QList<QJsonObject> categories;
     QHash<QString, QPair<QString, QJsonObject>> uploads;  // file id -> uploader, file
     GatewayNotice::DepartmentLookup departmentIds;
+    GatewayNotice::MemberDepartments memberDepartments;
     using Outbox = QList<QPair<QString, QJsonObject>>;
     qint64 nextId = kFirstId;
 
@@ -149,7 +152,14 @@ struct GatewayNotice::State {
     }
     int roleOf(const QString &mid, const QString &coId) const { return coId == worldCoId ? roles.value(mid, 1) : 1; }
 
-    bool inScope(const QString &mid, const QJsonObject &notice) const
+    // The colleagues' department chains, asked once per reading.
+    QHash<QString, QStringList> departmentChains() const
+    {
+        return memberDepartments ? memberDepartments() : QHash<QString, QStringList>();
+    }
+
+    bool inScope(const QString &mid, const QJsonObject &notice,
+                 const QHash<QString, QStringList> &chains = QHash<QString, QStringList>()) const
     {
         const QJsonArray dps = notice.value("scDps").toArray();
         const QJsonArray mans = notice.value("scMans").toArray();
@@ -159,9 +169,11 @@ struct GatewayNotice::State {
             if (companyNoticeText(m.toObject().value("mid")) == mid)
                 return true;
         }
-        const QString department = departments.value(mid);
+        QStringList within = chains.isEmpty() && memberDepartments ? memberDepartments().value(mid) : chains.value(mid);
+        if (within.isEmpty() && !departments.value(mid).isEmpty())
+            within.append(departments.value(mid));
         for (const QJsonValue &d : dps) {
-            if (!department.isEmpty() && companyNoticeText(d.toObject().value("dpId")) == department)
+            if (within.contains(companyNoticeText(d.toObject().value("dpId"))))
                 return true;
         }
         return companyNoticeText(notice.value("cId")) == mid;
@@ -174,8 +186,9 @@ struct GatewayNotice::State {
         QStringList everyone(seeded.cbegin(), seeded.cend());
         everyone += QStringList(colleagues.cbegin(), colleagues.cend());
         everyone.removeDuplicates();
+        const QHash<QString, QStringList> chains = departmentChains();
         for (const QString &mid : std::as_const(everyone)) {
-            if (inScope(mid, notice))
+            if (inScope(mid, notice, chains))
                 out.append(mid);
         }
         return out;
@@ -327,6 +340,32 @@ GatewayNotice::GatewayNotice(FakeGateway &gateway, GatewayMessages &messages)
 }
 
 GatewayNotice::~GatewayNotice() = default;
+
+void GatewayNotice::setMemberDepartments(MemberDepartments lookup)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->memberDepartments = std::move(lookup);
+}
+
+void GatewayNotice::useContacts(const GatewayContacts &contacts)
+{
+    const GatewayContacts *people = &contacts;
+    const QString coId = companyNoticeText(m_gateway.world().value("company").toObject().value("coId"));
+    setMemberDepartments([people, coId] {
+        QHash<QString, QString> parentOf;
+        for (const QJsonObject &row : people->departments(coId))
+            parentOf.insert(companyNoticeText(row.value("departmentId")), companyNoticeText(row.value("parentId")));
+        QHash<QString, QStringList> out;
+        for (const QJsonObject &row : people->colleagueRows()) {
+            QStringList chain;
+            for (QString id = companyNoticeText(row.value("departmentId"));
+                 !id.isEmpty() && id != QLatin1String("0") && !chain.contains(id); id = parentOf.value(id))
+                chain.append(id);
+            out.insert(companyNoticeText(row.value("mid")), chain);
+        }
+        return out;
+    });
+}
 
 void GatewayNotice::setDepartmentLookup(DepartmentLookup lookup)
 {

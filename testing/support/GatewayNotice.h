@@ -42,6 +42,7 @@
 // publisher; answers {"ret": 0, "id"}.
 // Install after loadWorld() and GatewayMessages.
 
+#include <QHash>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -49,6 +50,7 @@
 #include <memory>
 
 class FakeGateway;
+class GatewayContacts;
 class GatewayMessages;
 class GatewayOutbox;
 struct GatewayRequest;
@@ -65,6 +67,12 @@ public:
     // seeded members' departments.
     using DepartmentLookup = std::function<QStringList(const QString &coId)>;
     void setDepartmentLookup(DepartmentLookup lookup);
+    // Every colleague's department and the ones above it, so that a scope of
+    // departments reaches all their people; without one, the seeded members'.
+    using MemberDepartments = std::function<QHash<QString, QStringList>()>;
+    void setMemberDepartments(MemberDepartments lookup);
+    // The lookup from the contacts' colleagues and department tree.
+    void useContacts(const GatewayContacts &contacts);
 
     void install();
     // Publishing (404) answered through the outbox, so that a run can hold

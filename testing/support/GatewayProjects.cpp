@@ -451,6 +451,11 @@ QStringList GatewayProjects::projectIds() const
     return out;
 }
 
+void GatewayProjects::setSharedFiles(std::function<bool(const QString &, const QString &)> mayAttach)
+{
+    m_sharedFiles = std::move(mayAttach);
+}
+
 void GatewayProjects::install()
 {
     const auto state = m_state;
@@ -947,7 +952,7 @@ void GatewayProjects::installScreens()
     });
     // The files tab: the project's files page by page ("nextId" the last
     // "tfId" shown), attaching files the member uploaded (823 with "fiIds"
-    // after uploads made with 825), deleting one (827) by its uploader, the
+    // after uploads made with 825) or company files he may hand on, deleting one (827) by its uploader, the
     // creator or the principal.
     m_gateway.on(822, [state](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);
@@ -985,7 +990,8 @@ void GatewayProjects::installScreens()
                 for (const GatewayUploadPart &part : u.parts)
                     mine = mine || (!part.fileName.isEmpty() && QFileInfo(part.fileName).fileName() == name);
             }
-            if (!mine || !key.startsWith(QLatin1String("uploads/")) || !m_gateway.hasFile(key))
+            mine = mine && key.startsWith(QLatin1String("uploads/"));
+            if ((!mine && !(m_sharedFiles && m_sharedFiles(mid, key))) || !m_gateway.hasFile(key))
                 return projectFailure(QStringLiteral("文件不存在"));
             attached.append(QJsonObject{{"id", key}, {"url", key}, {"name", name},
                                         {"fileSize", QString::number(double(m_gateway.file(key).size()) / 1024.0, 'f', 2)}});

@@ -70,6 +70,7 @@
 // Install after loadWorld() and GatewayMessages.
 
 #include <QJsonObject>
+#include <functional>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -86,6 +87,9 @@ public:
     ~GatewayProjects();
 
     void install();
+    // Files other than the member's own uploads that he may attach (823):
+    // the company's files, as the file system decides.
+    void setSharedFiles(std::function<bool(const QString &mid, const QString &key)> mayAttach);
     // Applies an event as the control endpoint does and queues its message
     // to the project's members but the actor. Answers {"ret", "pjId",
     // "rpId"} or {"ret": -1, "msg"}.
@@ -111,4 +115,5 @@ private:
     FakeGateway &m_gateway;
     GatewayMessages &m_messages;
     std::shared_ptr<State> m_state;
+    std::function<bool(const QString &, const QString &)> m_sharedFiles;
 };

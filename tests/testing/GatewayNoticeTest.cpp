@@ -3,6 +3,7 @@
 
 #include "EnvelopeBuilder.h"
 #include "FakeGateway.h"
+#include "GatewayContacts.h"
 #include "GatewayMessages.h"
 #include "GatewayNotice.h"
 #include "GatewayOutbox.h"
@@ -275,4 +276,50 @@ TEST_F(GatewayNoticeTest, PublishingGoesThroughTheOutboxControl)
     const QString id = answer.value("object").toObject().value("id").toString();
     EXPECT_TRUE(notices->noticeIds().contains(id));
     EXPECT_EQ(call("10002", 402, {{"noId", id}}).value("ret").toInt(), 0);
+}
+
+TEST_F(GatewayNoticeTest, ADepartmentScopeReachesEveryColleagueOfItAndBelow)
+{
+    GatewayContacts contacts(gateway);
+    contacts.install();
+    notices->useContacts(contacts);
+    // 产品部 with the departments below it, as the contacts hold them.
+    QSet<QString> tree{QStringLiteral("30003")};
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const QJsonObject &row : contacts.departments(QStringLiteral("20001"))) {
+            const QString id = row.value("departmentId").toVariant().toString();
+            if (!tree.contains(id) && tree.contains(row.value("parentId").toVariant().toString()))
+                grew = tree.insert(id) != tree.end();
+        }
+    }
+    QSet<QString> expected;
+    for (const QJsonObject &row : contacts.colleagueRows()) {
+        const QString mid = row.value("mid").toVariant().toString();
+        if (tree.contains(row.value("departmentId").toVariant().toString()) && mid != QLatin1String("10001"))
+            expected.insert(mid);
+    }
+    ASSERT_GT(expected.size(), 1) << "more than lina";
+
+    const QString id = notices->publish(QJsonObject{{"from", "10001"}, {"title", "产品部通知"}, {"content", "内容"},
+                                                   {"scope", QJsonObject{{"scDps", QJsonArray{"30003"}}}}})
+                           .value("id").toString();
+    const QJsonObject counts = call("10001", 408, {{"noId", id}}).value("object").toObject();
+    EXPECT_EQ(counts.value("readed").toInt(), 0);
+    EXPECT_EQ(counts.value("unRead").toInt(), expected.size());
+    QSet<QString> unread;
+    for (int page = 1;; ++page) {
+        const QJsonArray list =
+            call("10001", 410, {{"noId", id}, {"page", QString::number(page)}, {"size", "14"}}).value("list").toArray();
+        for (const QJsonValue &v : list)
+            unread.insert(v.toObject().value("mid").toString());
+        if (list.size() < 14)
+            break;
+    }
+    EXPECT_EQ(unread, expected);
+    // lina reads it: one read, one fewer unread.
+    ASSERT_EQ(call("10002", 407, {{"noIds", id}}).value("ret").toInt(), 0);
+    const QJsonObject after = call("10001", 408, {{"noId", id}}).value("object").toObject();
+    EXPECT_EQ(after.value("readed").toInt(), 1);
+    EXPECT_EQ(after.value("unRead").toInt(), expected.size() - 1);
 }

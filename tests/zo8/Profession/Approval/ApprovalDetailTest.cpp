@@ -27,6 +27,8 @@
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+
+#include <QFontMetricsF>
 #include "ui/NavigationController.h"
 #include "ui/ScreenTestHelpers.h"
 #include "ui/TableView.h"
@@ -184,6 +186,43 @@ TEST(ApprovalDetailCells, HeightsFromTheDataAlone)
     EXPECT_DOUBLE_EQ(Detailed1TableViewCell::calculate(line), 220);
     line.content = QStringLiteral("备注");
     EXPECT_DOUBLE_EQ(Detailed1TableViewCell::calculate(line), 264);
+}
+
+TEST(ApprovalDetailCells, TheApproversNameEndsAboveThePendingBadge)
+{
+    ApprovalProgressTableViewCell row;
+    row.resize(375, 49);
+    row.show();
+    ScreenTestHelpers::settle();
+    const Label *name = row.nameApprovaler();
+    const Label *badge = row.timeLabel();
+    // The name is drawn centred in its label, one line of its font high.
+    const double textBottom = name->geometry().center().y() + QFontMetricsF(name->font()).height() / 2;
+    EXPECT_LE(textBottom, badge->geometry().top() + 0.5);
+    EXPECT_LE(badge->geometry().bottom(), 49);
+}
+
+TEST(ApprovalDetailCells, TheContentIsLaidOutAtTheWidthItIsMeasuredAt)
+{
+    // Texts that end near the line's end, one character more each time: the
+    // row is as high as its measure, the label as wide, and so every line
+    // the label needs fits.
+    ApprovalData approval;
+    ApprovalRootCell row;
+    row.resize(375, 44);
+    row.show();
+    QString text = QStringLiteral("采购办公用品一批");
+    for (int i = 0; i < 40; ++i) {
+        text += i % 3 ? QStringLiteral("1") : QStringLiteral("价");
+        approval.content = text + QStringLiteral("，已附报价单");
+        row.resize(375, int(ApprovalRootCell::calculate(approval)));
+        row.configuration(std::make_shared<ApprovalData>(approval));
+        ScreenTestHelpers::settle();
+        const Label *label = row.contentLab();
+        const double needed = ApprovalDetailSizes::measured(approval.content, 14, label->width());
+        EXPECT_LE(needed, label->height() + 0.5) << qPrintable(approval.content) << " at " << label->width();
+        EXPECT_LE(label->geometry().right(), 375);
+    }
 }
 
 TEST_F(ApprovalDetailTest, AnApproverDecidesOnceAndARefusalLeavesTheBarUsable)

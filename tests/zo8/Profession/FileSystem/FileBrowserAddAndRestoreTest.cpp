@@ -234,3 +234,49 @@ TEST_F(FileSystemTest, APictureUploadedIntoAFolderShowsItsOwnNameAndOneSize)
     const auto entry = folder->files().at(rowOf(folder, QStringLiteral("IMG_0001.jpg")));
     EXPECT_EQ(entry->fileSizeDescription(), listed);
 }
+
+TEST_F(FileSystemTest, ANameAnotherFolderThereCarriesIsRefusedAndTheListKeepsOne)
+{
+    colleagueRecord(3);
+    roles->role = 3;
+    auto *screen = open();
+    ASSERT_TRUE(shown(1));
+    const auto typeName = [&](const QString &name) {
+        auto *editor = qobject_cast<FileSystemDocumentNameEdit *>(topScreen());
+        ASSERT_TRUE(editor);
+        ScreenTestHelpers::click(editor->textField());
+        QTest::keyClick(editor->textField(), Qt::Key_A, Qt::ControlModifier);
+        ASSERT_TRUE(ScreenTestHelpers::typeText(editor->textField(), name));
+        ASSERT_TRUE(ScreenTestHelpers::pressButton(window.get(), QStringLiteral("完成")));
+    };
+    screen->addFileAction();
+    ScreenTestHelpers::settle();
+    ASSERT_TRUE(ScreenTestHelpers::chooseSheetItem(QStringLiteral("新建目录"), window.get()));
+    ScreenTestHelpers::settle();
+    typeName(QStringLiteral("行政资料"));
+    ASSERT_TRUE(waitFor([&] { return gateway.requests(1101).size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return ScreenTestHelpers::visibleToastText(window.get()) == QStringLiteral("名称已存在"); }));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(names(screen).count(QStringLiteral("行政资料")), 1);
+
+    // Renaming another folder to it: refused the same way.
+    if (topScreen() != screen)
+        navigation->popToViewController(screen, false);
+    ScreenTestHelpers::settle();
+    screen->editFile(screen->files().at(rowOf(screen, QStringLiteral("项目资料"))));
+    ScreenTestHelpers::settle();
+    typeName(QStringLiteral("行政资料"));
+    ASSERT_TRUE(waitFor([&] { return gateway.requests(1102).size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return ScreenTestHelpers::visibleToastText(window.get()) == QStringLiteral("名称已存在"); }));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(names(screen).count(QStringLiteral("行政资料")), 1);
+    EXPECT_EQ(names(screen).count(QStringLiteral("项目资料")), 1);
+    // A name of its own is still free.
+    if (topScreen() != screen)
+        navigation->popToViewController(screen, false);
+    ScreenTestHelpers::settle();
+    screen->editFile(screen->files().at(rowOf(screen, QStringLiteral("项目资料"))));
+    ScreenTestHelpers::settle();
+    typeName(QStringLiteral("项目资料2"));
+    ASSERT_TRUE(waitFor([&] { return names(screen).contains(QStringLiteral("项目资料2")); }));
+}

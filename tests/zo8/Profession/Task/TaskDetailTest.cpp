@@ -9,6 +9,7 @@
 #include "Profession/Message/MessageRegistration.h"
 #include "Profession/Message/Model/PelmoMsgReceivedModel.h"
 #include "component/control/ControlScreens.h"
+#include "component/control/KDCalendarView.h"
 #include "component/control/SelectTimeViewController.h"
 #include "ui/NavigationItem.h"
 
@@ -547,4 +548,36 @@ TEST_F(TaskDetailTest, TheHeaderAndTheReminderRowFollowWhatChanged)
             return shown && shown->text() != QStringLiteral("无提醒") && !shown->text().isEmpty();
         },
         20000));
+}
+
+TEST_F(TaskDetailTest, AnEndPickedBeforeTheBeginIsRefusedWithoutSending)
+{
+    ControlScreens::registerScreens();
+    const qint64 day = 86400000;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    QJsonObject later = serverTask(kMeeting);
+    later.insert("bDate", QString::number(now + 40 * day));
+    later.insert("eDate", QString::number(now + 50 * day));
+    gateway.on(TaskDetailViewController::kLoadRequest, [later](const GatewayRequest &) { return QJsonObject{{"ret", 0}, {"object", later}}; });
+    auto *meeting = open(kMeeting);
+    ASSERT_TRUE(loaded(meeting));
+    meeting->selectTab(TaskDetailViewController::Detail);
+    ScreenTestHelpers::settle();
+    auto *tap = meeting->findChild<Button *>(QStringLiteral("cellEndTimeTap"));
+    ASSERT_NE(tap, nullptr);
+    ScreenTestHelpers::click(tap);
+    ScreenTestHelpers::settle();
+    auto *picker = qobject_cast<SelectTimeViewController *>(ScreenTestHelpers::topScreen(window.get()));
+    ASSERT_NE(picker, nullptr);
+    // Three months back, the middle of the month: well before the begin.
+    for (int i = 0; i < 3; ++i)
+        ScreenTestHelpers::click(picker->calendar()->findChild<Button *>(QStringLiteral("previousMonth")));
+    ScreenTestHelpers::click(picker->calendar()->findChild<Button *>(QStringLiteral("dayButton17")));
+    ASSERT_LT(picker->result().value(QStringLiteral("timestamp")).toLongLong(), now + 40 * day);
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(window.get(), QStringLiteral("确定")));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(ScreenTestHelpers::visibleToastText(window.get()), QStringLiteral("结束时间不能小于开始时间~"));
+    QTest::qWait(300);
+    EXPECT_TRUE(gateway.requests(TaskDetailViewController::kFieldRequest).isEmpty());
+    EXPECT_EQ(meeting->task()->eDate, QString::number(now + 50 * day));
 }

@@ -176,6 +176,17 @@ void BrowseViewController::setUrl(const QString &url)
         startProbe();
 }
 
+bool BrowseViewController::fileMayLeave() const
+{
+    // The openers hide the menu of a local file whose right is missing.
+    if (!m_fileUrl.isEmpty() && m_hideRightButton)
+        return false;
+    // A company-file record allows it only with its download right.
+    if (m_file && QLatin1String(m_file->metaObject()->className()) == QLatin1String("FileSystemFileData"))
+        return m_file->valueForKey(QStringLiteral("isDown")).toInt() == 1;
+    return true;
+}
+
 void BrowseViewController::setHideRightButton(bool hide)
 {
     m_hideRightButton = hide;
@@ -203,11 +214,7 @@ void BrowseViewController::viewDidLoad()
     if (!m_url.isEmpty() && m_url == helpCentreUrl()) {
         UIViewControllerPelmo::setRightBtn(this, QStringLiteral("联系客服"), [this] { customerService(); });
     } else {
-        bool allowed = !m_hideRightButton;
-        // A company-file record allows the menu only with its download right.
-        if (allowed && m_file && QLatin1String(m_file->metaObject()->className()) == QLatin1String("FileSystemFileData"))
-            allowed = m_file->valueForKey(QStringLiteral("isDown")).toInt() == 1;
-        if (allowed) {
+        if (!m_hideRightButton && fileMayLeave()) {
             m_rightItem = new BarButtonItem(QIcon(QPixmap::fromImage(named(QStringLiteral("title_btn_menu_normal")))),
                                             [this] { btDetailViewClick(); }, this);
             m_rightItem->setWidth(50);
@@ -375,12 +382,15 @@ void BrowseViewController::showUnavailable()
     text->setTextAlignment(Qt::AlignCenter);
     text->setNumberOfLines(0);
     text->setText(QStringLiteral("无法预览此文件\n%1").arg(QFileInfo(m_fileUrl).fileName()));
-    auto *open = new Button(m_unavailableView);
-    open->setObjectName(QStringLiteral("openWithOtherApp"));
-    open->setTitle(QStringLiteral("用其他应用打开"));
-    open->setTitleColor(Qt::white);
-    ViewUtil::setBtnBigBg(open);
-    open->setAction([this] { openWithOtherApp(); });
+    // Without the download right the file is looked at here only.
+    if (fileMayLeave()) {
+        auto *open = new Button(m_unavailableView);
+        open->setObjectName(QStringLiteral("openWithOtherApp"));
+        open->setTitle(QStringLiteral("用其他应用打开"));
+        open->setTitleColor(Qt::white);
+        ViewUtil::setBtnBigBg(open);
+        open->setAction([this] { openWithOtherApp(); });
+    }
     m_unavailableView->setGeometry(rect());
     m_unavailableView->show();
     m_unavailableView->raise();
@@ -388,6 +398,10 @@ void BrowseViewController::showUnavailable()
 
 void BrowseViewController::openWithOtherApp()
 {
+    if (!fileMayLeave()) {
+        ProgressHUD::showToast(this, QStringLiteral("没有下载权限"));
+        return;
+    }
     // Asked of the desktop first: a launcher that starts takes no file when
     // no application is known for its type.
     const auto opener = DocumentOpener::shared();

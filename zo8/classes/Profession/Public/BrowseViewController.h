@@ -65,6 +65,9 @@ public:
     void setLabelTitle(const QString &title) { m_labelTitle = title; }
     bool hideRightButton() const { return m_hideRightButton; }
     void setHideRightButton(bool hide);
+    // Whether the shown local file may leave the app (opened elsewhere,
+    // forwarded): not when it came without its download right.
+    bool fileMayLeave() const;
 
     // "%1/m/g.html?%2": the service base and the app version.
     // A new browser without its menu at the address, pushed on the screen's

@@ -21,6 +21,7 @@
 #include "TaskLocalAlertHandle.h"
 #include "Form/TaskFieldScreens.h"
 #include "Form/TaskNewOrEditViewController.h"
+#include "Form/TaskSentLookup.h"
 
 #include "Core/Database/DatabaseConfiguration.h"
 #include "Core/Hub/PelmoMainModule.h"
@@ -40,6 +41,7 @@ void TaskRegistration::registerWithHub()
         hub.setTaskModule(module);
     });
     TaskLocalAlertHandle::install();
+    TaskSentLookup::install();
     PelmoMainModule::registerMessageHandleFactory(PelmoMainModule::MessageHandleSlot::Task,
                                                   [] { return std::make_shared<TaskMessageHandle>(); });
 }

@@ -9,6 +9,10 @@
 #include "Profession/CostProject/Form/CostConsultPickers.h"
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
+#include "Core/Model/Company/CoInfoData.h"
+#include "Profession/Contact/ContactRegistration.h"
+#include "Profession/Contact/Picker/NavContactViewController.h"
+#include "Profession/Contact/Screens/ContactViewController.h"
 
 #include "ui/AlertView.h"
 #include <QLineEdit>
@@ -270,4 +274,34 @@ TEST_F(CostProjectFormTest, AFigureThatIsNoNumberIsRefusedBeforeSending)
     ASSERT_TRUE(ScreenTestHelpers::pressButton(window.get(), QStringLiteral("发布")));
     ASSERT_TRUE(waitForRequests(Form::kNewRequest, 1));
     EXPECT_EQ(gateway.requests(Form::kNewRequest).last().value("inve"), QStringLiteral("1200.5"));
+}
+
+TEST_F(CostProjectFormTest, ThePeoplePickersListTheFormsCompanyUnderTheRowsName)
+{
+    ContactRegistration::registerScreens();
+    auto company = std::make_shared<CoInfoData>();
+    company->setUserMid(kMid);
+    company->setCoId(kCoId);
+    company->coName = QStringLiteral("示例科技有限公司");
+    ASSERT_TRUE(db()->insertToDB(QVRDBMapper::Records{company}));
+    Form *form = open();
+    window->resize(375, 667);
+    ScreenTestHelpers::settle();
+    for (const auto &[row, title] : {std::pair{int(Form::RowPrincipal), QStringLiteral("负责人")},
+                                     std::pair{int(Form::RowEngineer), QStringLiteral("造价工程师")},
+                                     std::pair{int(Form::RowAssigned), QStringLiteral("指派人员")}}) {
+        SCOPED_TRACE(title.toStdString());
+        form->tableView()->scrollToRow(IndexPath{0, row});
+        ScreenTestHelpers::settle();
+        ASSERT_TRUE(ScreenTestHelpers::tapRow(form->tableView(), IndexPath{0, row}));
+        NavContactViewController *picker = nullptr;
+        ASSERT_TRUE(waitFor([&] { return (picker = window->findChild<NavContactViewController *>()); }));
+        EXPECT_EQ(picker->title(), title);
+        auto *list = qobject_cast<ContactViewController *>(picker->topViewController());
+        ASSERT_TRUE(list);
+        ASSERT_TRUE(list->coInfo());
+        EXPECT_EQ(list->coInfo()->coId(), kCoId);
+        picker->dismissViewController(false);
+        ScreenTestHelpers::settle();
+    }
 }

@@ -12,6 +12,9 @@
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Profession/FileTransfer/Model/WorkFileData.h"
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
+#include "Profession/Message/Sender/PelmoOutboxFailures.h"
+#include "ui/AlertView.h"
+#include "GatewayFileSystem.h"
 #include "foundation/AppFolders.h"
 #include "SourceTree.h"
 
@@ -131,6 +134,51 @@ TEST_F(ProjectFilesTabTest, PickedFilesGoThroughTheOutboxToTheProjectAndComeBack
     EXPECT_EQ(gateway.requests(823).first().value("mCoId"), kCoId);
     ASSERT_TRUE(waitFor([&] { return names(files).value(0) == QStringLiteral("notes.txt"); }));
     EXPECT_EQ(names(files), (QStringList{"notes.txt", "minutes.docx", "plan.pdf"}));
+}
+
+TEST_F(ProjectFilesTabTest, ACompanyFileIsAttachedWithoutUploadAndAFailedOneIsNamedAtTheNextLaunch)
+{
+    GatewayFileSystem companyFiles(gateway);
+    companyFiles.install();
+    projectsGateway->setSharedFiles(
+        [&companyFiles](const QString &mid, const QString &key) { return companyFiles.mayHandOn(mid, key); });
+    auto *hub = PelmoMainModule::mainModule();
+    const auto savedOutbox = hub->msgSenderMoudle();
+    hub->setMsgSenderMoudle(std::make_shared<PelmoMsgSenderModule>());
+    const auto restore = qScopeGuard([&] { hub->setMsgSenderMoudle(savedOutbox); });
+    ProjectDetailFileViewController *files = openFiles(kMeeting);
+    ASSERT_TRUE(files);
+    ASSERT_TRUE(waitFor([&] { return files->fileDatas().size() == 2; }));
+
+    // As the picker hands over a file of 企业文件: its record, already on the server.
+    const auto companyFile = [](const QString &key, const QString &name) {
+        auto file = std::make_shared<PelmoFileModel>();
+        file->url = key;
+        file->id = key;
+        file->name = name;
+        file->setFileSize(QStringLiteral("1"));
+        return QVariant::fromValue(file);
+    };
+    files->uploadFiles({companyFile(QStringLiteral("zo/docs/notes.txt"), QStringLiteral("notes.txt"))});
+    ASSERT_TRUE(waitFor([&] { return gateway.requests(823).size() == 1; }));
+    EXPECT_EQ(gateway.requests(823).first().value("fiIds"), QStringLiteral("zo/docs/notes.txt"));
+    ASSERT_TRUE(waitFor([&] { return names(files) == QStringList{"notes.txt", "minutes.docx", "plan.pdf"}; }))
+        << qPrintable(names(files).join(','));
+    for (const GatewayRequest &r : gateway.requests())
+        EXPECT_NE(r.endpoint, QStringLiteral("fileUpload.do")) << "nothing to upload";
+
+    // A file that is no company file of his is refused and stays failed.
+    files->uploadFiles({companyFile(QStringLiteral("zo/avatar/lina.png"), QStringLiteral("lina.png"))});
+    ASSERT_TRUE(waitFor([&] { return gateway.requests(823).size() == 2; }));
+    ASSERT_TRUE(waitFor([&] {
+        const auto failed = PelmoOutboxFailures::entries(kMid, 15);
+        return failed.size() == 1;
+    }));
+    // The next launch offers it by kind and file name.
+    PelmoOutboxFailures::offer(window.get(), kMid);
+    ASSERT_TRUE(waitFor([&] { return ScreenTestHelpers::visibleAlert(window.get()) != nullptr; }));
+    EXPECT_EQ(ScreenTestHelpers::visibleAlert(window.get())->message(), QStringLiteral("项目文件“lina.png”没有发送成功"));
+    ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("取消"), window.get()));
 }
 
 TEST_F(ProjectFilesTabTest, ADeleteAsksThenWaitsForTheServer)

@@ -13,6 +13,8 @@
 #include "ui/TextView.h"
 
 #include <QDateTime>
+#include <QScrollBar>
+#include <QTest>
 
 class ProjectFormTest : public ProjectScreensTest {
 protected:
@@ -110,4 +112,29 @@ TEST_F(ProjectFormTest, AnEditIsLoadedAndSent)
     EXPECT_TRUE(waitFor([&] { return row(kMeeting) != nullptr; }));
     EXPECT_EQ(row(kMeeting)->lastMessage, ProjectModule::kEditedText);
     EXPECT_EQ(projectsGateway->project(kMeeting).value("title").toString(), QStringLiteral("年度客户大会（改）"));
+}
+
+TEST_F(ProjectFormTest, ALongNameGrowsItsRowSoEveryLineShows)
+{
+    auto *form = open();
+    window->resize(375, 667);
+    ScreenTestHelpers::settle();
+    TextView *name = form->textName();
+    ScreenTestHelpers::click(name);
+    ASSERT_TRUE(ScreenTestHelpers::typeText(name, QStringLiteral("年会")));
+    ScreenTestHelpers::settle();
+    const int oneLine = form->heightForRow(form->tableView(), IndexPath{0, 0});
+    EXPECT_LT(oneLine, 60);
+    ASSERT_TRUE(ScreenTestHelpers::typeText(name, QStringLiteral("暨年度客户答谢大会与新品发布会筹备及现场执行统筹项目")));
+    ScreenTestHelpers::settle();
+    const int row = form->heightForRow(form->tableView(), IndexPath{0, 0});
+    EXPECT_GT(row, oneLine + 10) << "two lines or more";
+    // The row holds the whole text: the input shows it without scrolling.
+    EXPECT_GE(row, name->contentHeight() + 20);
+    EXPECT_EQ(name->verticalScrollBar()->value(), 0);
+    // Shortened again, the row goes back to one line.
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_TRUE(ScreenTestHelpers::typeText(name, QStringLiteral("年会")));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(form->heightForRow(form->tableView(), IndexPath{0, 0}), oneLine);
 }

@@ -4,12 +4,16 @@
 
 #include "TaskListsFixture.h"
 
+#include "Profession/Task/Lists/TaskListBaseTableViewCell.h"
 #include "Profession/Task/Lists/TaskListViewController.h"
+#include "Profession/Task/Model/TaskAlertData.h"
+#include "Profession/Task/Screens/AlertSettingViewController.h"
 #include "Profession/Task/Screens/TaskDetailViewController.h"
 
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "ui/Button.h"
+#include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/ScreenTestHelpers.h"
 #include "ui/TableView.h"
@@ -128,4 +132,30 @@ TEST_F(TaskDetailBackTest, TheInformationTabDeletesAndTheRowGoes)
     ASSERT_TRUE(waitUntil([&] { return list->rowOfTask(kMeeting) < 0; }, 20000));
     EXPECT_TRUE(serverTask(kMeeting).isEmpty());
     EXPECT_TRUE(stored(kMeeting).isEmpty());
+}
+
+TEST_F(TaskDetailBackTest, AReminderSetInTheDetailShowsItsClockOnTheRowAfterBack)
+{
+    TaskListViewController *list = openList();
+    const auto clockShown = [&] {
+        const int row = list->rowOfTask(kSales);
+        auto *cell = row < 0 ? nullptr
+                             : dynamic_cast<TaskListBaseTableViewCell *>(
+                                   ScreenTestHelpers::findTable(list)->cellForRow(IndexPath{0, row}));
+        return cell && cell->imageClock()->isVisible();
+    };
+    ASSERT_FALSE(clockShown());
+    TaskDetailViewController *detail = openRow(list, kSales);
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(pressInfoButton(detail, QStringLiteral("cellAlertTap")));
+    ASSERT_TRUE(waitUntil([&] { return window->findChild<AlertSettingViewController *>() != nullptr; }, 5000));
+    auto *setting = window->findChild<AlertSettingViewController *>();
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(setting, QStringLiteral("1小时后")));
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(window.get(), QStringLiteral("确定")));
+    waitForRequests(AlertSettingViewController::kSetRequest, 1);
+    ASSERT_TRUE(waitUntil([&] { return !db()->search<TaskAlertData>(QVRDBWhere(QStringLiteral("tkId=?"), {kSales})).isEmpty(); }, 20000));
+    ScreenTestHelpers::settle();
+    back(detail);
+    ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::topScreen(window.get()) == list; }, 20000));
+    EXPECT_TRUE(waitUntil(clockShown, 3000));
 }

@@ -27,6 +27,7 @@ class PelmoMsgSenderModel : public BaseData, public QVRTransportProtocol {
     Q_PROPERTY(QString entity MEMBER entity)
     Q_PROPERTY(QString entityClassName MEMBER entityClassName)
     Q_PROPERTY(bool failedAutoRetry MEMBER failedAutoRetry)
+    Q_PROPERTY(qint64 sentAt MEMBER sentAt)
     Q_PROPERTY(qint64 transportId READ transportId WRITE setTransportId)
     Q_PROPERTY(qint64 totalSize READ totalSize WRITE setTotalSize)
     Q_PROPERTY(quint64 transportStatus READ transportStatus WRITE setTransportStatus)
@@ -50,6 +51,7 @@ public:
     QString entity;            // the entity's dictionary form as JSON text
     QString entityClassName;
     bool failedAutoRetry = false;  // resent automatically at the next launch
+    qint64 sentAt = 0;             // when the last attempt began, ms since 1970
 
     // The live entity, else one rebuilt from entity / entityClassName (null
     // when that fails); the entry's status is copied into it.

@@ -143,6 +143,26 @@ ApprovalRootCell::ApprovalRootCell(QWidget *parent)
     m_text->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
+namespace {
+
+// Room for the caption "内容" at any font size (33 points at the default one).
+int rootCaptionWidth(double scale)
+{
+    QFont font;
+    font.setPointSizeF(14 * scale);
+    return qMax(qCeil(33 * scale), qCeil(QFontMetricsF(font).horizontalAdvance(QStringLiteral("内容"))));
+}
+
+// The text's width: what the row is measured at (the screen less 56.5 beside
+// a 33-point caption), less what a wider caption takes. Laid out at exactly
+// this, so no last word falls onto a line the row has no room for.
+double rootTextWidth(double rowWidth, double scale)
+{
+    return rowWidth - 56.5 - (rootCaptionWidth(scale) - 33);
+}
+
+}  // namespace
+
 void ApprovalRootCell::configuration(const std::shared_ptr<ApprovalData> &approval)
 {
     const double s = ApprovalDetailSizes::fontScale();
@@ -150,8 +170,7 @@ void ApprovalRootCell::configuration(const std::shared_ptr<ApprovalData> &approv
     font.setPointSizeF(14 * s);
     m_text->setTextFont(font);
     m_caption->setTextFont(font);
-    // Room for the caption at any font size (33 points at the default one).
-    m_captionWidth = qMax(qCeil(33 * s), qCeil(QFontMetricsF(font).horizontalAdvance(m_caption->text())));
+    m_captionWidth = rootCaptionWidth(s);
     if (approval && !approval->content.isEmpty()) {
         m_text->setText(approval->content);
         m_caption->show();
@@ -168,8 +187,8 @@ double ApprovalRootCell::calculate(const ApprovalData &approval)
 {
     if (approval.content.isEmpty())
         return 0;
-    const double h =
-        ApprovalDetailSizes::measured(approval.content, 14 * ApprovalDetailSizes::fontScale(), QVRScreen::width() - 56.5);
+    const double s = ApprovalDetailSizes::fontScale();
+    const double h = ApprovalDetailSizes::measured(approval.content, 14 * s, rootTextWidth(QVRScreen::width(), s));
     return h > 20 ? h + 23 : 44;
 }
 
@@ -178,7 +197,8 @@ void ApprovalRootCell::layoutSubviews()
     QVRCustomSeparatorCell::layoutSubviews();
     const int x = 15 + m_captionWidth + 4;
     m_caption->setGeometry(15, 12, m_captionWidth + 4, 22);
-    m_text->setGeometry(x, 12, qMax(0, contentView()->width() - x - 10), qMax(0, contentView()->height() - 20));
+    const double width = rootTextWidth(contentView()->width(), ApprovalDetailSizes::fontScale());
+    m_text->setGeometry(QRectF(x, 12, qMax(0.0, width), qMax(0, contentView()->height() - 20)).toAlignedRect());
 }
 
 // ---- expense line ----

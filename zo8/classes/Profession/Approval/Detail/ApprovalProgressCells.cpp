@@ -161,10 +161,12 @@ void ApprovalProgressTableViewCell::layoutSubviews()
     const int w = contentView()->width();
     const int h = contentView()->height();
     m_logo->setGeometry(15, 7, 35, 35);
-    m_name->setGeometry(60, 7, qMax(0, w - 220), 20);
+    // The name's line ends above the badge: a tall Chinese face ran its
+    // lower half through the badge's top border.
+    m_name->setGeometry(60, 3, qMax(0, w - 220), 22);
     // Tall enough for the 11-point line inside its border: at 16 the badge
     // lost its bottom edge.
-    m_time->setGeometry(60, 26, 90, 20);
+    m_time->setGeometry(60, 27, 90, 20);
     m_status->setGeometry(w - 90, 7, 75, 35);
     m_shake->setGeometry(w - 90, 7, 75, 35);
     m_content->setGeometry(60, 47, qMax(0, w - 79), qMax(0, h - 49 - m_bottom));

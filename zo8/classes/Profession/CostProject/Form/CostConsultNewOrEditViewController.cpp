@@ -302,7 +302,7 @@ void CostConsultNewOrEditViewController::build()
 
 void CostConsultNewOrEditViewController::textHeightChanged(TextView *view, int &stored)
 {
-    const int height = qMax(50, int(view->document()->size().height()) + 5);
+    const int height = qMax(50, view->contentHeight() + 5);
     if (height == stored)
         return;
     stored = height;
@@ -489,11 +489,19 @@ void CostConsultNewOrEditViewController::pickPerson(int row)
     auto tool = std::make_shared<SelectSingleContactTool>();
     setControlTool(tool);
     QPointer<CostConsultNewOrEditViewController> self(this);
+    // The picker lists the colleagues of the company it is given: the form's.
+    PelmoMainModule *hub = PelmoMainModule::mainModule();
+    const auto company = hub ? hub->getCoInfoByCoId(formCoId()) : nullptr;
+    const QString title = row == RowEngineer ? QStringLiteral("造价工程师")
+                          : row == RowAssigned ? QStringLiteral("指派人员")
+                                               : QStringLiteral("负责人");
     tool->operate(
         this,
-        [](SelectSingleContactInitObject &options) {
+        [company, title](SelectSingleContactInitObject &options) {
             options.showType = 3;
             options.scope = 3;
+            options.currentCoinfo = company;
+            options.title = title;
         },
         [self, row](const SelectSingleContactTool::Person &person, NavContactViewController *picker) {
             if (self && person)

@@ -21,6 +21,7 @@
 #include "ui/Window.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QJsonDocument>
 #include <QTimer>
 #include <QJsonObject>
@@ -79,6 +80,7 @@ std::shared_ptr<PelmoMsgSenderModel> PelmoMsgSenderModule::sendMsg(const std::sh
         setup(entry);
     entry->mid = PelmoMainModuleProtocol::currentMid();
     entry->param = QVRJSONSerializingDictionary::QVRJSONString(param->getParams());
+    entry->sentAt = QDateTime::currentMSecsSinceEpoch();
 
     const bool withFiles = fileRequest && !fileRequest->files().isEmpty();
     if (withFiles) {
@@ -181,6 +183,7 @@ std::shared_ptr<PelmoMsgSenderModel> PelmoMsgSenderModule::sendMsgRetry(qint64 t
     const auto param = ServiceParam::initWithParams(
         QJsonDocument::fromJson(entry->param.toUtf8()).object().toVariantMap());
     const auto entity = entry->entityObject();
+    entry->sentAt = QDateTime::currentMSecsSinceEpoch();
     entry->setTransportStatusWithKVO(1);
 
     const auto fileRequest = db->searchSingle<FileUploadRequest>(

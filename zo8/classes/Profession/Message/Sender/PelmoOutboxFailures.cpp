@@ -3,6 +3,7 @@
 #include "PelmoMsgSenderModule.h"
 
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Model/File/PelmoUploadFileModel.h"
 #include "Core/Model/File/TransferStorage.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
@@ -10,9 +11,13 @@
 #include "ui/AlertView.h"
 #include "ui/Window.h"
 
+#include "foundation/Log.h"
+
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QSet>
 
 namespace PelmoOutboxFailures {
 
@@ -24,6 +29,12 @@ std::shared_ptr<PelmoMsgSenderModule> outbox()
     return hub ? std::dynamic_pointer_cast<PelmoMsgSenderModule>(hub->msgSenderMoudle()) : nullptr;
 }
 
+QHash<qint64, DeliveredCheck> &deliveredChecks()
+{
+    static QHash<qint64, DeliveredCheck> checks;
+    return checks;
+}
+
 QString kindName(qint64 kind)
 {
     switch (kind) {
@@ -32,6 +43,9 @@ QString kindName(qint64 kind)
     case 4: return QStringLiteral("新任务");
     case 5: return QStringLiteral("任务修改");
     case 6: return QStringLiteral("任务进展");
+    case 14: return QStringLiteral("任务文件");
+    case 15: return QStringLiteral("项目文件");
+    case 16: return QStringLiteral("造价项目文件");
     case 18: return QStringLiteral("工作圈");
     case 21: return QStringLiteral("审批");
     default: return QStringLiteral("内容");
@@ -89,6 +103,11 @@ QString titleOf(const std::shared_ptr<PelmoMsgSenderModel> &entry)
     QString text = firstText(QJsonDocument::fromJson(entry->entity.toUtf8()).object());
     if (text.isEmpty())
         text = firstText(QJsonDocument::fromJson(entry->param.toUtf8()).object());
+    // A file sent on its own carries no entity: its upload record names it.
+    if (text.isEmpty()) {
+        if (const auto file = entry->firstFile())
+            text = file->name.simplified();
+    }
     if (text.isEmpty())
         text = kindName(entry->msgType);
     return text.size() > 30 ? text.left(30) + QStringLiteral("…") : text;
@@ -116,11 +135,45 @@ void remove(const std::shared_ptr<PelmoMsgSenderModel> &entry)
         module->cancelMsg(entry->transportId());
 }
 
+void setDeliveredCheck(qint64 kind, DeliveredCheck check)
+{
+    deliveredChecks().insert(kind, std::move(check));
+}
+
 void offer(QWidget *host, const QString &member)
 {
     if (!host)
         return;
-    offerNext(host, entries(member));
+    const auto all = entries(member);
+    // One count for the loop itself, so a check that answers at once does
+    // not end the wait before the others are asked.
+    auto waiting = std::make_shared<int>(1);
+    auto delivered = std::make_shared<QSet<qint64>>();
+    const auto finish = [guard = QPointer<QWidget>(host), all, waiting, delivered] {
+        if (--*waiting > 0)
+            return;
+        QList<std::shared_ptr<PelmoMsgSenderModel>> left;
+        for (const auto &entry : all) {
+            if (!delivered->contains(entry->transportId()))
+                left.append(entry);
+        }
+        offerNext(guard, left);
+    };
+    for (const auto &entry : all) {
+        const DeliveredCheck check = deliveredChecks().value(entry->msgType);
+        if (!check || entry->sentAt <= 0)
+            continue;
+        ++*waiting;
+        check(entry, [entry, delivered, finish](bool held) {
+            if (held && entry->transportStatus() == 2) {
+                Log::info(QStringLiteral("outbox: entry %1 reached the server before it was cut off").arg(entry->transportId()));
+                entry->setTransportStatusWithKVO(3);
+                delivered->insert(entry->transportId());
+            }
+            finish();
+        });
+    }
+    finish();
 }
 
 }  // namespace PelmoOutboxFailures

@@ -29,8 +29,15 @@ void resend(const std::shared_ptr<PelmoMsgSenderModel> &entry, std::function<voi
 // Deletes it with its attachment set.
 void remove(const std::shared_ptr<PelmoMsgSenderModel> &entry);
 
+// Whether the server holds what a failed entry of a kind published all the
+// same (its answer was lost): done(true) takes the entry as sent.
+using DeliveredCheck =
+    std::function<void(const std::shared_ptr<PelmoMsgSenderModel> &entry, std::function<void(bool delivered)> done)>;
+void setDeliveredCheck(qint64 kind, DeliveredCheck check);
+
 // Asks about each failed entry of the member in turn over the host:
-// "重新发送", "删除" or "取消" (kept for later).
+// "重新发送", "删除" or "取消" (kept for later). Entries of a kind with a
+// check are asked of the server first; those it holds are not offered.
 void offer(QWidget *host, const QString &member);
 
 }  // namespace PelmoOutboxFailures

@@ -170,7 +170,7 @@ void ProjectNewOrEditViewController::build()
 
 void ProjectNewOrEditViewController::textHeightChanged(TextView *view, int &stored)
 {
-    const int height = qMax(50, int(view->document()->size().height()) + 20);
+    const int height = qMax(50, view->contentHeight() + 20);
     if (height == stored)
         return;
     stored = height;

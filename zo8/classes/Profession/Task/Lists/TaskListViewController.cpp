@@ -100,6 +100,8 @@ void TaskListViewController::viewWillAppear(bool animated)
     TaskTabsListViewController::viewWillAppear(animated);
     m_failedSends->reload();
     calculationCount();
+    // A reminder set on a screen above shows its clock on the way back.
+    reloadList();
 }
 
 void TaskListViewController::resizeEvent(QResizeEvent *event)

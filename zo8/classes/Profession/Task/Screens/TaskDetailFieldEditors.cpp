@@ -46,6 +46,17 @@ bool pushEditor(ViewController *from, const QString &identifier, const std::func
     return true;
 }
 
+const QString kEndBeforeBegin = QStringLiteral("结束时间不能小于开始时间~");
+
+// Both set (an unset time is empty or "0") and the end earlier: as the form's
+// time screen refuses it.
+bool endsBeforeBegin(const QString &begin, const QString &end)
+{
+    const qint64 b = begin.toLongLong();
+    const qint64 e = end.toLongLong();
+    return b > 0 && e > 0 && e < b;
+}
+
 }  // namespace
 
 void TaskDetailViewController::editTitle()
@@ -130,8 +141,13 @@ void TaskDetailViewController::editBeginTime()
         },
         [self, task](const QVariant &result) {
             const QString stamp = result.toMap().value(QStringLiteral("timestamp")).toString();
-            if (self)
-                self->updateInfoToServer(QStringLiteral("bDate"), stamp, [task, stamp] { task->bDate = stamp; });
+            if (!self)
+                return;
+            if (endsBeforeBegin(stamp, task->eDate)) {
+                ProgressHUD::showToast(self, kEndBeforeBegin);
+                return;
+            }
+            self->updateInfoToServer(QStringLiteral("bDate"), stamp, [task, stamp] { task->bDate = stamp; });
         });
 }
 
@@ -150,8 +166,13 @@ void TaskDetailViewController::editEndTime()
         },
         [self, task](const QVariant &result) {
             const QString stamp = result.toMap().value(QStringLiteral("timestamp")).toString();
-            if (self)
-                self->updateInfoToServer(QStringLiteral("eDate"), stamp, [task, stamp] { task->eDate = stamp; });
+            if (!self)
+                return;
+            if (endsBeforeBegin(task->bDate, stamp)) {
+                ProgressHUD::showToast(self, kEndBeforeBegin);
+                return;
+            }
+            self->updateInfoToServer(QStringLiteral("eDate"), stamp, [task, stamp] { task->eDate = stamp; });
         });
 }
 
