@@ -39,7 +39,7 @@ void DepartmentNameEditViewController::viewDidLoad()
     }
     m_textField->setText(m_departmentName);
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 15, 0, 0);
+    layout->setContentsMargins(10, 15, 10, 0);
     layout->addWidget(m_textField, 0, Qt::AlignTop);
     UIViewControllerPelmo::setRightBtn(this, QStringLiteral("完成"), [this] { finishAction(); });
     m_textField->setTextChangedHandler([this](const QString &) { followText(); });
