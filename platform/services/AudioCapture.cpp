@@ -13,6 +13,11 @@ std::shared_ptr<AudioCapture> g_audioCapture;
 AudioRecorder::~AudioRecorder() = default;
 AudioCapture::~AudioCapture() = default;
 
+bool AudioCapture::hasMicrophone() const
+{
+    return true;
+}
+
 std::shared_ptr<AudioCapture> AudioCapture::shared()
 {
     QMutexLocker locker(&g_audioCaptureLock);

@@ -17,4 +17,6 @@ public:
 
     // A recorder writing into the file; it records once record() is called.
     virtual std::unique_ptr<AudioRecorder> createRecorder(const QString &filePath) = 0;
+    // Whether there is a microphone to record from (true unless known not).
+    virtual bool hasMicrophone() const;
 };

@@ -147,3 +147,8 @@ std::unique_ptr<AudioRecorder> QtAudioCapture::createRecorder(const QString &fil
 {
     return std::make_unique<QtAudioRecorder>(filePath);
 }
+
+bool QtAudioCapture::hasMicrophone() const
+{
+    return !QMediaDevices::audioInputs().isEmpty();
+}

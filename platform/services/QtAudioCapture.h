@@ -9,4 +9,5 @@
 class QtAudioCapture : public AudioCapture {
 public:
     std::unique_ptr<AudioRecorder> createRecorder(const QString &filePath) override;
+    bool hasMicrophone() const override;
 };

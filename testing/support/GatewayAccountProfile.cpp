@@ -5,46 +5,18 @@
 
 #include "GatewayAccount.h"
 #include "GatewayAccountState.h"
+#include "GatewayRegions.h"
 
 #include "FakeGateway.h"
 #include "GatewayRequest.h"
-#include "SourceTree.h"
 
 #include <QRegularExpression>
-#include <sqlite3.h>
 
 using namespace GatewayAccountSupport;
 
 namespace {
 
 const QString kWrongCode = QStringLiteral("验证码错误");
-
-// The region text of a city as the client shows it: the province, followed
-// by the city when the province has several; empty for an unknown city.
-QString cityText(int cityId)
-{
-    sqlite3 *db = nullptr;
-    const QByteArray path = sourceFile(QStringLiteral("resources/region/peilmodb.db")).toUtf8();
-    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return QString();
-    }
-    QString text;
-    sqlite3_stmt *st = nullptr;
-    const char *sql = "select p.name, c.name, (select count(*) from city_data where province_i = c.province_i) "
-                      "from city_data c join province_data p on p.id = c.province_i where c.id = ?";
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK) {
-        sqlite3_bind_int(st, 1, cityId);
-        if (sqlite3_step(st) == SQLITE_ROW) {
-            text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
-            if (sqlite3_column_int(st, 2) > 1)
-                text += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
-        }
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return text;
-}
 
 bool isEmail(const QString &text)
 {
@@ -86,7 +58,7 @@ void GatewayAccount::installProfile(const SignedIn &signedIn)
                     return accountRefused(-1, QStringLiteral("性别不正确"));
                 fields.insert(key, value.toInt());
             } else if (key == QLatin1String("cityId")) {
-                const QString city = cityText(value.toInt());
+                const QString city = gatewayCityText(value.toInt());
                 if (city.isEmpty())
                     return accountRefused(-1, QStringLiteral("城市不存在"));
                 fields.insert(key, value.toInt());

@@ -5,6 +5,7 @@
 #include "FakeGateway.h"
 #include "GatewayContactMessages.h"
 #include "GatewayContacts.h"
+#include "GatewayRegions.h"
 #include "GatewayRequest.h"
 #include "GatewayResponse.h"
 
@@ -391,6 +392,12 @@ void GatewayCompanies::install()
         const State::Member *m = State::memberOf(c, caller(r));
         if (!m || !companiesJoined(m->status) || (m->roleId != 3 && m->roleId != 4))
             return companiesRefused(QStringLiteral("没有权限"));
+        // Only the city's id travels; the name a restart shows is the server's.
+        const QString city = gatewayCityText(r.value(QStringLiteral("cityId")).toInt());
+        if (r.pairs.contains(QStringLiteral("cityId")) && city.isEmpty())
+            return companiesRefused(QStringLiteral("城市不存在"));
+        if (!city.isEmpty())
+            c->fields.insert(QStringLiteral("cityName"), city);
         for (const char *key : {"coName", "coNo", "cityId", "coLogo", "fullName"}) {
             const QString name = QLatin1String(key);
             if (!r.pairs.contains(name))

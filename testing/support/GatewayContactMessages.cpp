@@ -215,6 +215,15 @@ void GatewayContactMessages::install()
 {
     const std::shared_ptr<State> state = m_state;
     m_messages.setTimelineFilter([this, state](const QJsonObject &entry) {
+        // A seeded request from someone who has become a friend meanwhile is
+        // one the server would refuse: it is not sent.
+        if (contactMessagesText(entry, "btype") == QLatin1String("1301")) {
+            const QString asker = entry.contains(QStringLiteral("content"))
+                                      ? entry.value(QStringLiteral("content")).toObject().value(QStringLiteral("mid")).toString()
+                                      : contactMessagesText(entry, "from");
+            if (m_contacts.isFriend(asker, contactMessagesText(entry, "to")))
+                return QJsonObject();
+        }
         // A request written out in full is pending all the same.
         if (contactMessagesText(entry, "btype") == QLatin1String("1301") && entry.contains(QStringLiteral("content"))) {
             const QString asker = entry.value(QStringLiteral("content")).toObject().value(QStringLiteral("mid")).toString();
@@ -289,6 +298,8 @@ void GatewayContactMessages::install()
     m_gateway.on(1303, [this, state](const GatewayRequest &r) {
         if (r.value(QStringLiteral("status")) != QLatin1String("2"))
             return contactMessagesOk();
+        if (m_contacts.isFriend(r.value(QStringLiteral("mid")), r.value(QStringLiteral("friendMemberId"))))
+            return QJsonObject{{QStringLiteral("ret"), -1}, {QStringLiteral("msg"), QStringLiteral("对方已经是你的好友")}};
         // Only a request made to the caller can be accepted by him.
         {
             std::lock_guard lock(state->mutex);

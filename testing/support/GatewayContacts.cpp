@@ -76,7 +76,7 @@ namespace {
 QJsonObject publicProfile(const QJsonObject &member)
 {
     QJsonObject out;
-    for (const char *key : {"mid", "mNo", "mName", "mobile", "email", "mLogo", "mSign", "pinyin", "name_acronym"}) {
+    for (const char *key : {"mid", "mNo", "mName", "mobile", "email", "mLogo", "mSign", "cityId", "cityName", "pinyin", "name_acronym"}) {
         const QString name = QString::fromLatin1(key);
         if (member.contains(name))
             out.insert(name, member.value(name));

@@ -119,12 +119,27 @@ void GatewayDepartments::tell(int type, const QString &caller, const QString &co
     }
 }
 
+namespace {
+
+// What is wrong with a department's name, as the server says it; empty
+// when it may be used. The limits are those of every other name.
+QString nameRefusal(const QString &trimmed)
+{
+    if (trimmed.isEmpty())
+        return QStringLiteral("请填写部门名称");
+    if (trimmed.size() < 2 || trimmed.size() > 20)
+        return QStringLiteral("部门名称为2-20个字");
+    return QString();
+}
+
+}  // namespace
+
 QJsonObject GatewayDepartments::createDepartment(const QString &caller, const QString &coId, const QString &name,
                                                  const QString &parentId, const QString &mids)
 {
     const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty())
-        return refused(QStringLiteral("参数错误"));
+    if (const QString wrong = nameRefusal(trimmed); !wrong.isEmpty())
+        return refused(wrong);
     const bool top = parentId.isEmpty();
     if (!mayAdminister(caller, coId, top ? 3 : 2))
         return refused(QStringLiteral("没有权限"));
@@ -162,8 +177,8 @@ QJsonObject GatewayDepartments::renameDepartment(const QString &caller, const QS
                                                  const QString &departmentId, const QString &name)
 {
     const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty())
-        return refused(QStringLiteral("参数错误"));
+    if (const QString wrong = nameRefusal(trimmed); !wrong.isEmpty())
+        return refused(wrong);
     if (!mayAdminister(caller, coId, 2))
         return refused(QStringLiteral("没有权限"));
     std::lock_guard lock(m_write);

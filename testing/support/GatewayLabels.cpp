@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QMap>
 #include <QSet>
+#include <algorithm>
 #include <mutex>
 #include <optional>
 
@@ -21,11 +22,17 @@ struct GatewayLabels::State {
     QMap<qint64, Label> labels;  // by id, so pages follow the id order
     qint64 nextId = kFirstId;
 
-    QJsonObject objectLocked(qint64 lid, const Label &label) const
+    // `friends`, when given, are the owner's friends now: a friend label
+    // counts only them, as its people list shows only them.
+    QJsonObject objectLocked(qint64 lid, const Label &label, const QSet<QString> *friends = nullptr) const
     {
+        qsizetype count = label.members.size();
+        if (friends && label.coId.isEmpty())
+            count = std::count_if(label.members.cbegin(), label.members.cend(),
+                                  [friends](const QString &mid) { return friends->contains(mid); });
         QJsonObject o{{QStringLiteral("lid"), lid},
                       {QStringLiteral("title"), label.title},
-                      {QStringLiteral("fCount"), label.members.size()},
+                      {QStringLiteral("fCount"), count},
                       {QStringLiteral("type"), label.coId.isEmpty() ? 0 : 1},
                       {QStringLiteral("userMid"), label.owner}};
         if (!label.coId.isEmpty())
@@ -57,6 +64,8 @@ QStringList idsOf(const QString &text)
             out.append(id.trimmed());
     return out;
 }
+
+const QString kNameTaken = QStringLiteral("已有同名的标签");
 
 // The company of a request: "mCoId" when it names one.
 QString companyOf(const GatewayRequest &r)
@@ -187,9 +196,13 @@ void GatewayLabels::install()
     m_contacts.setLabelLookup([this](const QString &owner, const QString &mid) { return labelsOf(owner, mid); });
 
     const std::shared_ptr<State> state = m_state;
-    m_gateway.on(kLabels, [state](const GatewayRequest &r) {
+    m_gateway.on(kLabels, [this, state](const GatewayRequest &r) {
         const QString owner = r.value(QStringLiteral("mid"));
         const QString coId = companyOf(r);
+        QSet<QString> friends;
+        for (const QJsonValue &row : m_contacts.friendRows(owner))
+            if (row.toObject().value(QStringLiteral("status")).toInt(1) != 2)
+                friends.insert(row.toObject().value(QStringLiteral("fmid")).toString());
         const qint64 after = r.value(QStringLiteral("nextId")).toLongLong();
         const int size = std::max(1, r.value(QStringLiteral("size")).toInt());
         QJsonArray list;
@@ -200,7 +213,7 @@ void GatewayLabels::install()
                 continue;
             ++total;
             if (it.key() > after && list.size() < size)
-                list.append(state->objectLocked(it.key(), *it));
+                list.append(state->objectLocked(it.key(), *it, &friends));
         }
         return labelsOk({{QStringLiteral("list"), list}, {QStringLiteral("total"), total}});
     });
@@ -237,12 +250,24 @@ void GatewayLabels::install()
         return name;
     };
 
-    m_gateway.on(kCreate, [this, checkedName](const GatewayRequest &r) {
+    // A member's labels of one kind (his friends', one company's) have
+    // distinct names.
+    const auto nameTaken = [state](const QString &owner, const QString &coId, const QString &name, qint64 except) {
+        std::lock_guard lock(state->mutex);
+        for (auto it = state->labels.constBegin(); it != state->labels.constEnd(); ++it)
+            if (it.key() != except && it->owner == owner && it->coId == coId && it->title == name)
+                return true;
+        return false;
+    };
+
+    m_gateway.on(kCreate, [this, checkedName, nameTaken](const GatewayRequest &r) {
         const QString owner = r.value(QStringLiteral("mid"));
         const QString coId = companyOf(r);
         const auto name = checkedName(r);
         if (!name)
             return labelsRefused(QStringLiteral("标签名字不能为空且不超过%1个字").arg(kNameLimit));
+        if (nameTaken(owner, coId, *name, 0))
+            return labelsRefused(kNameTaken);
         const QStringList people = idsOf(r.value(QStringLiteral("lFriends")));
         if (const QString refused = refusal(owner, coId, people); !refused.isEmpty())
             return labelsRefused(refused);
@@ -250,7 +275,7 @@ void GatewayLabels::install()
         return labelsOk({{QStringLiteral("object"), label(owner, lid)}});
     });
 
-    m_gateway.on(kChange, [this, state, checkedName](const GatewayRequest &r) {
+    m_gateway.on(kChange, [this, state, checkedName, nameTaken](const GatewayRequest &r) {
         const QString owner = r.value(QStringLiteral("mid"));
         const qint64 lid = r.value(QStringLiteral("labelId")).toLongLong();
         const QJsonObject found = label(owner, lid);
@@ -259,6 +284,8 @@ void GatewayLabels::install()
         const auto name = checkedName(r);
         if (!name)
             return labelsRefused(QStringLiteral("标签名字不能为空且不超过%1个字").arg(kNameLimit));
+        if (nameTaken(owner, found.value(QStringLiteral("coId")).toString(), *name, lid))
+            return labelsRefused(kNameTaken);
         const QStringList people = idsOf(r.value(QStringLiteral("lFriends")));
         if (const QString refused = refusal(owner, found.value(QStringLiteral("coId")).toString(), people);
             !refused.isEmpty())

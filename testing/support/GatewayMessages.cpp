@@ -62,8 +62,11 @@ struct GatewayMessages::State {
                 const QString text = QString::fromUtf8(QJsonDocument(*it).toJson(QJsonDocument::Compact));
                 const QJsonObject entry =
                     QJsonDocument::fromJson(QString(text).replace(QStringLiteral("{base}"), base).toUtf8()).object();
-                queueLocked(entry.value(QStringLiteral("to")).toVariant().toString(),
-                            timelineFilter ? timelineFilter(entry) : entry);
+                // A filter answers nothing for an entry the server would
+                // not send any more.
+                const QJsonObject message = timelineFilter ? timelineFilter(entry) : entry;
+                if (!message.isEmpty())
+                    queueLocked(entry.value(QStringLiteral("to")).toVariant().toString(), message);
                 it = timeline.erase(it);
                 released = true;
             } else {

@@ -54,6 +54,7 @@ public:
     qint64 wakeGeneration() const;
     // Completes a timeline entry as it becomes due (e.g. builds its content
     // from the world); runs under the inbox lock, so it must not call back.
+    // An empty answer drops the entry.
     using EntryFilter = std::function<QJsonObject(const QJsonObject &entry)>;
     void setTimelineFilter(EntryFilter filter);
     // The filter set now (null for none), so that a later one can hand on

@@ -206,6 +206,31 @@ TEST_F(GatewayCompaniesTest, ARestartKeepsTheCompaniesAndTheirMembers)
     EXPECT_EQ(again.saveState().value("nextId"), saved.value("nextId"));
 }
 
+TEST_F(GatewayCompaniesTest, ASavedCityIsNamedInTheListAndAfterARestart)
+{
+    // The client sends only the picked city's id.
+    ASSERT_EQ(call(kZhang, GatewayCompanies::kSave, "20001", {{"cityId", "88"}}).value("ret").toInt(), 0);
+    auto cityOf = [](const QJsonArray &list) {
+        for (const QJsonValue &v : list)
+            if (v.toObject().value("coId").toString() == "20001")
+                return v.toObject().value("cityName").toString();
+        return QString();
+    };
+    EXPECT_EQ(cityOf(call(kZhang, GatewayCompanies::kMyCompanies, {}).value("list").toArray()), QStringLiteral("浙江省宁波市"));
+
+    FakeGateway restarted;
+    QString error;
+    ASSERT_TRUE(restarted.loadWorld(testingFile(QStringLiteral("world.json")), &error));
+    GatewayCompanies again(restarted);
+    again.install();
+    again.restoreState(companies->saveState());
+    EXPECT_EQ(cityOf(again.companiesOf(kZhang)), QStringLiteral("浙江省宁波市"));
+
+    // An unknown city changes nothing.
+    EXPECT_NE(call(kZhang, GatewayCompanies::kSave, "20001", {{"cityId", "999999"}, {"coName", "改名"}}).value("ret").toInt(), 0);
+    EXPECT_NE(companies->company("20001").value("coName").toString(), QStringLiteral("改名"));
+}
+
 TEST_F(GatewayCompaniesTest, StatisticsOfANewCompanyAreThoseOfTheCompanyHeld)
 {
     GatewayStatistics statistics(gateway);

@@ -95,6 +95,12 @@ TEST_F(GatewayContactMessagesTest, RequestAndAcceptanceChangeTheWorldAndTheNumbe
     const QJsonObject content = QJsonDocument::fromJson(pulled.at(0).toObject().value("content").toString().toUtf8()).object();
     EXPECT_EQ(content.value("mid").toString(), lina);
     EXPECT_EQ(content.value("mobile").toString(), "13800000002");
+    // Friends now: her request still waiting from before is refused and
+    // tells nobody.
+    ASSERT_GE(contactMessages->send({{"btype", 1301}, {"from", lina}, {"to", zhang}}), 0);
+    const qsizetype queued = messages->inbox(lina).size();
+    EXPECT_LT(call(zhang, 1303, {{"status", "2"}, {"friendMemberId", lina}}).value("ret").toInt(), 0);
+    EXPECT_EQ(messages->inbox(lina).size(), queued);
     bool listed = false;
     for (const QJsonValue &f : call(zhang, 1250, {{"page", "1"}, {"size", "1000"}}).value("list").toArray())
         listed = listed || f.toObject().value("fmid").toString() == lina;
@@ -115,8 +121,11 @@ TEST_F(GatewayContactMessagesTest, TimelineEntriesNamingAPersonAreBuiltWhenDue)
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
     QJsonObject world = QJsonDocument::fromJson(in.readAll()).object();
     world.remove("files");  // paths relative to the seeded world's folder
+    // The second asker is a friend by then: his request is not sent.
     world.insert("timeline", QJsonArray{QJsonObject{{"afterSeconds", 0}, {"to", "10001"}, {"btype", 1301}, {"from", "10002"},
-                                                    {"reason", "加个好友"}}});
+                                                    {"reason", "加个好友"}},
+                                        QJsonObject{{"afterSeconds", 0}, {"to", "10001"}, {"btype", 1301}, {"from", "10003"},
+                                                    {"reason", "早就是好友了"}}});
     QTemporaryDir dir;
     const QString path = dir.filePath("world.json");
     QFile out(path);
@@ -124,6 +133,7 @@ TEST_F(GatewayContactMessagesTest, TimelineEntriesNamingAPersonAreBuiltWhenDue)
     out.write(QJsonDocument(world).toJson());
     out.close();
     start(path);
+    ASSERT_TRUE(contacts->addFriendship("10001", "10003"));
 
     call("10001", 371);  // arms the timeline
     const QJsonArray pulled = call("10001", 371).value("list").toArray();

@@ -192,15 +192,18 @@ TEST_F(GatewayDepartmentsTest, EditsRefusedUnlessAnAdministratorNamesHisCompanys
         Pairs extra;
         QString coId = "20001";
     } refused[] = {
-        {kLina, GatewayDepartments::kCreate, {{"departmentName", "A"}, {"parentId", "31001"}}},  // role 1, forged
-        {kWang, GatewayDepartments::kCreate, {{"departmentName", "A"}}},                     // top level needs 3
-        {kZhang, GatewayDepartments::kCreate, {{"departmentName", "  "}}},                   // no name
-        {kZhang, GatewayDepartments::kCreate, {{"departmentName", "A"}, {"parentId", "41001"}}},  // another company's
-        {kZhang, GatewayDepartments::kCreate, {{"departmentName", "A"}, {"mids", "10002,99999"}}},  // unknown member
-        {kZhang, GatewayDepartments::kCreate, {{"departmentName", "A"}}, "20002"},          // not his company there
-        {kLina, GatewayDepartments::kRename, {{"departmentId", "31001"}, {"departmentName", "B"}}},
-        {kZhang, GatewayDepartments::kRename, {{"departmentId", "99999"}, {"departmentName", "B"}}},
+        {kLina, GatewayDepartments::kCreate, {{"departmentName", "AB"}, {"parentId", "31001"}}},  // role 1, forged
+        {kWang, GatewayDepartments::kCreate, {{"departmentName", "AB"}}},                     // top level needs 3
+        {kZhang, GatewayDepartments::kCreate, {{"departmentName", "  "}}},                    // no name
+        {kZhang, GatewayDepartments::kCreate, {{"departmentName", "A"}}},                     // too short
+        {kZhang, GatewayDepartments::kCreate, {{"departmentName", QString(21, QChar(0x90E8))}, {"parentId", "31001"}}},  // too long
+        {kZhang, GatewayDepartments::kCreate, {{"departmentName", "AB"}, {"parentId", "41001"}}},  // another company's
+        {kZhang, GatewayDepartments::kCreate, {{"departmentName", "AB"}, {"mids", "10002,99999"}}},  // unknown member
+        {kZhang, GatewayDepartments::kCreate, {{"departmentName", "AB"}}, "20002"},          // not his company there
+        {kLina, GatewayDepartments::kRename, {{"departmentId", "31001"}, {"departmentName", "BC"}}},
+        {kZhang, GatewayDepartments::kRename, {{"departmentId", "99999"}, {"departmentName", "BC"}}},
         {kZhang, GatewayDepartments::kRename, {{"departmentId", "31001"}}},
+        {kZhang, GatewayDepartments::kRename, {{"departmentId", "31001"}, {"departmentName", QString(21, QChar(0x90E8))}}},
         {kLina, GatewayDepartments::kPutMembers, {{"departmentId", "31001"}, {"mids", "10002"}}},
         {kZhang, GatewayDepartments::kPutMembers, {{"departmentId", "41001"}, {"mids", "10002"}}},
         {kZhang, GatewayDepartments::kPutMembers, {{"departmentId", "31001"}}},
@@ -215,6 +218,10 @@ TEST_F(GatewayDepartmentsTest, EditsRefusedUnlessAnAdministratorNamesHisCompanys
         EXPECT_LT(answer["ret"].toInt(), 0) << c.itype << " by " << c.caller.toStdString();
         EXPECT_FALSE(answer["msg"].toString().isEmpty());
     }
+    // A bad name is named as such.
+    EXPECT_EQ(call(kZhang, GatewayDepartments::kCreate, {})["msg"].toString(), QStringLiteral("请填写部门名称"));
+    EXPECT_EQ(call(kZhang, GatewayDepartments::kCreate, {{"departmentName", QString(30, QChar(0x90E8))}})["msg"].toString(),
+              QStringLiteral("部门名称为2-20个字"));
     EXPECT_EQ(all(kZhang, GatewayContacts::kDepartmentLoad), departmentsBefore);
     EXPECT_EQ(all(kZhang, GatewayContacts::kCompanyLoad), colleaguesBefore);
 }

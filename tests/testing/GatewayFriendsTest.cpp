@@ -266,3 +266,28 @@ TEST(GatewayFriendsRestartTest, ARestartKeepsRequestsFriendshipsRemarksAndProfil
     EXPECT_EQ(run.nameIn(801, me, lina), QStringLiteral("张伟伟"));
     EXPECT_EQ(run.contacts.member(me).value("mName").toString(), QStringLiteral("张伟伟"));
 }
+
+TEST(GatewayFriendsRestartTest, AFriendsRowCarriesHisRegionAlsoAfterHeMovesAndARestart)
+{
+    const QString me = QStringLiteral("10001");
+    const QString lina = QStringLiteral("10002");
+    const auto cityIn = [](FriendsRun &run, const QString &who, const QString &caller) {
+        for (const QJsonValue &v : run.call(1250, {{"page", "1"}, {"size", "1000"}}, caller).value("list").toArray())
+            if (v.toObject().value("fmid").toString() == who)
+                return v.toObject().value("cityName").toString();
+        return QString();
+    };
+    QJsonObject kept;
+    {
+        FriendsRun run;
+        ASSERT_EQ(run.call(1301, {{"friendMemberId", me}}, lina).value("ret").toInt(), 0);
+        ASSERT_EQ(run.call(1303, {{"friendMemberId", lina}, {"status", "2"}}, me).value("ret").toInt(), 0);
+        EXPECT_EQ(cityIn(run, lina, me), QStringLiteral("上海市"));
+        EXPECT_EQ(run.call(1253, {{"fmid", lina}}, me).value("object").toObject().value("cityName").toString(), QStringLiteral("上海市"));
+        ASSERT_EQ(run.call(302, {{"cityId", "88"}}, me).value("ret").toInt(), 0);
+        EXPECT_EQ(cityIn(run, me, lina), QStringLiteral("浙江省宁波市"));
+        kept = run.kept();
+    }
+    FriendsRun run(kept);
+    EXPECT_EQ(cityIn(run, me, lina), QStringLiteral("浙江省宁波市"));
+}

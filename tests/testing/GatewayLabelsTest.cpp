@@ -113,8 +113,10 @@ TEST_F(GatewayLabelsTest, CreationChecksNameAndMembers)
         {"company label", "20001", "Ops", colleague + "," + kLina, true},
         {"blank name", {}, "   ", pal, false},
         {"long name", {}, QString(GatewayLabels::kNameLimit + 1, 'x'), pal, false},
-        {"not my friend", {}, "Team", strangerToMe, false},
-        {"a friend is no colleague", "20001", "Ops", pal, false},
+        {"not my friend", {}, "Team2", strangerToMe, false},
+        {"a friend is no colleague", "20001", "Ops2", pal, false},
+        {"a name my friend labels have", {}, "驴友", pal, false},
+        {"a name taken in another kind", "20001", "驴友", colleague, true},
         {"other company", "20002", "Ops", colleague, false},
     };
     for (const Case &c : cases) {
@@ -128,6 +130,25 @@ TEST_F(GatewayLabelsTest, CreationChecksNameAndMembers)
         EXPECT_EQ(made.value("coId").toString(), c.coId);
         EXPECT_EQ(made.value("fCount").toInt(), int(c.members.split(',', Qt::SkipEmptyParts).size()));
     }
+}
+
+TEST_F(GatewayLabelsTest, AFriendDeletedLeavesHisLabelsCount)
+{
+    const auto countOf = [this](const QString &title) {
+        for (const QJsonValue &v : page({{"size", "1000"}}))
+            if (v.toObject().value("title").toString() == title)
+                return v.toObject().value("fCount").toInt(-1);
+        return -1;
+    };
+    const qint64 hiking = lidOf("驴友");
+    const QJsonArray people = call(1252, {{"labelId", QString::number(hiking)}}).value("list").toArray();
+    ASSERT_GE(people.size(), 1);
+    const int before = countOf("驴友");
+    ASSERT_EQ(before, people.size());
+    const QString gone = people.first().toObject().value("fmid").toString();
+    ASSERT_EQ(ret(call(1261, {{"fmid", gone}, {"status", "2"}})), 0);
+    EXPECT_EQ(countOf("驴友"), before - 1);
+    EXPECT_EQ(call(1252, {{"labelId", QString::number(hiking)}}).value("list").toArray().size(), before - 1);
 }
 
 TEST_F(GatewayLabelsTest, AnotherMembersLabelIsNeitherReadNorChangedNorDeleted)
@@ -151,6 +172,8 @@ TEST_F(GatewayLabelsTest, ChangesShowInMembersProfilesAndFriendRows)
     const Pairs id{{"labelId", QString::number(classmates)}};
     EXPECT_EQ(call(1252, id).value("list").toArray().size(), 3);
 
+    // Another label's name is refused.
+    EXPECT_LT(ret(call(1256, id + Pairs{{"labelName", "驴友"}, {"lFriends", mine.at(0).mid}})), 0);
     // Renamed with two members: the list of 1252 follows.
     ASSERT_EQ(ret(call(1256, id + Pairs{{"labelName", "同学"}, {"lFriends", mine.at(0).mid + "," + mine.at(5).mid}})), 0);
     const QJsonArray members = call(1252, id).value("list").toArray();

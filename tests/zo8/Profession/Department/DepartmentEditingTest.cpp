@@ -119,6 +119,22 @@ TEST_F(DepartmentEditingTest, TheNameEditorsTextKeepsItsInsetOnceLaidOutAndWhile
     EXPECT_GE(field->textMargins().right(), 15);
 }
 
+TEST_F(DepartmentEditingTest, TheNameEditorsFieldStandsOutFromThePage)
+{
+    auto *editor = push<DepartmentNameEditViewController>(DepartmentNameEditViewController::kIdentifier);
+    ASSERT_TRUE(editor);
+    TextField *field = editor->textField();
+    ASSERT_TRUE(field->isVisible());
+    EXPECT_GE(field->width(), editor->width() - 30);
+    // Beside the placeholder, and below the field, as the eye sees them.
+    const QImage shown = editor->grab().toImage();
+    const QRect box(field->mapTo(editor, QPoint(0, 0)), field->size());
+    const QColor inField = shown.pixelColor(box.right() - 25, box.center().y());
+    const QColor page = shown.pixelColor(box.center().x(), box.bottom() + 40);
+    EXPECT_EQ(inField, QColor(Qt::white));
+    EXPECT_NE(inField, page);
+}
+
 TEST_F(DepartmentEditingTest, CreatingSendsNameParentAndMembersAndStoresWhatTheServerAnswered)
 {
     struct Case {

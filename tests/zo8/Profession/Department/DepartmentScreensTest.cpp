@@ -175,6 +175,24 @@ TEST_F(DepartmentScreensTest, TreeRowsHeaderAndIndentation)
     EXPECT_EQ(nav->topViewController()->objectName(), QStringLiteral("ContactInfoViewController"));
 }
 
+TEST_F(DepartmentScreensTest, ALongSubDepartmentNameIsCutBeforeItsCount)
+{
+    seed();
+    const QString longName = QStringLiteral("一二三四五六七八九十一二三四五六七八九十");
+    department(13, 1, longName, 3);
+    company(kCompany, QStringLiteral("示例科技"), 1);
+    myRole(3);
+    DepartmentRootViewController *root = openTree(0);
+    open(root, {QStringLiteral("研发")});
+    auto *row = cellOf(root, longName);
+    ASSERT_TRUE(row);
+    const QString shown = row->name()->text();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral(" (0)"))) << qPrintable(shown);
+    EXPECT_LE(QFontMetricsF(row->name()->font()).horizontalAdvance(shown), row->name()->width());
+    // A short name stays whole.
+    EXPECT_EQ(cellOf(root, QStringLiteral("后端"))->name()->text().section(QLatin1Char(' '), 0, 0), QStringLiteral("后端"));
+}
+
 TEST_F(DepartmentScreensTest, EditMenuByLevelAndNoCompanyNoRows)
 {
     seed();

@@ -13,6 +13,8 @@
 #include "Profession/Message/MsgGroup/PelmoMsgGroupCells.h"
 
 #include "foundation/NotificationCenter.h"
+#include "../../../platform/ui/HandInput.h"
+#include "ui/Button.h"
 #include "ui/Label.h"
 
 #include <QThread>
@@ -106,6 +108,28 @@ TEST_F(HomeTest, SwipeActionsFollowTheRowTitles)
     list->didTriggerRightUtilityButton(first, int(titles.indexOf(QStringLiteral("删除"))));
     EXPECT_EQ(list->datas().size(), rows - 1);
     EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), rows - 1);
+}
+
+TEST_F(HomeTest, ARowSwipedAsideKeepsItsNameAndPreviewWhereTheyWere)
+{
+    addRow(PelmoMsgGroupData::kTypeChat, kFriend, 900, QStringLiteral("李娜"));
+    showList();
+    auto *cell = qobject_cast<PelmoBaseMsgGroupTableViewCell *>(list->tableView()->cellForRow(IndexPath{0, 0}));
+    ASSERT_TRUE(cell);
+    const QRect name = cell->title()->geometry();
+    const QRect preview = cell->content()->geometry();
+    ASSERT_GT(name.width(), 100);
+
+    // A finger drags the row to the left.
+    QWidget *viewport = list->tableView()->viewport();
+    const QPoint mid = cell->mapTo(viewport, cell->rect().center());
+    HandInput::drag(viewport, mid + QPoint(120, 0), mid - QPoint(120, 0), 8, 10);
+    ScreenTestHelpers::settle();
+    ASSERT_FALSE(cell->swipeActionButtons().isEmpty());
+    // The buttons cover the row's end; the name and preview stay put.
+    EXPECT_EQ(cell->title()->geometry(), name);
+    EXPECT_EQ(cell->content()->geometry(), preview);
+    EXPECT_GT(cell->swipeActionButtons().last()->geometry().left(), name.left() + 60);
 }
 
 TEST_F(HomeTest, DeletingMatchesTheShownRowByKind)

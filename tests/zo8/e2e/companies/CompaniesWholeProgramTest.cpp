@@ -13,6 +13,7 @@
 #include "Core/Model/Account/LoginUserData.h"
 #include "Profession/Company/CompanyInfoViewController.h"
 #include "Profession/Company/CompanyListViewController.h"
+#include "Profession/Contact/Screens/FriendContactsViewController.h"
 #include "Core/Model/Company/CoInfoData.h"
 #include "Profession/WorkBench/WorkCurrentCompanyTableViewCell.h"
 #include "Profession/WorkBench/WorkViewController.h"
@@ -29,6 +30,7 @@
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/ScreenTestHelpers.h"
+#include "ui/TableView.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -105,6 +107,16 @@ TEST(CompaniesWholeProgram, TheHeaderSwitchesOpensTheInformationAndAMemberRename
     list->changeCo(list->coInfos().at(0));
     ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::topScreen(window) == work && currentCoId() == "20001"; }, 20000));
 
+    // The contacts tab lists the companies before the rename.
+    const auto contactsShow = [&](const QString &text) {
+        auto *tab = qobject_cast<FriendContactsViewController *>(ScreenTestHelpers::topScreen(window));
+        return tab && ScreenTestHelpers::tableRowTexts(tab->tableView()).join(QLatin1Char('\n')).contains(text);
+    };
+    main->setSelectedIndex(1);
+    ASSERT_TRUE(waitUntil([&] { return contactsShow(QStringLiteral("示例科技有限公司")); }, 20000));
+    main->setSelectedIndex(2);
+    ScreenTestHelpers::settle();
+
     // The header opens the information; the super administrator renames.
     ASSERT_TRUE(waitUntil([&] { return header(work) != nullptr; }, 5000));
     header(work)->tapAction();
@@ -125,6 +137,11 @@ TEST(CompaniesWholeProgram, TheHeaderSwitchesOpensTheInformationAndAMemberRename
         return ScreenTestHelpers::topScreen(window) == work && header(work)
                && header(work)->name()->text().contains(QStringLiteral("示例科技集团"));
     }, 20000));
+    // So do the contacts tab's companies.
+    main->setSelectedIndex(1);
+    EXPECT_TRUE(waitUntil([&] { return contactsShow(QStringLiteral("示例科技集团")); }, 5000));
+    main->setSelectedIndex(2);
+    ScreenTestHelpers::settle();
 
     // Quitting the design studio from its information keeps the current company.
     list = openList();

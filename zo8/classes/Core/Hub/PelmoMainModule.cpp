@@ -15,6 +15,7 @@
 #include "Network/QVRBaseNetworkModule.h"
 #include "Network/QVRUploadFileModule.h"
 #include "Core/Hub/AccountHooks.h"
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Core/Hub/UserModuleProtocol.h"
 #include "Core/Model/Account/LoginUserData.h"
 #include "Core/Model/Company/CoInfoData.h"
@@ -239,16 +240,23 @@ void PelmoMainModule::addCoses(const QList<std::shared_ptr<CoInfoData>> &compani
         if (company)
             fresh.insert(company->coId(), company);
     }
-    std::lock_guard<std::mutex> guard(m_companyLock);
-    m_coDics = fresh;
+    {
+        std::lock_guard<std::mutex> guard(m_companyLock);
+        m_coDics = fresh;
+    }
+    PelmoRecordChange::announce(PelmoRecordChange::Kind::Company);
 }
 
 void PelmoMainModule::addCos(const std::shared_ptr<CoInfoData> &company)
 {
     if (!company)
         return;
-    std::lock_guard<std::mutex> guard(m_companyLock);
-    m_coDics.insert(company->coId(), company);
+    {
+        std::lock_guard<std::mutex> guard(m_companyLock);
+        m_coDics.insert(company->coId(), company);
+    }
+    // Every stored company change passes here: screens showing companies follow.
+    PelmoRecordChange::announce(PelmoRecordChange::Kind::Company, company->coId());
 }
 
 QHash<QString, std::shared_ptr<CoInfoData>> PelmoMainModule::coDics() const

@@ -3,6 +3,7 @@
 
 #include "ContactModule.h"
 
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Cache/QVRMemoryCache.h"
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Database/datastorage/db/QVRDBMapper.h"
@@ -245,6 +246,8 @@ void ContactModule::deleteFriendContact(const std::shared_ptr<FriendContactData>
     if (!person)
         return;
     person->deleteToStorage();
+    // His labels count one fewer now: screens showing them follow.
+    PelmoRecordChange::announce(PelmoRecordChange::Kind::Friend, person->friendMid());
     FriendList list = friendContacts();
     for (qsizetype i = 0; i < list.size(); ++i)
         if (list.at(i) && list.at(i)->friendMid() == person->friendMid()) {

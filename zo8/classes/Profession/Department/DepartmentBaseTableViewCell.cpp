@@ -150,4 +150,11 @@ void DepartmentBaseTableViewCell::layoutSubviews()
     const int measured = int(std::ceil(QFontMetricsF(m_name->font()).horizontalAdvance(departmentName)));
     m_name->setGeometry(nameX, 0, std::max(0, right - nameX), h);
     m_count->setGeometry(nameX + measured + 5, 0, std::max(0, right - nameX - measured - 5), h);
+    // A long name gives way to the count: the name is cut, never the count.
+    if (m_department && m_moveType.isNull()) {
+        const QFontMetricsF metrics(m_name->font());
+        const QString count = QStringLiteral(" (%1)").arg(m_department->count);
+        const qreal room = m_name->width() - metrics.horizontalAdvance(count);
+        m_name->setText(metrics.elidedText(departmentName, Qt::ElideRight, std::max<qreal>(0, room)) + count);
+    }
 }

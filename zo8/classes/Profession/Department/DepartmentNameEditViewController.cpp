@@ -2,6 +2,7 @@
 
 #include "Core/Controls/CustomTypeButton.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
+#include "utils/ViewUtil.h"
 
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
@@ -23,6 +24,8 @@ void DepartmentNameEditViewController::viewDidLoad()
     m_textField->setObjectName(QStringLiteral("textField"));
     m_textField->setFixedHeight(45);
     m_textField->setPlaceholder(QStringLiteral("请输入部门名称"));
+    // A white box on the grey page shows where to type.
+    ViewUtil::setEtBg(m_textField);
     // The field sets its own text margins from its side views on every
     // layout, so the inset is two blank side views.
     for (const bool left : {true, false}) {
@@ -36,7 +39,7 @@ void DepartmentNameEditViewController::viewDidLoad()
     }
     m_textField->setText(m_departmentName);
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 15, 0, 0);
+    layout->setContentsMargins(10, 15, 10, 0);
     layout->addWidget(m_textField, 0, Qt::AlignTop);
     UIViewControllerPelmo::setRightBtn(this, QStringLiteral("完成"), [this] { finishAction(); });
     m_textField->setTextChangedHandler([this](const QString &) { followText(); });

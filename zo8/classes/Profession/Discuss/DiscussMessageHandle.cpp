@@ -233,11 +233,13 @@ void DiscussMessageHandle::receiveProgresses(const Messages &messages, PelmoGrou
         const auto &progress = decoded.at(i);
         if (!progress)
             continue;
+        // Stored or not (an echo of the member's own send, a copy known
+        // already), it may be the discussion's latest: its entry takes its time.
+        prepare(*progress, message->gmtCreate, me);
         const QString key = progress->dId + QLatin1Char('+') + progress->rpId;
         if (d && !known.contains(key)) {
             known.insert(key);
             if (!pending.echoes(*progress)) {
-                prepare(*progress, message->gmtCreate, me);
                 newRows.append(progress);
                 rows.append(progress);
                 fresh.append(objectOf(progress));

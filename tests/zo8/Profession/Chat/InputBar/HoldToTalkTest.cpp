@@ -2,6 +2,11 @@
 #include "Profession/Chat/InputBar/QVRVoiceRecordButtonDelegate.h"
 #include "Profession/Chat/InputBar/QVRVoiceRecordProgressView.h"
 
+#include "services/AudioCapture.h"
+#include "services/AudioRecorder.h"
+#include "ui/AlertView.h"
+#include "ui/ScreenTestHelpers.h"
+
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -26,17 +31,30 @@ public:
     void voiceRecordRecordTimeBig(QVRVoiceRecordButton *) override { events << "big"; }
 };
 
+// A microphone, or none; the button only asks whether there is one.
+class Microphone : public AudioCapture {
+public:
+    explicit Microphone(bool there) : m_there(there) {}
+    std::unique_ptr<AudioRecorder> createRecorder(const QString &) override { return nullptr; }
+    bool hasMicrophone() const override { return m_there; }
+
+private:
+    bool m_there;
+};
+
 // The button on a hand-driven clock: ticks are called, not timed.
 class HoldToTalkTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        AudioCapture::setShared(std::make_shared<Microphone>(true));
         window.resize(375, 667);
         button = QVRVoiceRecordButton::newButton(375, &window);
         button->setTimerEnabled(false);
         button->setPauseMs(0);
         button->setDelegate(&log);
     }
+    void TearDown() override { AudioCapture::setShared(nullptr); }
     void ticks(int n)
     {
         for (int i = 0; i < n; ++i)
@@ -152,3 +170,19 @@ TEST(RecordOverlayTest, LooksAndLevels)
 }
 
 } // namespace
+
+TEST_F(HoldToTalkTest, WithNoMicrophoneAPressSaysSoAndStartsNothing)
+{
+    AudioCapture::setShared(std::make_shared<Microphone>(false));
+    window.show();
+    const QPoint at = button->rect().center();
+    QTest::mousePress(button, Qt::LeftButton, {}, at);
+    QTest::qWait(300);
+    AlertView *alert = ScreenTestHelpers::visibleAlert(&window);
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), QVRVoiceRecordButton::kNoMicrophoneTitle);
+    EXPECT_EQ(button->caption(), QStringLiteral("按住 说话"));
+    QTest::mouseRelease(button, Qt::LeftButton, {}, at);
+    EXPECT_TRUE(log.events.isEmpty());
+    ScreenTestHelpers::chooseAlertButton(QStringLiteral("确定"), &window);
+}

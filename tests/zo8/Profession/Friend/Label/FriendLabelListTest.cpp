@@ -4,6 +4,8 @@
 
 #include "FriendLabelScreensFixture.h"
 
+#include "Profession/Contact/ContactModule.h"
+#include "Profession/Contact/Model/FriendContactData.h"
 #include "Profession/Friend/Label/FriendLabellistTableViewCell.h"
 #include "UIKit/QVRAutoRefreshFootControl.h"
 #include "ui/Button.h"
@@ -184,4 +186,29 @@ TEST_F(FriendLabelListTest, InsideAPickerLabelsAreTickedAsUnits)
     ASSERT_TRUE(detail);
     EXPECT_FALSE(detail->couldEdit());
     EXPECT_TRUE(gateway.requests(1254).isEmpty());
+}
+
+TEST_F(FriendLabelListTest, AFriendDeletedBelowTheListCountsOneFewerOnComingBack)
+{
+    QJsonObject hiking = labelJson(7, QStringLiteral("驴友"));
+    hiking.insert(QStringLiteral("fCount"), 2);
+    answer(1254, {{QStringLiteral("list"), QJsonArray{hiking}}});
+    auto *screen = list();
+    hostPicker(screen, 0, 0);
+    const auto shown = [&] {
+        auto *cell = qobject_cast<FriendLabellistTableViewCell *>(screen->tableView()->cellForRow(IndexPath{0, 0}));
+        return cell ? cell->name()->text() : QString();
+    };
+    ASSERT_TRUE(waitUntil([&] { return shown() == QStringLiteral("驴友(2)"); }, 5000));
+
+    // His profile, opened over the list, deletes him; the server counts one.
+    nav->pushViewController(new ViewController(), false);
+    ScreenTestHelpers::settle();
+    hiking.insert(QStringLiteral("fCount"), 1);
+    answer(1254, {{QStringLiteral("list"), QJsonArray{hiking}}});
+    auto gone = std::make_shared<FriendContactData>();
+    gone->fmid = QStringLiteral("f1");
+    ContactModule::shared()->deleteFriendContact(gone);
+    ASSERT_TRUE(ScreenTestHelpers::pressBack(nav));
+    EXPECT_TRUE(waitUntil([&] { return shown() == QStringLiteral("驴友(1)"); }, 5000)) << qPrintable(shown());
 }

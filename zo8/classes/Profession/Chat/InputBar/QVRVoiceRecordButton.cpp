@@ -2,6 +2,9 @@
 
 #include "QVRVoiceRecordButtonDelegate.h"
 
+#include "services/AudioCapture.h"
+#include "ui/AlertView.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
@@ -54,7 +57,15 @@ void QVRVoiceRecordButton::setRecordingLook(bool recording)
 
 void QVRVoiceRecordButton::touchesBegan()
 {
-    // The desktop asks no microphone permission: start at once.
+    // The desktop asks no microphone permission, but it may have no
+    // microphone at all: then nothing starts and the user is told why.
+    if (const auto capture = AudioCapture::shared(); capture && !capture->hasMicrophone()) {
+        if (!m_isRecord) {
+            auto *alert = new AlertView(kNoMicrophoneTitle, kNoMicrophoneMessage, QStringLiteral("确定"));
+            alert->show(window());
+        }
+        return;
+    }
     touchBegin();
 }
 

@@ -17,6 +17,9 @@ class QVRVoiceRecordButton : public QPushButton {
 public:
     static constexpr int kTickMs = 200;
     static constexpr int kPauseMs = 2000;
+    // Said on a press when there is no microphone to record from.
+    static inline const QString kNoMicrophoneTitle = QStringLiteral("无法录音");
+    static inline const QString kNoMicrophoneMessage = QStringLiteral("没有可用的麦克风");
 
     // Placed at (44, 5, screenWidth - 135, 33).
     static QVRVoiceRecordButton *newButton(int screenWidth, QWidget *parent = nullptr);

@@ -165,6 +165,14 @@ void FriendContactsViewController::viewDidLoad()
             if (self)
                 self->onMain([self] { self->loadFriendContacts(); });
         }));
+    // A renamed or newly joined company shows in the companies row.
+    m_companyFollower = std::make_unique<PelmoRecordChangeFollower>(
+        this, QList<PelmoRecordChange::Kind>{PelmoRecordChange::Kind::Company}, nullptr, [self] {
+            if (!self)
+                return;
+            self->m_coInfos = readCompanies(10000);
+            self->tableView()->reloadData();
+        });
     m_serverToken = NotificationCenter::defaultCenter().addObserver(UserModule::kUpdateCompanyContactNotification,
                                                                     [self](const Notification &) {
                                                                         if (self)

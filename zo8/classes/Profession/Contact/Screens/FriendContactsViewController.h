@@ -13,6 +13,7 @@
 #include "PelmoBaseContactViewController.h"
 
 #include "foundation/NotificationCenter.h"
+#include "Core/Hub/PelmoRecordChange.h"
 
 #include <QList>
 #include <QPointer>
@@ -100,4 +101,5 @@ private:
     Label *m_friendCount = nullptr;
     QList<NotificationCenter::Token> m_tokens;
     NotificationCenter::Token m_serverToken = 0;
+    std::unique_ptr<PelmoRecordChangeFollower> m_companyFollower;
 };

@@ -78,6 +78,12 @@ void FriendLabelListViewController::viewDidLoad()
         if (self && self->navType() == 0)
             self->loadDataFromService(QVariant(), nullptr);
     });
+    // A friend deleted leaves his labels: their counts come again.
+    m_friendFollower = std::make_unique<PelmoRecordChangeFollower>(
+        this, QList<PelmoRecordChange::Kind>{PelmoRecordChange::Kind::Friend}, nullptr, [self] {
+            if (self && self->navType() == 0)
+                self->loadDataFromService(QVariant(), nullptr);
+        });
     if (navType() == 0)
         UIViewControllerPelmo::setRightBtnImage(this, PelmoImage::imageNamed(QStringLiteral("addicon_type1")), [self] {
             if (self)

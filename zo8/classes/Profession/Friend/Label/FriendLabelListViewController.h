@@ -12,7 +12,10 @@
 #include "Core/Screens/QVRRefreshBaseViewController.h"
 #include "Database/datastorage/db/QVRDBWhere.h"
 
+#include "Core/Hub/PelmoRecordChange.h"
+
 #include <QPointer>
+#include <memory>
 #include <optional>
 
 class NavContactViewController;
@@ -68,6 +71,7 @@ private:
     void reloadFirstPage();
 
     FriendLabelList m_datas;
+    std::unique_ptr<PelmoRecordChangeFollower> m_friendFollower;
     QString m_onlyFriend;
     QPointer<QVRShortcutsPupopViewController> m_pupopView;
 };
