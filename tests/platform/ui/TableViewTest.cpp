@@ -176,6 +176,70 @@ TEST_F(TableViewTest, APressWhoseTableGoesAwayBeforeTheReleaseIsNoTap)
     EXPECT_EQ(names.selected, QList<IndexPath>({{0, 2}})) << "a new touch taps again";
 }
 
+// A finger down on a row, the rows changed under it (a search answer came,
+// the list switched, a row came in above), the finger up: the release takes
+// the row pressed if it is still the row there, never the one that came.
+TEST_F(TableViewTest, ATapTakesTheRowPressedOrNoneWhenTheRowsChangedBeforeTheRelease)
+{
+    // The search's one answer row (李娜), or a long list for the scroll.
+    const QStringList one{"李娜"};
+    const QStringList many = QStringList{"李娜"} + numbered(30);
+    struct Case {
+        const char *name;
+        QStringList rows;
+        std::function<void(Names &, TableView *)> change;
+        QStringList opened;
+    };
+    const Case cases[] = {
+        {"nothing changed", one, [](Names &, TableView *) {}, {"李娜"}},
+        {"an earlier search's answer reloaded the rows", one,
+         [](Names &n, TableView *t) {
+             n.sections = {{"李鹏", "李娜"}};
+             t->reloadData();
+         },
+         {}},
+        {"the same rows reloaded", one, [](Names &, TableView *t) { t->reloadData(); }, {}},
+        {"a row came in above", one,
+         [](Names &n, TableView *t) {
+             n.sections[0].prepend("李鹏");
+             t->insertRows({{0, 0}});
+         },
+         {}},
+        {"the row went and another took its place", {"李娜", "李鹏"},
+         [](Names &n, TableView *t) {
+             n.sections[0].removeAt(0);
+             t->deleteRows({{0, 0}});
+         },
+         {}},
+        {"the list scrolled by itself", many, [](Names &, TableView *t) { t->setContentOffsetY(20); }, {}},
+    };
+    for (const Case &c : cases) {
+        Names source;
+        source.sections = {c.rows};
+        table->setContentOffsetY(0);
+        table->setDataSource(&source);
+        table->setDelegate(&source);
+        QWidget *viewport = table->viewport();
+        const QPoint finger = table->cellForRow({0, 0})->geometry().center();
+        HandInput::press(viewport, finger);
+        c.change(source, table);
+        HandInput::release(viewport, finger);
+        QStringList opened;
+        for (const IndexPath &path : std::as_const(source.selected))
+            opened.append(source.sections[path.section][path.row]);
+        EXPECT_EQ(opened, c.opened) << c.name;
+        for (TableViewCell *cell : table->visibleCells())
+            EXPECT_FALSE(cell->isHighlighted() && !cell->isSelected()) << c.name << ": no row is left grey";
+        // The next tap is a tap again.
+        source.selected.clear();
+        table->setContentOffsetY(0);
+        HandInput::tap(viewport, finger);
+        EXPECT_EQ(source.selected, QList<IndexPath>({{0, 0}})) << c.name;
+        table->setDataSource(nullptr);
+        table->setDelegate(nullptr);
+    }
+}
+
 TEST_F(TableViewTest, MultipleSelectionToggles)
 {
     names.sections = {numbered(5)};
