@@ -33,6 +33,11 @@ public:
         return true;
     }
 
+    std::optional<QPoint> pressPoint() const
+    {
+        return m_down ? std::optional<QPoint>(m_pressGlobal) : std::nullopt;
+    }
+
     void cancel()
     {
         if (m_owner)
@@ -133,4 +138,9 @@ bool PressHold::isActive() const
 void PressHold::cancelPress()
 {
     PressHoldTracker::instance()->cancel();
+}
+
+std::optional<QPoint> PressHold::pressPoint()
+{
+    return PressHoldTracker::instance()->pressPoint();
 }

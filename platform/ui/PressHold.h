@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPoint>
 #include <functional>
+#include <optional>
 
 class QTimer;
 
@@ -32,6 +33,9 @@ public:
 
     // A drag or swipe began: the current press's hold, whoever owns it, is off.
     static void cancelPress();
+    // Where the press going on began (global), whoever took it; none when
+    // no finger is down.
+    static std::optional<QPoint> pressPoint();
 
 private:
     friend class PressHoldTracker;

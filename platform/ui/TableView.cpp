@@ -944,6 +944,7 @@ bool TableView::handleTouch(TableViewCell *cell, QEvent *event)
             return false;
         if (m_settle)
             m_settle->stop();
+        m_touching = true;
         m_pressedCell = cell;
         m_pressPath = cell ? indexPathForCell(cell) : IndexPath{-1, -1};
         m_pressStale = false;
@@ -960,6 +961,20 @@ bool TableView::handleTouch(TableViewCell *cell, QEvent *event)
     case QEvent::MouseMove: {
         if (!(mouse->buttons() & Qt::LeftButton))
             return false;
+        if (!m_touching) {
+            // A view in a row took the press (a picture, an avatar): the
+            // list still drags from where the press began, and taps nothing.
+            if (m_settle)
+                m_settle->stop();
+            m_touching = true;
+            m_pressedCell = nullptr;
+            m_pressStale = false;
+            m_pressGlobal = PressHold::pressPoint().value_or(global);
+            m_pressOffset = contentOffsetY();
+            m_dragging = false;
+            m_swiping = false;
+            m_held = false;
+        }
         // A held press belongs to the hold: it neither scrolls nor swipes.
         if (m_held)
             return true;
@@ -970,11 +985,13 @@ bool TableView::handleTouch(TableViewCell *cell, QEvent *event)
             if (m_pressedCell && delta.x() < -12 && qAbs(delta.x()) > qAbs(delta.y())) {
                 m_swiping = true;
                 cancelHold();
+                takePress();
                 m_pressedCell->setHighlighted(false);
                 revealSwipeActions(indexPathForCell(m_pressedCell));
             } else if (qAbs(delta.y()) > 6) {
                 m_dragging = true;
                 cancelHold();
+                takePress();
                 if (m_pressedCell)
                     m_pressedCell->setHighlighted(false);
             }
@@ -987,6 +1004,8 @@ bool TableView::handleTouch(TableViewCell *cell, QEvent *event)
         if (mouse->button() != Qt::LeftButton)
             return false;
         m_hold->stop();
+        givePressBack();
+        m_touching = false;
         QPointer<TableViewCell> pressed = m_pressedCell;
         m_pressedCell = nullptr;
         if (pressed)
@@ -1014,6 +1033,23 @@ bool TableView::handleTouch(TableViewCell *cell, QEvent *event)
     default:
         return false;
     }
+}
+
+void TableView::takePress()
+{
+    // As a phone's list cancels the touches of the views in its rows once
+    // it drags: the rest of the press, the release too, comes here, so a
+    // picture or a link the finger started on takes no tap.
+    if (m_grabbing || !viewport()->isVisible())
+        return;
+    m_grabbing = true;
+    viewport()->grabMouse();
+}
+
+void TableView::givePressBack()
+{
+    if (std::exchange(m_grabbing, false))
+        viewport()->releaseMouse();
 }
 
 void TableView::cancelHold()
@@ -1071,6 +1107,8 @@ bool TableView::viewportEvent(QEvent *event)
 void TableView::hideEvent(QHideEvent *event)
 {
     cancelHold();
+    givePressBack();
+    m_touching = false;
     if (m_pressedCell)
         m_pressedCell->setHighlighted(false);
     m_pressedCell = nullptr;

@@ -182,6 +182,9 @@ private:
     bool handleTouch(TableViewCell *cell, QEvent *event);
     // Cancels the press-and-hold of the pressed cell (a drag or swipe began).
     void cancelHold();
+    // A drag or swipe began: the press is the table's until the release.
+    void takePress();
+    void givePressBack();
     // Rows reloaded, inserted, removed or scrolled while a row is pressed.
     void rowsMovedUnderPress();
     // Shows the offset: past the scroll range's top it is taken up by the pull.
@@ -233,6 +236,8 @@ private:
     int m_pressOffset = 0;
     bool m_dragging = false;
     bool m_swiping = false;
+    bool m_grabbing = false;
+    bool m_touching = false;
     PressHold *m_hold;
     bool m_held = false;
 };

@@ -240,6 +240,87 @@ TEST_F(TableViewTest, ATapTakesTheRowPressedOrNoneWhenTheRowsChangedBeforeTheRel
     }
 }
 
+// Rows holding a picture that opens on its release, as attachments do: a
+// drag or swipe the finger starts on the picture belongs to the list, so
+// the picture does not open and the list comes to rest after a pull.
+TEST_F(TableViewTest, ADragStartedOnAPictureInARowOpensNoPicture)
+{
+    // It takes the press itself when asked, as an avatar's tap does.
+    struct Picture : QWidget {
+        int *opened;
+        bool takesPress = false;
+        explicit Picture(int *count, QWidget *parent) : QWidget(parent), opened(count) {}
+        void mousePressEvent(QMouseEvent *event) override { event->setAccepted(takesPress); }
+        void mouseReleaseEvent(QMouseEvent *event) override
+        {
+            if (rect().contains(event->position().toPoint()))
+                ++*opened;
+        }
+    };
+    // Each row is its picture's, beside a plain name.
+    struct PictureCell : TableViewCell {
+        Picture *picture;
+        explicit PictureCell(int *opened) : TableViewCell(CellStyle::Default, "picture"), picture(new Picture(opened, this)) {}
+        void layoutSubviews() override
+        {
+            TableViewCell::layoutSubviews();
+            picture->setGeometry(100, 4, 80, 36);
+            picture->raise();
+        }
+    };
+    // Kept by every case: the table keeps its cells for the next one.
+    int opened = 0;
+    struct Pictures : Names {
+        int *opened = nullptr;
+        TableViewCell *cellForRow(TableView *table, const IndexPath &) override
+        {
+            TableViewCell *cell = table->dequeueReusableCell("picture");
+            return cell ? cell : new PictureCell(opened);
+        }
+    };
+    struct Case {
+        const char *name;
+        QPoint by;  // from the picture of the fourth row
+        bool takesPress;
+        int opened;
+        int restingOffset;
+    };
+    const Case cases[] = {
+        {"a tap", QPoint(0, 0), false, 1, 0},
+        {"a pull down", QPoint(0, 120), false, 0, 0},
+        {"a scroll up", QPoint(0, -100), false, 0, 100},
+        {"a swipe left", QPoint(-90, 0), false, 0, 0},
+        {"a tap on a picture that takes the press", QPoint(0, 0), true, 1, 0},
+        {"a pull down from a picture that takes the press", QPoint(0, 120), true, 0, 0},
+        {"a scroll up from a picture that takes the press", QPoint(0, -100), true, 0, 100},
+    };
+    for (const Case &c : cases) {
+        Pictures source;
+        source.opened = &opened;
+        opened = 0;
+        source.sections = {numbered(40)};
+        table->setContentOffsetY(0);
+        table->setDataSource(&source);
+        table->setDelegate(&source);
+        const QPoint onPicture(140, 3 * 44 + 22);
+        for (TableViewCell *cell : table->visibleCells())
+            if (auto *row = dynamic_cast<PictureCell *>(cell))
+                row->picture->takesPress = c.takesPress;
+        ASSERT_TRUE(dynamic_cast<Picture *>(table->viewport()->childAt(onPicture))) << c.name;
+        if (c.by.isNull())
+            HandInput::tap(table->viewport(), onPicture);
+        else
+            HandInput::drag(table->viewport(), onPicture, onPicture + c.by, 8);
+        QTest::qWait(350);
+        EXPECT_EQ(opened, c.opened) << c.name;
+        EXPECT_EQ(table->contentOffsetY(), c.restingOffset) << c.name << ": the list comes to rest";
+        EXPECT_TRUE(source.selected.isEmpty()) << c.name;
+        table->hideSwipeActions();
+        table->setDataSource(nullptr);
+        table->setDelegate(nullptr);
+    }
+}
+
 TEST_F(TableViewTest, MultipleSelectionToggles)
 {
     names.sections = {numbered(5)};
