@@ -25,7 +25,8 @@ PagePhotosView::PagePhotosView(const QRect &frame, PagePhotosDataSource *dataSou
     m_scrollView->setShowsScrollIndicators(false);
     m_scrollView->setDidScrollHandler([this](const QPoint &) { scrollViewDidScroll(); });
     m_scrollView->setDidEndScrollingHandler([this](const QPoint &) { scrollViewDidEndDecelerating(); });
-    m_scrollView->viewport()->installEventFilter(this);
+    // Pages take the presses on their pictures: the drag itself tells.
+    m_scrollView->setWillBeginDraggingHandler([this] { scrollViewWillBeginDragging(); });
 
     m_pageControl = new PageControl(this);
     m_pageControl->setGeometry(0, H - 40, W, 40);
@@ -90,13 +91,6 @@ bool PagePhotosView::event(QEvent *event)
     if (event->type() == QEvent::ParentChange && parentWidget())
         didMoveToSuperview();
     return QWidget::event(event);
-}
-
-bool PagePhotosView::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_scrollView->viewport() && event->type() == QEvent::MouseButtonPress)
-        scrollViewWillBeginDragging();
-    return QWidget::eventFilter(watched, event);
 }
 
 void PagePhotosView::didMoveToSuperview()

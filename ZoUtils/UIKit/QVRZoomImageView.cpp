@@ -1,5 +1,7 @@
 #include "QVRZoomImageView.h"
 
+#include "ui/PressHold.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -29,13 +31,7 @@ void QVRZoomImageView::setUp()
     m_tapTimer->setSingleShot(true);
     m_tapTimer->setInterval(QApplication::doubleClickInterval());
     connect(m_tapTimer, &QTimer::timeout, this, [this] { singleTap(m_pressPoint); });
-    m_longTimer = new QTimer(this);
-    m_longTimer->setSingleShot(true);
-    m_longTimer->setInterval(500);
-    connect(m_longTimer, &QTimer::timeout, this, [this] {
-        m_longFired = true;
-        longPress(m_pressPoint);
-    });
+    m_hold = new PressHold([this] { longPress(m_pressPoint); }, this);
 }
 
 QSizeF QVRZoomImageView::getSizeForImageView() const
@@ -204,23 +200,22 @@ bool QVRZoomImageView::viewportEvent(QEvent *event)
     switch (event->type()) {
     case QEvent::MouseButtonDblClick: {
         m_tapTimer->stop();
-        m_longTimer->stop();
+        m_hold->stop();
         imageTapTwoAction(static_cast<QMouseEvent *>(event)->position());
         return true;
     }
-    case QEvent::MouseButtonPress:
-        m_pressPoint = static_cast<QMouseEvent *>(event)->position();
-        m_longFired = false;
-        m_longTimer->start();
+    case QEvent::MouseButtonPress: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        m_pressPoint = mouse->position();
+        if (mouse->button() == Qt::LeftButton)
+            m_hold->start(mouse->globalPosition().toPoint());
         break;
-    case QEvent::MouseMove:
-        if ((static_cast<QMouseEvent *>(event)->position() - m_pressPoint).manhattanLength() > 10)
-            m_longTimer->stop();
-        break;
+    }
     case QEvent::MouseButtonRelease: {
-        m_longTimer->stop();
-        const bool still = (static_cast<QMouseEvent *>(event)->position() - m_pressPoint).manhattanLength() <= 10;
-        if (still && !m_longFired)
+        m_hold->stop();
+        const bool still =
+            (static_cast<QMouseEvent *>(event)->position() - m_pressPoint).manhattanLength() <= PressHold::kSlop;
+        if (still && !m_hold->fired())
             m_tapTimer->start();  // a single tap once no second tap follows
         break;
     }

@@ -11,6 +11,9 @@
 #include <QPointF>
 #include <QString>
 
+class PressHold;
+class QTimer;
+
 class QVRZoomImageView : public ScrollView {
     Q_OBJECT
 public:
@@ -69,7 +72,7 @@ private:
     float m_zoomScale = 1.0f;
     QSizeF m_fittedSize;
     QTimer *m_tapTimer = nullptr;
-    QTimer *m_longTimer = nullptr;
+    // A swipe that turns the page or a drag that scrolls is no hold.
+    PressHold *m_hold = nullptr;
     QPointF m_pressPoint;
-    bool m_longFired = false;
 };

@@ -3,12 +3,12 @@
 #include "CollectionViewCell.h"
 #include "CollectionViewDataSource.h"
 #include "CollectionViewDelegate.h"
+#include "PressHold.h"
 #include "UIStyle.h"
 #include "foundation/Log.h"
 
 #include <QMouseEvent>
 #include <QScrollBar>
-#include <QTimer>
 #include <algorithm>
 
 CollectionView::CollectionView(QWidget *parent) : QAbstractScrollArea(parent)
@@ -119,6 +119,18 @@ CollectionViewCell *CollectionView::dequeueReusableCell(const QString &identifie
 int CollectionView::numberOfItemsInSection(int section) const
 {
     return section >= 0 && section < m_sections.size() ? m_sections.at(section).count : 0;
+}
+
+void CollectionView::itemsMovedUnderPress()
+{
+    if (!m_touching || m_pressStale || m_moving.section >= 0)
+        return;
+    // The finger now lies on whatever item came there: the release taps none.
+    m_pressStale = true;
+    if (m_longPress)
+        m_longPress->stop();
+    for (CollectionViewCell *cell : viewport()->findChildren<CollectionViewCell *>())
+        cell->setHighlighted(false);
 }
 
 void CollectionView::computeLayout()
@@ -314,6 +326,7 @@ void CollectionView::layoutHeaders()
 
 void CollectionView::reloadData()
 {
+    itemsMovedUnderPress();
     m_selected.clear();
     for (const auto &cell : std::as_const(m_visible))
         recycle(cell);
@@ -420,6 +433,8 @@ bool CollectionView::handleTouch(CollectionViewCell *cell, QMouseEvent *mouse)
         if (mouse->button() != Qt::LeftButton || (!cell && m_passesEmptyTaps))
             return false;
         m_touching = true;
+        m_pressStale = false;
+        m_pressItem = cell ? cell->indexPath() : IndexPath{-1, -1};
         m_pressGlobal = mouse->globalPosition().toPoint();
         m_pressOffset = verticalScrollBar()->value();
         m_dragging = false;
@@ -429,18 +444,15 @@ bool CollectionView::handleTouch(CollectionViewCell *cell, QMouseEvent *mouse)
         if (m_reorderEnabled) {
             m_pressed = cell->indexPath();
             if (!m_longPress) {
-                m_longPress = new QTimer(this);
-                m_longPress->setSingleShot(true);
-                m_longPress->setInterval(500);
-                connect(m_longPress, &QTimer::timeout, this, [this] {
+                m_longPress = new PressHold([this] {
                     if (m_dragging || m_pressed.section < 0)
                         return;
                     // A long press is no tap.
                     m_dragging = true;
                     longPressItem(m_pressed);
-                });
+                }, this);
             }
-            m_longPress->start();
+            m_longPress->start(m_pressGlobal);
         }
         return true;
     case QEvent::MouseMove: {
@@ -452,6 +464,7 @@ bool CollectionView::handleTouch(CollectionViewCell *cell, QMouseEvent *mouse)
         if (!m_dragging && qAbs(delta.y()) > 6) {
             if (m_longPress)
                 m_longPress->stop();
+            PressHold::cancelPress();
             m_dragging = true;
             if (cell)
                 cell->setHighlighted(false);
@@ -473,8 +486,9 @@ bool CollectionView::handleTouch(CollectionViewCell *cell, QMouseEvent *mouse)
             dropMovingItem(indexPathForPoint(viewport()->mapFromGlobal(mouse->globalPosition().toPoint())));
             return true;
         }
-        if (!m_dragging && cell && cell->rect().contains(cell->mapFromGlobal(mouse->globalPosition().toPoint())))
-            tapItem(cell->indexPath());
+        if (!m_dragging && !m_pressStale && cell && cell->indexPath() == m_pressItem
+            && cell->rect().contains(cell->mapFromGlobal(mouse->globalPosition().toPoint())))
+            tapItem(m_pressItem);
         m_dragging = false;
         return true;
     default:
@@ -535,6 +549,8 @@ void CollectionView::resizeEvent(QResizeEvent *event)
 
 void CollectionView::scrollContentsBy(int, int)
 {
+    if (!m_dragging)
+        itemsMovedUnderPress();
     if (m_quiet > 0)
         return;
     updateVisible();

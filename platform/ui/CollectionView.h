@@ -17,9 +17,9 @@
 #include <functional>
 
 class CollectionViewCell;
-class QTimer;
 class CollectionViewDataSource;
 class CollectionViewDelegate;
+class PressHold;
 
 class CollectionView : public QAbstractScrollArea, private ListViewHost {
     Q_OBJECT
@@ -110,6 +110,8 @@ private:
     void updateVisible();
     // One pass of updateVisible; stops early when a reload was asked during it.
     void layOutVisible();
+    // Items reloaded or scrolled while one is pressed.
+    void itemsMovedUnderPress();
     void recycle(CollectionViewCell *cell);
 
     CollectionViewDataSource *m_dataSource = nullptr;
@@ -138,6 +140,9 @@ private:
     bool m_touching = false;
     bool m_reorderEnabled = false;
     IndexPath m_pressed{-1, -1};
+    // The item under the finger at the press; stale once items changed or scrolled.
+    IndexPath m_pressItem{-1, -1};
+    bool m_pressStale = false;
     IndexPath m_moving{-1, -1};
-    QTimer *m_longPress = nullptr;
+    PressHold *m_longPress = nullptr;
 };

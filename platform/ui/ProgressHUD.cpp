@@ -94,7 +94,7 @@ void ProgressHUD::setMode(Mode mode)
 {
     onMain([this, mode] {
         m_mode = mode;
-        setAttribute(Qt::WA_TransparentForMouseEvents, mode == Mode::Text);
+        updatePassesPresses();
         if (m_customView)
             m_customView->setVisible(mode == Mode::CustomView);
         layoutContent();
@@ -184,8 +184,19 @@ void ProgressHUD::hide(bool animated)
     finishHide();
 }
 
+void ProgressHUD::updatePassesPresses()
+{
+    // A message that goes by itself (a text, or a picture with its text)
+    // is no busy state: the taps around it still reach the screen.
+    setAttribute(Qt::WA_TransparentForMouseEvents, m_mode == Mode::Text || m_hidesByItself);
+}
+
 void ProgressHUD::hide(bool animated, double delaySeconds)
 {
+    if (delaySeconds > 0) {
+        m_hidesByItself = true;
+        updatePassesPresses();
+    }
     QPointer<ProgressHUD> guard(this);
     QTimer::singleShot(qMax(0, qRound(delaySeconds * 1000)), this, [guard, animated] {
         if (guard)

@@ -54,6 +54,7 @@ public:
 
     void show(bool animated = true);
     void hide(bool animated = true);
+    // Hidden after the delay; meanwhile presses pass through to the screen.
     void hide(bool animated, double delaySeconds);
     // Shows, runs the task on the shared background queue, hides on the main
     // thread when it returns.
@@ -77,6 +78,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    void updatePassesPresses();
     void onMain(std::function<void()> change);
     void finishHide();
 
@@ -92,6 +94,7 @@ private:
     QColor m_color = QColor(0, 0, 0, 204);
     QSize m_minSize;
     bool m_removeOnHide = true;
+    bool m_hidesByItself = false;
     bool m_showing = false;
     int m_angle = 0;
     QTimer *m_spin;

@@ -1,5 +1,7 @@
 #include "ScrollView.h"
 
+#include "PressHold.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMouseEvent>
@@ -15,7 +17,10 @@ static constexpr int kPageFlick = 50;
 
 // Presses on subviews of a scroll view's content reach the subview (a
 // button) first; this follows them so that a drag still scrolls. One filter
-// for the application, touching only presses inside a scroll view.
+// for the application, touching only presses inside a scroll view. With
+// scroll views inside scroll views (pictures in a pager) the drag belongs
+// to the innermost one that can move the way the finger goes: an unzoomed
+// picture swiped sideways turns the page.
 class ScrollViewTouches : public QObject {
 public:
     static void ensureInstalled()
@@ -35,24 +40,39 @@ protected:
         case QEvent::MouseButtonPress: {
             auto *mouse = static_cast<QMouseEvent *>(event);
             // The same press climbing to the parents is seen again.
-            if (mouse->button() != Qt::LeftButton || (m_view && mouse->timestamp() == m_pressTime))
+            if (mouse->button() != Qt::LeftButton || (!m_views.isEmpty() && mouse->timestamp() == m_pressTime))
                 return false;
+            m_views.clear();
             m_view = nullptr;
             auto *widget = qobject_cast<QWidget *>(watched);
-            ScrollView *view = widget ? enclosingView(widget) : nullptr;
-            if (!view)
+            if (!widget)
                 return false;
-            m_view = view;
+            m_views = enclosingViews(widget);
+            if (m_views.isEmpty())
+                return false;
             m_pressed = widget;
             m_pressTime = mouse->timestamp();
-            view->touchBegan(mouse->globalPosition().toPoint());
+            m_pressGlobal = mouse->globalPosition().toPoint();
+            // A view pressed on its own viewport begins the touch itself.
+            for (const QPointer<ScrollView> &view : std::as_const(m_views))
+                if (view && view->viewport() != widget)
+                    view->touchBegan(m_pressGlobal);
             return false;
         }
         case QEvent::MouseMove: {
             auto *mouse = static_cast<QMouseEvent *>(event);
-            if (!m_view || !(mouse->buttons() & Qt::LeftButton))
+            if (m_views.isEmpty() || !(mouse->buttons() & Qt::LeftButton))
                 return false;
-            if (!m_view->touchMoved(mouse->globalPosition().toPoint()))
+            const QPoint global = mouse->globalPosition().toPoint();
+            if (!m_view) {
+                if ((global - m_pressGlobal).manhattanLength() <= kDragSlop)
+                    return false;
+                m_view = owner(global - m_pressGlobal);
+                for (const QPointer<ScrollView> &view : std::as_const(m_views))
+                    if (view && view != m_view)
+                        view->touchCancelled();
+            }
+            if (!m_view || !m_view->touchMoved(global))
                 return false;
             // The subview lets go of the press: no click at the release.
             if (auto *button = qobject_cast<QAbstractButton *>(m_pressed.data()))
@@ -61,11 +81,12 @@ protected:
         }
         case QEvent::MouseButtonRelease: {
             auto *mouse = static_cast<QMouseEvent *>(event);
-            if (!m_view || mouse->button() != Qt::LeftButton)
+            if (m_views.isEmpty() || mouse->button() != Qt::LeftButton)
                 return false;
             QPointer<ScrollView> view = m_view;
             m_view = nullptr;
-            return view->touchEnded();
+            m_views.clear();
+            return view && view->touchEnded();
         }
         default:
             return false;
@@ -75,22 +96,43 @@ protected:
 private:
     using QObject::QObject;
 
-    // The scroll view whose content holds the widget (not its viewport:
-    // the view takes those presses itself).
-    static ScrollView *enclosingView(QWidget *widget)
+    // The scroll views holding the widget in their viewport, innermost first.
+    static QList<QPointer<ScrollView>> enclosingViews(QWidget *widget)
     {
-        for (QWidget *parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
+        QList<QPointer<ScrollView>> views;
+        for (QWidget *parent = widget->parentWidget(); parent && !widget->isWindow(); parent = parent->parentWidget()) {
+            if (auto *view = qobject_cast<ScrollView *>(parent);
+                view && (view->viewport() == widget || view->viewport()->isAncestorOf(widget)))
+                views.append(view);
             if (parent->isWindow())
-                return nullptr;
-            auto *view = qobject_cast<ScrollView *>(parent);
-            if (view && view->contentView() != widget && view->contentView()->isAncestorOf(widget))
+                break;
+        }
+        return views;
+    }
+
+    // The innermost view that can scroll along the move, else the innermost.
+    ScrollView *owner(const QPoint &delta) const
+    {
+        const bool sideways = qAbs(delta.x()) > qAbs(delta.y());
+        for (const QPointer<ScrollView> &view : m_views) {
+            if (!view)
+                continue;
+            QScrollBar *bar = sideways ? view->horizontalScrollBar() : view->verticalScrollBar();
+            const int along = sideways ? delta.x() : delta.y();
+            // A finger moving left shows what lies to the right.
+            if ((along < 0 && bar->value() < bar->maximum()) || (along > 0 && bar->value() > bar->minimum()))
                 return view;
         }
+        for (const QPointer<ScrollView> &view : m_views)
+            if (view)
+                return view;
         return nullptr;
     }
 
+    QList<QPointer<ScrollView>> m_views;
     QPointer<ScrollView> m_view;
     QPointer<QWidget> m_pressed;
+    QPoint m_pressGlobal;
     quint64 m_pressTime = 0;
 };
 
@@ -193,11 +235,21 @@ bool ScrollView::touchMoved(const QPoint &global)
     if (!m_pressed)
         return false;
     const QPoint delta = global - m_pressPos;
-    if (!m_dragging && delta.manhattanLength() > kDragSlop)
+    if (!m_dragging && delta.manhattanLength() > kDragSlop) {
         m_dragging = true;
+        PressHold::cancelPress();
+        if (m_willBeginDragging)
+            m_willBeginDragging();
+    }
     if (m_dragging)
         setContentOffset(m_pressOffset - delta);
     return m_dragging;
+}
+
+void ScrollView::touchCancelled()
+{
+    m_pressed = false;
+    m_dragging = false;
 }
 
 bool ScrollView::touchEnded()

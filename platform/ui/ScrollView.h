@@ -30,6 +30,8 @@ public:
     void setShowsScrollIndicators(bool shows);
 
     void setDidScrollHandler(std::function<void(const QPoint &offset)> handler) { m_didScroll = std::move(handler); }
+    // Runs when a finger's press becomes a drag of this view's content.
+    void setWillBeginDraggingHandler(std::function<void()> handler) { m_willBeginDragging = std::move(handler); }
     // Runs when a paged scroll came to rest.
     void setDidEndScrollingHandler(std::function<void(const QPoint &offset)> handler) { m_didEnd = std::move(handler); }
 
@@ -43,6 +45,8 @@ private:
     void touchBegan(const QPoint &global);
     // Whether the touch drags the content (it has moved far enough).
     bool touchMoved(const QPoint &global);
+    // Another view took the touch's drag.
+    void touchCancelled();
     // Whether the touch that ends dragged the content.
     bool touchEnded();
     void snapToPage();
@@ -60,4 +64,5 @@ private:
     int m_wheel = 0;
     std::function<void(const QPoint &)> m_didScroll;
     std::function<void(const QPoint &)> m_didEnd;
+    std::function<void()> m_willBeginDragging;
 };

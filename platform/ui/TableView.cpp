@@ -1,6 +1,7 @@
 #include "TableView.h"
 
 #include "Label.h"
+#include "PressHold.h"
 #include "TableSectionIndexBar.h"
 #include "TableViewCell.h"
 #include "TableViewDataSource.h"
@@ -42,10 +43,7 @@ TableView::TableView(Style style, QWidget *parent)
     m_pullSpace->setObjectName(QStringLiteral("pullSpace"));
     m_pullSpace->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_pullSpace->setGeometry(0, 0, 0, 0);
-    m_hold = new QTimer(this);
-    m_hold->setSingleShot(true);
-    m_hold->setInterval(kPressHoldMs);
-    connect(m_hold, &QTimer::timeout, this, [this] {
+    m_hold = new PressHold(kPressHoldMs, [this] {
         TableViewCell *cell = m_pressedCell;
         if (!cell || m_dragging || m_swiping)
             return;
@@ -64,7 +62,7 @@ TableView::TableView(Style style, QWidget *parent)
         m_held = true;
         if (m_pressedCell)
             m_pressedCell->setHighlighted(false);
-    });
+    }, this);
     m_indexBar = new TableSectionIndexBar(viewport());
     m_indexBar->hide();
     m_indexBar->setHandler([this](int index, const QString &title) {
@@ -234,6 +232,16 @@ int TableView::numberOfRowsInSection(int section) const
     return m_sections.at(section).rowHeights.size();
 }
 
+void TableView::rowsMovedUnderPress()
+{
+    if (!m_pressedCell || m_pressStale)
+        return;
+    // The finger now lies on whatever row came there: the release taps none.
+    m_pressStale = true;
+    cancelHold();
+    m_pressedCell->setHighlighted(false);
+}
+
 void TableView::computeLayout()
 {
     m_sections.clear();
@@ -308,6 +316,8 @@ void TableView::setPull(int pull)
     pull = qMax(0, pull);
     if (pull == m_pull)
         return;
+    if (!m_dragging)
+        rowsMovedUnderPress();
     m_pull = pull;
     if (m_layoutHolds > 0) {
         m_scrolledWhileHeld = true;
@@ -614,6 +624,7 @@ void TableView::updateIndexBar()
 
 void TableView::reloadData()
 {
+    rowsMovedUnderPress();
     m_selected.clear();
     recycleVisible([](const IndexPath &) { return true; });
     dropHeaders([](int) { return true; });
@@ -625,6 +636,7 @@ void TableView::reloadData()
 
 void TableView::reloadSections(const QList<int> &sections)
 {
+    rowsMovedUnderPress();
     const QSet<int> set(sections.begin(), sections.end());
     recycleVisible([&set](const IndexPath &path) { return set.contains(path.section); });
     dropHeaders([&set](int s) { return set.contains(s); });
@@ -635,6 +647,7 @@ void TableView::reloadSections(const QList<int> &sections)
 
 void TableView::reloadRows(const QList<IndexPath> &indexPaths)
 {
+    rowsMovedUnderPress();
     const QSet<IndexPath> set(indexPaths.begin(), indexPaths.end());
     recycleVisible([&set](const IndexPath &path) { return set.contains(path); });
     computeLayout();
@@ -655,6 +668,7 @@ void TableView::shiftSelection(const std::function<IndexPath(const IndexPath &)>
 
 void TableView::insertRows(const QList<IndexPath> &indexPaths)
 {
+    rowsMovedUnderPress();
     QList<IndexPath> sorted = indexPaths;
     std::sort(sorted.begin(), sorted.end());
     for (const IndexPath &inserted : sorted)
@@ -670,6 +684,7 @@ void TableView::insertRows(const QList<IndexPath> &indexPaths)
 
 void TableView::deleteRows(const QList<IndexPath> &indexPaths)
 {
+    rowsMovedUnderPress();
     QList<IndexPath> sorted = indexPaths;
     std::sort(sorted.begin(), sorted.end());
     for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
@@ -689,6 +704,7 @@ void TableView::deleteRows(const QList<IndexPath> &indexPaths)
 
 void TableView::insertSections(const QList<int> &sections)
 {
+    rowsMovedUnderPress();
     QList<int> sorted = sections;
     std::sort(sorted.begin(), sorted.end());
     for (int inserted : sorted)
@@ -705,6 +721,7 @@ void TableView::insertSections(const QList<int> &sections)
 
 void TableView::deleteSections(const QList<int> &sections)
 {
+    rowsMovedUnderPress();
     QList<int> sorted = sections;
     std::sort(sorted.begin(), sorted.end());
     for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
@@ -917,14 +934,6 @@ void TableView::hideSwipeActions()
     m_swipedCell = nullptr;
 }
 
-void TableView::handleTap(TableViewCell *cell)
-{
-    const IndexPath path = indexPathForCell(cell);
-    if (!path.isValid())
-        return;
-    tapRow(path);
-}
-
 bool TableView::handleTouch(TableViewCell *cell, QEvent *event)
 {
     auto *mouse = static_cast<QMouseEvent *>(event);
@@ -935,7 +944,10 @@ bool TableView::handleTouch(TableViewCell *cell, QEvent *event)
             return false;
         if (m_settle)
             m_settle->stop();
+        m_touching = true;
         m_pressedCell = cell;
+        m_pressPath = cell ? indexPathForCell(cell) : IndexPath{-1, -1};
+        m_pressStale = false;
         m_pressGlobal = global;
         m_pressOffset = contentOffsetY();
         m_dragging = false;
@@ -944,11 +956,25 @@ bool TableView::handleTouch(TableViewCell *cell, QEvent *event)
         if (cell && !m_swipedCell && m_allowsSelection)
             cell->setHighlighted(true);
         if (cell && !m_swipedCell)
-            m_hold->start();
+            m_hold->start(global);
         return true;
     case QEvent::MouseMove: {
         if (!(mouse->buttons() & Qt::LeftButton))
             return false;
+        if (!m_touching) {
+            // A view in a row took the press (a picture, an avatar): the
+            // list still drags from where the press began, and taps nothing.
+            if (m_settle)
+                m_settle->stop();
+            m_touching = true;
+            m_pressedCell = nullptr;
+            m_pressStale = false;
+            m_pressGlobal = PressHold::pressPoint().value_or(global);
+            m_pressOffset = contentOffsetY();
+            m_dragging = false;
+            m_swiping = false;
+            m_held = false;
+        }
         // A held press belongs to the hold: it neither scrolls nor swipes.
         if (m_held)
             return true;
@@ -959,11 +985,13 @@ bool TableView::handleTouch(TableViewCell *cell, QEvent *event)
             if (m_pressedCell && delta.x() < -12 && qAbs(delta.x()) > qAbs(delta.y())) {
                 m_swiping = true;
                 cancelHold();
+                takePress();
                 m_pressedCell->setHighlighted(false);
                 revealSwipeActions(indexPathForCell(m_pressedCell));
             } else if (qAbs(delta.y()) > 6) {
                 m_dragging = true;
                 cancelHold();
+                takePress();
                 if (m_pressedCell)
                     m_pressedCell->setHighlighted(false);
             }
@@ -976,6 +1004,8 @@ bool TableView::handleTouch(TableViewCell *cell, QEvent *event)
         if (mouse->button() != Qt::LeftButton)
             return false;
         m_hold->stop();
+        givePressBack();
+        m_touching = false;
         QPointer<TableViewCell> pressed = m_pressedCell;
         m_pressedCell = nullptr;
         if (pressed)
@@ -991,8 +1021,9 @@ bool TableView::handleTouch(TableViewCell *cell, QEvent *event)
                 return true;
             settle();
         } else if (!m_swiping) {
-            if (pressed && pressed == cell && cell->rect().contains(cell->mapFromGlobal(global)))
-                handleTap(cell);
+            if (pressed && pressed == cell && !m_pressStale && indexPathForCell(cell) == m_pressPath
+                && cell->rect().contains(cell->mapFromGlobal(global)))
+                tapRow(m_pressPath);
             else if (!cell && m_swipedCell)
                 hideSwipeActions();
         }
@@ -1004,9 +1035,27 @@ bool TableView::handleTouch(TableViewCell *cell, QEvent *event)
     }
 }
 
+void TableView::takePress()
+{
+    // As a phone's list cancels the touches of the views in its rows once
+    // it drags: the rest of the press, the release too, comes here, so a
+    // picture or a link the finger started on takes no tap.
+    if (m_grabbing || !viewport()->isVisible())
+        return;
+    m_grabbing = true;
+    viewport()->grabMouse();
+}
+
+void TableView::givePressBack()
+{
+    if (std::exchange(m_grabbing, false))
+        viewport()->releaseMouse();
+}
+
 void TableView::cancelHold()
 {
     m_hold->stop();
+    PressHold::cancelPress();
 }
 
 bool TableView::eventFilter(QObject *watched, QEvent *event)
@@ -1058,6 +1107,8 @@ bool TableView::viewportEvent(QEvent *event)
 void TableView::hideEvent(QHideEvent *event)
 {
     cancelHold();
+    givePressBack();
+    m_touching = false;
     if (m_pressedCell)
         m_pressedCell->setHighlighted(false);
     m_pressedCell = nullptr;
@@ -1097,6 +1148,8 @@ void TableView::reportScroll()
 void TableView::scrollContentsBy(int dx, int dy)
 {
     Q_UNUSED(dx) Q_UNUSED(dy)
+    if (!m_dragging)
+        rowsMovedUnderPress();
     if (m_quiet > 0) {
         placeFixedViews();
         return;

@@ -17,7 +17,7 @@
 #include <QVector>
 #include <functional>
 
-class QTimer;
+class PressHold;
 class QVariantAnimation;
 class TableSectionIndexBar;
 class TableViewCell;
@@ -179,10 +179,14 @@ private:
     QWidget *makeSupplementary(int section, bool header);
     void placeFixedViews();
     void updateIndexBar();
-    void handleTap(TableViewCell *cell);
     bool handleTouch(TableViewCell *cell, QEvent *event);
     // Cancels the press-and-hold of the pressed cell (a drag or swipe began).
     void cancelHold();
+    // A drag or swipe began: the press is the table's until the release.
+    void takePress();
+    void givePressBack();
+    // Rows reloaded, inserted, removed or scrolled while a row is pressed.
+    void rowsMovedUnderPress();
     // Shows the offset: past the scroll range's top it is taken up by the pull.
     void applyOffset(int y);
     void setPull(int pull);
@@ -226,10 +230,14 @@ private:
     QPointer<TableViewCell> m_swipedCell;
     // Touch tracking on cells.
     QPointer<TableViewCell> m_pressedCell;
+    IndexPath m_pressPath{-1, -1};
+    bool m_pressStale = false;
     QPoint m_pressGlobal;
     int m_pressOffset = 0;
     bool m_dragging = false;
     bool m_swiping = false;
-    QTimer *m_hold;
+    bool m_grabbing = false;
+    bool m_touching = false;
+    PressHold *m_hold;
     bool m_held = false;
 };

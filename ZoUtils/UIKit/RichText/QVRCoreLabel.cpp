@@ -4,6 +4,7 @@
 #include "QVRCoreLabelDelegate.h"
 #include "QVRCoreLabelString.h"
 #include "ui/ActionSheet.h"
+#include "ui/PressHold.h"
 #include "ui/UIStyle.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -57,15 +58,9 @@ void QVRCoreLabel::setUp(double preferredWidth)
     m_preferredMaxLayoutWidth = preferredWidth;
     setAttribute(Qt::WA_Hover, false);
     setTextInteractionFlags(Qt::NoTextInteraction);
-    m_longPressTimer = new QTimer(this);
-    m_longPressTimer->setSingleShot(true);
-    m_longPressTimer->setInterval(kLongPressMs);
-    connect(m_longPressTimer, &QTimer::timeout, this, [this] {
-        // The press may have gone to the views below; it still counts while
-        // the button is held.
-        if (m_pressPoint || (QGuiApplication::mouseButtons() & Qt::LeftButton))
-            longPressAction();
-    });
+    // The press may go on to the views below (a row, a list being pulled):
+    // the hold is the press's, so their drag cancels it too.
+    m_longPress = new PressHold(kLongPressMs, [this] { longPressAction(); }, this);
 }
 
 QVRMatchParserDelegate *QVRCoreLabel::parserDelegate()
@@ -255,7 +250,7 @@ void QVRCoreLabel::tapEnd()
 void QVRCoreLabel::mousePressEvent(QMouseEvent *event)
 {
     if (m_copyEnableAlready && event->button() == Qt::LeftButton)
-        m_longPressTimer->start();
+        m_longPress->start(event->globalPosition().toPoint());
     if (event->button() == Qt::LeftButton && linkAtPoint(event->position())) {
         m_pressPoint = event->position();
         event->accept();
@@ -268,8 +263,8 @@ void QVRCoreLabel::mousePressEvent(QMouseEvent *event)
 
 void QVRCoreLabel::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool longPressed = m_copyEnableAlready && !m_longPressTimer->isActive() && m_sheet;
-    m_longPressTimer->stop();
+    const bool longPressed = m_copyEnableAlready && m_longPress->fired();
+    m_longPress->stop();
     if (!m_pressPoint) {
         event->ignore();
         return;
@@ -283,7 +278,7 @@ void QVRCoreLabel::mouseReleaseEvent(QMouseEvent *event)
 void QVRCoreLabel::mouseDoubleClickEvent(QMouseEvent *event)
 {
     event->accept();
-    m_longPressTimer->stop();
+    m_longPress->stop();
     handleDoubleTapFrom();
 }
 

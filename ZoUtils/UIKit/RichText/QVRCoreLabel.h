@@ -19,7 +19,7 @@
 
 #include "ui/ActionSheet.h"
 #include <QTextEdit>
-class QTimer;
+class PressHold;
 class QVRCoreLabelDelegate;
 
 class QVRCoreLabel : public Label, public QVRMatchParserDelegate {
@@ -116,7 +116,7 @@ private:
 
     bool m_copyEnableAlready = false;
     bool m_pressedBackground = false;
-    QTimer *m_longPressTimer = nullptr;
+    PressHold *m_longPress = nullptr;
     QPointer<ActionSheet> m_sheet;
 
     QPointer<QWidget> m_bottomView;

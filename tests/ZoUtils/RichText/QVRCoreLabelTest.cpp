@@ -5,6 +5,10 @@
 #include "UIKit/RichText/QVRCoreLabelString.h"
 #include "ui/ActionSheet.h"
 #include "ui/ScreenTestHelpers.h"
+#include "ui/TableView.h"
+#include "ui/TableViewCell.h"
+#include "ui/TableViewDataSource.h"
+#include "../../platform/ui/HandInput.h"
 
 #include <gtest/gtest.h>
 
@@ -277,6 +281,68 @@ TEST_F(CoreLabelTest, CopySheetCopiesTheRawSource)
     ASSERT_NE(label->copySheet(), nullptr);
     label->copySheet()->clickButton(0);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("复制我[微笑]"));
+}
+
+// Posts whose texts offer "复制" on a hold, in a list of phone size: a finger
+// that starts on a text and then pulls or scrolls the list, however slowly,
+// is no hold; one held still is.
+TEST_F(CoreLabelTest, APullOrScrollStartedOnACopyableTextOpensNoCopySheet)
+{
+    struct Posts : TableViewDataSource {
+        int numberOfRowsInSection(TableView *, int) override { return 30; }
+        TableViewCell *cellForRow(TableView *table, const IndexPath &path) override
+        {
+            TableViewCell *cell = table->dequeueReusableCell("post");
+            if (!cell) {
+                cell = new TableViewCell(TableViewCell::CellStyle::Default, "post");
+                auto *text = new QVRCoreLabel(QRect(10, 10, 355, 40), cell->contentView());
+                text->setObjectName("text");
+                text->registerCopyAction();
+            }
+            cell->findChild<QVRCoreLabel *>("text")->setText(QStringLiteral("第%1条拜访记录的内容").arg(path.row));
+            return cell;
+        }
+    } posts;
+    struct Case {
+        const char *name;
+        QPoint to;     // where the finger goes from the first post's text
+        int steps;
+        int pauseMs;
+        int restMs;    // held still there before letting go
+        bool sheet;
+    };
+    const QPoint onText(100, 30);
+    const Case cases[] = {
+        {"a slow pull down", onText + QPoint(0, 120), 10, 120, 0, false},
+        {"a pull down that rests before letting go", onText + QPoint(0, 120), 4, 50, 1000, false},
+        {"a slow scroll up", onText + QPoint(0, 300), 0, 0, 0, false},
+        {"a finger held still", onText, 1, 0, 1000, true},
+    };
+    for (const Case &c : cases) {
+        auto *table = new TableView(TableView::Style::Plain, &host);
+        table->setRowHeight(60);
+        table->setGeometry(host.rect());
+        table->show();
+        table->setDataSource(&posts);
+        QWidget *viewport = table->viewport();
+        ASSERT_TRUE(qobject_cast<QVRCoreLabel *>(viewport->childAt(onText))) << "the finger lands on a text";
+        QPoint from = onText;
+        QPoint to = c.to;
+        if (c.steps == 0) {
+            // Scrolling up: from low on the list to the first post's text.
+            from = c.to;
+            to = onText;
+        }
+        HandInput::drag(viewport, from, to, qMax(1, c.steps == 0 ? 10 : c.steps), c.steps == 0 ? 120 : c.pauseMs, false);
+        QTest::qWait(c.restMs);
+        HandInput::release(viewport, to);
+        QTest::qWait(50);
+        EXPECT_EQ(ScreenTestHelpers::sheetItemTitles(&host).contains(QStringLiteral("复制")), c.sheet) << c.name;
+        ScreenTestHelpers::chooseSheetItem(QStringLiteral("取消"), &host);
+        table->setDataSource(nullptr);
+        delete table;
+        ScreenTestHelpers::settle();
+    }
 }
 
 TEST_F(CoreLabelTest, DoubleTapShowsTheTextFullScreen)

@@ -20,6 +20,8 @@
 #include <limits>
 
 #include "TestSupport.h"
+#include "../../platform/ui/HandInput.h"
+#include "ui/ScreenTestHelpers.h"
 
 namespace {
 
@@ -335,6 +337,64 @@ TEST_F(ImageViewerTest, CachedPictureShowsAtOnceAndTapReportsPage)
     page->tapOnce();
     EXPECT_EQ(dismissedAt, 1u);
     delete viewer;
+}
+
+// Three pictures at phone size, driven by a finger on the first one: a
+// swipe turns the page however long it takes, and only a finger held still
+// opens the picture's sheet.
+TEST_F(ImageViewerTest, ASwipeTurnsThePageAndOnlyAStillHoldOpensTheSheet)
+{
+    struct Case {
+        const char *name;
+        std::function<void(QWidget *viewport)> gesture;
+        int page;
+        bool sheet;
+    };
+    const QPoint middle(187, 333);
+    const Case cases[] = {
+        {"a quick swipe left", [&](QWidget *v) { HandInput::drag(v, middle + QPoint(120, 0), middle - QPoint(120, 0)); }, 1, false},
+        {"a slow swipe left",
+         [&](QWidget *v) { HandInput::drag(v, middle + QPoint(120, 0), middle - QPoint(120, 0), 8, 100); }, 1, false},
+        {"a swipe left that rests before letting go",
+         [&](QWidget *v) {
+             HandInput::drag(v, middle + QPoint(120, 0), middle - QPoint(120, 0), 6, 0, false);
+             QTest::qWait(700);
+             HandInput::release(v, middle - QPoint(120, 0));
+         },
+         1, false},
+        {"a small slow wobble", [&](QWidget *v) { HandInput::drag(v, middle, middle + QPoint(4, 3), 6, 120); }, 0, true},
+        {"a finger held still",
+         [&](QWidget *v) {
+             HandInput::press(v, middle);
+             QTest::qWait(700);
+             HandInput::release(v, middle);
+         },
+         0, true},
+    };
+    host.resize(375, 667);
+    for (const Case &c : cases) {
+        auto *viewer = new QVRLookImageViewController(&host);
+        for (int i = 0; i < 3; ++i) {
+            viewer->bigUrls.append(QVariant::fromValue(viewedPicture(300, 400)));
+            viewer->smallUrls.append(QStringLiteral("s%1").arg(i));
+        }
+        viewer->loadViewIfNeeded();
+        viewer->setGeometry(host.rect());
+        viewer->show();
+        ASSERT_NE(viewer->pageView(), nullptr);
+        auto *picture = qobject_cast<QVRImageScroller *>(viewer->pageView()->imageViews().at(0));
+        ASSERT_NE(picture, nullptr);
+        ASSERT_TRUE(picture->longPressEnabled());
+        ASSERT_EQ(host.childAt(middle + QPoint(120, 0)), picture->imageView()) << "the finger lands on the picture";
+        // The finger goes by the window: the picture moves away under it.
+        c.gesture(&host);
+        QTest::qWait(50);
+        EXPECT_EQ(viewer->pageView()->currentPage(), c.page) << c.name;
+        EXPECT_EQ(ScreenTestHelpers::sheetItemTitles(&host).contains(QStringLiteral("保存到手机")), c.sheet) << c.name;
+        ScreenTestHelpers::chooseSheetItem(QStringLiteral("取消"), &host);
+        delete viewer;
+        ScreenTestHelpers::settle();
+    }
 }
 
 TEST_F(ImageViewerTest, LongPressActionsAndSaving)

@@ -118,7 +118,8 @@ namespace {
 class Tiles : public CollectionViewDataSource, public CollectionViewDelegate {
 public:
     QList<IndexPath> selected;
-    int numberOfItemsInSection(CollectionView *, int) override { return 200; }
+    int count = 200;
+    int numberOfItemsInSection(CollectionView *, int) override { return count; }
     CollectionViewCell *cellForItem(CollectionView *view, const IndexPath &) override
     {
         CollectionViewCell *cell = view->dequeueReusableCell("tile");
@@ -161,6 +162,46 @@ TEST_F(ScrollingControls, AGridScrollsByDragsOnItsItemsAndGapsAndByTheWheel)
         c.gesture(grid);
         EXPECT_EQ(grid->verticalScrollBar()->value(), c.offset) << c.name;
         EXPECT_EQ(tiles.selected.size(), c.taps) << c.name;
+        grid->setDataSource(nullptr);
+        grid->setDelegate(nullptr);
+        delete grid;
+    }
+}
+
+// A finger down on a tile, the tiles changed under it (a reload as a list
+// switches, a scroll by the screen), the finger up: only the tile pressed
+// is taken, and only while it is still the one there.
+TEST_F(ScrollingControls, ATapOnAGridTakesTheTilePressedOrNoneWhenTheTilesChangedBeforeTheRelease)
+{
+    struct Case {
+        const char *name;
+        int tiles;
+        std::function<void(CollectionView *)> change;
+        QList<IndexPath> taken;
+    };
+    const Case cases[] = {
+        {"nothing changed", 1, [](CollectionView *) {}, {{0, 0}}},
+        {"the tiles reloaded", 1, [](CollectionView *g) { g->reloadData(); }, {}},
+        {"the grid scrolled by itself", 200, [](CollectionView *g) { g->verticalScrollBar()->setValue(30); }, {}},
+    };
+    for (const Case &c : cases) {
+        auto *grid = new CollectionView(screen);
+        grid->setGeometry(screen->rect());
+        grid->setItemsPerRow(4);
+        grid->setItemSize(QSize(0, 80));
+        grid->setSectionInset(QMargins(15, 15, 15, 15));
+        grid->show();
+        Tiles tiles;
+        tiles.count = c.tiles;
+        grid->setDelegate(&tiles);
+        grid->setDataSource(&tiles);
+        const QPoint finger = grid->cellForItem({0, 0})->geometry().center();
+        HandInput::press(grid->viewport(), finger);
+        c.change(grid);
+        HandInput::release(grid->viewport(), finger);
+        EXPECT_EQ(tiles.selected, c.taken) << c.name;
+        for (CollectionViewCell *cell : grid->visibleCells())
+            EXPECT_FALSE(cell->isHighlighted()) << c.name << ": no tile is left grey";
         grid->setDataSource(nullptr);
         grid->setDelegate(nullptr);
         delete grid;

@@ -1,5 +1,6 @@
 // Action sheets, alerts and the progress overlay inside the window.
 
+#include "HandInput.h"
 #include "ScreenTestFixture.h"
 
 #include "ui/ActionSheet.h"
@@ -204,6 +205,49 @@ TEST_F(SheetAlertTest, ToastIsCentredAndGoesAwayByItself)
     EXPECT_TRUE(toast->testAttribute(Qt::WA_TransparentForMouseEvents)) << "a toast lets taps through";
     QPointer<ProgressHUD> guard(toast);
     EXPECT_TRUE(waitUntil([&] { return guard.isNull(); }, 10000));
+}
+
+// A tap on a button of the screen while a message shows over it: a message
+// that goes by itself, with or without a picture, lets the tap through;
+// only a busy overlay takes it.
+TEST_F(SheetAlertTest, ATapWhileAMessageShowsReachesTheScreenUnlessItIsBusy)
+{
+    struct Case {
+        const char *name;
+        std::function<ProgressHUD *(QWidget *)> show;
+        int taps;
+    };
+    const Case cases[] = {
+        {"a text message", [](QWidget *w) { return ProgressHUD::showToast(w, "已保存"); }, 1},
+        {"a message with a picture",
+         [](QWidget *w) {
+             auto *hud = new ProgressHUD(w);
+             auto *picture = new QWidget;
+             picture->setFixedSize(37, 37);
+             hud->setCustomView(picture);
+             hud->setMode(ProgressHUD::Mode::CustomView);
+             hud->setLabelText("已完成");
+             hud->show(true);
+             hud->hide(true, 2.0);
+             return hud;
+         },
+         1},
+        {"a busy overlay", [](QWidget *w) { return ProgressHUD::showHUDAddedTo(w); }, 0},
+    };
+    ViewController *screen = topScreen();
+    auto *button = new QPushButton("发消息", screen);
+    button->setGeometry(20, 300, 335, 44);
+    button->show();
+    for (const Case &c : cases) {
+        int taps = 0;
+        auto connection = QObject::connect(button, &QPushButton::clicked, [&] { ++taps; });
+        QPointer<ProgressHUD> hud = c.show(window.get());
+        ASSERT_TRUE(hud && hud->isVisible()) << c.name;
+        HandInput::tap(button, button->rect().center());
+        EXPECT_EQ(taps, c.taps) << c.name;
+        QObject::disconnect(connection);
+        delete hud.data();
+    }
 }
 
 TEST_F(SheetAlertTest, BusyOverlayHidesWhenItsTaskReturns)

@@ -176,6 +176,151 @@ TEST_F(TableViewTest, APressWhoseTableGoesAwayBeforeTheReleaseIsNoTap)
     EXPECT_EQ(names.selected, QList<IndexPath>({{0, 2}})) << "a new touch taps again";
 }
 
+// A finger down on a row, the rows changed under it (a search answer came,
+// the list switched, a row came in above), the finger up: the release takes
+// the row pressed if it is still the row there, never the one that came.
+TEST_F(TableViewTest, ATapTakesTheRowPressedOrNoneWhenTheRowsChangedBeforeTheRelease)
+{
+    // The search's one answer row (李娜), or a long list for the scroll.
+    const QStringList one{"李娜"};
+    const QStringList many = QStringList{"李娜"} + numbered(30);
+    struct Case {
+        const char *name;
+        QStringList rows;
+        std::function<void(Names &, TableView *)> change;
+        QStringList opened;
+    };
+    const Case cases[] = {
+        {"nothing changed", one, [](Names &, TableView *) {}, {"李娜"}},
+        {"an earlier search's answer reloaded the rows", one,
+         [](Names &n, TableView *t) {
+             n.sections = {{"李鹏", "李娜"}};
+             t->reloadData();
+         },
+         {}},
+        {"the same rows reloaded", one, [](Names &, TableView *t) { t->reloadData(); }, {}},
+        {"a row came in above", one,
+         [](Names &n, TableView *t) {
+             n.sections[0].prepend("李鹏");
+             t->insertRows({{0, 0}});
+         },
+         {}},
+        {"the row went and another took its place", {"李娜", "李鹏"},
+         [](Names &n, TableView *t) {
+             n.sections[0].removeAt(0);
+             t->deleteRows({{0, 0}});
+         },
+         {}},
+        {"the list scrolled by itself", many, [](Names &, TableView *t) { t->setContentOffsetY(20); }, {}},
+    };
+    for (const Case &c : cases) {
+        Names source;
+        source.sections = {c.rows};
+        table->setContentOffsetY(0);
+        table->setDataSource(&source);
+        table->setDelegate(&source);
+        QWidget *viewport = table->viewport();
+        const QPoint finger = table->cellForRow({0, 0})->geometry().center();
+        HandInput::press(viewport, finger);
+        c.change(source, table);
+        HandInput::release(viewport, finger);
+        QStringList opened;
+        for (const IndexPath &path : std::as_const(source.selected))
+            opened.append(source.sections[path.section][path.row]);
+        EXPECT_EQ(opened, c.opened) << c.name;
+        for (TableViewCell *cell : table->visibleCells())
+            EXPECT_FALSE(cell->isHighlighted() && !cell->isSelected()) << c.name << ": no row is left grey";
+        // The next tap is a tap again.
+        source.selected.clear();
+        table->setContentOffsetY(0);
+        HandInput::tap(viewport, finger);
+        EXPECT_EQ(source.selected, QList<IndexPath>({{0, 0}})) << c.name;
+        table->setDataSource(nullptr);
+        table->setDelegate(nullptr);
+    }
+}
+
+// Rows holding a picture that opens on its release, as attachments do: a
+// drag or swipe the finger starts on the picture belongs to the list, so
+// the picture does not open and the list comes to rest after a pull.
+TEST_F(TableViewTest, ADragStartedOnAPictureInARowOpensNoPicture)
+{
+    // It takes the press itself when asked, as an avatar's tap does.
+    struct Picture : QWidget {
+        int *opened;
+        bool takesPress = false;
+        explicit Picture(int *count, QWidget *parent) : QWidget(parent), opened(count) {}
+        void mousePressEvent(QMouseEvent *event) override { event->setAccepted(takesPress); }
+        void mouseReleaseEvent(QMouseEvent *event) override
+        {
+            if (rect().contains(event->position().toPoint()))
+                ++*opened;
+        }
+    };
+    // Each row is its picture's, beside a plain name.
+    struct PictureCell : TableViewCell {
+        Picture *picture;
+        explicit PictureCell(int *opened) : TableViewCell(CellStyle::Default, "picture"), picture(new Picture(opened, this)) {}
+        void layoutSubviews() override
+        {
+            TableViewCell::layoutSubviews();
+            picture->setGeometry(100, 4, 80, 36);
+            picture->raise();
+        }
+    };
+    // Kept by every case: the table keeps its cells for the next one.
+    int opened = 0;
+    struct Pictures : Names {
+        int *opened = nullptr;
+        TableViewCell *cellForRow(TableView *table, const IndexPath &) override
+        {
+            TableViewCell *cell = table->dequeueReusableCell("picture");
+            return cell ? cell : new PictureCell(opened);
+        }
+    };
+    struct Case {
+        const char *name;
+        QPoint by;  // from the picture of the fourth row
+        bool takesPress;
+        int opened;
+        int restingOffset;
+    };
+    const Case cases[] = {
+        {"a tap", QPoint(0, 0), false, 1, 0},
+        {"a pull down", QPoint(0, 120), false, 0, 0},
+        {"a scroll up", QPoint(0, -100), false, 0, 100},
+        {"a swipe left", QPoint(-90, 0), false, 0, 0},
+        {"a tap on a picture that takes the press", QPoint(0, 0), true, 1, 0},
+        {"a pull down from a picture that takes the press", QPoint(0, 120), true, 0, 0},
+        {"a scroll up from a picture that takes the press", QPoint(0, -100), true, 0, 100},
+    };
+    for (const Case &c : cases) {
+        Pictures source;
+        source.opened = &opened;
+        opened = 0;
+        source.sections = {numbered(40)};
+        table->setContentOffsetY(0);
+        table->setDataSource(&source);
+        table->setDelegate(&source);
+        const QPoint onPicture(140, 3 * 44 + 22);
+        for (TableViewCell *cell : table->visibleCells())
+            if (auto *row = dynamic_cast<PictureCell *>(cell))
+                row->picture->takesPress = c.takesPress;
+        ASSERT_TRUE(dynamic_cast<Picture *>(table->viewport()->childAt(onPicture))) << c.name;
+        if (c.by.isNull())
+            HandInput::tap(table->viewport(), onPicture);
+        else
+            HandInput::drag(table->viewport(), onPicture, onPicture + c.by, 8);
+        QTest::qWait(350);
+        EXPECT_EQ(opened, c.opened) << c.name;
+        EXPECT_EQ(table->contentOffsetY(), c.restingOffset) << c.name << ": the list comes to rest";
+        EXPECT_TRUE(source.selected.isEmpty()) << c.name;
+        table->hideSwipeActions();
+        table->setDataSource(nullptr);
+        table->setDelegate(nullptr);
+    }
+}
+
 TEST_F(TableViewTest, MultipleSelectionToggles)
 {
     names.sections = {numbered(5)};

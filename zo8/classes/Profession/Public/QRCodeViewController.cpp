@@ -23,6 +23,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/NavigationItem.h"
+#include "ui/PressHold.h"
 #include "ui/ProgressHUD.h"
 
 #include <QApplication>
@@ -30,7 +31,6 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QTimer>
 
 namespace {
 
@@ -89,10 +89,7 @@ void QRCodeViewController::viewDidLoad()
     m_codeLab->setWordWrap(true);
     m_codeLab->setTextColor(QColor(0x88, 0x88, 0x88));
     m_backView->installEventFilter(this);
-    m_pressTimer = new QTimer(this);
-    m_pressTimer->setSingleShot(true);
-    m_pressTimer->setInterval(700);
-    connect(m_pressTimer, &QTimer::timeout, this, [this] { loogTap(true); });
+    m_pressTimer = new PressHold(700, [this] { loogTap(true); }, this);
 
     PelmoMainModule *hub = PelmoMainModule::mainModule();
     if (!m_isCo.trimmed().isEmpty()) {
@@ -199,7 +196,7 @@ bool QRCodeViewController::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_backView) {
         if (event->type() == QEvent::MouseButtonPress)
-            m_pressTimer->start();
+            m_pressTimer->start(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
         else if (event->type() == QEvent::MouseButtonRelease)
             m_pressTimer->stop();  // a press that ends early does nothing
     }

@@ -12,6 +12,7 @@
 
 class ImageView;
 class Label;
+class PressHold;
 class QWidget;
 
 class QRCodeViewController : public BaseViewController {
@@ -56,5 +57,5 @@ private:
     Label *m_code = nullptr;
     ImageView *m_codeImage = nullptr;
     Label *m_codeLab = nullptr;
-    class QTimer *m_pressTimer = nullptr;
+    PressHold *m_pressTimer = nullptr;
 };

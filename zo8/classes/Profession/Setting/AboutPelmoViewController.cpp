@@ -21,6 +21,7 @@
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
+#include "ui/PressHold.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TableView.h"
 
@@ -256,17 +257,14 @@ void DownloadPelmoAppViewController::viewDidLoad()
 
     installEventFilter(this);
     m_backView->installEventFilter(this);
-    m_pressTimer = new QTimer(this);
-    m_pressTimer->setSingleShot(true);
-    m_pressTimer->setInterval(700);
-    connect(m_pressTimer, &QTimer::timeout, this, [this] { longPress(true); });
+    m_pressTimer = new PressHold(700, [this] { longPress(true); }, this);
 }
 
 bool DownloadPelmoAppViewController::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == this || watched == m_backView) {
         if (event->type() == QEvent::MouseButtonPress)
-            m_pressTimer->start();
+            m_pressTimer->start(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
         else if (event->type() == QEvent::MouseButtonRelease)
             m_pressTimer->stop();  // a press that ends early does nothing
     }

@@ -15,6 +15,7 @@
 
 class Label;
 class PelmoVersionCheck;
+class PressHold;
 
 class AboutPelmoViewController : public SettingTableScreen {
     Q_OBJECT
@@ -85,5 +86,5 @@ private:
     ImageView *m_image = nullptr;
     ImageView *m_downloadCode = nullptr;
     Label *m_codeLab = nullptr;
-    class QTimer *m_pressTimer = nullptr;
+    PressHold *m_pressTimer = nullptr;
 };

@@ -26,6 +26,7 @@
 #include "ui/AlertView.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/PressHold.h"
 #include "ui/TableView.h"
 #include "ui/UIStyle.h"
 #include "ui/ViewController.h"
@@ -129,13 +130,10 @@ KDTalkTableViewCell::KDTalkTableViewCell(const QString &reuseIdentifier, qint64 
             self->reachStatuChange(note);
     });
 
-    m_longPress = new QTimer(this);
-    m_longPress->setSingleShot(true);
-    m_longPress->setInterval(500);
-    connect(m_longPress, &QTimer::timeout, this, [this] {
+    m_longPress = new PressHold([this] {
         m_longPressed = true;
         longPressAction(1);
-    });
+    }, this);
     m_backView->installEventFilter(this);
 
     m_timeView = new QWidget(contentView());
@@ -584,7 +582,7 @@ void KDTalkTableViewCell::touchesBegan(const QPoint &point)
         m_backView->setImageName(backViewImageHight());
     m_longPressed = false;
     m_actionState = false;
-    m_longPress->start();
+    m_longPress->start(contentView()->mapToGlobal(point));
 }
 
 void KDTalkTableViewCell::touchesEnded()
@@ -609,12 +607,6 @@ bool KDTalkTableViewCell::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     }
-    case QEvent::MouseMove:
-        // A drag scrolls the list: no long press.
-        if (m_longPress->isActive()
-            && (static_cast<QMouseEvent *>(event)->globalPosition().toPoint() - m_pressGlobal).manhattanLength() > 10)
-            m_longPress->stop();
-        break;
     case QEvent::MouseButtonRelease:
         if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
             touchesEnded();

@@ -27,8 +27,8 @@ class KDTalkBubbleView;
 class KDTalkTableCellDelegate;
 class Label;
 class PelmoIMModel;
+class PressHold;
 class QFont;
-class QTimer;
 class TableView;
 class ViewController;
 
@@ -154,7 +154,7 @@ private:
     QWidget *m_timeView = nullptr;
     Label *m_timeLabel = nullptr;
     Label *m_timeBackView = nullptr;
-    QTimer *m_longPress = nullptr;
+    PressHold *m_longPress = nullptr;
     QPoint m_pressGlobal;
     // The long press of the current touch opened the menu: its release is
     // no tap.

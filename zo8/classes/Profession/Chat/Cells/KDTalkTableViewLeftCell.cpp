@@ -9,35 +9,34 @@
 
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/PressHold.h"
 #include "ui/UIStyle.h"
 
-#include <QEvent>
-#include <QTimer>
+#include <QMouseEvent>
 
 namespace {
 // Times a press on the avatar; the avatar's own tap is left alone.
 class AvatarLongPress : public QObject {
 public:
-    AvatarLongPress(QWidget *view, std::function<void()> began) : QObject(view), m_timer(new QTimer(this))
+    AvatarLongPress(QWidget *view, std::function<void()> began)
+        : QObject(view), m_hold(new PressHold(std::move(began), this))
     {
-        m_timer->setSingleShot(true);
-        m_timer->setInterval(500);
-        connect(m_timer, &QTimer::timeout, this, std::move(began));
         view->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::MouseButtonPress)
-            m_timer->start();
+        if (event->type() == QEvent::MouseButtonPress
+            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            m_hold->start(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
         else if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::Leave)
-            m_timer->stop();
+            m_hold->stop();
         return false;
     }
 
 private:
-    QTimer *m_timer;
+    PressHold *m_hold;
 };
 }  // namespace
 

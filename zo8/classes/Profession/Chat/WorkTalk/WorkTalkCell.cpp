@@ -27,12 +27,12 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
+#include "ui/PressHold.h"
 #include "ui/UIStyle.h"
 #include "ui/ViewController.h"
 
 #include <QEvent>
 #include <QMouseEvent>
-#include <QTimer>
 #include <QtMath>
 
 // The library is static: its resources register only when asked.
@@ -95,10 +95,7 @@ WorkTalkCell::WorkTalkCell(const QString &reuseIdentifier, bool rightSide, QWidg
     m_bubble = new KDTalkBubbleView(root);
     m_bubble->setProperty(kTag, 100);
     m_bubble->installEventFilter(this);
-    m_longPress = new QTimer(this);
-    m_longPress->setSingleShot(true);
-    m_longPress->setInterval(500);
-    connect(m_longPress, &QTimer::timeout, this, [this] { longPressAction(); });
+    m_longPress = new PressHold([this] { longPressAction(); }, this);
 
     m_content = new QVRCoreLabel(m_bubble);
     m_content->setNumberOfLines(0);
@@ -407,7 +404,7 @@ bool WorkTalkCell::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == m_bubble) {
         if (event->type() == QEvent::MouseButtonPress)
-            m_longPress->start();
+            m_longPress->start(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
         else if (event->type() == QEvent::MouseButtonRelease)
             m_longPress->stop();
     }

@@ -20,8 +20,8 @@ class Button;
 class ImageView;
 class KDTalkBubbleView;
 class Label;
+class PressHold;
 class QFont;
-class QTimer;
 class QVRCoreLabel;
 class QVRShowImageControl;
 class ViewController;
@@ -119,5 +119,5 @@ private:
     Button *m_btnReply = nullptr;
     Button *m_btnDelete = nullptr;
     QWidget *m_extraView = nullptr;
-    QTimer *m_longPress = nullptr;
+    PressHold *m_longPress = nullptr;
 };

@@ -20,12 +20,13 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/NavigationItem.h"
+#include "ui/PressHold.h"
 #include "ui/UIStyle.h"
 
 #include <QBuffer>
 #include <QEvent>
 #include <QPointer>
-#include <QTimer>
+#include <QMouseEvent>
 
 using namespace DiscussScreenSupport;
 
@@ -69,10 +70,7 @@ void DiscussCodeViewController::viewDidLoad()
     m_codeImage = new ImageView(m_backView);
     m_codeImage->setGeometry((335 - kCodeSide) / 2, 100, kCodeSide, kCodeSide);
     m_backView->installEventFilter(this);
-    m_pressTimer = new QTimer(this);
-    m_pressTimer->setSingleShot(true);
-    m_pressTimer->setInterval(700);
-    connect(m_pressTimer, &QTimer::timeout, this, [this] { loogTap(true); });
+    m_pressTimer = new PressHold(700, [this] { loogTap(true); }, this);
 
     loadFaceAsk();
     if (m_discuss) {
@@ -124,7 +122,7 @@ bool DiscussCodeViewController::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_backView) {
         if (event->type() == QEvent::MouseButtonPress)
-            m_pressTimer->start();
+            m_pressTimer->start(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
         else if (event->type() == QEvent::MouseButtonRelease)
             m_pressTimer->stop();
     }

@@ -13,7 +13,7 @@
 class DiscussData;
 class ImageView;
 class Label;
-class QTimer;
+class PressHold;
 class QVRGrouplogoImageView;
 
 class DiscussCodeViewController : public BaseViewController {
@@ -51,5 +51,5 @@ private:
     Label *m_name = nullptr;
     QVRGrouplogoImageView *m_mLog = nullptr;
     ImageView *m_codeImage = nullptr;
-    QTimer *m_pressTimer = nullptr;
+    PressHold *m_pressTimer = nullptr;
 };

@@ -4,20 +4,18 @@
 
 #include "Core/Model/Place/PelmoAddressModel.h"
 #include "component/control/attach/QVRShowImageControl.h"
+#include "ui/PressHold.h"
 
 #include <QEvent>
 #include <QMouseEvent>
-#include <QTimer>
 
 WorkCycleAlbumTableViewCell::WorkCycleAlbumTableViewCell(QWidget *parent)
-    : PelmoShareAlbumTableViewCell(kIdentifier, TextSize::Chosen, parent), m_pressTimer(new QTimer(this))
+    : PelmoShareAlbumTableViewCell(kIdentifier, TextSize::Chosen, parent)
 {
-    m_pressTimer->setSingleShot(true);
-    m_pressTimer->setInterval(kLongPressMs);
-    connect(m_pressTimer, &QTimer::timeout, this, [this] {
+    m_pressTimer = new PressHold(kLongPressMs, [this] {
         m_longPressed = true;
         longPressAction();
-    });
+    }, this);
     installEventFilter(this);
     for (QWidget *child : findChildren<QWidget *>())
         child->installEventFilter(this);
@@ -66,11 +64,10 @@ bool WorkCycleAlbumTableViewCell::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonPress:
         if (m_longPress && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
             m_longPressed = false;
-            m_pressTimer->start();
+            m_pressTimer->start(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
         }
         break;
     case QEvent::MouseButtonRelease:
-    case QEvent::MouseMove:
     case QEvent::Leave:
     case QEvent::Hide:
         m_pressTimer->stop();

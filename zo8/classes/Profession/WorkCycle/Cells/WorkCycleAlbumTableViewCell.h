@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-class QTimer;
+class PressHold;
 class WorkCycleData;
 
 class WorkCycleAlbumTableViewCell : public PelmoShareAlbumTableViewCell {
@@ -53,6 +53,6 @@ private:
 
     std::shared_ptr<WorkCycleData> m_data;
     LongPress m_longPress;
-    QTimer *m_pressTimer;
+    PressHold *m_pressTimer = nullptr;
     bool m_longPressed = false;
 };

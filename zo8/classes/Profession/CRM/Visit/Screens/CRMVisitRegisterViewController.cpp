@@ -18,11 +18,12 @@
 #include "foundation/Log.h"
 #include "foundation/UserDefaults.h"
 #include "ui/AlertView.h"
+#include "ui/PressHold.h"
 #include "ui/TableView.h"
 
 #include <QEvent>
 #include <QPainter>
-#include <QTimer>
+#include <QMouseEvent>
 
 namespace {
 
@@ -74,13 +75,10 @@ void CRMVisitRegisterViewController::viewDidLoad()
     });
     // A press held 0.7 s is the long press.
     if (CustomTypeButton *button = UIViewControllerPelmo::rightBtn(this)) {
-        m_pressTimer = new QTimer(this);
-        m_pressTimer->setSingleShot(true);
-        m_pressTimer->setInterval(kLongPressMs);
-        connect(m_pressTimer, &QTimer::timeout, this, [this] {
+        m_pressTimer = new PressHold(kLongPressMs, [this] {
             m_longPressed = true;
             longPressAction();
-        });
+        }, this);
         button->installEventFilter(this);
     }
     if (ImageView *empty = UIViewControllerPelmo::noDataView(this))
@@ -99,7 +97,7 @@ bool CRMVisitRegisterViewController::eventFilter(QObject *watched, QEvent *event
     if (m_pressTimer && watched == UIViewControllerPelmo::rightBtn(this)) {
         if (event->type() == QEvent::MouseButtonPress) {
             m_longPressed = false;
-            m_pressTimer->start();
+            m_pressTimer->start(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
         } else if (event->type() == QEvent::MouseButtonRelease) {
             m_pressTimer->stop();
         }

@@ -8,7 +8,7 @@
 #include "CRMRecordFeedViewController.h"
 
 class CRMStatisticsData;
-class QTimer;
+class PressHold;
 
 class CRMVisitRegisterViewController : public CRMRecordFeedViewController {
     Q_OBJECT
@@ -61,6 +61,6 @@ private:
 
     QString m_mid;
     std::shared_ptr<CRMStatisticsData> m_statisticsData;
-    QTimer *m_pressTimer = nullptr;
+    PressHold *m_pressTimer = nullptr;
     bool m_longPressed = false;
 };

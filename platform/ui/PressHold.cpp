@@ -1,0 +1,146 @@
+#include "PressHold.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
+
+// Follows every left press of the application (never taking one) to know
+// which hold owns it and how far the finger went, whichever widget the
+// moves reach.
+class PressHoldTracker : public QObject {
+public:
+    static PressHoldTracker *instance()
+    {
+        static PressHoldTracker *tracker = [] {
+            auto *filter = new PressHoldTracker(qApp);
+            qApp->installEventFilter(filter);
+            return filter;
+        }();
+        return tracker;
+    }
+
+    bool claim(PressHold *hold, const QPoint &global)
+    {
+        if (!m_down) {
+            // The press came before anyone followed presses: it starts here.
+            newPress(global);
+            m_down = true;
+        }
+        if (m_owner && m_owner != hold && (m_owner->isActive() || m_owner->fired()))
+            return false;
+        m_owner = hold;
+        return true;
+    }
+
+    std::optional<QPoint> pressPoint() const
+    {
+        return m_down ? std::optional<QPoint>(m_pressGlobal) : std::nullopt;
+    }
+
+    void cancel()
+    {
+        if (m_owner)
+            m_owner->m_timer->stop();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        Q_UNUSED(watched)
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() != Qt::LeftButton)
+                break;
+            const QPoint global = mouse->globalPosition().toPoint();
+            // The same press climbing to the parents is seen again.
+            if (m_down && mouse->timestamp() == m_pressTime && global == m_pressGlobal)
+                break;
+            m_pressTime = mouse->timestamp();
+            newPress(global);
+            m_down = true;
+            break;
+        }
+        case QEvent::MouseMove: {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            if (m_down && (mouse->buttons() & Qt::LeftButton)
+                && (mouse->globalPosition().toPoint() - m_pressGlobal).manhattanLength() > PressHold::kSlop)
+                cancel();
+            break;
+        }
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+                cancel();
+                m_down = false;
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+
+    void newPress(const QPoint &global)
+    {
+        cancel();
+        if (m_owner)
+            m_owner->m_fired = false;
+        m_owner = nullptr;
+        m_pressGlobal = global;
+    }
+
+    QPointer<PressHold> m_owner;
+    QPoint m_pressGlobal;
+    quint64 m_pressTime = 0;
+    bool m_down = false;
+};
+
+PressHold::PressHold(int ms, std::function<void()> action, QObject *parent)
+    : QObject(parent), m_timer(new QTimer(this)), m_action(std::move(action))
+{
+    PressHoldTracker::instance();
+    m_timer->setSingleShot(true);
+    m_timer->setInterval(ms);
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        m_fired = true;
+        if (m_action)
+            m_action();
+    });
+}
+
+PressHold::~PressHold() = default;
+
+bool PressHold::start(const QPoint &globalPress)
+{
+    m_fired = false;
+    if (!PressHoldTracker::instance()->claim(this, globalPress)) {
+        m_timer->stop();
+        return false;
+    }
+    m_timer->start();
+    return true;
+}
+
+void PressHold::stop()
+{
+    m_timer->stop();
+}
+
+bool PressHold::isActive() const
+{
+    return m_timer->isActive();
+}
+
+void PressHold::cancelPress()
+{
+    PressHoldTracker::instance()->cancel();
+}
+
+std::optional<QPoint> PressHold::pressPoint()
+{
+    return PressHoldTracker::instance()->pressPoint();
+}
