@@ -355,6 +355,7 @@ void GatewayAttendRules::install()
                 dates.append(weekday);
 
         rule.remove("onTimeFromStart");
+        rule.remove("shift");
         rule.insert("rName", name);
         rule.insert("attendType", twoShifts ? "2" : "1");
         rule.insert("onTime", r.value("onDTime"));

@@ -147,15 +147,16 @@ namespace {
 using Store = GatewayAttendance::Store;
 
 // A rule that asks for it ("onTimeFromStart": minutes) starts its day at the
-// gateway's start plus those minutes and ends it nine hours later, so a run
-// at any hour falls inside its on-duty window.
+// gateway's start plus those minutes and ends it nine hours later ("shift":
+// minutes, when given), so a run at any hour falls inside its on-duty window;
+// a short shift puts its off-duty time within reach at once too.
 void applyStartTime(QJsonObject &rule, qint64 nowMs)
 {
     if (!rule.contains("onTimeFromStart"))
         return;
     const QTime start = QDateTime::fromMSecsSinceEpoch(nowMs).time();
     const int on = (start.hour() * 60 + start.minute() + rule.value("onTimeFromStart").toInt()) % (24 * 60);
-    const int off = on + 9 * 60;
+    const int off = on + std::clamp(rule.value("shift").toInt(9 * 60), 0, 24 * 60);
     rule.insert("onTime", QString::asprintf("%02d:%02d", on / 60, on % 60));
     rule.insert("offTime", QString::asprintf("%02d:%02d", off / 60, off % 60));
 }
@@ -192,6 +193,7 @@ QJsonObject ruleAnswer(const QJsonObject &rule)
         out.insert("dateList", dateList);
     }
     out.remove("onTimeFromStart");
+    out.remove("shift");
     return out;
 }
 

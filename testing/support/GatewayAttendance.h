@@ -53,7 +53,8 @@
 //                    "minutes": late/early by, "away": bool}],
 //                    "approved": {"aType", "reason"}}]}
 // A rule with "onTimeFromStart" (minutes) has its on-duty time at the
-// gateway's start plus those minutes and its off-duty time nine hours on.
+// gateway's start plus those minutes and its off-duty time nine hours on, or
+// "shift" minutes on when it gives them.
 // Times past 24:00 lie on the next day.
 //
 // Loopback control: POST /local/attendance with a JSON body (or form values)

@@ -192,6 +192,7 @@ void GatewayAttendanceAdmin::install()
         for (QJsonObject rule : rules.mid(0, size)) {
             rule.remove("members");
             rule.remove("onTimeFromStart");
+            rule.remove("shift");
             list.append(rule);
         }
         return adminOk({{"list", list}});

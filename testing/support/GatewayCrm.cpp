@@ -705,8 +705,9 @@ void GatewayCrm::install()
         if (const QJsonObject refusal = asking(r); !refusal.isEmpty())
             return refusal;
         const Client *c = state->findLocked(r.value("customerId"));
+        // Administrators see every client, as the client's timeline header does.
         if (!c
-            || (!c->followers.contains(r.value("mid"))
+            || (!c->followers.contains(r.value("mid")) && state->roles.value(r.value("mid")) < 3
                 && !(state->visibility && state->visibility(r.value("mid"), c->followers))))
             return GatewayValues::failure(QStringLiteral("客户不存在"));
         return QJsonObject{{"ret", 0}, {"msg", QString()}, {"object", State::detail(*c)}};

@@ -53,6 +53,24 @@ QTextOption wrappingOption()
     return option;
 }
 
+// Closing punctuation never starts a line: a line that would break before
+// one gives up its last characters instead, as long as it keeps one.
+bool closesText(QChar c)
+{
+    static const QString closing = QStringLiteral("，。、；：？！）》」』】〕〉〗”’…‥·％,.;:?!)]}%．，：；？！）］｝｣､");
+    return closing.contains(c);
+}
+
+int keptLineEnd(const QString &text, int start, int end)
+{
+    if (end <= start || end >= text.size() || isParagraphBreak(text.at(end - 1)))
+        return end;
+    int kept = end;
+    while (kept < text.size() && kept - 1 > start && closesText(text.at(kept)))
+        --kept;
+    return kept < text.size() && closesText(text.at(kept)) ? end : kept;
+}
+
 // A format that only colours the text, or marks a picture drawn over its
 // placeholder, leaves every glyph where it is.
 bool onlyPaints(const QTextCharFormat &format)
@@ -531,6 +549,10 @@ std::unique_ptr<QTextLayout> MatchParser::makeLayout(const QList<QTextLayout::Fo
         if (!textLine.isValid())
             break;
         textLine.setLineWidth(width);
+        const int start = textLine.textStart();
+        const int end = start + textLine.textLength();
+        if (const int kept = keptLineEnd(text, start, end); kept != end)
+            textLine.setNumColumns(kept - start);
         textLine.setPosition(QPointF(0, y));
         y += lineAdvance(textLine, textLine.textStart() + textLine.textLength());
     }
@@ -744,6 +766,10 @@ bool MatchParser::measureQuickly(Measure &result) const
             }
             textLine.setLineWidth(narrowed);
             end = start + textLine.textLength();
+        }
+        if (const int kept = keptLineEnd(text, start, end); kept != end) {
+            textLine.setNumColumns(kept - start);
+            end = kept;
         }
         int on = 0;
         while (next + on < pictures.size() && pictures[next + on] < end)

@@ -299,4 +299,39 @@ TEST(MatchParserTest, ExternalImageMapAddsCodes)
     EXPECT_EQ(parser.images()[1].image, QStringLiteral("f000.png"));
 }
 
+TEST(MatchParserTest, ClosingPunctuationNeverStartsALine)
+{
+    const QString closing = QStringLiteral("，。、；：？！）」”");
+    const struct {
+        const char *name;
+        QString text;
+    } cases[] = {
+        {"feed record", QStringLiteral("上门拜访采购经理，介绍了新版本的功能，对方对报表模块很感兴趣，约下周再做一次演示。")},
+        {"runs of marks", QStringLiteral("真的吗？！好的。」明白了，，，就这样。。。")},
+        {"with pictures", QStringLiteral("收到[微笑]，马上处理[大哭]。明天见[得意]！")},
+    };
+    for (const auto &c : cases) {
+        // Wide enough that a line can give up the characters before a run of marks.
+        for (double width = 100; width <= 340; width += 7) {
+            MatchParser parser;
+            parser.width = float(width);
+            parser.match(c.text);
+            const QTextLayout *frame = parser.ctFrame();
+            ASSERT_TRUE(frame) << c.name;
+            const QString laid = frame->text();
+            int covered = 0;
+            for (int i = 0; i < frame->lineCount(); ++i) {
+                const QTextLine line = frame->lineAt(i);
+                covered += line.textLength();
+                if (i > 0 && line.textLength() > 0)
+                    EXPECT_FALSE(closing.contains(laid.at(line.textStart())))
+                        << c.name << " at width " << width << ": line " << i << " starts "
+                        << laid.mid(line.textStart(), 4).toStdString();
+            }
+            EXPECT_EQ(covered, laid.size()) << c.name << " at width " << width;
+            EXPECT_EQ(parser.numberOfTotalLines(), frame->lineCount()) << c.name << " at width " << width;
+        }
+    }
+}
+
 } // namespace

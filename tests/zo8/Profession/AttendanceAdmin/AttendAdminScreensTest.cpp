@@ -142,7 +142,12 @@ TEST_F(AttendAdminScreensTest, PublicSwitchSendsItsStateAndTurnsBackWhenRefused)
 TEST_F(AttendAdminScreensTest, RuleListPagesByTheLastRuleId)
 {
     const int size = AttendAdminRequests::pageSize();
-    addRules(size);  // with the two seeded rules: one full page and two more
+    const int seeded = [this] {
+        std::lock_guard lock(attendance->store()->mutex);
+        return int(attendance->store()->rules.size());
+    }();
+    ASSERT_GT(seeded, 0);
+    addRules(size);  // with the seeded rules: one full page and the seeded ones more
     auto *list = openRules();
     ASSERT_TRUE(waitUntil([&] { return list->ruleListArr().size() == size; }));
     EXPECT_EQ(gateway.lastRequest(GatewayAttendanceAdmin::kRuleList)->value("size"), QString::number(size));
@@ -151,11 +156,11 @@ TEST_F(AttendAdminScreensTest, RuleListPagesByTheLastRuleId)
     EXPECT_TRUE(list->footView()->hasMore());
 
     list->loadNextPage();
-    ASSERT_TRUE(waitUntil([&] { return list->ruleListArr().size() == size + 2; }));
+    ASSERT_TRUE(waitUntil([&] { return list->ruleListArr().size() == size + seeded; }));
     EXPECT_EQ(gateway.lastRequest(GatewayAttendanceAdmin::kRuleList)->value("nextId"),
               list->ruleListArr().at(size - 1)->rId);
     EXPECT_FALSE(list->footView()->hasMore());
-    EXPECT_EQ(list->numberOfRowsInSection(list->tableView(), 0), size + 2);
+    EXPECT_EQ(list->numberOfRowsInSection(list->tableView(), 0), size + seeded);
 
     // A pull brings the first page back in place of everything.
     list->loadRuleList();

@@ -196,7 +196,7 @@ TEST_F(AttendRuleEditorTest, SavedChangeIsWhatTheClockInSideReadsAfterwards)
     EXPECT_EQ(request->value("onDTime"), "08:30");
     EXPECT_EQ(request->value("offDTime"), "18:00");
     EXPECT_EQ(request->value("isAll"), "2");
-    EXPECT_EQ(request->value("atdMans"), "10001,10003");
+    EXPECT_EQ(request->value("atdMans"), "10001");
     EXPECT_EQ(request->value("early"), "2");
     EXPECT_EQ(request->value("earlyTime"), "10");
     EXPECT_TRUE(waitUntil([&] { return topScreen() != editor; }));
@@ -204,7 +204,7 @@ TEST_F(AttendRuleEditorTest, SavedChangeIsWhatTheClockInSideReadsAfterwards)
     const QVariantMap answered = fetchRule("5001");
     EXPECT_EQ(answered.value("onTime"), "08:30");
     EXPECT_EQ(answered.value("early").toInt(), 2);
-    EXPECT_EQ(answered.value("manList").toList().size(), 2);
+    EXPECT_EQ(answered.value("manList").toList().size(), 1);
 }
 
 TEST_F(AttendRuleEditorTest, NewRuleFromTheOpenersChoicesTakesItsMembers)

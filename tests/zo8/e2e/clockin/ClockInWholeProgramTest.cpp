@@ -57,7 +57,7 @@ TEST(ClockInWholeProgram, OnTimeFromTheWorkBenchThenANewDeviceThroughThePhotoScr
     if (QTime::currentTime() < QTime(0, 5))
         GTEST_SKIP() << "two minutes back is yesterday";
     const QTime past = QTime::currentTime().addSecs(-120);
-    ASSERT_EQ(world.control({{"action", "rule"}, {"rId", "5001"}, {"offTime", past.toString("HH:mm")}})
+    ASSERT_EQ(world.control({{"action", "rule"}, {"rId", "5003"}, {"offTime", past.toString("HH:mm")}})
                   .value("ret")
                   .toInt(),
               0);

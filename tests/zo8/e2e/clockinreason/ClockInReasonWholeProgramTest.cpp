@@ -34,7 +34,7 @@ TEST(ClockInReasonWholeProgram, ALatePunchGoesThroughTheReasonScreenWithAPhoto)
     if (QTime::currentTime().hour() < 1)
         GTEST_SKIP() << "an hour back is yesterday";
     const QTime onTime = QTime::currentTime().addSecs(-3600);
-    ASSERT_EQ(world.control({{"action", "rule"}, {"rId", "5001"}, {"onTime", onTime.toString("HH:mm")}})
+    ASSERT_EQ(world.control({{"action", "rule"}, {"rId", "5003"}, {"onTime", onTime.toString("HH:mm")}})
                   .value("ret")
                   .toInt(),
               0);

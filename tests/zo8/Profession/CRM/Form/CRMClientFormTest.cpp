@@ -637,3 +637,37 @@ TEST_F(CRMClientFormTest, DeletingAClientReachedThroughItsTimelineReturnsToTheSc
     EXPECT_EQ(home->topViewController(), list);
     EXPECT_FALSE(home->viewControllers().contains(timeline));
 }
+
+TEST_F(CRMClientFormTest, AnAdministratorSeesAClientHeDoesNotFollowAndAFailedLoadLeavesWithoutAQuestion)
+{
+    QJsonObject other;
+    for (const QJsonObject &c : crm->clients())
+        if (!c.value(QStringLiteral("mids")).toString().split(',').contains(kMid)) {
+            other = c;
+            break;
+        }
+    ASSERT_FALSE(other.isEmpty());
+    const struct {
+        const char *name;
+        QString id;
+        QString shownName;
+    } cases[] = {
+        {"followed by others", other.value(QStringLiteral("customerId")).toString(),
+         other.value(QStringLiteral("customerName")).toString()},
+        {"gone", QStringLiteral("no-such-client"), QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        gateway.clearRequests();
+        auto *form = open(c.id);
+        ScreenTestHelpers::settle();
+        EXPECT_EQ(form->client()->customerName, c.shownName);
+        if (c.shownName.isEmpty())
+            EXPECT_EQ(ScreenTestHelpers::visibleToastText(window.get()), QStringLiteral("客户不存在"));
+        // Nothing typed: 返回 leaves at once.
+        ASSERT_TRUE(ScreenTestHelpers::pressButton(window.get(), QStringLiteral("返回")));
+        ScreenTestHelpers::settle();
+        EXPECT_EQ(ScreenTestHelpers::visibleAlert(window.get()), nullptr);
+        EXPECT_NE(home->topViewController(), form);
+    }
+}

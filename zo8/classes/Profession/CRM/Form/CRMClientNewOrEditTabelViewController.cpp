@@ -272,6 +272,8 @@ void CRMClientNewOrEditTabelViewController::viewDidLoad()
         ProgressHUD::showHUDAddedTo(this, true);
         m_links.clear();
         m_comparison = std::make_shared<CRMClientData>();
+        // A load that fails leaves the form as it opened: nothing to ask on leaving.
+        m_comparisonPlace = placeKey(m_address.get());
         navigationItem()->setTitle(QStringLiteral("客户详细资料"));
         loadDataFromService();
         UIViewControllerPelmo::setRightBtn(this, QStringLiteral("保存"), [self] {
