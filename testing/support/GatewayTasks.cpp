@@ -626,8 +626,10 @@ struct GatewayTasks::State {
         for (const char *key : {"delete_time", "deletedBy"})
             task.remove(QLatin1String(key));
         tasks.insert(id, task);
+        // A change, not a new task: the others' rows then show the restore
+        // and its time instead of the task's first "启动了任务".
         send(out, task, from,
-             message(704, task, QStringLiteral("%1恢复了任务：%2").arg(nameOf(from), task.value("title").toString()), coId),
+             message(705, task, QStringLiteral("%1恢复了任务：%2").arg(nameOf(from), task.value("title").toString()), coId),
              {});
         return QJsonObject{{"ret", 0}};
     }

@@ -60,7 +60,7 @@
 //   735  the number of tasks awaiting the caller's acceptance, in "object"
 //   736  a company's deleted tasks the caller may see ("page"), latest
 //        deletion first, with "delete_time" and "prinName"
-//   737  restore a deleted task: the creator or a role of 2 or more; 704
+//   737  restore a deleted task: the creator or a role of 2 or more; a 705
 //        queued to the others concerned
 //   704  a new task in "mCoId" (a company of the caller) with a "title" and
 //        a "prin" of that company; participants "tmans" of it too; uploaded

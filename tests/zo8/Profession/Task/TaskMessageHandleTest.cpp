@@ -1,5 +1,9 @@
 #include "TaskFixture.h"
 
+#include "GatewayRequest.h"
+
+#include <QDateTime>
+
 namespace {
 
 QJsonObject taskJson(const QString &tkId, const QString &title, const QString &cId = QStringLiteral("10002"))
@@ -250,4 +254,25 @@ TEST_F(TaskTest, APulledGroupIsWrittenInOneTransactionAndSeesItsOwnRows)
     // The row the list took is the one that changed.
     EXPECT_EQ(std::dynamic_pointer_cast<TaskMsgGroupData>(QVRJsonModel::modelFromValue(rows.objects[0]))->lastMessage,
               QStringLiteral("第5007条"));
+}
+
+TEST_F(TaskTest, ATaskRestoredByAColleagueShowsTheRestoreWithItsTime)
+{
+    // wangqiang deletes and then restores lina's task in the member's charge.
+    pull(kMid);
+    ASSERT_EQ(tasksGateway->apply({{"action", "delete"}, {"from", "10003"}, {"tkId", kSales}}).value("ret").toInt(), 0);
+    pull(kMid);
+    ASSERT_FALSE(row(kSales));
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+    GatewayRequest r;
+    r.itype = 737;
+    r.pairs = {{"mid", "10003"}, {"mCoId", "20001"}, {"tkId", kSales}};
+    ASSERT_EQ(QJsonDocument::fromJson(gateway.rawHandler(737)(r).body).object().value("ret").toInt(), 0);
+    pull(kMid);
+    ASSERT_TRUE(waitUntil([&] { return row(kSales) != nullptr; }, 10000));
+    const QString restored = QStringLiteral("王强恢复了任务：%1").arg(serverTask(kSales).value("title").toString());
+    EXPECT_EQ(row(kSales)->lastMessage, restored);
+    ASSERT_TRUE(taskEntry());
+    EXPECT_EQ(taskEntry()->lastMessage, restored);
+    EXPECT_GE(taskEntry()->currentTime.toLongLong(), before) << "sorts by the restore, not the task's creation";
 }

@@ -127,7 +127,7 @@ QImage PelmoImage::drawn(const QString &rawName)
             font.setPixelSize(13);
             painter.setFont(font);
             painter.setPen(QColor(0xAA, 0xAA, 0xAA));
-            const QString text = canAdd ? QStringLiteral("暂无数据\n点右上角添加") : QStringLiteral("暂无数据");
+            const QString text = canAdd ? QStringLiteral("暂无数据\n点击添加") : QStringLiteral("暂无数据");
             painter.drawText(QRectF(0, y + h + 8, size.width(), size.height() - y - h - 8),
                              Qt::AlignHCenter | Qt::AlignTop, text);
         }

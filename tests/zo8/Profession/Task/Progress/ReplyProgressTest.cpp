@@ -28,11 +28,14 @@
 #include "component/control/attach/QVRAddFileSubView.h"
 #include "component/text/TextDraftStorage.h"
 #include "TestSupport.h"
+#include "../../../../platform/ui/HandInput.h"
 
 #include "UIKit/QVRImageSelectResult.h"
 #include "UIKit/QVRTextView.h"
 #include "foundation/NotificationCenter.h"
 #include "ui/Label.h"
+#include "ui/TableView.h"
+#include "ui/TableViewCell.h"
 #include "ui/NavigationController.h"
 #include "ui/ScreenTestHelpers.h"
 #include "ui/ViewController.h"
@@ -445,4 +448,69 @@ TEST_F(ReplyProgressTest, TheDetailsButtonOpensTheComposerForTheTask)
     ASSERT_TRUE(composer->tkData());
     EXPECT_EQ(composer->tkData()->tkId, kSales);
     EXPECT_FALSE(composer->progressData());
+}
+
+TEST_F(ReplyProgressTest, APictureReplyToTheLastEntryShowsAboveTheBottomBar)
+{
+    auto task = std::make_shared<TaskData>();
+    task->tkId = kSales;
+    auto *detail = qobject_cast<TaskDetailViewController *>(
+        ControllerManager::instantiateViewControllerWithIdentifier(TaskDetailViewController::kIdentifier));
+    detail->setProperty("task", QVariant::fromValue(QVRJsonModelPtr(task)));
+    window->setRootViewController(new NavigationController(detail));
+    ASSERT_TRUE(waitUntil([detail] { return detail->loaded(); }));
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(detail, QStringLiteral("btnProgress")));
+    auto *tab = qobject_cast<TaskDetailPorgressViewController *>(detail->tabScreen(TaskDetailViewController::Progress));
+    ASSERT_TRUE(tab);
+    // The server's first page: more entries than the list shows at once.
+    ASSERT_TRUE(waitUntil([tab] { return tab->progressDatas() && tab->progressDatas()->size() >= 5; }, 20000));
+    TableView *table = tab->tableView();
+    ScreenTestHelpers::settle();
+    // Down to the oldest entry, by the wheel.
+    const QPoint middle(table->viewport()->width() / 2, table->viewport()->height() / 2);
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 20; ++i)
+            HandInput::wheel(table->viewport(), middle, -360);
+        QTest::qWait(300);
+        ScreenTestHelpers::settle();
+    }
+    const int last = int(tab->progressDatas()->size()) - 1;
+    const QString answered = tab->progressDatas()->at(last)->rpId;
+    TableViewCell *cell = table->cellForRow(IndexPath{1, last});
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(cell, QStringLiteral("btnReply")));
+    ScreenTestHelpers::settle();
+    auto *composer = qobject_cast<ReplyProgressViewController *>(ScreenTestHelpers::topScreen(window.get()));
+    ASSERT_TRUE(composer);
+    ASSERT_TRUE(ScreenTestHelpers::typeText(composer->textView(), QStringLiteral("现场照片")));
+    // A photo as a camera takes it: its reply is taller than the list's foot.
+    auto photo = std::make_shared<QVRImageSelectResult>();
+    QImage image(1600, 1200, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    photo->setImage(image);
+    photo->setFilename(QStringLiteral("IMG_0002.JPG"));
+    composer->addFileView()->addFile(QVariant::fromValue(photo));
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(composer->navigationController(), QStringLiteral("发送")));
+
+    // Once the list has the reply, its entry ends above the bar.
+    const auto replied = [&] {
+        const auto entries = tab->progressDatas().value_or(TaskDetailPorgressViewController::Entries());
+        for (const auto &e : entries)
+            if (e->rpId == answered)
+                return e->replys.value_or(TaskDetailPorgressViewController::Entries()).size()
+                       > qsizetype(0) && e->replys->last()->mid == kMid && !e->replys->last()->local;
+        return false;
+    };
+    ASSERT_TRUE(waitUntil(replied, 20000));
+    ScreenTestHelpers::settle();
+    QTest::qWait(200);
+    int row = -1;
+    for (int i = 0; i < tab->progressDatas()->size(); ++i)
+        if (tab->progressDatas()->at(i)->rpId == answered)
+            row = i;
+    const QRect inTable = table->rectForRow(IndexPath{1, row}).translated(0, -table->contentOffsetY());
+    const QRect seen(table->viewport()->mapTo(window.get(), inTable.topLeft()), inTable.size());
+    const QWidget *bar = detail->findChild<QWidget *>(QStringLiteral("bottomView"));
+    ASSERT_TRUE(bar && bar->isVisible());
+    EXPECT_LE(seen.bottom(), bar->mapTo(window.get(), QPoint(0, 0)).y()) << "the reply stays under the bar";
 }

@@ -48,6 +48,7 @@
 #include <QPointer>
 #include <QtMath>
 #include <algorithm>
+#include <utility>
 
 using WorkProgressFeedSupport::idValue;
 
@@ -84,7 +85,11 @@ void TaskDetailPorgressViewController::viewDidLoad()
             return;
         if (!note.object.toString().isEmpty())
             self->tkId = note.object.toString();
-        self->loadDataFromService(QVariant(), {});
+        const std::optional<QString> shown = std::exchange(self->m_reveal, std::nullopt);
+        self->loadDataFromService(QVariant(), [self, shown](const QVariant &) {
+            if (self && shown)
+                self->reveal(*shown);
+        });
     });
 }
 
@@ -277,6 +282,7 @@ void TaskDetailPorgressViewController::compose()
     }
     composer->setProperty("tkData", taskValue());
     UIViewControllerPelmo::setCoId(composer, coId());
+    m_reveal = QString();
     ViewController *host = fatherController() ? fatherController() : this;
     host->presentViewController(new BaseNavViewController(composer), true);
 }
@@ -293,6 +299,7 @@ void TaskDetailPorgressViewController::reply(const WorkEntry &chosen)
         return;
     }
     composer->setProperty("progressData", QVariant::fromValue(QVRJsonModelPtr(answered)));
+    m_reveal = answered->root ? answered->rpId : answered->prId;
     composer->setProperty("tkData", taskValue());
     UIViewControllerPelmo::setCoId(composer, coId());
     auto *navigation = new BaseNavViewController(composer);
@@ -363,6 +370,31 @@ void TaskDetailPorgressViewController::resend(const WorkEntry &entry)
         return;
     if (auto sender = std::dynamic_pointer_cast<PelmoMsgSenderModule>(PelmoMainModule::mainModule()->msgSenderMoudle()))
         sender->sendMsgRetry(qint64(entry->relateTransportId), {});
+}
+
+void TaskDetailPorgressViewController::reveal(const QString &rootId)
+{
+    TableView *table = tableView();
+    int row = -1;
+    if (!rootId.isEmpty()) {
+        const Entries entries = m_progressDatas.value_or(Entries());
+        for (int i = 0; i < entries.size() && row < 0; ++i) {
+            if (entries.at(i) && !entries.at(i)->rpId.isEmpty() && idValue(entries.at(i)->rpId) == idValue(rootId))
+                row = i;
+        }
+    }
+    if (row < 0) {
+        table->setContentOffsetY(0);
+        return;
+    }
+    // A reply is the last line of its root: the root's bottom must be in
+    // view, even when the root is taller than the list.
+    const QRect rect = table->rectForRow(IndexPath{1, row});
+    const int height = table->viewport()->height();
+    const int offset = table->contentOffsetY();
+    if (rect.isNull() || (rect.top() >= offset && rect.bottom() + 1 <= offset + height))
+        return;
+    table->setContentOffsetY(qMax(rect.top(), rect.bottom() + 1 - height));
 }
 
 void TaskDetailPorgressViewController::scrollViewDidScroll(TableView *table)

@@ -85,7 +85,13 @@ protected:
 private:
     void setEntries(Entries entries);
     void showEmpty();
+    // Brings the root entry of that id into view above the bottom bar, its
+    // newest reply included; an empty id means the top of the list.
+    void reveal(const QString &rootId);
 
     std::shared_ptr<TaskData> m_task;
     std::optional<Entries> m_progressDatas;
+    // What the composer opened for: the root answered, or empty for a new
+    // entry; the reload after its publication shows it.
+    std::optional<QString> m_reveal;
 };
