@@ -609,6 +609,11 @@ TEST_F(WeiboSearchTest, AReplyMadeOnTheDetailShowsInTheFeedBelowAtOnce)
     ASSERT_TRUE(ScreenTestHelpers::pressButton(window.get(), QStringLiteral("返回")));
     ScreenTestHelpers::settle();
     ASSERT_EQ(feed->navigationController()->topViewController(), feed);
-    ASSERT_EQ(post->normalReplys().size(), before + 1);
-    EXPECT_EQ(post->normalReplys().last()->content, QStringLiteral("详情里回复"));
+    // The feed may have read its rows again meanwhile: look at the row it shows now.
+    const auto rows = feed->datas();
+    const auto shown =
+        std::find_if(rows.begin(), rows.end(), [&](const auto &p) { return p->msgId == post->msgId; });
+    ASSERT_NE(shown, rows.end());
+    ASSERT_EQ((*shown)->normalReplys().size(), before + 1);
+    EXPECT_EQ((*shown)->normalReplys().last()->content, QStringLiteral("详情里回复"));
 }
