@@ -212,6 +212,22 @@ TEST_F(GeneralSettingsTest, FontScreenRebuildsOnlyAfterAChange)
     EXPECT_FALSE(font->needsRebuild());
 }
 
+TEST_F(GeneralSettingsTest, AChosenSizeRedrawsEveryRowOfTheFontScreen)
+{
+    UserDefaults::standardUserDefaults().setObject(fontKey, qint64(16));
+    auto *font = open<FontSelectViewController>(FontSelectViewController::kIdentifier);
+    ASSERT_TRUE(font);
+    ASSERT_TRUE(tap(font, QStringLiteral("22")));
+    ScreenTestHelpers::settle();
+    QList<int> pixels;
+    for (int row = 0; row < 5; ++row) {
+        TableViewCell *cell = font->tableView()->cellForRow(IndexPath{0, row});
+        ASSERT_TRUE(cell) << row;
+        pixels.append(QFontInfo(cell->textLabel()->font()).pixelSize());
+    }
+    EXPECT_EQ(pixels, QList<int>(5, pixels.first()));
+}
+
 TEST_F(GeneralSettingsTest, NoticeAndShakePicker)
 {
     const QString key = QString::fromLatin1(UserNotificationCenter::kEnabledKey);

@@ -53,6 +53,8 @@ void FontSelectViewController::didTapRow(const QString &name, const IndexPath &)
     defaults.setObject(fontKey(), qint64(m_current));
     defaults.synchronize();
     reloadRows();
+    // Every row takes the new size, not only the two whose marks changed.
+    tableView()->reloadData();
 }
 
 bool FontSelectViewController::needsRebuild() const
