@@ -175,7 +175,7 @@ void QVRImageScroller::singleTap(const QPointF &location)
 void QVRImageScroller::longPress(const QPointF &location)
 {
     Q_UNUSED(location)
-    if (m_longPressEnabled)
+    if (m_longPressEnabled && m_longPressAllowed)
         longPressAction();
 }
 

@@ -44,6 +44,8 @@ public:
     QObject *controller() const { return m_controller; }
     void setController(QObject *controller) { m_controller = controller; }
     bool longPressEnabled() const { return m_longPressEnabled; }
+    // A picture the member may only look at opens no sheet on a hold.
+    void setLongPressAllowed(bool allowed) { m_longPressAllowed = allowed; }
 
     // The sheet of the long press (shown in the window).
     void longPressAction();
@@ -72,5 +74,6 @@ private:
     QPointer<QVRPercentProgressView> m_indicator;
     QPointer<QObject> m_controller;
     bool m_longPressEnabled = false;
+    bool m_longPressAllowed = true;
     quint64 m_loadGeneration = 0;
 };

@@ -1,10 +1,13 @@
 #include "../../../Profession/FileTransfer/TransferFixture.h"
 
+#include "../../../../platform/ui/HandInput.h"
+
 #include "component/control/attach/ImageViewers.h"
 
 #include "Image/CacheImageView.h"
 #include "UIKit/QVRActivityIndicatorView.h"
 #include "UIKit/QVRImageScroller.h"
+#include "Image/QVRPhotoAlbum.h"
 
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
@@ -13,6 +16,8 @@
 #include "ui/Window.h"
 
 #include <QJsonObject>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -144,6 +149,44 @@ TEST_F(ImageViewersTest, RefusedChangesAndAddresslessUploadsChangeNothing)
     ScreenTestHelpers::settle();
     EXPECT_EQ(requestsOf(302), 1);
     EXPECT_TRUE(finished.isEmpty());
+}
+
+// A still hold on the picture: the sheet's "保存到手机" saves it to the album,
+// unless the member may only look at the file, where a hold opens nothing.
+TEST_F(ImageViewersTest, AHoldSavesThePictureUnlessItMayOnlyBeLookedAt)
+{
+    QTemporaryDir album;
+    QVRPhotoAlbum::setPath(album.path());
+    for (const bool mayKeep : {true, false}) {
+        auto *viewer = new KDImageLookViewController();
+        viewer->setProperty("bigUrl", QStringLiteral("zo/pictures/office.jpg"));
+        viewer->setProperty("mayKeep", mayKeep);
+        nav->pushViewController(viewer, false);
+        ScreenTestHelpers::settle();
+        ASSERT_TRUE(waitUntil([&] { return viewer->imageScroller()->longPressEnabled(); }, 20000));
+        QWidget *picture = viewer->imageScroller()->imageView();
+        const QPoint middle = picture->rect().center();
+        HandInput::press(picture, middle);
+        QTest::qWait(800);
+        HandInput::release(picture, middle);
+        ScreenTestHelpers::settle();
+        const QStringList titles = ScreenTestHelpers::sheetItemTitles(&window);
+        if (!mayKeep) {
+            EXPECT_TRUE(titles.isEmpty()) << qPrintable(titles.join(','));
+            viewer->backAction();
+            ScreenTestHelpers::settle();
+            continue;
+        }
+        ASSERT_TRUE(titles.contains(QStringLiteral("保存到手机"))) << qPrintable(titles.join(','));
+        bool saved = false;
+        QObject::connect(viewer->imageScroller(), &QVRImageScroller::imageSaved, [&](bool ok) { saved = ok; });
+        ASSERT_TRUE(ScreenTestHelpers::chooseSheetItem(QStringLiteral("保存到手机"), &window));
+        ASSERT_TRUE(waitUntil([&] { return saved; }, 30000));
+        EXPECT_EQ(QDir(album.path()).entryList(QDir::Files).size(), 1);
+        viewer->backAction();
+        ScreenTestHelpers::settle();
+    }
+    EXPECT_EQ(QDir(album.path()).entryList(QDir::Files).size(), 1);
 }
 
 TEST_F(ImageViewersTest, PlainViewerShowsByAddressOrPicture)

@@ -369,6 +369,7 @@ void FileSystemViewController::openEntry(const FileSystemFileDataPtr &entry)
             if (!viewer)
                 return;
             viewer->setProperty("bigUrl", entry->url);
+            viewer->setProperty("mayKeep", ownFiles() || entry->managed() || entry->isDown.toInt() == 1);
             viewer->navigationItem()->setTitle(entry->name);
             navigation->pushViewController(viewer, true);
             return;

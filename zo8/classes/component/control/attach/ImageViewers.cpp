@@ -55,6 +55,12 @@ void KDImageLookViewController::viewDidLoad()
     m_imageScroller = new QVRImageScroller(this);
     layoutPage();
     m_imageScroller->addTarget(this, [this](ImageView *) { imageViewTapAction(); });
+    // The scroller saves only for a page that answers its sheet; this one has
+    // nothing to do with the other titles.
+    if (mayKeep)
+        m_imageScroller->setLongCallback([](const QString &, const QString &) {});
+    else
+        m_imageScroller->setLongPressAllowed(false);
     m_imageScroller->raise();
     if (!bigUrl.isNull() && !smlImage.isNull())
         m_imageScroller->setImageWithURL(bigUrl, smlImage);

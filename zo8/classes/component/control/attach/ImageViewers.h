@@ -24,12 +24,15 @@ class KDImageLookViewController : public BaseViewController {
     Q_PROPERTY(QString bigUrl MEMBER bigUrl)
     Q_PROPERTY(QImage smlImage MEMBER smlImage)
     Q_PROPERTY(QString moreLook MEMBER moreLook)
+    Q_PROPERTY(bool mayKeep MEMBER mayKeep)
 public:
     explicit KDImageLookViewController(QWidget *parent = nullptr);
 
     QString bigUrl;
     QImage smlImage;
     QString moreLook;
+    // False for a file the member may look at but not download: no save.
+    bool mayKeep = true;
 
     QVRImageScroller *imageScroller() const;
     QWidget *backgroundView() const { return m_background; }
