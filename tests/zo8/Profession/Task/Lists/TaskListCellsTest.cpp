@@ -7,6 +7,8 @@
 #include "Profession/Task/Lists/TaskListChildTableViewCell.h"
 #include "Profession/Task/Lists/TaskListClocks.h"
 #include "Profession/Task/Lists/TaskListFatherTableViewCell.h"
+#include "Profession/Task/Lists/TaskListRequests.h"
+#include "ui/ProgressHUD.h"
 
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Core/Screens/PelmoTableViewCellDelegate.h"
@@ -184,6 +186,20 @@ TEST_F(TaskListCellsTest, ALongUrgentTitleLeavesItsBadgeWhole)
 
 // A sub-task row holds its title and its principal line at every font
 // size: 44 points at the standard size, higher where the lines need it.
+// The complete and restart notices carry their pictures.
+TEST_F(TaskListCellsTest, TheStatusNoticesShowTheirPictures)
+{
+    for (const bool completed : {true, false}) {
+        ViewController screen;
+        screen.resize(375, 667);
+        screen.show();
+        TaskListRequests::showStatusNotice(&screen, completed);
+        const QList<ProgressHUD *> huds = ProgressHUD::allHUDsForView(&screen);
+        ASSERT_EQ(huds.size(), 1) << completed;
+        EXPECT_EQ(huds.first()->mode(), ProgressHUD::Mode::CustomView) << completed;
+    }
+}
+
 TEST_F(TaskListCellsTest, ASubTaskRowHoldsBothLinesAtEveryFontSize)
 {
     const QString key = UserDefaultsKeyManager::getFontSelect(PelmoMainModuleProtocol::currentMid(), QString());

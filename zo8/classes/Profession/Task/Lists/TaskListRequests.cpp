@@ -51,7 +51,7 @@ void showStatusNotice(QWidget *view, bool completed)
     if (!view)
         return;
     DialogUtil::sharedInstance()->showDlgWithImageWithLabel(
-        view, completed ? QStringLiteral("icon_wanchengrenwu") : QStringLiteral("icon_chongqirenwu"),
+        view, completed ? QStringLiteral("zo8/images/icon_wanchengrenwu") : QStringLiteral("zo8/images/icon_chongqirenwu"),
         completed ? QStringLiteral("任务完成") : QStringLiteral("任务重启"));
 }
 
