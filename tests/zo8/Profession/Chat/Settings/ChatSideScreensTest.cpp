@@ -246,6 +246,13 @@ TEST_F(ChatSideTest, AddTileStartsADiscussionWithTheOtherPartyFirst)
     EXPECT_EQ(details->collectionViewDataSource()->contacts.size(), 2);
     EXPECT_TRUE(details->collectionViewDataSource()->couldEdit);
     EXPECT_EQ(details->collectionViewDataSource()->addContactsDescription, QStringLiteral("添加会议人员"));
+    // The same person picked again after a refused start is listed and sent once.
+    auto again = std::make_shared<ContactData>();
+    again->mid = QStringLiteral("10003");
+    details->_addContacts({again}, {}, nullptr);
+    ASSERT_EQ(created.size(), 3);
+    EXPECT_EQ(created[2], (QStringList{kFriend, "10003"}));
+    EXPECT_EQ(details->collectionViewDataSource()->contacts.size(), 2);
 
     // A fresh screen with only departments chosen: the other party alone.
     created.clear();

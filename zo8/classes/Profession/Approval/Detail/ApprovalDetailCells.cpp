@@ -196,7 +196,8 @@ void ApprovalRootCell::layoutSubviews()
 {
     QVRCustomSeparatorCell::layoutSubviews();
     const int x = 15 + m_captionWidth + 4;
-    m_caption->setGeometry(15, 12, m_captionWidth + 4, 22);
+    // The caption's line grows with the chosen font size.
+    m_caption->setGeometry(15, 12, m_captionWidth + 4, qMax(22, m_caption->fontMetrics().height()));
     const double width = rootTextWidth(contentView()->width(), ApprovalDetailSizes::fontScale());
     m_text->setGeometry(QRectF(x, 12, qMax(0.0, width), qMax(0, contentView()->height() - 20)).toAlignedRect());
 }

@@ -1,5 +1,7 @@
 #include "TalkDetailViewController.h"
 
+#include <algorithm>
+
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/MainTab/MainShortcutTool.h"
 #include "Core/Network/PelmoNetModule.h"
@@ -151,7 +153,14 @@ void TalkDetailViewController::_addContacts(const QList<std::shared_ptr<ContactD
                                             NavigationController *picker)
 {
     Q_UNUSED(departments)
-    contacts.append(people);
+    // A person picked again (a refused start tried once more) is listed once.
+    for (const auto &person : people) {
+        const bool listed = person && std::any_of(contacts.cbegin(), contacts.cend(), [&](const auto &known) {
+                                return known && known->mid == person->mid;
+                            });
+        if (person && !listed)
+            contacts.append(person);
+    }
     if (m_grid)
         m_grid->contacts = contacts;
     tableView()->reloadData();
