@@ -357,15 +357,20 @@ TEST_F(ContactSyncTest, FriendsLoadThenListFromMemoryAndRereadAfterInsert)
                                   {QStringLiteral("pinyin"), QStringLiteral("f%1").arg(i)},
                                   {QStringLiteral("status"), i == 4 ? 3 : 1},
                                   {QStringLiteral("modifyTime"), QStringLiteral("2026-01-0%1").arg(i + 1)}});
+    // The member's own friend record (it names him) is stored but never listed.
+    people.append(QVariantMap{{QStringLiteral("fmid"), QLatin1String(kMe)},
+                              {QStringLiteral("mName"), QStringLiteral("Me")},
+                              {QStringLiteral("status"), 1},
+                              {QStringLiteral("modifyTime"), QStringLiteral("2026-01-01")}});
     server->lists[ContactModule::kFriendLoadRequest] = people;
     int completions = 0;
     module->loadFriendContact([&] { ++completions; });
     ASSERT_TRUE(waitUntil([&] { return completions > 0; }));
     EXPECT_TRUE(module->_isLastFriendLoadOperationSuccess());
-    EXPECT_EQ(module->friendContacts().size(), 4);
+    EXPECT_EQ(module->friendContacts().size(), 5);
     // Without a company the colleague list is the friend list.
     ASSERT_TRUE(module->companyContacts(QString()));
-    EXPECT_EQ(module->companyContacts(QString())->size(), 4);
+    EXPECT_EQ(module->companyContacts(QString())->size(), 5);
 
     int listed = -1;
     auto list = [&] {

@@ -217,8 +217,8 @@ void ContactModule::_loadFriendContacts(const GroupedCallback &callback, quint64
     ContactList list = listedWithout(friendContacts(), {FriendContactData::Blacklisted, FriendContactData::Deleted});
     if (condition)
         list = condition(list);
-    if (showType & 2)
-        removeMine(list, me());
+    // The member's own friend record only names him; he is never his own friend.
+    removeMine(list, me());
     if (showType & 1)
         removeStatus<FriendContactData>(list, FriendContactData::Service);
     const QVariantMap groups = _group(list);
