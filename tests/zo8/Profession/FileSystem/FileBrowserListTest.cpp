@@ -9,8 +9,11 @@
 
 #include "ui/Label.h"
 #include "ui/TableView.h"
+#include "ui/NavigationController.h"
+#include "Core/Utils/QVRTimeUtil.h"
 
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <QThread>
 
 namespace {
@@ -274,4 +277,34 @@ TEST_F(FileSystemTest, TheGatewaySearchesTheWholeCompanyTreeAndRefusesAnotherCom
     ASSERT_TRUE(waitFor([&] { return !ScreenTestHelpers::visibleToastText(window.get()).isEmpty(); }));
     EXPECT_EQ(ScreenTestHelpers::visibleToastText(window.get()), QStringLiteral("不是本企业的成员"));
     EXPECT_TRUE(other->files().isEmpty());
+}
+
+// A row's "刚刚" is told anew when the member comes back to the list.
+TEST_F(FileSystemTest, ARowsAgeIsToldAnewWhenTheListShowsAgain)
+{
+    const qint64 made = QDateTime(QDate(2026, 12, 30), QTime(10, 0)).toSecsSinceEpoch();
+    qint64 now = made + 20;
+    QVRTimeUtil::setClock([&now] { return now; });
+    const auto restore = qScopeGuard([] { QVRTimeUtil::setClock({}); });
+    gateway.on(1115, [made](const GatewayRequest &) {
+        return QJsonObject{{"ret", 0},
+                           {"list", QJsonArray{QJsonObject{{"docId", "7200000001"}, {"docName", "新文件.txt"},
+                                                           {"docType", "1"}, {"url", "zo/docs/notes.txt"},
+                                                           {"cdate", QString::number(made * 1000)}}}}};
+    });
+    auto *screen = open();
+    ASSERT_TRUE(shown(1));
+    const auto ageShown = [&] {
+        auto *cell = qobject_cast<FileSingleTableViewCell *>(screen->tableView()->cellForRow({0, 0}));
+        return cell ? cell->size()->text() : QString();
+    };
+    ASSERT_TRUE(ageShown().contains(QStringLiteral("刚刚"))) << qPrintable(ageShown());
+
+    // Another screen over it for two minutes, then back.
+    navigation->pushViewController(new ViewController, false);
+    ScreenTestHelpers::settle();
+    now += 120;
+    navigation->popViewController(false);
+    ScreenTestHelpers::settle();
+    EXPECT_TRUE(ageShown().contains(QStringLiteral("2分钟前"))) << qPrintable(ageShown());
 }

@@ -110,6 +110,14 @@ void FileSystemViewController::toast(const QString &text)
     ProgressHUD::showToast(this, text);
 }
 
+void FileSystemViewController::viewWillAppear(bool animated)
+{
+    QVRRefreshBaseViewController::viewWillAppear(animated);
+    // Coming back to the list: the rows' "刚刚" / "n分钟前" are told anew.
+    if (!m_files.isEmpty())
+        tableView()->reloadData();
+}
+
 void FileSystemViewController::viewDidLoad()
 {
     QVRRefreshBaseViewController::viewDidLoad();
