@@ -1007,6 +1007,21 @@ bool TableView::handleTouch(TableViewCell *cell, QEvent *event)
         m_dragging = false;
         m_swiping = false;
         m_held = false;
+        PressHold::whenPressEnds(this, [this, serial = ++m_pressSerial](const QPoint &at, QWidget *reached) {
+            if (!m_touching || serial != m_pressSerial)
+                return;
+            if (reached && (reached == viewport() || viewport()->isAncestorOf(reached))) {
+                // A view in the row took the release as its own tap.
+                givePressBack();
+                m_touching = false;
+                m_hold->stop();
+                m_pressedCell = nullptr;
+                deleteDroppedPressedCell();
+                clearHighlights();
+                return;
+            }
+            releaseLost(at);
+        });
         if (cell && !m_swipedCell && m_allowsSelection)
             cell->setHighlighted(true);
         if (cell && !m_swipedCell)
@@ -1119,6 +1134,17 @@ void TableView::givePressBack()
 {
     if (std::exchange(m_grabbing, false))
         viewport()->releaseMouse();
+}
+
+void TableView::releaseLost(const QPoint &global)
+{
+    const QPoint at = viewport()->mapFromGlobal(global);
+    // Still the cell pressed under the finger: the release is its own.
+    TableViewCell *under = cellForRow(indexPathForRowAt(at));
+    TableViewCell *cell = under && under == m_pressedCell ? under : nullptr;
+    const QPoint local = cell ? cell->mapFromGlobal(global) : at;
+    QMouseEvent release(QEvent::MouseButtonRelease, local, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    handleTouch(cell, &release);
 }
 
 void TableView::cancelHold()

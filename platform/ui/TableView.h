@@ -195,6 +195,9 @@ private:
     // Ends the grey of the rows: a press that takes no row leaves none.
     void clearHighlights();
     void deleteDroppedPressedCell();
+    // The release of the table's press went elsewhere (the widget pressed
+    // was deleted): ends the press as that release would have.
+    void releaseLost(const QPoint &global);
     // Shows the offset: past the scroll range's top it is taken up by the pull.
     void applyOffset(int y);
     void setPull(int pull);
@@ -241,6 +244,7 @@ private:
     IndexPath m_pressPath{-1, -1};
     bool m_pressStale = false;
     bool m_pressRowsChanged = false;
+    int m_pressSerial = 0;
     // A pressed cell of no reuse kind that a reload dropped: kept until the
     // press ends, as its release goes to the widget pressed.
     QPointer<TableViewCell> m_droppedPressedCell;

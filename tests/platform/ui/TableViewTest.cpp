@@ -253,12 +253,25 @@ TEST_F(TableViewTest, ATapTakesTheRowPressedOrNoneWhenTheRowsChangedBeforeTheRel
 // release reaches the list and opens the row, which does not stay grey.
 TEST_F(TableViewTest, APressEndsOnItsRowWhateverHappensElsewhereMeanwhile)
 {
-    // Rows of no reuse kind, made anew at every reload.
+    // Rows of no reuse kind, made anew at every reload; or reused rows that
+    // make their text anew each time they are filled.
     struct Fresh : Names {
-        TableViewCell *cellForRow(TableView *, const IndexPath &path) override
+        bool textsAnew = false;
+        TableViewCell *cellForRow(TableView *table, const IndexPath &path) override
         {
-            auto *cell = new TableViewCell(TableViewCell::CellStyle::Default);
-            cell->textLabel()->setText(sections[path.section][path.row]);
+            const QString text = sections[path.section][path.row];
+            if (!textsAnew) {
+                auto *cell = new TableViewCell(TableViewCell::CellStyle::Default);
+                cell->textLabel()->setText(text);
+                return cell;
+            }
+            TableViewCell *cell = table->dequeueReusableCell("anew");
+            if (!cell)
+                cell = new TableViewCell(TableViewCell::CellStyle::Default, "anew");
+            delete cell->findChild<QLabel *>("anewText");
+            auto *label = new QLabel(text, cell);
+            label->setObjectName("anewText");
+            label->setGeometry(0, 0, 375, 44);
             return cell;
         }
     };
@@ -266,6 +279,7 @@ TEST_F(TableViewTest, APressEndsOnItsRowWhateverHappensElsewhereMeanwhile)
         const char *name;
         std::function<void(Names &, TableView *, Window *, NavigationController *)> meanwhile;
         QStringList opened;
+        bool textsAnew = false;
     };
     const Case cases[] = {
         {"a screen change that leaves the list shown",
@@ -278,6 +292,8 @@ TEST_F(TableViewTest, APressEndsOnItsRowWhateverHappensElsewhereMeanwhile)
              t->reloadData();
          },
          {}},
+        {"the text under the finger made anew, the same rows",
+         [](Names &, TableView *t, Window *, NavigationController *) { t->reloadData(); }, {"row 2"}, true},
         {"a screen pushed over the list",
          [](Names &, TableView *, Window *, NavigationController *nav) { nav->pushViewController(new ViewController, true); },
          {}},
@@ -285,6 +301,7 @@ TEST_F(TableViewTest, APressEndsOnItsRowWhateverHappensElsewhereMeanwhile)
     const int saved = UIStyle::screenChangeDuration();
     for (const Case &c : cases) {
         Fresh source;
+        source.textsAnew = c.textsAnew;
         source.sections = {numbered(5)};
         table->setDataSource(&source);
         table->setDelegate(&source);
