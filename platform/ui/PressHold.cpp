@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
+#include <utility>
 
 // Follows every left press of the application (never taking one) to know
 // which hold owns it and how far the finger went, whichever widget the
@@ -38,6 +39,11 @@ public:
         return m_down ? std::optional<QPoint>(m_pressGlobal) : std::nullopt;
     }
 
+    void whenEnds(QObject *context, std::function<void(const QPoint &, QWidget *)> ended)
+    {
+        m_ended.append({QPointer<QObject>(context), std::move(ended)});
+    }
+
     void cancel()
     {
         if (m_owner)
@@ -47,7 +53,6 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        Q_UNUSED(watched)
         switch (event->type()) {
         case QEvent::MouseButtonPress: {
             auto *mouse = static_cast<QMouseEvent *>(event);
@@ -69,12 +74,28 @@ protected:
                 cancel();
             break;
         }
-        case QEvent::MouseButtonRelease:
-            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-                cancel();
-                m_down = false;
+        case QEvent::MouseButtonRelease: {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() != Qt::LeftButton)
+                break;
+            cancel();
+            m_down = false;
+            if (watched->isWidgetType() && !m_releasedOn)
+                m_releasedOn = static_cast<QWidget *>(watched);
+            if (!m_ended.isEmpty()) {
+                // After the release has gone wherever it goes.
+                const auto ended = std::exchange(m_ended, {});
+                const QPoint at = mouse->globalPosition().toPoint();
+                m_releasedOn = watched->isWidgetType() ? static_cast<QWidget *>(watched) : nullptr;
+                QTimer::singleShot(0, qApp, [this, ended, at] {
+                    const QPointer<QWidget> on = std::exchange(m_releasedOn, nullptr);
+                    for (const auto &[context, done] : ended)
+                        if (context)
+                            done(at, on);
+                });
             }
             break;
+        }
         default:
             break;
         }
@@ -97,6 +118,9 @@ private:
     QPoint m_pressGlobal;
     quint64 m_pressTime = 0;
     bool m_down = false;
+    QList<std::pair<QPointer<QObject>, std::function<void(const QPoint &, QWidget *)>>> m_ended;
+    // The first widget the latest release reached, if any.
+    QPointer<QWidget> m_releasedOn;
 };
 
 PressHold::PressHold(int ms, std::function<void()> action, QObject *parent)
@@ -143,4 +167,9 @@ void PressHold::cancelPress()
 std::optional<QPoint> PressHold::pressPoint()
 {
     return PressHoldTracker::instance()->pressPoint();
+}
+
+void PressHold::whenPressEnds(QObject *context, std::function<void(const QPoint &, QWidget *)> ended)
+{
+    PressHoldTracker::instance()->whenEnds(context, std::move(ended));
 }

@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 
+class QWidget;
+
 class QTimer;
 
 class PressHold : public QObject {
@@ -36,6 +38,11 @@ public:
     // Where the press going on began (global), whoever took it; none when
     // no finger is down.
     static std::optional<QPoint> pressPoint();
+    // Runs once after the release of the press going on was delivered or
+    // swallowed, with its point and the first widget it reached (null when
+    // none: the widget pressed was deleted, a filter took it). A view that
+    // never heard its release ends its press itself.
+    static void whenPressEnds(QObject *context, std::function<void(const QPoint &globalRelease, QWidget *reached)> ended);
 
 private:
     friend class PressHoldTracker;

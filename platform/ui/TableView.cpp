@@ -10,6 +10,7 @@
 #include "foundation/Log.h"
 
 #include <QEasingCurve>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTimer>
@@ -239,7 +240,49 @@ void TableView::rowsMovedUnderPress()
     // The finger now lies on whatever row came there: the release taps none.
     m_pressStale = true;
     cancelHold();
-    m_pressedCell->setHighlighted(false);
+    clearHighlights();
+}
+
+void TableView::rowsChangedUnderPress()
+{
+    if (!m_pressedCell || m_pressStale || m_pressRowsChanged)
+        return;
+    // Lists reload for many reasons (a status sent, a reminder read): the
+    // release decides whether the row under the finger is still the one
+    // pressed.
+    m_pressRowsChanged = true;
+    cancelHold();
+    clearHighlights();
+}
+
+void TableView::deleteDroppedPressedCell()
+{
+    if (m_droppedPressedCell)
+        m_droppedPressedCell->deleteLater();
+    m_droppedPressedCell = nullptr;
+}
+
+void TableView::clearHighlights()
+{
+    if (m_pressedCell)
+        m_pressedCell->setHighlighted(false);
+    for (TableViewCell *cell : std::as_const(m_visibleCells))
+        if (cell && cell->isHighlighted())
+            cell->setHighlighted(false);
+}
+
+// What a row shows, to tell a row reloaded as it was from another that
+// came to its place.
+static QStringList rowLook(const TableViewCell *cell)
+{
+    QStringList look{QString::fromLatin1(cell->metaObject()->className())};
+    for (const QLabel *label : cell->findChildren<QLabel *>()) {
+        if (!label->isVisibleTo(cell))
+            continue;
+        const auto *own = qobject_cast<const Label *>(label);
+        look.append(own ? own->text() : label->text());
+    }
+    return look;
 }
 
 void TableView::computeLayout()
@@ -388,6 +431,13 @@ void TableView::recycle(TableViewCell *cell)
     cell->hideSwipeActions();
     cell->hide();
     if (cell->reuseIdentifier().isEmpty()) {
+        // Deleted under the finger, it took the release along: the table
+        // never heard the press end and nothing opened.
+        if (cell == m_pressedCell && m_touching) {
+            deleteDroppedPressedCell();
+            m_droppedPressedCell = cell;
+            return;
+        }
         cell->deleteLater();
         return;
     }
@@ -624,7 +674,7 @@ void TableView::updateIndexBar()
 
 void TableView::reloadData()
 {
-    rowsMovedUnderPress();
+    rowsChangedUnderPress();
     m_selected.clear();
     recycleVisible([](const IndexPath &) { return true; });
     dropHeaders([](int) { return true; });
@@ -636,7 +686,7 @@ void TableView::reloadData()
 
 void TableView::reloadSections(const QList<int> &sections)
 {
-    rowsMovedUnderPress();
+    rowsChangedUnderPress();
     const QSet<int> set(sections.begin(), sections.end());
     recycleVisible([&set](const IndexPath &path) { return set.contains(path.section); });
     dropHeaders([&set](int s) { return set.contains(s); });
@@ -647,7 +697,7 @@ void TableView::reloadSections(const QList<int> &sections)
 
 void TableView::reloadRows(const QList<IndexPath> &indexPaths)
 {
-    rowsMovedUnderPress();
+    rowsChangedUnderPress();
     const QSet<IndexPath> set(indexPaths.begin(), indexPaths.end());
     recycleVisible([&set](const IndexPath &path) { return set.contains(path); });
     computeLayout();
@@ -668,7 +718,7 @@ void TableView::shiftSelection(const std::function<IndexPath(const IndexPath &)>
 
 void TableView::insertRows(const QList<IndexPath> &indexPaths)
 {
-    rowsMovedUnderPress();
+    rowsChangedUnderPress();
     QList<IndexPath> sorted = indexPaths;
     std::sort(sorted.begin(), sorted.end());
     for (const IndexPath &inserted : sorted)
@@ -684,7 +734,7 @@ void TableView::insertRows(const QList<IndexPath> &indexPaths)
 
 void TableView::deleteRows(const QList<IndexPath> &indexPaths)
 {
-    rowsMovedUnderPress();
+    rowsChangedUnderPress();
     QList<IndexPath> sorted = indexPaths;
     std::sort(sorted.begin(), sorted.end());
     for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
@@ -704,7 +754,7 @@ void TableView::deleteRows(const QList<IndexPath> &indexPaths)
 
 void TableView::insertSections(const QList<int> &sections)
 {
-    rowsMovedUnderPress();
+    rowsChangedUnderPress();
     QList<int> sorted = sections;
     std::sort(sorted.begin(), sorted.end());
     for (int inserted : sorted)
@@ -721,7 +771,7 @@ void TableView::insertSections(const QList<int> &sections)
 
 void TableView::deleteSections(const QList<int> &sections)
 {
-    rowsMovedUnderPress();
+    rowsChangedUnderPress();
     QList<int> sorted = sections;
     std::sort(sorted.begin(), sorted.end());
     for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
@@ -944,15 +994,34 @@ bool TableView::handleTouch(TableViewCell *cell, QEvent *event)
             return false;
         if (m_settle)
             m_settle->stop();
+        deleteDroppedPressedCell();
         m_touching = true;
         m_pressedCell = cell;
         m_pressPath = cell ? indexPathForCell(cell) : IndexPath{-1, -1};
         m_pressStale = false;
+        m_pressRowsChanged = false;
+        m_pressRowTop = rectForRow(m_pressPath).top();
+        m_pressLook = cell ? rowLook(cell) : QStringList();
         m_pressGlobal = global;
         m_pressOffset = contentOffsetY();
         m_dragging = false;
         m_swiping = false;
         m_held = false;
+        PressHold::whenPressEnds(this, [this, serial = ++m_pressSerial](const QPoint &at, QWidget *reached) {
+            if (!m_touching || serial != m_pressSerial)
+                return;
+            if (reached && (reached == viewport() || viewport()->isAncestorOf(reached))) {
+                // A view in the row took the release as its own tap.
+                givePressBack();
+                m_touching = false;
+                m_hold->stop();
+                m_pressedCell = nullptr;
+                deleteDroppedPressedCell();
+                clearHighlights();
+                return;
+            }
+            releaseLost(at);
+        });
         if (cell && !m_swipedCell && m_allowsSelection)
             cell->setHighlighted(true);
         if (cell && !m_swipedCell)
@@ -969,6 +1038,7 @@ bool TableView::handleTouch(TableViewCell *cell, QEvent *event)
             m_touching = true;
             m_pressedCell = nullptr;
             m_pressStale = false;
+            m_pressRowsChanged = false;
             m_pressGlobal = PressHold::pressPoint().value_or(global);
             m_pressOffset = contentOffsetY();
             m_dragging = false;
@@ -1021,13 +1091,27 @@ bool TableView::handleTouch(TableViewCell *cell, QEvent *event)
                 return true;
             settle();
         } else if (!m_swiping) {
-            if (pressed && pressed == cell && !m_pressStale && indexPathForCell(cell) == m_pressPath
-                && cell->rect().contains(cell->mapFromGlobal(global)))
+            QPointer<TableView> guard(this);
+            if (m_pressPath.isValid() && m_pressRowsChanged && !m_pressStale) {
+                // The row now under the finger, whichever cell shows it.
+                const IndexPath there = indexPathForRowAt(viewport()->mapFromGlobal(global));
+                TableViewCell *now = cellForRow(there);
+                if (there == m_pressPath && now && rectForRow(there).top() == m_pressRowTop
+                    && rowLook(now) == m_pressLook)
+                    tapRow(there);
+            } else if (pressed && pressed == cell && !m_pressStale && indexPathForCell(cell) == m_pressPath
+                       && cell->rect().contains(cell->mapFromGlobal(global))) {
                 tapRow(m_pressPath);
-            else if (!cell && m_swipedCell)
+            } else if (!cell && m_swipedCell) {
                 hideSwipeActions();
+            }
+            if (!guard)
+                return true;
         }
         m_swiping = false;
+        deleteDroppedPressedCell();
+        // Whatever the release took, no row stays grey for it.
+        clearHighlights();
         return true;
     }
     default:
@@ -1050,6 +1134,17 @@ void TableView::givePressBack()
 {
     if (std::exchange(m_grabbing, false))
         viewport()->releaseMouse();
+}
+
+void TableView::releaseLost(const QPoint &global)
+{
+    const QPoint at = viewport()->mapFromGlobal(global);
+    // Still the cell pressed under the finger: the release is its own.
+    TableViewCell *under = cellForRow(indexPathForRowAt(at));
+    TableViewCell *cell = under && under == m_pressedCell ? under : nullptr;
+    const QPoint local = cell ? cell->mapFromGlobal(global) : at;
+    QMouseEvent release(QEvent::MouseButtonRelease, local, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    handleTouch(cell, &release);
 }
 
 void TableView::cancelHold()
@@ -1109,9 +1204,9 @@ void TableView::hideEvent(QHideEvent *event)
     cancelHold();
     givePressBack();
     m_touching = false;
-    if (m_pressedCell)
-        m_pressedCell->setHighlighted(false);
+    clearHighlights();
     m_pressedCell = nullptr;
+    deleteDroppedPressedCell();
     QAbstractScrollArea::hideEvent(event);
 }
 

@@ -14,6 +14,7 @@
 #include <QList>
 #include <QPointer>
 #include <QSet>
+#include <QStringList>
 #include <QVector>
 #include <functional>
 
@@ -185,8 +186,18 @@ private:
     // A drag or swipe began: the press is the table's until the release.
     void takePress();
     void givePressBack();
-    // Rows reloaded, inserted, removed or scrolled while a row is pressed.
+    // The list scrolled or was pulled while a row is pressed: the release
+    // taps none.
     void rowsMovedUnderPress();
+    // Rows reloaded, inserted or removed while a row is pressed: the release
+    // taps the row pressed only if it still lies there, showing the same.
+    void rowsChangedUnderPress();
+    // Ends the grey of the rows: a press that takes no row leaves none.
+    void clearHighlights();
+    void deleteDroppedPressedCell();
+    // The release of the table's press went elsewhere (the widget pressed
+    // was deleted): ends the press as that release would have.
+    void releaseLost(const QPoint &global);
     // Shows the offset: past the scroll range's top it is taken up by the pull.
     void applyOffset(int y);
     void setPull(int pull);
@@ -232,6 +243,13 @@ private:
     QPointer<TableViewCell> m_pressedCell;
     IndexPath m_pressPath{-1, -1};
     bool m_pressStale = false;
+    bool m_pressRowsChanged = false;
+    int m_pressSerial = 0;
+    // A pressed cell of no reuse kind that a reload dropped: kept until the
+    // press ends, as its release goes to the widget pressed.
+    QPointer<TableViewCell> m_droppedPressedCell;
+    int m_pressRowTop = 0;
+    QStringList m_pressLook;
     QPoint m_pressGlobal;
     int m_pressOffset = 0;
     bool m_dragging = false;

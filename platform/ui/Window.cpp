@@ -12,6 +12,7 @@
 #include <QPropertyAnimation>
 #include <QResizeEvent>
 #include <QTimer>
+#include <utility>
 
 static QPointer<Window> s_keyWindow;
 
@@ -69,6 +70,7 @@ bool Window::isChangingScreens() const
 
 void Window::endScreenChange()
 {
+    m_pressDropped = false;
     if (m_changeMs == 0)
         return;
     m_changeMs = 0;
@@ -95,12 +97,25 @@ bool Window::eventFilter(QObject *watched, QEvent *event)
     }
     if (!watched->isWidgetType() || static_cast<QWidget *>(watched)->window() != window())
         return false;
+    auto *widget = static_cast<QWidget *>(watched);
+    const bool release = event->type() == QEvent::MouseButtonRelease;
     if (!isChangingScreens()) {
         // The timer may be late under load; the clock decides.
+        const bool pressDropped = m_pressDropped;
         endScreenChange();
+        if (!release || !pressDropped)
+            return false;
+    } else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+        m_pressDropped = true;
+    } else if (release && !m_pressDropped && widget->isVisible()) {
+        // Pressed before the change on a screen still shown: some other
+        // screen moved, and this press is no stale one (a row pressed in a
+        // list went grey and never opened).
         return false;
+    } else if (release) {
+        m_pressDropped = false;
     }
-    if (event->type() == QEvent::MouseButtonRelease) {
+    if (release) {
         // A button pressed before the change is let go without a tap, as a
         // phone cancels the touches of a screen that leaves.
         if (auto *button = qobject_cast<QAbstractButton *>(watched); button && button->isDown())

@@ -48,9 +48,11 @@ public:
     static void discardPresented(ViewController *presenter);
 
     // A screen changed (push, pop, present, dismiss, new root): presses,
-    // releases, touches and key presses meant for this window are dropped
-    // for UIStyle::screenChangeDuration(), as a phone takes none while its
-    // screens move. The screen containers call it.
+    // touches and key presses meant for this window are dropped for
+    // UIStyle::screenChangeDuration(), as a phone takes none while its
+    // screens move, and so are their releases. A press made before the
+    // change ends on its widget when that is still shown (its screen did
+    // not leave), else it is let go with no tap. The screen containers call it.
     void beginScreenChange();
     bool isChangingScreens() const;
     // The window showing the widget, when it is a Window.
@@ -71,5 +73,8 @@ private:
     QPointer<ViewController> m_root;
     QElapsedTimer m_changeClock;
     int m_changeMs = 0;
+    // The left button went down while the change held presses: its release
+    // is dropped too.
+    bool m_pressDropped = false;
     QTimer *m_changeEnd = nullptr;
 };

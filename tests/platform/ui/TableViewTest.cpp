@@ -12,6 +12,7 @@
 #include "ui/TableViewCell.h"
 #include "ui/TableViewDataSource.h"
 #include "ui/TableViewDelegate.h"
+#include "ui/UIStyle.h"
 
 namespace {
 
@@ -198,7 +199,14 @@ TEST_F(TableViewTest, ATapTakesTheRowPressedOrNoneWhenTheRowsChangedBeforeTheRel
              t->reloadData();
          },
          {}},
-        {"the same rows reloaded", one, [](Names &, TableView *t) { t->reloadData(); }, {}},
+        {"the same rows reloaded (a status sent, a reminder read)", one, [](Names &, TableView *t) { t->reloadData(); },
+         {"李娜"}},
+        {"the row pressed reloaded showing another", one,
+         [](Names &n, TableView *t) {
+             n.sections = {{"李鹏"}};
+             t->reloadRows({{0, 0}});
+         },
+         {}},
         {"a row came in above", one,
          [](Names &n, TableView *t) {
              n.sections[0].prepend("李鹏");
@@ -235,6 +243,87 @@ TEST_F(TableViewTest, ATapTakesTheRowPressedOrNoneWhenTheRowsChangedBeforeTheRel
         table->setContentOffsetY(0);
         HandInput::tap(viewport, finger);
         EXPECT_EQ(source.selected, QList<IndexPath>({{0, 0}})) << c.name;
+        table->setDataSource(nullptr);
+        table->setDelegate(nullptr);
+    }
+}
+
+// A finger down on a row while something else goes on (another screen
+// moves, the list reloads rows made afresh each time), the finger up: the
+// release reaches the list and opens the row, which does not stay grey.
+TEST_F(TableViewTest, APressEndsOnItsRowWhateverHappensElsewhereMeanwhile)
+{
+    // Rows of no reuse kind, made anew at every reload; or reused rows that
+    // make their text anew each time they are filled.
+    struct Fresh : Names {
+        bool textsAnew = false;
+        TableViewCell *cellForRow(TableView *table, const IndexPath &path) override
+        {
+            const QString text = sections[path.section][path.row];
+            if (!textsAnew) {
+                auto *cell = new TableViewCell(TableViewCell::CellStyle::Default);
+                cell->textLabel()->setText(text);
+                return cell;
+            }
+            TableViewCell *cell = table->dequeueReusableCell("anew");
+            if (!cell)
+                cell = new TableViewCell(TableViewCell::CellStyle::Default, "anew");
+            delete cell->findChild<QLabel *>("anewText");
+            auto *label = new QLabel(text, cell);
+            label->setObjectName("anewText");
+            label->setGeometry(0, 0, 375, 44);
+            return cell;
+        }
+    };
+    struct Case {
+        const char *name;
+        std::function<void(Names &, TableView *, Window *, NavigationController *)> meanwhile;
+        QStringList opened;
+        bool textsAnew = false;
+    };
+    const Case cases[] = {
+        {"a screen change that leaves the list shown",
+         [](Names &, TableView *, Window *w, NavigationController *) { w->beginScreenChange(); }, {"row 2"}},
+        {"the rows made anew, the same rows", [](Names &, TableView *t, Window *, NavigationController *) { t->reloadData(); },
+         {"row 2"}},
+        {"the rows made anew, other rows",
+         [](Names &n, TableView *t, Window *, NavigationController *) {
+             n.sections = {numbered(5, "task ")};
+             t->reloadData();
+         },
+         {}},
+        {"the text under the finger made anew, the same rows",
+         [](Names &, TableView *t, Window *, NavigationController *) { t->reloadData(); }, {"row 2"}, true},
+        {"a screen pushed over the list",
+         [](Names &, TableView *, Window *, NavigationController *nav) { nav->pushViewController(new ViewController, true); },
+         {}},
+    };
+    const int saved = UIStyle::screenChangeDuration();
+    for (const Case &c : cases) {
+        Fresh source;
+        source.textsAnew = c.textsAnew;
+        source.sections = {numbered(5)};
+        table->setDataSource(&source);
+        table->setDelegate(&source);
+        QWidget *viewport = table->viewport();
+        const QPoint finger = table->cellForRow({0, 2})->geometry().center();
+        UIStyle::setScreenChangeDuration(300);
+        HandInput::press(viewport, finger);
+        c.meanwhile(source, table, window.get(), navigation);
+        // The events of the change run (deleted rows go) before the finger lifts.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::qWait(20);
+        HandInput::release(viewport, finger);
+        UIStyle::setScreenChangeDuration(saved);
+        QStringList opened;
+        for (const IndexPath &path : std::as_const(source.selected))
+            opened.append(source.sections[path.section][path.row]);
+        EXPECT_EQ(opened, c.opened) << c.name;
+        for (TableViewCell *cell : table->visibleCells())
+            EXPECT_FALSE(cell->isHighlighted()) << c.name << ": no row is left grey";
+        if (navigation->viewControllers().size() > 1)
+            navigation->popToRootViewController(false);
+        QTest::qWait(350);
         table->setDataSource(nullptr);
         table->setDelegate(nullptr);
     }
