@@ -97,6 +97,10 @@ protected:
         painter.setFont(m_picker->rowFont());
         const int rowHeight = m_picker->rowHeight();
         const qreal bandTop = (height() - rowHeight) / 2.0;
+        // Whole rows only: what is left above and below them stays blank.
+        const qreal edge = bandTop - halfRowsInView() * rowHeight;
+        if (edge > 0.5)
+            painter.setClipRect(QRectF(0, edge, width(), height() - 2 * edge));
         const int first = qMax(0, qFloor(m_position - bandTop / rowHeight) - 1);
         const int last = qMin(int(m_options.size()) - 1, qCeil(m_position + bandTop / rowHeight) + 1);
         const QColor dim(0x9A, 0x9A, 0x9F);

@@ -310,6 +310,8 @@ int main(int argc, char **argv)
                    [&](const QJsonObject &o) { fileSystem.restoreState(o); });
         state->add(QStringLiteral("crm"), [&] { return crm.saveState(); },
                    [&](const QJsonObject &o) { crm.restoreState(o); });
+        state->add(QStringLiteral("crmAdmin"), [&] { return crmAdmin.saveState(); },
+                   [&](const QJsonObject &o) { crmAdmin.restoreState(o); });
         state->add(QStringLiteral("crmVisits"), [&] { return crmVisits.saveState(); },
                    [&](const QJsonObject &o) { crmVisits.restoreState(o); });
         QString error;

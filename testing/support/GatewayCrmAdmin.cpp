@@ -244,6 +244,109 @@ QStringList GatewayCrmAdmin::clientOptions(const QString &dictKey) const
     return out;
 }
 
+namespace {
+
+QJsonObject crmAdminLists(const QMap<QString, QJsonArray> &lists)
+{
+    QJsonObject out;
+    for (auto it = lists.cbegin(); it != lists.cend(); ++it)
+        out.insert(it.key(), it.value());
+    return out;
+}
+
+QJsonObject crmAdminPermission(const AdminPermission &p)
+{
+    return {{"all", p.all},
+            {"mids", QJsonArray::fromStringList(p.mids)},
+            {"dpIds", QJsonArray::fromStringList(p.dpIds)}};
+}
+
+AdminPermission crmAdminPermissionFrom(const QJsonObject &o)
+{
+    AdminPermission p;
+    p.all = o.value("all").toBool();
+    for (const QJsonValue &v : o.value("mids").toArray())
+        p.mids.append(v.toString());
+    for (const QJsonValue &v : o.value("dpIds").toArray())
+        p.dpIds.append(v.toString());
+    return p;
+}
+
+}  // namespace
+
+QJsonObject GatewayCrmAdmin::saveState() const
+{
+    std::lock_guard lock(m_state->mutex);
+    const State &s = *m_state;
+    QJsonArray permissions;
+    for (const QString &mid : s.order)
+        permissions.append(QJsonObject{{"empId", mid},
+                                       {"authorityId", s.authorityIds.value(mid)},
+                                       {"permission", crmAdminPermission(s.permissions.value(mid))}});
+    const qint64 now = s.clock.isValid() ? s.clock.elapsed() : 0;
+    QJsonArray timeline;
+    for (const AdminDuePermission &due : s.timeline)
+        timeline.append(QJsonObject{{"dueMs", QString::number(qMax<qint64>(0, due.dueMs - now))},
+                                    {"empId", due.empId},
+                                    {"permission", crmAdminPermission(due.permission)}});
+    return {{"clientItems", s.clientItems},
+            {"clientOptions", crmAdminLists(s.clientOptions)},
+            {"expenseItems", s.expenseItems},
+            {"expenseOptions", crmAdminLists(s.expenseOptions)},
+            {"permissions", permissions},
+            {"timeline", timeline},
+            {"nextSetId", QString::number(s.nextSetId)},
+            {"nextAuthorityId", QString::number(s.nextAuthorityId)}};
+}
+
+void GatewayCrmAdmin::restoreState(const QJsonObject &state)
+{
+    if (!state.contains("clientOptions"))
+        return;
+    QMap<QString, QStringList> values;
+    {
+        std::lock_guard lock(m_state->mutex);
+        State &s = *m_state;
+        s.clientItems = state.value("clientItems").toArray();
+        s.expenseItems = state.value("expenseItems").toArray();
+        const auto read = [](const QJsonObject &o) {
+            QMap<QString, QJsonArray> out;
+            for (auto it = o.begin(); it != o.end(); ++it)
+                out.insert(it.key(), it.value().toArray());
+            return out;
+        };
+        s.clientOptions = read(state.value("clientOptions").toObject());
+        s.expenseOptions = read(state.value("expenseOptions").toObject());
+        s.order.clear();
+        s.permissions.clear();
+        s.authorityIds.clear();
+        for (const QJsonValue &v : state.value("permissions").toArray()) {
+            const QJsonObject o = v.toObject();
+            const QString mid = o.value("empId").toString();
+            s.order.append(mid);
+            s.authorityIds.insert(mid, o.value("authorityId").toString());
+            s.permissions.insert(mid, crmAdminPermissionFrom(o.value("permission").toObject()));
+        }
+        // Due times count from this start, as they did from the last one.
+        s.timeline.clear();
+        const qint64 now = s.clock.isValid() ? s.clock.elapsed() : 0;
+        for (const QJsonValue &v : state.value("timeline").toArray()) {
+            const QJsonObject o = v.toObject();
+            s.timeline.append(AdminDuePermission{now + o.value("dueMs").toString().toLongLong(),
+                                                 o.value("empId").toString(),
+                                                 crmAdminPermissionFrom(o.value("permission").toObject())});
+        }
+        s.nextSetId = qMax(s.nextSetId, state.value("nextSetId").toString().toLongLong());
+        s.nextAuthorityId = qMax(s.nextAuthorityId, state.value("nextAuthorityId").toString().toLongLong());
+        for (auto it = s.clientOptions.cbegin(); it != s.clientOptions.cend(); ++it)
+            for (const QJsonValue &v : it.value())
+                values[it.key()].append(v.toObject().value("dictValue").toString());
+    }
+    // Outside the lock, as a save does: the client register asks this class under its own.
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        m_crm.setOptionValues(it.key(), it.value());
+}
+
 void GatewayCrmAdmin::install()
 {
     const QJsonObject world = m_gateway.world();

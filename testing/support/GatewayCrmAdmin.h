@@ -61,6 +61,11 @@ public:
     // The client option texts of one item ("customer_class", …).
     QStringList clientOptions(const QString &dictKey) const;
 
+    // Saved items, options and permissions, to outlive a restart. Restore
+    // after install().
+    QJsonObject saveState() const;
+    void restoreState(const QJsonObject &state);
+
 private:
     struct State;
     FakeGateway &m_gateway;

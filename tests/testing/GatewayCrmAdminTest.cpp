@@ -164,6 +164,47 @@ TEST_F(GatewayCrmAdminTest, SavedOptionsAreAnsweredByTheWorkBenchRequestsAndKeep
     EXPECT_EQ(status(1824, "approve_source"), 1);
 }
 
+TEST_F(GatewayCrmAdminTest, SavedSettingsOutliveARestart)
+{
+    const QJsonArray before = ask(1528, {{"dictKey", "customer_class"}}).value("list").toArray();
+    QJsonArray info = before;
+    info.append(QJsonObject{{"dictValue", "战略客户"}});
+    ASSERT_EQ(ask(1529, {{"dictKey", "customer_class"},
+                         {"info", QString::fromUtf8(QJsonDocument(info).toJson(QJsonDocument::Compact))}})
+                  .value("ret")
+                  .toInt(),
+              0);
+    ASSERT_EQ(ask(1530, {{"dictKey", "customer_level"}, {"type", "2"}}).value("ret").toInt(), 0);
+    ASSERT_EQ(ask(1520, {{"empId", kAdminLi}, {"mids", kAdminZhang}}).value("ret").toInt(), 0);
+    const QJsonObject keptCrm = crm->saveState();
+    const QJsonObject kept = QJsonDocument::fromJson(QJsonDocument(admin->saveState()).toJson()).object();
+
+    // A new start of the gateway: the world's settings, then what was kept.
+    admin.reset();
+    crm = std::make_unique<GatewayCrm>(gateway);
+    crm->install();
+    crm->restoreState(keptCrm);
+    admin = std::make_unique<GatewayCrmAdmin>(gateway, *crm);
+    admin->install();
+    admin->restoreState(kept);
+
+    const QJsonArray after = ask(1528, {{"dictKey", "customer_class"}}).value("list").toArray();
+    ASSERT_EQ(after.size(), before.size() + 1);
+    EXPECT_EQ(after.last().toObject().value("dictValue").toString(), QStringLiteral("战略客户"));
+    EXPECT_EQ(after.first().toObject().value("setId"), before.first().toObject().value("setId"));
+    bool levelOff = false;
+    for (const QJsonValue &v : ask(1527, {}).value("list").toArray())
+        if (v.toObject().value("dictKey").toString() == QLatin1String("customer_level"))
+            levelOff = v.toObject().value("status").toInt(-1) == 0;
+    EXPECT_TRUE(levelOff);
+    EXPECT_EQ(admin->permission(kAdminLi).value("mids").toString(), kAdminZhang);
+    // A client may be filed under the kept option.
+    const QJsonObject made =
+        ask(1500, {{"customer", R"({"customerName":"重启后客户","busiStatus":"1","info":"[{\"dictKey\":\"customer_class\",\"dictValue\":\"战略客户\"}]"})"},
+                   {"mids", kAdminZhang}});
+    EXPECT_EQ(made.value("ret").toInt(), 0) << made.value("msg").toString().toStdString();
+}
+
 // A client form has a row form for these three only; any other item the
 // settings offered could be enabled and then never filled in.
 TEST_F(GatewayCrmAdminTest, TheSettingsOfferOnlyTheClientItemsAFormCanFill)

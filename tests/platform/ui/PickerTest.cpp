@@ -195,3 +195,35 @@ TEST_F(PickerTest, ShortPanesKeepTwoNeighboursOnEachSide)
         delete wheels;
     }
 }
+
+TEST_F(PickerTest, WheelsShowOnlyWholeRows)
+{
+    // 216 points hold six 36-point rows: with the chosen one in the middle,
+    // a half row would peek out at each edge.
+    for (int height : {216, 200, 141}) {
+        auto *wheels = new OptionPicker();
+        wheels->setColumns({[] {
+            QStringList hours;
+            for (int h = 0; h < 24; ++h)
+                hours.append(QStringLiteral("%1").arg(h, 2, 10, QLatin1Char('0')));
+            return hours;
+        }()});
+        place(wheels, height);
+        wheels->selectRow(12, 0);
+        ScreenTestHelpers::settle();
+        const int row = wheels->rowHeight();
+        const int band = (height - row) / 2;
+        const int edge = band - (band / row) * row;
+        const QImage shot = wheels->grab().toImage();
+        const QRgb plain = shot.pixel(0, 0);
+        int marked = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            if (y >= edge && y < shot.height() - edge)
+                continue;
+            for (int x = 0; x < shot.width(); ++x)
+                marked += shot.pixel(x, y) != plain;
+        }
+        EXPECT_EQ(marked, 0) << height << ": text in the " << edge << " points outside the whole rows";
+        delete wheels;
+    }
+}

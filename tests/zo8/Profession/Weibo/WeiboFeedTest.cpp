@@ -584,16 +584,21 @@ TEST_F(WeiboFeedTest, TheWritingAreaTakesATapAnywhereAfterAnEmptySend)
     ASSERT_TRUE(ScreenTestHelpers::pressButton(window.get(), QStringLiteral("发送")));
     EXPECT_EQ(ScreenTestHelpers::visibleToastText(window.get()), QStringLiteral("请输入要分享的内容~"));
     ScreenTestHelpers::settle();
-    // A tap 90 points down the form: the middle of the writing area, well
-    // under its first line.
+    // A tap in the middle of the writing area, well under its first line,
+    // then one at mid-height of the window, on the white page below it.
     QWidget *top = form->window();
-    const QPoint at = form->mapTo(top, QPoint(form->width() / 2, 90));
-    QWidget *hit = top->childAt(at);
-    ASSERT_TRUE(hit) << "nothing under the tap";
-    QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(top, at));
-    ScreenTestHelpers::settle();
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("abc"));
-    EXPECT_EQ(form->textView()->toPlainText(), QStringLiteral("abc"))
-        << "under the tap: " << hit->metaObject()->className() << " focus: "
-        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+    const QList<QPoint> taps{form->mapTo(top, QPoint(form->width() / 2, 90)), QPoint(top->width() / 2, top->height() / 2)};
+    QString typed;
+    for (const QPoint &at : taps) {
+        QWidget *hit = top->childAt(at);
+        ASSERT_TRUE(hit) << "nothing under the tap";
+        form->textView()->clearFocus();
+        QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(top, at));
+        ScreenTestHelpers::settle();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("abc"));
+        typed += QStringLiteral("abc");
+        EXPECT_EQ(form->textView()->toPlainText(), typed)
+            << "tap at y " << at.y() << ", under it: " << hit->metaObject()->className() << " focus: "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+    }
 }

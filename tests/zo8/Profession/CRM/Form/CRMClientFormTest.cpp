@@ -13,6 +13,7 @@
 #include "Profession/Contact/Model/LocalPhoneContactData.h"
 #include "Profession/CRM/Model/CRMLinkData.h"
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
+#include "Profession/Message/Sender/PelmoOutboxFailures.h"
 
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Model/Place/PelmoAddressModel.h"
@@ -24,6 +25,7 @@
 
 #include "foundation/Dispatch.h"
 #include "services/AddressBook.h"
+#include "ui/AlertView.h"
 #include "ui/OptionPicker.h"
 
 #include <QApplication>
@@ -211,6 +213,16 @@ TEST_F(CRMClientFormTest, TheServerRefusesATakenNameAndMalformedNumbersAndSaysWh
         ScreenTestHelpers::pressBack(home);
         ScreenTestHelpers::settle();
     }
+    // The next launch offers the refused ones by kind and client name.
+    QWidget *host = home->window();
+    PelmoOutboxFailures::offer(host, kMid);
+    QStringList offered;
+    while (QTest::qWaitFor([&] { return ScreenTestHelpers::visibleAlert(host) != nullptr; }, 3000)) {
+        offered.append(ScreenTestHelpers::visibleAlert(host)->message());
+        ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("取消"), host));
+        ScreenTestHelpers::settle();
+    }
+    EXPECT_TRUE(offered.contains(QStringLiteral("客户“%1”没有发送成功").arg(taken))) << offered.join(" | ").toStdString();
 }
 
 TEST_F(CRMClientFormTest, SaveGuardsAndAFailedSaveSentAgainFromItsEntry)

@@ -48,13 +48,14 @@ QString kindName(qint64 kind)
     case 16: return QStringLiteral("造价项目文件");
     case 18: return QStringLiteral("工作圈");
     case 21: return QStringLiteral("审批");
+    case 22: return QStringLiteral("客户");
     default: return QStringLiteral("内容");
     }
 }
 
 QString firstText(const QJsonObject &object)
 {
-    for (const char *key : {"title", "content", "text", "name"}) {
+    for (const char *key : {"title", "content", "text", "name", "customerName"}) {
         const QString text = object.value(QLatin1String(key)).toVariant().toString().simplified();
         if (!text.isEmpty())
             return text;

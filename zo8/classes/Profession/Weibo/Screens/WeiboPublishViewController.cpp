@@ -34,6 +34,8 @@
 #include "ui/Window.h"
 
 #include <QEvent>
+#include <QMouseEvent>
+#include <QTextCursor>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -190,6 +192,19 @@ void WeiboPublishViewController::resizeEvent(QResizeEvent *event)
     layoutForm();
 }
 
+void WeiboPublishViewController::mousePressEvent(QMouseEvent *event)
+{
+    // The whole white page is the writing area: a tap beside the other
+    // controls takes the cursor to the end of the text.
+    if (m_textView && event->button() == Qt::LeftButton) {
+        m_textView->setFocus(Qt::MouseFocusReason);
+        m_textView->moveCursor(QTextCursor::End);
+        event->accept();
+        return;
+    }
+    BaseViewController::mousePressEvent(event);
+}
+
 void WeiboPublishViewController::shareToolBarSendAction(ShareToolBarController *)
 {
     publishWeiboAction();
@@ -204,13 +219,13 @@ void WeiboPublishViewController::shareToolBarSelectPlace(ShareToolBarController 
 
 void WeiboPublishViewController::publishWeiboAction()
 {
-    m_textView->clearFocus();
     const QString text = m_textView->toPlainText();
     const QVariantList files = m_urlModel ? QVariantList() : m_addFileController->uploadFiles();
     if (NSStrUtil::isEmptyOrNull(text) && files.isEmpty() && !m_urlModel) {
         ProgressHUD::showToast(this, QStringLiteral("请输入要分享的内容~"));
         return;
     }
+    m_textView->clearFocus();
     if (m_hasPublish)
         return;
     m_hasPublish = true;
