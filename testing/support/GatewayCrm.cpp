@@ -1,4 +1,5 @@
 #include "GatewayCrm.h"
+#include "GatewayRegions.h"
 
 #include "GatewayNames.h"
 
@@ -133,28 +134,10 @@ double metresBetween(double lat1, double lon1, double lat2, double lon2)
 // for an unknown one.
 QString areaText(qint64 areaId)
 {
-    sqlite3 *db = nullptr;
-    const QByteArray path = sourceFile(QStringLiteral("resources/region/peilmodb.db")).toUtf8();
-    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return QString();
-    }
-    QString text;
-    sqlite3_stmt *st = nullptr;
-    const char *sql = "select p.name, c.name, a.area_name from area_data a join city_data c on c.id = a.city_id "
-                      "join province_data p on p.id = c.province_i where a.area_id = ?";
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK) {
-        sqlite3_bind_int64(st, 1, areaId);
-        if (sqlite3_step(st) == SQLITE_ROW) {
-            QStringList parts;
-            for (int i = 0; i < 3; ++i)
-                parts.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i))));
-            text = parts.join(QLatin1Char(' '));
-        }
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return text;
+    return gatewayRegionRow("select p.name, c.name, a.area_name from area_data a join city_data c on c.id = a.city_id "
+                            "join province_data p on p.id = c.province_i where a.area_id = ?",
+                            areaId, 3)
+        .join(QLatin1Char(' '));
 }
 
 }  // namespace crmgateway
