@@ -93,7 +93,8 @@ struct GatewayCrmVisits::State {
         return false;
     }
 
-    // The members told of a change: the client's followers and the writer.
+    // The members told of a change: the client's followers, the writer and
+    // the managers, whose record lists show it too.
     QStringList concerned(const QJsonObject &record, const QList<QJsonObject> &clients, const QString &actor) const
     {
         QStringList out;
@@ -103,6 +104,9 @@ struct GatewayCrmVisits::State {
         const QString writer = record.value("mid").toString();
         if (!out.contains(writer))
             out.append(writer);
+        for (auto it = roles.cbegin(); it != roles.cend(); ++it)
+            if (it.value() >= 3 && !out.contains(it.key()))
+                out.append(it.key());
         out.removeAll(actor);
         return out;
     }

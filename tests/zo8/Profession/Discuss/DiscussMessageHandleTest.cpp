@@ -370,3 +370,22 @@ TEST_F(DiscussTest, AWithdrawalThroughTheServerReachesTheSender)
     EXPECT_EQ(discussGateway->messages(kProduct).size(), before - 1);
     EXPECT_TRUE(inbox->inbox(kMid).isEmpty());
 }
+
+TEST_F(DiscussTest, AMemberAddedBackGivesTheIconRecordTheNewMembers)
+{
+    DiscussMessageHandle handle;
+    QJsonObject weekly = discussGateway->discussion(kWeekly);
+    auto icon = std::make_shared<DiscussShowData>();
+    icon->dId = kWeekly;
+    icon->manIds = QStringLiteral(R"(["10001","10002"])");
+    icon->status = -1;
+    ASSERT_TRUE(icon->inserToStorage());
+    weekly.insert("manIds", QJsonArray{"10001", "10002", "10003"});
+    weekly.insert("mdId", "10001");
+    ASSERT_TRUE(handle.handle(received(QStringLiteral("916"), "1", json(weekly))));
+    const auto stored = db()->searchSingle<DiscussShowData>(QVRDBWhere(QStringLiteral("dId=?"), {kWeekly}));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->status, 2);
+    EXPECT_EQ(DiscussJson::list(stored->manIds).size(), 3);
+    EXPECT_EQ(DiscussJson::list(stored->iconStrs).size(), 3);
+}

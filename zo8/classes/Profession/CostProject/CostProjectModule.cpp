@@ -1,5 +1,6 @@
 #include "CostProjectModule.h"
 
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Model/CostConsultProjectData.h"
 #include "Model/CostProjectBatch.h"
 #include "Model/CostProjectMsgGroupData.h"
@@ -61,6 +62,9 @@ void CostProjectModule::projectHavePublish(const std::shared_ptr<ProjectData> &p
 void CostProjectModule::projectHaveEdit(const std::shared_ptr<ProjectData> &project)
 {
     m_costRows->edited(project);
+    // The member's own edit: his open detail and lists show the new fields.
+    if (project)
+        PelmoRecordChange::announce(PelmoRecordChange::Kind::CostProject, project->pjId);
 }
 
 void CostProjectModule::projectProgressPublish(const std::shared_ptr<ProjectProgressData> &entry,

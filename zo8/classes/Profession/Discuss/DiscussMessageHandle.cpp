@@ -372,8 +372,12 @@ void DiscussMessageHandle::receiveChanged(const Message &message)
     discussion->temp = true;
     discussion->setPrimaryKey(QString());
     discussion->updateToStorage();
-    if (const auto discuss = module())
+    if (const auto discuss = module()) {
         discuss->changeDiscussRemind(discussion->remind.toLongLong(), discussion->dId);
+        // Members added or changed: the picture is composed again.
+        if (!DiscussJson::list(discussion->manIds).isEmpty())
+            discuss->refreshIconByDiscuss(*discussion);
+    }
     message->msgType = 5;
     message->belongId = discussion->dId;
 }

@@ -83,8 +83,10 @@ DiscussModule::DiscussModule()
     // old names in its title and its conversation row.
     m_memberToken = NotificationCenter::defaultCenter().addObserver(
         PelmoRecordChange::kNotification, [](const Notification &n) {
-            if (PelmoRecordChange::Kind(n.userInfo.value(PelmoRecordChange::kKindKey).toInt()) == PelmoRecordChange::Kind::Member)
+            if (PelmoRecordChange::Kind(n.userInfo.value(PelmoRecordChange::kKindKey).toInt()) == PelmoRecordChange::Kind::Member) {
                 DiscussData::clearShareCache();
+                renamePreviewSenders();
+            }
         });
 }
 
@@ -110,6 +112,29 @@ void DiscussModule::requestRefresh() const
 }
 
 // ---- local records ----
+
+void DiscussModule::renamePreviewSenders()
+{
+    QVRDBHelper *d = db();
+    if (!d)
+        return;
+    const QVariantMap where{{QStringLiteral("userMid"), me()}, {QStringLiteral("dataType"), kListType}};
+    for (const auto &entry : d->search<PelmoMsgGroupData>(QVRDBWhere(where), QString(), 0, 0, true)) {
+        if (!entry || !entry->lastMessage.contains(QLatin1Char(':')))
+            continue;
+        const auto newest = d->searchSingle<DiscussProgressData>(
+            QVRDBWhere(QStringLiteral("dId=? and userMid=?"), {entry->entityId, me()}), QStringLiteral("talkId+0 desc"));
+        // Only a preview made from that message: a notice or a withdrawal
+        // written over it stays.
+        if (!newest || newest->time != entry->currentTime)
+            continue;
+        const QString text = newest->contentDescription();
+        if (text.isEmpty() || text == entry->lastMessage)
+            continue;
+        entry->lastMessage = text;
+        entry->updateToStorage();
+    }
+}
 
 std::shared_ptr<PelmoMsgGroupData> DiscussModule::talkListEntry(const QString &dId)
 {

@@ -129,6 +129,9 @@ private:
     void sendThrough(const std::shared_ptr<DiscussProgressData> &message, const QVariant &file,
                      std::function<void()> complete, bool retry);
     void requestRefresh() const;
+    // Rows whose preview names the sender of their latest message take the
+    // sender's name as stored now.
+    static void renamePreviewSenders();
 
     ShowAlert m_showAlert;
     // Member names changed: the discussions' resolved member lists go.

@@ -82,9 +82,11 @@ void PelmoViewController::viewDidLoad()
     m_tokens.append(centre.addObserver(MainShortcutTool::kMarkMessagesReadedNotification, [onMain](const Notification &) {
         onMain([](PelmoViewController *s) { s->markAllReaded(); });
     }));
-    // Rows name their people as they are now (a colleague renamed himself).
+    // Rows name their people as they are now (a colleague renamed himself)
+    // and a discussion's picture shows its members as they are now.
     m_memberFollower = std::make_unique<PelmoRecordChangeFollower>(
-        this, QList<PelmoRecordChange::Kind>{PelmoRecordChange::Kind::Member}, nullptr, [self] {
+        this, QList<PelmoRecordChange::Kind>{PelmoRecordChange::Kind::Member, PelmoRecordChange::Kind::Discussion},
+        nullptr, [self] {
             if (self)
                 self->reloadData();
         });

@@ -1,5 +1,6 @@
 #include "ProjectModule.h"
 
+#include "Core/Hub/PelmoRecordChange.h"
 #include "ProjectRowKeeper.h"
 
 #include "Model/ProjectBatch.h"
@@ -50,6 +51,9 @@ void ProjectModule::projectHavePublish(const std::shared_ptr<ProjectData> &proje
 void ProjectModule::projectHaveEdit(const std::shared_ptr<ProjectData> &project)
 {
     m_rows->edited(project);
+    // The member's own edit: his open detail and lists show the new fields.
+    if (project)
+        PelmoRecordChange::announce(PelmoRecordChange::Kind::Project, project->pjId);
 }
 
 void ProjectModule::projectProgressPublish(const std::shared_ptr<ProjectProgressData> &entry, const QString &pjRemind)

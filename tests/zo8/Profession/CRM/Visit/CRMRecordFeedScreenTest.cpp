@@ -508,3 +508,25 @@ TEST_F(CRMRecordFeedScreenTest, ARecordNamesItsClientAsRenamedByTheMember)
     QAbstractButton *name = ScreenTestHelpers::findButton(cell, QStringLiteral("改名后的客户"));
     EXPECT_TRUE(name && name->isVisibleTo(cell)) << ScreenTestHelpers::cellText(cell).toStdString();
 }
+
+TEST_F(CRMRecordFeedScreenTest, AColleaguesNewRecordReachesAManagersOpenFeedWithNoInput)
+{
+    // A client lina follows and the login member (a manager) does not.
+    QString customerId;
+    for (const QJsonObject &c : crmGateway->clients()) {
+        const QStringList followers = c.value("mids").toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (followers.contains(QStringLiteral("10002")) && !followers.contains(kMid))
+            customerId = c.value("customerId").toString();
+    }
+    ASSERT_FALSE(customerId.isEmpty());
+    auto *feed = open<CRMVisitRegisterViewController>(CRMVisitRegisterViewController::kIdentifier);
+    ASSERT_FALSE(feed->datas().isEmpty());
+    const QJsonObject filed = visits->act(QJsonObject{{"from", "10002"}, {"action", "record"}, {"content", "周三回访，确认了报价"},
+                                                      {"customerId", customerId}});
+    ASSERT_EQ(filed.value("ret").toInt(), 0);
+    const QString msgId = filed.value("msgId").toString();
+    pull(kMid);
+    ASSERT_TRUE(waitUntil([&] { return !feed->datas().isEmpty() && feed->datas().first()->msgId == msgId; }, 10000))
+        << qPrintable(ids(feed).join(QLatin1Char(' ')));
+    EXPECT_TRUE(ScreenTestHelpers::tableRowTexts(feed->tableView()).join(QLatin1Char('\n')).contains(QStringLiteral("周三回访，确认了报价")));
+}

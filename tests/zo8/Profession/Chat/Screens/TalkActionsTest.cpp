@@ -8,6 +8,9 @@
 #include "Profession/Chat/Cells/KDTalkBubbleView.h"
 #include "Profession/Chat/Cells/KDTalkTableViewCell.h"
 #include "Profession/Chat/Screens/TalkViewController.h"
+#include "Core/Hub/PelmoRecordChange.h"
+#include "component/control/QVRNavBarTitleRemindViewController.h"
+#include "ui/Label.h"
 #include "Profession/Chat/InputBar/FaceToolBar.h"
 #include "component/text/UIExpandingTextView.h"
 #include "component/text/UIExpandingTextViewInternal.h"
@@ -341,4 +344,29 @@ TEST_F(TalkActionsTest, WithoutThePlatformNothingIsSentOrOpened)
     waitUntil([] { return false; }, 300);
     EXPECT_TRUE(chatGateway->openedEnvelopes().isEmpty());
     EXPECT_TRUE(talks(kMid).isEmpty());
+}
+
+TEST_F(TalkActionsTest, TheFriendsNewNameReachesTheOpenChatsTitle)
+{
+    store(QStringLiteral("周五见"), QStringLiteral("31"), false);
+    TalkViewController *talk = open(1);
+    ASSERT_EQ(talk->remidTitle()->titleLabel()->text(), QStringLiteral("李娜"));
+    // As the contacts' update stores the new name, drops the cached copies
+    // and tells of it.
+    PelmoMainModule *hub = PelmoMainModule::mainModule();
+    for (const auto &row : db()->search<FriendContactData>(QVRDBWhere(QStringLiteral("mid=?"), {kFriend}))) {
+        row->mName = QStringLiteral("李小娜");
+        ASSERT_TRUE(row->updateToStorage());
+    }
+    for (const auto &row : db()->search<CompanyContactData>(QVRDBWhere(QStringLiteral("mid=?"), {kFriend}))) {
+        row->mName = QStringLiteral("李小娜");
+        ASSERT_TRUE(row->updateToStorage());
+    }
+    auto contacts = std::dynamic_pointer_cast<ContactModule>(hub->contactModule());
+    ASSERT_TRUE(contacts);
+    contacts->removeContact(kFriend, QString());
+    contacts->removeContact(kFriend, hub->coId());
+    PelmoRecordChange::announce(PelmoRecordChange::Kind::Member);
+    EXPECT_TRUE(waitUntil([&] { return talk->remidTitle()->titleLabel()->text() == QStringLiteral("李小娜"); }, 5000))
+        << qPrintable(talk->remidTitle()->titleLabel()->text());
 }

@@ -5,6 +5,7 @@
 
 #include "../CostProjectFixture.h"
 
+#include "Profession/CostProject/Detail/CostConsultProjectDetailViewController.h"
 #include "Profession/CostProject/Form/CostConsultNewOrEditViewController.h"
 #include "Profession/CostProject/Form/CostConsultPickers.h"
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
@@ -304,4 +305,29 @@ TEST_F(CostProjectFormTest, ThePeoplePickersListTheFormsCompanyUnderTheRowsName)
         picker->dismissViewController(false);
         ScreenTestHelpers::settle();
     }
+}
+
+TEST_F(CostProjectFormTest, AnEditFromTheDetailShowsTheNewNameThereAfterBack)
+{
+    using Detail = CostConsultProjectDetailViewController;
+    auto record = RecordJson::decode<CostConsultProjectData>(json(costProjectJson(kBinjiang, "x")));
+    auto *detail = push<Detail>(Detail::kIdentifier, [&](Detail *s) {
+        s->setProperty("project", QVariant::fromValue(QVRJsonModelPtr(record)));
+    });
+    ASSERT_TRUE(waitFor([&] { return detail->project() && detail->project()->title == QStringLiteral("滨江花园二期结算审核"); }));
+    auto edited = RecordJson::decode<CostConsultProjectData>(json(costProjectJson(kBinjiang, "x")));
+    edited->setCoId(kCoId);
+    // The edit form comes up over the detail, as the rows' 编辑 opens it.
+    auto *form = qobject_cast<Form *>(ControllerManager::instantiateViewControllerWithIdentifier(Form::kIdentifier));
+    form->setProperty("project", QVariant::fromValue(QVRJsonModelPtr(edited)));
+    UIViewControllerPelmo::setCoId(form, kCoId);
+    detail->presentViewController(new BaseNavViewController(form), false);
+    ScreenTestHelpers::settle();
+    ASSERT_TRUE(waitFor([&] { return Form::getText(cell(form, 0, Form::RowName)) == QStringLiteral("滨江花园二期结算审核"); }));
+    type(form, 0, Form::RowName, QStringLiteral("滨江花园二期复核"));
+    form->publicAction();
+    ASSERT_TRUE(waitForRequests(Form::kEditRequest, 1));
+    ASSERT_TRUE(waitFor([&] { return ScreenTestHelpers::topScreen(window.get()) == detail; }));
+    EXPECT_TRUE(waitUntil([&] { return detail->project()->title == QStringLiteral("滨江花园二期复核"); }, 5000))
+        << qPrintable(detail->project()->title);
 }

@@ -6,6 +6,8 @@
 
 #include "Core/Database/DatabaseConfiguration.h"
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Hub/PelmoRecordChange.h"
+#include "Profession/Message/Model/PelmoMsgGroupData.h"
 #include "Core/Model/Contact/CompanyContactData.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Profession/Chat/Cells/KDTalkBubbleView.h"
@@ -376,4 +378,35 @@ TEST_F(DiscussChatTest, PickedMembersFollowTheTypedTextAndGoOutAsTokens)
         EXPECT_EQ(chat->chatArray.last()->content, QStringLiteral("see @李娜 @王强 "));
         EXPECT_TRUE(input->text().isEmpty());
     }
+}
+
+TEST_F(DiscussChatTest, AColleaguesNewNameReachesHisBubblesAndTheRowPreview)
+{
+    auto said = message(kWeekly, QStringLiteral("9000000001"), QStringLiteral("周五见"));
+    said->setUserMid(kMid);
+    said->talkId = 1;
+    said->setPrimaryKey(QString());
+    ASSERT_TRUE(said->inserToStorage());
+    auto row = std::make_shared<PelmoMsgGroupData>();
+    row->dataType = PelmoMsgGroupData::kTypeDiscuss;
+    row->entityId = kWeekly;
+    row->setUserMid(kMid);
+    DiscussModule::setLatest(*row, *said, QString());
+    ASSERT_TRUE(row->inserToStorage());
+    ASSERT_EQ(DiscussModule::talkListEntry(kWeekly)->lastMessage, QStringLiteral("李娜:周五见"));
+
+    auto *chat = open(kWeekly);
+    const auto bubblesRead = [&](const QString &name) {
+        for (const QString &text : ScreenTestHelpers::tableRowTexts(chat->tableView()))
+            if (text.contains(name) && text.contains(QStringLiteral("周五见")))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(waitUntil([&] { return bubblesRead(QStringLiteral("李娜")); }, 5000));
+    // Stored by the contacts' update, which tells of it so.
+    contacts->add(QStringLiteral("10002"), QStringLiteral("李小娜"), QStringLiteral("zo/avatar/lina.png"));
+    PelmoRecordChange::announce(PelmoRecordChange::Kind::Member);
+    EXPECT_TRUE(waitUntil([&] { return bubblesRead(QStringLiteral("李小娜")); }, 5000));
+    EXPECT_TRUE(waitUntil([] { return DiscussModule::talkListEntry(kWeekly)->lastMessage == QStringLiteral("李小娜:周五见"); }, 5000))
+        << qPrintable(DiscussModule::talkListEntry(kWeekly)->lastMessage);
 }

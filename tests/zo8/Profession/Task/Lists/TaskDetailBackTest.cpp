@@ -5,6 +5,7 @@
 #include "TaskListsFixture.h"
 
 #include "Profession/Task/Lists/TaskListBaseTableViewCell.h"
+#include "Profession/Task/Lists/SonTaskViewController.h"
 #include "Profession/Task/Lists/TaskListViewController.h"
 #include "Profession/Task/Model/TaskAlertData.h"
 #include "Profession/Task/Screens/AlertSettingViewController.h"
@@ -158,4 +159,39 @@ TEST_F(TaskDetailBackTest, AReminderSetInTheDetailShowsItsClockOnTheRowAfterBack
     back(detail);
     ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::topScreen(window.get()) == list; }, 20000));
     EXPECT_TRUE(waitUntil(clockShown, 3000));
+}
+
+TEST_F(TaskDetailBackTest, ASubTaskFinishedFromItsDetailShowsInTheParentsListAfterBack)
+{
+    TaskListViewController *list = openList();
+    // zhangwei created it; its children are his too.
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(list, QStringLiteral("btnMine")));
+    waitForRequests(701, 2);
+    TaskDetailViewController *parent = openRow(list, kRelease);
+    ASSERT_TRUE(parent);
+    auto *sons = parent->findChild<SonTaskViewController *>();
+    ASSERT_TRUE(sons);
+    const QString eighth = QString::number(kRelease.toLongLong() + 8);
+    const auto rowOf = [&] {
+        const QList<TaskDataPtr> rows = sons->datas();
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows.at(i)->tkId == eighth)
+                return i;
+        return -1;
+    };
+    ASSERT_TRUE(waitUntil([&] { return rowOf() >= 0; }, 20000));
+    const auto statusShown = [&] { return rowOf() < 0 ? -1 : sons->datas().at(rowOf())->status; };
+    ASSERT_EQ(statusShown(), 2);
+    ASSERT_TRUE(ScreenTestHelpers::tapRow(ScreenTestHelpers::findTable(sons), IndexPath{0, rowOf()}));
+    ASSERT_TRUE(waitUntil([&] { return topDetail(window.get()) && topDetail(window.get()) != parent; }, 20000));
+    TaskDetailViewController *child = topDetail(window.get());
+    ASSERT_TRUE(waitUntil([&] { return child->stateButton(2) && child->stateButton(2)->isVisible(); }, 20000));
+    ScreenTestHelpers::settle();
+    ScreenTestHelpers::click(child->stateButton(2));
+    ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("确定"), window.get()));
+    ASSERT_TRUE(waitUntil([&] { return child->stateLabel(2)->text() == QStringLiteral("重启"); }, 20000));
+    ASSERT_EQ(serverTask(eighth).value("status").toInt(), TaskData::kToAccept);
+    back(child);
+    ASSERT_TRUE(waitUntil([&] { return topDetail(window.get()) == parent; }, 20000));
+    EXPECT_TRUE(waitUntil([&] { return statusShown() == TaskData::kToAccept; }, 5000)) << statusShown();
 }

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "ui/ScreenTestHelpers.h"
+#include "ui/Window.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -157,4 +158,27 @@ TEST_F(GroupLogoTest, OneMemberFillsTheViewOnAClearBackground)
     EXPECT_EQ(view.backgroundColor().alpha(), 0);
     // Loaded plainly, not rounded.
     EXPECT_TRUE(loader.asked.isEmpty());
+}
+
+TEST_F(GroupLogoTest, AGroupShownAgainAfterItsMembersChangedIsBuiltAgain)
+{
+    Window window;
+    window.resize(375, 667);
+    auto *view = new QVRGrouplogoImageView(QSize(44, 44));
+    view->setParent(&window);
+    window.makeKeyAndVisible();
+    store->insert(QStringLiteral("d4"), QStringLiteral("0"), QStringLiteral("1,2"),
+                  QStringLiteral(R"(["http://img/a","http://img/b"])"));
+    auto group = std::make_shared<FakeDiscussion>(QStringLiteral("d4"), logos(3));
+    view->showIcon(group);
+    ASSERT_TRUE(waitUntil([&] { return visibleTiles(*view) == 2; }));
+    // A member came back: the record holds three pictures now.
+    store->insert(QStringLiteral("d4"), QStringLiteral("0"), QStringLiteral("1,2,3"),
+                  QStringLiteral(R"(["http://img/a","http://img/b","http://img/c"])"));
+    view->showIcon(group);
+    EXPECT_TRUE(waitUntil([&] { return visibleTiles(*view) == 3; }, 3000)) << visibleTiles(*view);
+    // Unchanged members keep what shows.
+    view->showIcon(group);
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(visibleTiles(*view), 3);
 }

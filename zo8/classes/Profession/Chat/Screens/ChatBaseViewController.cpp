@@ -4,6 +4,7 @@
 
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Hub/PelmoMainModuleProtocol.h"
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Core/Screens/BaseNavViewController.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/QVRViewControllerCommProtocol.h"
@@ -122,6 +123,18 @@ void ChatBaseViewController::viewDidLoad()
     if (!m_record)
         setRecord(new RecordAudio(this));
     viewHeight(table->height());
+    QPointer<ChatBaseViewController> self(this);
+    m_memberFollower = std::make_unique<PelmoRecordChangeFollower>(
+        this, QList<PelmoRecordChange::Kind>{PelmoRecordChange::Kind::Member}, nullptr, [self] {
+            if (self)
+                self->membersRenamed();
+        });
+}
+
+void ChatBaseViewController::membersRenamed()
+{
+    // Cells read the sender's name when configured; the offset stays.
+    tableView()->reloadData();
 }
 
 void ChatBaseViewController::viewDidAppear(bool animated)

@@ -19,7 +19,10 @@
 #include <QPointer>
 #include <QVariant>
 
+#include <memory>
+
 class PelmoAddressModel;
+class PelmoRecordChangeFollower;
 class PelmoBaseStorageKeyModel;
 class PelmoFileModel;
 class PelmoIMModule;
@@ -140,6 +143,8 @@ protected:
     static void markReceivedReadLater(int msgType, const QString &belongId, int delayMs);
     // Still in its navigation stack: late messages for a screen left are dropped.
     bool onStack() const;
+    // A member renamed himself: the senders' names are read again.
+    virtual void membersRenamed();
 
 private:
     QPointer<UrlShareViewController> m_shareController;
@@ -158,4 +163,5 @@ private:
     QWidget *m_messageAlertView = nullptr;
     int m_currentHeight = 0;
     bool m_hasNewMessage = false;
+    std::unique_ptr<PelmoRecordChangeFollower> m_memberFollower;
 };

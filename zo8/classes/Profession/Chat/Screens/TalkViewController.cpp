@@ -99,11 +99,25 @@ void TalkViewController::addDetailButton()
     navigationItem()->setRightBarButtonItem(item);
 }
 
-void TalkViewController::setTitleView()
+void TalkViewController::readPartnerName()
 {
     PelmoMainModule *hub = PelmoMainModule::mainModule();
     const auto contact = ContactData::getContact(mid, hub ? hub->coId() : QString());
     m_fName = contact && !contact->displayName().isEmpty() ? contact->displayName() : QStringLiteral("未知");
+}
+
+void TalkViewController::membersRenamed()
+{
+    ChatBaseViewController::membersRenamed();
+    readPartnerName();
+    if (m_remidTitle)
+        showTitle(m_remidTitle->remind());
+}
+
+void TalkViewController::setTitleView()
+{
+    PelmoMainModule *hub = PelmoMainModule::mainModule();
+    readPartnerName();
     if (!m_remidTitle) {
         m_remidTitle = new QVRNavBarTitleRemindViewController;
         m_remidTitle->loadViewIfNeeded();

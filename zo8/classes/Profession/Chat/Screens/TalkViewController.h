@@ -65,8 +65,10 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    void membersRenamed() override;
 
 private:
+    void readPartnerName();
     void setTitleView();
     void showTitle(bool remind);
     void addDetailButton();

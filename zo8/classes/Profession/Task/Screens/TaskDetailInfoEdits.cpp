@@ -16,6 +16,7 @@
 #include "Database/datastorage/db/QVRDBMapper.h"
 
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/ServiceParam.h"
@@ -78,13 +79,17 @@ void TaskDetailViewController::updateInfoToServer(const QString &key, const QStr
     param->put(key, value);
     param->put(QStringLiteral("tkId"), m_task->tkId);
     QPointer<TaskDetailViewController> self(this);
+    const QString tkId = m_task->tkId;
     network->baseNetworkTask(
         param,
-        [self, complete](const QVRResponsePtr &) {
-            if (!self)
+        [self, complete, tkId](const QVRResponsePtr &) {
+            if (!self) {
+                PelmoRecordChange::announce(PelmoRecordChange::Kind::Task, tkId);
                 return;
+            }
             if (complete)
                 complete();
+            PelmoRecordChange::announce(PelmoRecordChange::Kind::Task, tkId);
             self->showInfo();
             self->update();
             QTimer::singleShot(1000, self, [self] {
@@ -198,9 +203,11 @@ void TaskDetailViewController::sendInfoStatus(qint64 code)
     auto param = ServiceParam::param(code);
     param->put(QStringLiteral("tkId"), m_task->tkId);
     QPointer<TaskDetailViewController> self(this);
+    const QString tkId = m_task->tkId;
     TaskListRequests::send(
         param, this,
-        [self, code](const QVRResponsePtr &) {
+        [self, code, tkId](const QVRResponsePtr &) {
+            PelmoRecordChange::announce(PelmoRecordChange::Kind::Task, tkId);
             if (!self)
                 return;
             TaskListRequests::showStatusNotice(self, code == kCompleteRequest);
@@ -239,6 +246,7 @@ void TaskDetailViewController::deleteAction()
                 receive->readMessagesForWhere(TaskMsgGroupData::unreadWhere(task->tkId));
             // The list copies go too, so no list shows the task again.
             TaskModule::deleteStoredTask(task->tkId);
+            PelmoRecordChange::announce(PelmoRecordChange::Kind::Task, task->tkId);
             self->UpDataAction();
             UIViewControllerPelmo::backAction(self);
         });

@@ -10,6 +10,7 @@
 #include "Profession/Task/Model/TaskStore.h"
 
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Core/Network/NetErrorHandle.h"
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/PelmoResponseModel.h"
@@ -99,9 +100,12 @@ void TaskDetailViewController::sendStep(qint64 code, const QList<QPair<QString, 
     for (const auto &[key, value] : pairs)
         param->put(key, value);
     QPointer<TaskDetailViewController> self(this);
+    const QString tkId = m_task->tkId;
     network->baseNetworkTask(
         param,
-        [self, done, succeeded](const QVRResponsePtr &) {
+        [self, done, succeeded, tkId](const QVRResponsePtr &) {
+            // The parent's sub-task list and other open lists follow the step.
+            PelmoRecordChange::announce(PelmoRecordChange::Kind::Task, tkId);
             if (!self)
                 return;
             if (!done.isEmpty())

@@ -126,8 +126,13 @@ void QVRGrouplogoImageView::showIcon(const std::shared_ptr<GroupLogoDiscussion> 
             }
         }
         dispatchMainAsync([self, key, urls] {
-            if (self && self->m_requestedKey == key)
-                self->setContacts(urls, key);
+            if (!self || self->m_requestedKey != key)
+                return;
+            // The group's members changed since its tiles were built: built
+            // again, though the key is the same.
+            if (self->m_currentKey == key && self->m_shownUrls != urls)
+                self->m_currentKey.clear();
+            self->setContacts(urls, key);
         });
     });
 }
@@ -140,6 +145,7 @@ void QVRGrouplogoImageView::setContacts(const QVariantList &urls, const QString 
         tile->hide();
     setImage(QImage());
     m_currentKey = key;
+    m_shownUrls = urls;
     if (key.isNull())
         return;
     const QImage memory = QVRFileCache::shareCache().getImageFromMemory(key);

@@ -65,6 +65,8 @@ public:
 private:
     QList<ImageView *> m_tiles;
     QString m_currentKey;
+    // The member pictures the tiles were built from.
+    QVariantList m_shownUrls;
     // The group asked for last; late answers of other groups are dropped.
     QString m_requestedKey;
     float m_space;
