@@ -23,6 +23,12 @@
 #include "Core/Screens/PelmoImage.h"
 #include "ui/Button.h"
 #include "ui/TableView.h"
+#include "ui/Label.h"
+#include "Core/Storage/UserDefaultsKeyManager.h"
+#include "Core/Hub/PelmoMainModuleProtocol.h"
+#include "foundation/UserDefaults.h"
+
+#include <QScopeGuard>
 
 class ProjectListScreenTest : public ProjectScreensTest {
 protected:
@@ -306,4 +312,31 @@ TEST_F(ProjectListScreenTest, OpeningShowsNoWindowBesideTheScreen)
     open();
     qApp->removeEventFilter(&windows);
     EXPECT_TRUE(windows.shown.isEmpty()) << windows.shown.join(QLatin1Char(' ')).toStdString();
+}
+
+// At every font size a project row's two texts take that size and stay whole
+// inside the row, whose height follows the size too.
+TEST_F(ProjectListScreenTest, ARowsTextsTakeTheChosenSizeAndStayWholeInTheRow)
+{
+    const QString key = UserDefaultsKeyManager::getFontSelect(PelmoMainModuleProtocol::currentMid(), QString());
+    const auto restore = qScopeGuard([key] { UserDefaults::standardUserDefaults().removeObjectForKey(key); });
+    QMap<int, int> pixels;
+    for (const int size : {16, 22}) {
+        UserDefaults::standardUserDefaults().setString(key, QString::number(size));
+        auto project = std::make_shared<ProjectData>();
+        project->title = QStringLiteral("新办公区装修");
+        ProjectListTableViewCell row;
+        row.resize(375, ProjectListTableViewCell::calculate(project));
+        row.show();
+        row.configuration(project);
+        ScreenTestHelpers::settle();
+        const QWidget *content = row.name()->parentWidget();
+        for (const Label *label : {row.name(), row.time()}) {
+            EXPECT_GE(label->height(), label->fontMetrics().height()) << size;
+            EXPECT_GE(label->geometry().top(), 0) << size;
+            EXPECT_LE(label->geometry().bottom(), content->height() - 1) << size;
+        }
+        pixels[size] = QFontInfo(row.name()->font()).pixelSize();
+    }
+    EXPECT_GE(pixels[22], pixels[16] * 5 / 4) << pixels[16] << " → " << pixels[22];
 }

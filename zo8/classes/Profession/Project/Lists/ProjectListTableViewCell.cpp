@@ -21,10 +21,12 @@ ProjectListTableViewCell::ProjectListTableViewCell(QWidget *parent)
     m_btnComplete->setObjectName(QStringLiteral("btnComplete"));
     m_name->setObjectName(QStringLiteral("name"));
     m_time->setObjectName(QStringLiteral("time"));
+    // The texts grow with the chosen size, as the row does.
+    const double scale = double(PelmoTabBadges::currentFontSize()) / 16.0;
     QFont font;
-    font.setPixelSize(15);
+    font.setPixelSize(qRound(15 * scale));
     m_name->setTextFont(font);
-    font.setPixelSize(12);
+    font.setPixelSize(qRound(12 * scale));
     m_time->setTextFont(font);
     m_time->setTextColor(QColor(0x99, 0x99, 0x99));
     QPointer<ProjectListTableViewCell> self(this);
@@ -131,6 +133,9 @@ void ProjectListTableViewCell::layoutSubviews()
     const int w = contentView()->width();
     const int h = contentView()->height();
     m_btnComplete->setGeometry(8, (h - 36) / 2, 36, 36);
-    m_name->setGeometry(50, h / 2 - 20, qMax(0, w - 60), 22);
-    m_time->setGeometry(50, h / 2 + 3, qMax(0, w - 60), 16);
+    const int nameHeight = qMax(22, m_name->fontMetrics().height());
+    const int timeHeight = qMax(16, m_time->fontMetrics().height());
+    const int top = (h - nameHeight - timeHeight - 1) / 2;
+    m_name->setGeometry(50, top, qMax(0, w - 60), nameHeight);
+    m_time->setGeometry(50, top + nameHeight + 1, qMax(0, w - 60), timeHeight);
 }
