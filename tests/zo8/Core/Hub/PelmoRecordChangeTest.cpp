@@ -84,3 +84,25 @@ TEST(PelmoRecordChange, AFollowerGoneBeforeItsTurnReloadsNothing)
     turn();
     EXPECT_EQ(reloads, 0);
 }
+
+TEST(PelmoRecordChange, TheIdsChangedSinceTheLastReloadAreHandedOnceEach)
+{
+    QWidget screen;
+    screen.resize(375, 667);
+    QList<QStringList> handed;
+    PelmoRecordChangeFollower follower(&screen, {Kind::Task}, {},
+                                       PelmoRecordChangeFollower::ReloadIds([&](const QStringList &ids) { handed.append(ids); }));
+    // Hidden: gathered until the screen shows.
+    PelmoRecordChange::announce(Kind::Task, QStringLiteral("t1"));
+    PelmoRecordChange::announce(Kind::Task, QStringLiteral("t2"));
+    PelmoRecordChange::announce(Kind::Task, QStringLiteral("t1"));
+    turn();
+    EXPECT_TRUE(handed.isEmpty());
+    screen.show();
+    turn();
+    PelmoRecordChange::announce(Kind::Task, QStringLiteral("t3"));
+    turn();
+    ASSERT_EQ(handed.size(), 2);
+    EXPECT_EQ(handed.at(0), (QStringList{QStringLiteral("t1"), QStringLiteral("t2")}));
+    EXPECT_EQ(handed.at(1), QStringList{QStringLiteral("t3")});
+}

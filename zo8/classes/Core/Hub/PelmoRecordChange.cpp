@@ -54,6 +54,8 @@ struct PelmoRecordChangeFollower::Private {
     QList<Kind> kinds;
     Shows shows;
     Reload reload;
+    ReloadIds reloadIds;
+    QStringList ids;  // followed since the last reload
     NotificationCenter::Token token = 0;
     QPointer<ShowWatcher> watcher;
     bool pending = false;
@@ -77,7 +79,12 @@ struct PelmoRecordChangeFollower::Private {
                 return;
             }
             pending = false;
-            if (reload)
+            QStringList taken;
+            taken.swap(ids);
+            taken.removeDuplicates();
+            if (reloadIds)
+                reloadIds(taken);
+            else if (reload)
                 reload();
         });
     }
@@ -106,6 +113,7 @@ PelmoRecordChangeFollower::PelmoRecordChangeFollower(QWidget *screen, QList<Kind
             const QString id = n.userInfo.value(PelmoRecordChange::kIdKey).toString();
             if (p->shows && !p->shows(kind, id))
                 return;
+            p->ids.append(id);
             if (p->screen->isVisible())
                 p->schedule();
             else
@@ -118,6 +126,13 @@ PelmoRecordChangeFollower::~PelmoRecordChangeFollower()
     NotificationCenter::defaultCenter().removeObserver(d->token);
     delete d->watcher.data();
     delete d;
+}
+
+PelmoRecordChangeFollower::PelmoRecordChangeFollower(QWidget *screen, QList<Kind> kinds, Shows shows,
+                                                     ReloadIds reload)
+    : PelmoRecordChangeFollower(screen, std::move(kinds), std::move(shows), Reload())
+{
+    d->reloadIds = std::move(reload);
 }
 
 bool PelmoRecordChangeFollower::isPending() const

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -52,8 +53,12 @@ public:
     using Kind = PelmoRecordChange::Kind;
     using Shows = std::function<bool(Kind kind, const QString &id)>;
     using Reload = std::function<void()>;
+    // Handed the ids changed since the last call, each once; an empty id
+    // among them means "some records of the kind".
+    using ReloadIds = std::function<void(const QStringList &ids)>;
 
     PelmoRecordChangeFollower(QWidget *screen, QList<Kind> kinds, Shows shows, Reload reload);
+    PelmoRecordChangeFollower(QWidget *screen, QList<Kind> kinds, Shows shows, ReloadIds reload);
     ~PelmoRecordChangeFollower();
     PelmoRecordChangeFollower(const PelmoRecordChangeFollower &) = delete;
     PelmoRecordChangeFollower &operator=(const PelmoRecordChangeFollower &) = delete;

@@ -67,21 +67,12 @@ void ProjectListViewController::viewDidLoad()
     update();
     QPointer<ProjectListViewController> self(this);
     m_follower = std::make_unique<PelmoRecordChangeFollower>(
-        this, QList<PelmoRecordChange::Kind>{recordKind()},
-        [self](PelmoRecordChange::Kind, const QString &pjId) {
-            // Several changes before the list follows are followed together.
+        this, QList<PelmoRecordChange::Kind>{recordKind()}, PelmoRecordChangeFollower::Shows(),
+        // Several changes before the list follows are followed together.
+        PelmoRecordChangeFollower::ReloadIds([self](const QStringList &changed) {
             if (self)
-                self->m_changed.append(pjId);
-            return true;
-        },
-        [self] {
-            if (!self)
-                return;
-            QStringList changed;
-            changed.swap(self->m_changed);
-            changed.removeDuplicates();
-            self->followChange(changed.size() == 1 ? changed.first() : QString());
-        });
+                self->followChange(changed.size() == 1 ? changed.first() : QString());
+        }));
 }
 
 void ProjectListViewController::followChange(const QString &pjId)

@@ -109,6 +109,5 @@ private:
     QVRActivityIndicatorView *m_activity = nullptr;
     QPointer<BarButtonItem> m_activityItem;
     QPointer<QVRShortcutsPupopViewController> m_pupopView;
-    QStringList m_changed;  // projects changed since the last follow
     std::unique_ptr<PelmoRecordChangeFollower> m_follower;
 };

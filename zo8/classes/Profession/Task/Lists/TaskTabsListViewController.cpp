@@ -67,25 +67,12 @@ void TaskTabsListViewController::viewDidLoad()
     QVRRefreshBaseViewController::viewDidLoad();
     QPointer<TaskTabsListViewController> self(this);
     m_follower = std::make_unique<PelmoRecordChangeFollower>(
-        this, QList<PelmoRecordChange::Kind>{PelmoRecordChange::Kind::Task},
-        [self](PelmoRecordChange::Kind, const QString &tkId) {
-            // Several changes before the screen follows are followed together.
+        this, QList<PelmoRecordChange::Kind>{PelmoRecordChange::Kind::Task}, PelmoRecordChangeFollower::Shows(),
+        // Several changes before the screen follows are followed together.
+        PelmoRecordChangeFollower::ReloadIds([self](const QStringList &changed) {
             if (self)
-                self->m_changed.append(tkId);
-            return true;
-        },
-        [self] {
-            if (!self)
-                return;
-            QStringList changed;
-            changed.swap(self->m_changed);
-            changed.removeDuplicates();
-            if (changed.size() == 1) {
-                self->followChange(changed.first());
-                return;
-            }
-            self->followChange(QString());
-        });
+                self->followChange(changed.size() == 1 ? changed.first() : QString());
+        }));
 }
 
 void TaskTabsListViewController::viewDidAppear(bool animated)

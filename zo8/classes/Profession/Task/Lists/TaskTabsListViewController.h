@@ -117,6 +117,5 @@ private:
     bool m_viewDidAppeard = false;
     TaskListClocks m_clocks;
     std::optional<int> m_keptOffsetY;  // the next first page shows here, not at the top
-    QStringList m_changed;             // tasks changed since the last follow
     std::unique_ptr<PelmoRecordChangeFollower> m_follower;
 };
