@@ -400,21 +400,26 @@ void ApprovalListViewController::refreshControlBeginLoad(QVRRefreshControlProtoc
 
 void ApprovalListViewController::update1()
 {
+    refreshShownTab(0, true);
+}
+
+void ApprovalListViewController::refreshShownTab(qint64 size, bool endsPull)
+{
     if (!m_approvals)
         return;
     QPointer<ApprovalListViewController> self(this);
     m_approvals->refreshRootApprovalsFromServer(
-        [self](bool more) {
+        [self, endsPull](bool more) {
             if (!self)
                 return;
-            if (self->headView())
+            if (endsPull && self->headView())
                 self->headView()->loadFinish();
             self->calculationCount();
             if (self->footView())
                 self->footView()->setHasMore(more);
             self->tableView()->reloadData();
         },
-        listCoId(), 0);
+        listCoId(), size);
 }
 
 void ApprovalListViewController::followChange()
@@ -423,20 +428,9 @@ void ApprovalListViewController::followChange()
         if (type != m_ownerType)
             slot(type).reset();
     }
-    if (!m_approvals)
-        return;
-    QPointer<ApprovalListViewController> self(this);
-    m_approvals->refreshRootApprovalsFromServer(
-        [self](bool more) {
-            if (!self)
-                return;
-            self->calculationCount();
-            if (self->footView())
-                self->footView()->setHasMore(more);
-            self->tableView()->reloadData();
-        },
-        // The rows held and room for new ones above them.
-        listCoId(), m_approvals->count() + ApprovalArray::defaultPageSize());
+    // The rows held and room for new ones above them.
+    if (m_approvals)
+        refreshShownTab(m_approvals->count() + ApprovalArray::defaultPageSize(), false);
 }
 
 void ApprovalListViewController::dealReload()

@@ -85,6 +85,9 @@ private:
     // A colleague's change to an approval: the shown tab re-reads the rows
     // it holds and a page more, the others fetch afresh when chosen.
     void followChange();
+    // The shown tab's rows asked again, `size` of them (0: one page); a
+    // pull's head ends when asked.
+    void refreshShownTab(qint64 size, bool endsPull);
 
     Button *m_faqiBtn;
     Button *m_shenpiBtn;
