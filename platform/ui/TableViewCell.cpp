@@ -145,16 +145,16 @@ int TableViewCell::accessoryWidth() const
 void TableViewCell::layoutSubviews()
 {
     const int accessory = accessoryWidth();
+    // Swiped, the content and its accessory slide left by the buttons at
+    // their full width; what passes the row's left edge is cut off there.
     const int shift = m_actionsWidth;
-    // Slid aside, the icon and the start of the text would leave the row.
-    m_contentView->setGeometry(0, 0, qMax(0, width() - (shift > 0 ? shift : accessory)), height());
-    int end = width() - kMargin;
+    m_contentView->setGeometry(-shift, 0, qMax(0, width() - accessory), height());
+    int end = width() - kMargin - shift;
     for (QWidget *accessoryWidget : {m_accessoryWidget, m_accessoryView.data()}) {
         if (!accessoryWidget)
             continue;
         const QSize s = accessorySize(accessoryWidget);
         accessoryWidget->setGeometry(end - s.width(), (height() - s.height()) / 2, s.width(), s.height());
-        accessoryWidget->setVisible(shift == 0);
         end -= s.width() + kIndicatorGap;
     }
 
@@ -204,6 +204,7 @@ void TableViewCell::layoutSubviews()
             continue;
         ax -= button->width();
         button->setGeometry(ax, 0, button->width(), h);
+        button->raise();
     }
 }
 

@@ -59,8 +59,8 @@ public:
     void setIndexPath(const IndexPath &path) { m_indexPath = path; }
     void setSeparator(bool visible, int leftInset, const QColor &color, bool topLine);
 
-    // Swipe actions: shown at the right; the content keeps the room left of
-    // them, laid out again in it.
+    // Swipe actions: shown at the right, uncovered as the content slides
+    // left by their width; the content keeps its width and layout.
     void showSwipeActions(const QList<TableViewRowAction> &actions);
     void hideSwipeActions();
     bool isShowingSwipeActions() const { return !m_actionButtons.isEmpty(); }

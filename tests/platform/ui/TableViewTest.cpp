@@ -472,6 +472,71 @@ TEST_F(TableViewTest, LeftSwipeRevealsActionsThatRunTheirHandler)
     EXPECT_FALSE(table->cellForRow({0, 2})->isShowingSwipeActions());
 }
 
+TEST_F(TableViewTest, ASwipedRowSlidesItsWholeContentAsideAndATapSlidesItBack)
+{
+    names.sections = {numbered(40, "a row whose name is long enough to reach the disclosure mark ")};
+    fill();
+    ScreenTestHelpers::settle();
+    ASSERT_EQ(window->size(), QSize(375, 667));
+    QWidget *viewport = table->viewport();
+    TableViewCell *cell = table->cellForRow({0, 1});
+    ASSERT_TRUE(cell);
+    Label *title = cell->textLabel();
+    auto *indicator = cell->findChild<QWidget *>("disclosureIndicator");
+    ASSERT_TRUE(indicator);
+    const QRect titleBefore(title->mapTo(cell, QPoint(0, 0)), title->size());
+    const int indicatorBefore = indicator->mapTo(cell, QPoint(0, 0)).x();
+    const QPoint mid = cell->mapTo(viewport, cell->rect().center());
+
+    HandInput::drag(viewport, mid + QPoint(100, 0), mid - QPoint(60, 0), 8, 10);
+    ScreenTestHelpers::settle();
+    const QList<Button *> buttons = cell->swipeActionButtons();
+    ASSERT_EQ(buttons.size(), 2);
+    int slide = 0;
+    for (Button *button : buttons) {
+        EXPECT_FALSE(HandInput::seenIn(button, cell).isEmpty()) << qPrintable(button->currentTitle());
+        slide += button->width();
+    }
+    EXPECT_EQ(buttons.last()->geometry().left(), cell->width() - slide) << "the buttons fill the row's end";
+    // Slid, not squeezed: the name keeps its width, its start goes past the
+    // row's left edge, and the mark moves along to just left of the buttons.
+    EXPECT_EQ(title->width(), titleBefore.width());
+    EXPECT_EQ(title->mapTo(cell, QPoint(0, 0)).x(), titleBefore.left() - slide);
+    EXPECT_EQ(indicator->mapTo(cell, QPoint(0, 0)).x(), indicatorBefore - slide);
+    EXPECT_EQ(HandInput::seenIn(title, cell).left(), 0) << "cut at the edge";
+    EXPECT_LE(HandInput::seenIn(indicator, cell).right(), buttons.last()->geometry().left());
+
+    struct Case {
+        const char *name;
+        QPoint tap;  // in the viewport
+    };
+    const Case taps[] = {
+        {"on the slid content", mid - QPoint(120, 0)},
+        {"on another row", cell->mapTo(viewport, cell->rect().center()) + QPoint(0, 44 * 3)},
+    };
+    for (const Case &c : taps) {
+        if (!cell->isShowingSwipeActions())
+            ASSERT_TRUE(table->revealSwipeActions({0, 1})) << c.name;
+        HandInput::tap(viewport, c.tap);
+        ScreenTestHelpers::settle();
+        EXPECT_FALSE(cell->isShowingSwipeActions()) << c.name;
+        EXPECT_EQ(QRect(title->mapTo(cell, QPoint(0, 0)), title->size()), titleBefore) << c.name << ": back in place";
+        EXPECT_EQ(indicator->mapTo(cell, QPoint(0, 0)).x(), indicatorBefore) << c.name;
+        EXPECT_TRUE(names.selected.isEmpty()) << c.name << ": the tap only closed the buttons";
+    }
+
+    // A row swiped aside and scrolled away comes back from the pool in place.
+    ASSERT_TRUE(table->revealSwipeActions({0, 1}));
+    HandInput::drag(viewport, QPoint(150, 600), QPoint(150, 100), 10, 0);
+    HandInput::drag(viewport, QPoint(150, 600), QPoint(150, 100), 10, 0);
+    ScreenTestHelpers::settle();
+    ASSERT_GT(names.cellsAsked, names.cellsMade) << "cells were reused";
+    for (TableViewCell *shown : table->visibleCells()) {
+        EXPECT_FALSE(shown->isShowingSwipeActions());
+        EXPECT_EQ(shown->contentView()->x(), 0);
+    }
+}
+
 TEST_F(TableViewTest, SectionIndexScrollsToItsSection)
 {
     for (int s = 0; s < 5; ++s)

@@ -230,7 +230,7 @@ TEST_F(FileSystemTest, DeleteAndMoveChangeTheListOnlyWhenTheServerAgrees)
     EXPECT_EQ(screen->files().last(), logo);
 }
 
-TEST_F(FileSystemTest, AHoldOpensTheSheetAndASlowSwipeOnlyTheButtonsWithTheRowStillShown)
+TEST_F(FileSystemTest, AHoldOpensTheSheetAndASlowSwipeSlidesTheRowAsideForTheButtons)
 {
     colleagueRecord(1);
     roles->role = 2;
@@ -254,28 +254,26 @@ TEST_F(FileSystemTest, AHoldOpensTheSheetAndASlowSwipeOnlyTheButtonsWithTheRowSt
         TableViewCell *cell = table->cellForRow({0, 0});
         ASSERT_NE(cell, nullptr) << c.name;
         const QPoint row = cell->geometry().center();
+        auto *name = cell->findChild<Label *>(QStringLiteral("name"));
+        ASSERT_NE(name, nullptr);
+        ASSERT_FALSE(name->text().isEmpty());
+        const QRect nameBefore(name->mapTo(cell, QPoint(0, 0)), name->size());
         c.gesture(row);
         ScreenTestHelpers::settle();
         EXPECT_EQ(ScreenTestHelpers::visibleActionSheet(window.get()) != nullptr, c.sheet) << c.name;
         EXPECT_EQ(cell->isShowingSwipeActions(), c.swiped) << c.name;
         if (c.swiped) {
-            // The folder's icon and name stay on screen, left of the buttons.
+            // The whole row slides left by the buttons: the name keeps its
+            // width, and what is left of it on screen ends at the buttons.
+            int slide = 0;
+            for (Button *button : cell->swipeActionButtons())
+                slide += button->width();
             const int buttons = cell->swipeActionButtons().last()->geometry().left();
-            auto *name = cell->findChild<Label *>(QStringLiteral("name"));
-            ASSERT_NE(name, nullptr);
-            EXPECT_FALSE(name->text().isEmpty());
-            ImageView *icon = nullptr;  // the shown picture at the row's left
-            for (ImageView *image : cell->contentView()->findChildren<ImageView *>())
-                if (!image->isHidden() && (!icon || image->x() < icon->x()))
-                    icon = image;
-            const QList<QWidget *> content = {name, icon};
-            for (QWidget *part : content) {
-                ASSERT_NE(part, nullptr);
-                const QRect seen = HandInput::seenIn(part, cell);
-                EXPECT_FALSE(seen.isEmpty()) << c.name << " " << qPrintable(part->metaObject()->className());
-                EXPECT_GE(seen.left(), 0) << c.name;
-                EXPECT_LE(seen.right(), buttons) << c.name;
-            }
+            EXPECT_EQ(buttons, cell->width() - slide) << c.name;
+            EXPECT_EQ(QRect(name->mapTo(cell, QPoint(0, 0)), name->size()), nameBefore.translated(-slide, 0)) << c.name;
+            const QRect seen = HandInput::seenIn(name, cell);
+            EXPECT_FALSE(seen.isEmpty()) << c.name;
+            EXPECT_LE(seen.right(), buttons) << c.name;
         }
         if (c.sheet)
             ScreenTestHelpers::chooseSheetItem(QStringLiteral("取消"), window.get());

@@ -110,14 +110,16 @@ TEST_F(HomeTest, SwipeActionsFollowTheRowTitles)
     EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), rows - 1);
 }
 
-TEST_F(HomeTest, ARowSwipedAsideKeepsItsNameAndPreviewWhereTheyWere)
+TEST_F(HomeTest, ARowSwipedAsideSlidesItsNameAndPreviewByTheButtons)
 {
     addRow(PelmoMsgGroupData::kTypeChat, kFriend, 900, QStringLiteral("李娜"));
     showList();
     auto *cell = qobject_cast<PelmoBaseMsgGroupTableViewCell *>(list->tableView()->cellForRow(IndexPath{0, 0}));
     ASSERT_TRUE(cell);
-    const QRect name = cell->title()->geometry();
-    const QRect preview = cell->content()->geometry();
+    const auto inRow = [cell](QWidget *part) { return QRect(part->mapTo(cell, QPoint(0, 0)), part->size()); };
+    const QRect name = inRow(cell->title());
+    const QRect preview = inRow(cell->content());
+    const QRect time = inRow(cell->time());
     ASSERT_GT(name.width(), 100);
 
     // A finger drags the row to the left.
@@ -126,10 +128,14 @@ TEST_F(HomeTest, ARowSwipedAsideKeepsItsNameAndPreviewWhereTheyWere)
     HandInput::drag(viewport, mid + QPoint(120, 0), mid - QPoint(120, 0), 8, 10);
     ScreenTestHelpers::settle();
     ASSERT_FALSE(cell->swipeActionButtons().isEmpty());
-    // The buttons cover the row's end; the name and preview stay put.
-    EXPECT_EQ(cell->title()->geometry(), name);
-    EXPECT_EQ(cell->content()->geometry(), preview);
-    EXPECT_GT(cell->swipeActionButtons().last()->geometry().left(), name.left() + 60);
+    int slide = 0;
+    for (Button *button : cell->swipeActionButtons())
+        slide += button->width();
+    // Name, preview and time slide whole; the buttons take the room they left.
+    EXPECT_EQ(inRow(cell->title()), name.translated(-slide, 0));
+    EXPECT_EQ(inRow(cell->content()), preview.translated(-slide, 0));
+    EXPECT_EQ(inRow(cell->time()), time.translated(-slide, 0));
+    EXPECT_EQ(cell->swipeActionButtons().last()->geometry().left(), cell->width() - slide);
 }
 
 TEST_F(HomeTest, DeletingMatchesTheShownRowByKind)

@@ -4,6 +4,7 @@
 // per tap.
 
 #include "TaskListsFixture.h"
+#include "../../../../platform/ui/HandInput.h"
 
 #include "Profession/Task/Lists/TaskListFatherTableViewCell.h"
 #include "Profession/Task/Lists/TaskListViewController.h"
@@ -187,6 +188,46 @@ TEST_F(TaskListScreenTest, SwipeCompleteSendsOnceAndARefusalKeepsTheRow)
     EXPECT_EQ(task->status, TaskData::kToComplete);
     EXPECT_EQ(ScreenTestHelpers::visibleToastText(window.get()), QStringLiteral("任务已完成"));
     EXPECT_GE(screen->rowOfTask(task->tkId), 0);
+}
+
+TEST_F(TaskListScreenTest, ASwipedTaskRowSlidesAsideWholeAndATapSlidesItBack)
+{
+    TaskListViewController *screen = open();
+    ASSERT_EQ(window->size(), QSize(375, 667));
+    TableView *table = ScreenTestHelpers::findTable(screen);
+    const TaskDataPtr task = taskTitled(screen, QStringLiteral("整理季度销售报表"));
+    ASSERT_TRUE(task);
+    auto *cell = qobject_cast<TaskListBaseTableViewCell *>(table->cellForRow(IndexPath{0, screen->rowOfTask(task->tkId)}));
+    ASSERT_TRUE(cell);
+    const auto inRow = [cell](QWidget *part) { return QRect(part->mapTo(cell, QPoint(0, 0)), part->size()); };
+    const QRect title = inRow(cell->titleLabel());
+    const QRect line = inRow(cell->principal());
+    ASSERT_GT(title.width(), 60);
+
+    QWidget *viewport = table->viewport();
+    const QPoint mid = cell->mapTo(viewport, cell->rect().center());
+    HandInput::drag(viewport, mid + QPoint(100, 0), mid - QPoint(80, 0), 8, 10);
+    ScreenTestHelpers::settle();
+    const QList<Button *> buttons = cell->swipeActionButtons();
+    ASSERT_FALSE(buttons.isEmpty());
+    int slide = 0;
+    for (Button *button : buttons) {
+        EXPECT_FALSE(HandInput::seenIn(button, cell).isEmpty()) << qPrintable(button->currentTitle());
+        slide += button->width();
+    }
+    EXPECT_EQ(buttons.last()->geometry().left(), cell->width() - slide);
+    // The title and its line keep their width and move left with the row.
+    EXPECT_EQ(inRow(cell->titleLabel()), title.translated(-slide, 0));
+    EXPECT_EQ(inRow(cell->principal()), line.translated(-slide, 0));
+
+    // A tap on another row only slides it back.
+    const QPoint other = mid + QPoint(0, mid.y() > 300 ? -cell->height() : cell->height());
+    HandInput::tap(viewport, other);
+    ScreenTestHelpers::settle();
+    EXPECT_FALSE(cell->isShowingSwipeActions());
+    EXPECT_EQ(inRow(cell->titleLabel()), title);
+    EXPECT_EQ(inRow(cell->principal()), line);
+    EXPECT_EQ(ScreenTestHelpers::topScreen(window.get()), screen) << "the tap opened nothing";
 }
 
 TEST_F(TaskListScreenTest, DeleteFindsItsRowByIdAfterAReload)

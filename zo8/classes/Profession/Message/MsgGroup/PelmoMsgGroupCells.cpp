@@ -253,7 +253,7 @@ ImageView *PelmoBaseMsgGroupTableViewCell::addMark(const QString &imageName)
 void PelmoBaseMsgGroupTableViewCell::layoutSubviews()
 {
     TableViewCell::layoutSubviews();
-    const int w = rowWidth();
+    const int w = contentView()->width();
     const int h = contentView()->height();
     const double s = fontScale();
     const int side = m_logoSide;
@@ -301,7 +301,7 @@ void PelmoMsgGroupTableViewCell::configuration(const Model &model)
 void PelmoMsgGroupTableViewCell::layoutSubviews()
 {
     PelmoBaseMsgGroupTableViewCell::layoutSubviews();
-    const int w = rowWidth();
+    const int w = contentView()->width();
     const int h = contentView()->height();
     m_muteView->setGeometry(w - 26, h / 2 + 5, 14, 14);
     m_imageJinji->setGeometry(w - 46, h / 2 + 4, 16, 16);
@@ -380,7 +380,7 @@ void ChatMsgGroupTableViewCell::layoutSubviews()
     const QRect line = m_content->geometry();
     m_failedView->setGeometry(line.x(), line.y() + (line.height() - 14) / 2, 14, 14);
     m_contentFailed->setGeometry(line.adjusted(18, 0, 0, 0));
-    const int w = rowWidth();
+    const int w = contentView()->width();
     m_muteView->setGeometry(w - 26, line.y() + (line.height() - 14) / 2, 14, 14);
 }
 
@@ -446,7 +446,7 @@ void DiscussMsgGroupTableViewCell::layoutSubviews()
     const QRect line = m_content->geometry();
     m_failedView->setGeometry(line.x(), line.y() + (line.height() - 14) / 2, 14, 14);
     m_contentFailed->setGeometry(line.adjusted(18, 0, 0, 0));
-    const int w = rowWidth();
+    const int w = contentView()->width();
     m_muteView->setGeometry(w - 26, line.y() + (line.height() - 14) / 2, 14, 14);
 }
 

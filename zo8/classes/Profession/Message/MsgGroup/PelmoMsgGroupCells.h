@@ -60,9 +60,6 @@ public:
 
 protected:
     void layoutSubviews() override;
-    // The row's own width: swiped aside, the content narrows by the buttons,
-    // which then cover the row's end rather than squeeze name and preview.
-    int rowWidth() const { return width(); }
     // The avatar's side in points.
     int logoSide() const { return m_logoSide; }
     // Places a mark at the right of the preview line.
