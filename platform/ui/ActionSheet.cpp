@@ -55,13 +55,17 @@ QPushButton *ActionSheet::makeButton(int index, QWidget *parent)
 void ActionSheet::build()
 {
     // The sheet's own look, kept on the sheet so that no other widget
-    // matches these rules.
+    // matches these rules. Panel and groups are opaque: the screen shows
+    // dimmed above the sheet only, never through its buttons.
     setStyleSheet(UIStyle::dialogButtonRules(QStringLiteral("ActionSheet"), 20) + QStringLiteral(
-        "ActionSheet #sheetGroup, ActionSheet #cancelGroup { background: rgba(248,248,248,0.98); border-radius: 12px; }"
-        "ActionSheet #sheetTitle { color: #8F8E94; font-size: 13px; }"));
+        "ActionSheet #sheetPanel { background: %1; }"
+        "ActionSheet #sheetGroup, ActionSheet #cancelGroup { background: white; border-radius: 12px; }"
+        "ActionSheet #sheetTitle { color: #8F8E94; font-size: 13px; }").arg(UIStyle::groupedBackgroundColor().name()));
     m_panel = new QWidget(this);
+    m_panel->setObjectName(QStringLiteral("sheetPanel"));
+    m_panel->setAttribute(Qt::WA_StyledBackground);
     auto *column = new QVBoxLayout(m_panel);
-    column->setContentsMargins(kSheetMargin, 0, kSheetMargin, kSheetMargin);
+    column->setContentsMargins(kSheetMargin, kSheetMargin, kSheetMargin, kSheetMargin);
     column->setSpacing(kSheetMargin);
     auto *group = new QWidget(m_panel);
     group->setObjectName(QStringLiteral("sheetGroup"));

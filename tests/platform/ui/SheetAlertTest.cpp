@@ -6,6 +6,7 @@
 #include "ui/ActionSheet.h"
 #include "ui/AlertView.h"
 #include "ui/ProgressHUD.h"
+#include "ui/UIStyle.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -84,6 +85,47 @@ TEST_F(SheetAlertTest, ASheetTurnedWithThePhoneKeepsItsButtonsInSight)
             << restMs << ": " << cancel->mapTo(sheet, QPoint(0, cancel->height())).y();
         QTest::qWait(400);
         EXPECT_EQ(cancel->mapTo(sheet, QPoint(0, cancel->height())).y(), 568 - 8) << restMs;
+        sheet->dismiss();
+        ScreenTestHelpers::settle();
+    }
+}
+
+TEST_F(SheetAlertTest, ASheetIsOpaqueOverWhateverTheScreenShowsBelow)
+{
+    ASSERT_EQ(window->size(), QSize(375, 667));
+    const QColor white(Qt::white);
+    const QColor gap = UIStyle::groupedBackgroundColor();
+    // Strong colours under the whole sheet.
+    for (const QColor below : {QColor(255, 0, 255), QColor(0, 90, 0)}) {
+        ViewController *screen = topScreen();
+        ASSERT_TRUE(screen);
+        screen->setStyleSheet(QStringLiteral("background: %1;").arg(below.name()));
+        screen->setAttribute(Qt::WA_StyledBackground);
+        auto *sheet = new ActionSheet("保存图片", "取消", "删除", {"转发", "保存到手机"}, record());
+        sheet->show();
+        QTest::qWait(400);
+        ScreenTestHelpers::settle();
+        const QImage seen = window->grab().toImage();
+        const auto at = [&](QWidget *widget, QPoint local) {
+            return seen.pixelColor(widget->mapTo(window.get(), local)).name();
+        };
+        const QList<QPushButton *> buttons = sheet->findChildren<QPushButton *>();
+        ASSERT_EQ(buttons.size(), 4);
+        for (QPushButton *button : buttons) {
+            // Beside the title, clear of the rounded corners.
+            const int y = button->height() / 2;
+            for (const int x : {20, button->width() - 20})
+                EXPECT_EQ(at(button, QPoint(x, y)), white.name()) << qPrintable(button->text()) << " over " << qPrintable(below.name());
+        }
+        QAbstractButton *cancel = ScreenTestHelpers::findButton(sheet, "取消");
+        ASSERT_TRUE(cancel);
+        // The gaps beside and between the groups.
+        EXPECT_EQ(at(cancel, QPoint(-4, cancel->height() / 2)), gap.name()) << qPrintable(below.name());
+        EXPECT_EQ(at(cancel, QPoint(cancel->width() / 2, -4)), gap.name()) << qPrintable(below.name());
+        // Above the sheet the screen shows, dimmed.
+        const QColor above = seen.pixelColor(10, 100);
+        EXPECT_NE(above, below);
+        EXPECT_GT(qAbs(above.red() - above.green()) + qAbs(above.green() - above.blue()), 40) << "still the screen's colour";
         sheet->dismiss();
         ScreenTestHelpers::settle();
     }
