@@ -776,7 +776,7 @@ TEST_F(TableViewTest, AHandDragsPullsTurnsTheWheelSwipesAndHolds)
         TableViewCell *swipedRow = table->cellForRow({0, 3});
         EXPECT_EQ(swipedRow && swipedRow->isShowingSwipeActions(), c.swiped) << c.name;
         if (c.swiped && swipedRow) {
-            // The row still shows its name and detail, left of the buttons.
+            // What shows of the name and detail ends where the buttons begin.
             const int buttonsLeft = swipedRow->swipeActionButtons().last()->geometry().left();
             for (Label *label : {swipedRow->textLabel(), swipedRow->detailTextLabel()}) {
                 const QRect seen = HandInput::seenIn(label, swipedRow);
