@@ -12,6 +12,10 @@
 #include "ui/CollectionViewDelegate.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/TableView.h"
+#include "ui/TableViewCell.h"
+#include "ui/TableViewDataSource.h"
+#include "ui/TableViewDelegate.h"
 
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -274,4 +278,71 @@ TEST_F(CollectionViewTest, AGridThatScrollsHasTheColumnsOfOneThatDoesNot)
     EXPECT_EQ(many.firstRow, few.firstRow);
     ASSERT_EQ(few.firstRow.size(), 5);
     EXPECT_LE(few.firstRow.last().right(), screen->width() - 3) << "the last column keeps the inset";
+}
+
+// The members' grid of a chat's details: a grid as tall as its tiles inside
+// the first row of a list. A drag begun on a member drags the list, which
+// comes to rest where it was taken, and opens neither the member nor the row.
+TEST_F(CollectionViewTest, ADragOnAGridInsideARowDragsTheList)
+{
+    struct Rows : TableViewDataSource, TableViewDelegate {
+        GridTiles *tiles = nullptr;
+        QList<IndexPath> selected;
+        int numberOfRowsInSection(TableView *, int) override { return 30; }
+        int heightForRow(TableView *, const IndexPath &path) override { return path.row == 0 ? 110 : 44; }
+        TableViewCell *cellForRow(TableView *, const IndexPath &path) override
+        {
+            auto *cell = new TableViewCell(TableViewCell::CellStyle::Default);
+            if (path.row > 0) {
+                cell->textLabel()->setText(QString::number(path.row));
+                return cell;
+            }
+            auto *grid = new CollectionView(cell->contentView());
+            grid->setGeometry(0, 0, 375, 110);
+            grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            grid->setPassesEmptyTapsToParent(true);
+            grid->setItemsPerRow(4);
+            grid->setItemSize(QSize(0, 80));
+            grid->setSectionInset(QMargins(15, 15, 15, 15));
+            grid->setDelegate(tiles);
+            grid->setDataSource(tiles);
+            return cell;
+        }
+        void didSelectRow(TableView *, const IndexPath &path) override { selected.append(path); }
+    };
+    struct Case {
+        const char *name;
+        QPoint by;
+        int restingOffset;
+        int taps;
+    };
+    const Case cases[] = {
+        {"a tap on a member", {}, 0, 1},
+        {"a scroll up from a member", {0, -100}, 100, 0},
+        {"a pull down from a member", {0, 120}, 0, 0},
+    };
+    for (const Case &c : cases) {
+        GridTiles tiles;
+        tiles.names = gridNames(3);
+        Rows rows;
+        rows.tiles = &tiles;
+        auto *table = new TableView(TableView::Style::Plain, screen);
+        table->setGeometry(screen->rect());
+        table->show();
+        table->setDelegate(&rows);
+        table->setDataSource(&rows);
+        const QPoint onName(40, 15 + 65);
+        ASSERT_TRUE(qobject_cast<Label *>(table->viewport()->childAt(onName))) << c.name;
+        if (c.by.isNull())
+            HandInput::tap(table->viewport(), onName);
+        else
+            HandInput::drag(table->viewport(), onName, onName + c.by, 8);
+        QTest::qWait(350);
+        EXPECT_EQ(table->contentOffsetY(), c.restingOffset) << c.name;
+        EXPECT_EQ(tiles.selected.size(), c.taps) << c.name;
+        EXPECT_TRUE(rows.selected.isEmpty()) << c.name;
+        table->setDataSource(nullptr);
+        table->setDelegate(nullptr);
+        delete table;
+    }
 }
