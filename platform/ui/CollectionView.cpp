@@ -530,6 +530,9 @@ bool CollectionView::handleTouch(CollectionViewCell *cell, QMouseEvent *mouse)
         if (!(mouse->buttons() & Qt::LeftButton) || m_handedOn)
             return false;
         if (!m_touching) {
+            // A press on the empty space was the row's.
+            if (!cell && m_passesEmptyTaps)
+                return false;
             // A view in an item took the press (a button): the grid still
             // drags from where the press began, and taps nothing.
             beginPress(nullptr, PressHold::pressPoint().value_or(global));
