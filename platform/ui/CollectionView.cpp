@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <algorithm>
+#include <utility>
 
 CollectionView::CollectionView(QWidget *parent) : QAbstractScrollArea(parent)
 {
@@ -127,10 +128,20 @@ void CollectionView::itemsMovedUnderPress()
         return;
     // The finger now lies on whatever item came there: the release taps none.
     m_pressStale = true;
-    if (m_longPress)
-        m_longPress->stop();
-    for (CollectionViewCell *cell : viewport()->findChildren<CollectionViewCell *>())
-        cell->setHighlighted(false);
+    cancelHold();
+    clearHighlights();
+}
+
+void CollectionView::itemsChangedUnderPress()
+{
+    if (!m_touching || m_pressStale || m_pressChanged || m_moving.section >= 0)
+        return;
+    // Grids reload for many reasons (a picture arrived, a timer): the
+    // release decides whether the item under the finger is still the one
+    // pressed.
+    m_pressChanged = true;
+    cancelHold();
+    clearHighlights();
 }
 
 void CollectionView::computeLayout()
@@ -326,7 +337,7 @@ void CollectionView::layoutHeaders()
 
 void CollectionView::reloadData()
 {
-    itemsMovedUnderPress();
+    itemsChangedUnderPress();
     m_selected.clear();
     for (const auto &cell : std::as_const(m_visible))
         recycle(cell);
@@ -426,18 +437,78 @@ bool CollectionView::viewportEvent(QEvent *event)
     return QAbstractScrollArea::viewportEvent(event);
 }
 
+void CollectionView::cancelHold()
+{
+    if (m_longPress)
+        m_longPress->stop();
+    PressHold::cancelPress();
+}
+
+void CollectionView::clearHighlights()
+{
+    for (CollectionViewCell *cell : viewport()->findChildren<CollectionViewCell *>())
+        if (cell->isHighlighted())
+            cell->setHighlighted(false);
+}
+
+void CollectionView::endPress()
+{
+    m_touching = false;
+    m_dragging = false;
+    m_handedOn = false;
+    m_pressed = IndexPath{-1, -1};
+    if (m_longPress)
+        m_longPress->stop();
+    PressHold::givePressBack(viewport());
+    clearHighlights();
+}
+
+void CollectionView::beginPress(CollectionViewCell *cell, const QPoint &global)
+{
+    m_touching = true;
+    m_pressStale = false;
+    m_pressChanged = false;
+    m_handedOn = false;
+    m_pressItem = cell ? cell->indexPath() : IndexPath{-1, -1};
+    m_pressRect = rectForItem(m_pressItem);
+    m_pressLook = cell ? itemLook(cell) : QStringList();
+    m_pressGlobal = global;
+    m_pressOffset = verticalScrollBar()->value();
+    m_dragging = false;
+    // A view in an item may take the release (a picture that opens, a
+    // button): the grid ends its press anyway.
+    PressHold::whenPressEnds(this, [this, serial = ++m_pressSerial](const QPoint &at, QWidget *reached) {
+        if (serial != m_pressSerial)
+            return;
+        m_handedOn = false;
+        if (!m_touching || m_moving.section >= 0)
+            return;
+        if (reached && viewport()->isAncestorOf(reached)) {
+            endPress();
+            return;
+        }
+        releaseLost(at);
+    });
+}
+
+void CollectionView::releaseLost(const QPoint &global)
+{
+    // Still the cell pressed under the finger: the release is its own.
+    CollectionViewCell *under = m_visible.value(indexPathForPoint(viewport()->mapFromGlobal(global)));
+    CollectionViewCell *cell = under && under->indexPath() == m_pressItem ? under : nullptr;
+    const QPoint local = cell ? cell->mapFromGlobal(global) : viewport()->mapFromGlobal(global);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    handleTouch(cell, &release);
+}
+
 bool CollectionView::handleTouch(CollectionViewCell *cell, QMouseEvent *mouse)
 {
+    const QPoint global = mouse->globalPosition().toPoint();
     switch (mouse->type()) {
     case QEvent::MouseButtonPress:
         if (mouse->button() != Qt::LeftButton || (!cell && m_passesEmptyTaps))
             return false;
-        m_touching = true;
-        m_pressStale = false;
-        m_pressItem = cell ? cell->indexPath() : IndexPath{-1, -1};
-        m_pressGlobal = mouse->globalPosition().toPoint();
-        m_pressOffset = verticalScrollBar()->value();
-        m_dragging = false;
+        beginPress(cell, global);
         if (!cell)
             return true;
         cell->setHighlighted(true);
@@ -456,41 +527,68 @@ bool CollectionView::handleTouch(CollectionViewCell *cell, QMouseEvent *mouse)
         }
         return true;
     case QEvent::MouseMove: {
-        if (!m_touching || !(mouse->buttons() & Qt::LeftButton))
+        if (!(mouse->buttons() & Qt::LeftButton) || m_handedOn)
             return false;
-        const QPoint delta = mouse->globalPosition().toPoint() - m_pressGlobal;
+        if (!m_touching) {
+            // A press on the empty space was the row's.
+            if (!cell && m_passesEmptyTaps)
+                return false;
+            // A view in an item took the press (a button): the grid still
+            // drags from where the press began, and taps nothing.
+            beginPress(nullptr, PressHold::pressPoint().value_or(global));
+        }
         if (m_moving.section >= 0)
             return true;
+        const QPoint delta = global - m_pressGlobal;
+        if (delta.manhattanLength() > PressHold::kSlop)
+            cancelHold();
         if (!m_dragging && qAbs(delta.y()) > 6) {
-            if (m_longPress)
-                m_longPress->stop();
-            PressHold::cancelPress();
+            cancelHold();
+            clearHighlights();
+            if (m_passesEmptyTaps && verticalScrollBar()->maximum() <= 0) {
+                // A grid that never scrolls inside its row: the list
+                // around it drags instead.
+                m_handedOn = true;
+                m_touching = false;
+                m_pressed = IndexPath{-1, -1};
+                return false;
+            }
             m_dragging = true;
-            if (cell)
-                cell->setHighlighted(false);
+            PressHold::takePress(viewport());
         }
         if (m_dragging)
             verticalScrollBar()->setValue(m_pressOffset - delta.y());
         return true;
     }
-    case QEvent::MouseButtonRelease:
-        if (!m_touching || mouse->button() != Qt::LeftButton)
+    case QEvent::MouseButtonRelease: {
+        if (mouse->button() != Qt::LeftButton)
             return false;
-        m_touching = false;
-        if (cell)
-            cell->setHighlighted(false);
-        if (m_longPress)
-            m_longPress->stop();
-        m_pressed = IndexPath{-1, -1};
+        if (std::exchange(m_handedOn, false) || !m_touching)
+            return false;
+        const bool dragged = m_dragging;
+        const bool stale = m_pressStale;
+        const bool changed = m_pressChanged;
+        const IndexPath pressed = m_pressItem;
         if (m_moving.section >= 0) {
-            dropMovingItem(indexPathForPoint(viewport()->mapFromGlobal(mouse->globalPosition().toPoint())));
+            endPress();
+            dropMovingItem(indexPathForPoint(viewport()->mapFromGlobal(global)));
             return true;
         }
-        if (!m_dragging && !m_pressStale && cell && cell->indexPath() == m_pressItem
-            && cell->rect().contains(cell->mapFromGlobal(mouse->globalPosition().toPoint())))
-            tapItem(m_pressItem);
-        m_dragging = false;
+        endPress();
+        if (dragged || stale || !pressed.isValid())
+            return true;
+        if (changed) {
+            // Reloaded under the finger: the item there now, whichever cell
+            // shows it, when it is the one pressed as it was.
+            const IndexPath there = indexPathForPoint(viewport()->mapFromGlobal(global));
+            CollectionViewCell *now = m_visible.value(there);
+            if (there == pressed && now && rectForItem(there) == m_pressRect && itemLook(now) == m_pressLook)
+                tapItem(there);
+        } else if (cell && cell->indexPath() == pressed && cell->rect().contains(cell->mapFromGlobal(global))) {
+            tapItem(pressed);
+        }
         return true;
+    }
     default:
         return false;
     }
@@ -528,15 +626,8 @@ IndexPath CollectionView::indexPathForPoint(const QPoint &viewportPoint) const
 // A touch on a grid that goes out of sight is cancelled, not tapped.
 void CollectionView::hideEvent(QHideEvent *event)
 {
-    if (m_touching && m_moving.section < 0) {
-        m_touching = false;
-        m_dragging = false;
-        if (m_longPress)
-            m_longPress->stop();
-        m_pressed = IndexPath{-1, -1};
-        for (CollectionViewCell *cell : viewport()->findChildren<CollectionViewCell *>())
-            cell->setHighlighted(false);
-    }
+    if (m_touching && m_moving.section < 0)
+        endPress();
     QAbstractScrollArea::hideEvent(event);
 }
 

@@ -110,8 +110,17 @@ private:
     void updateVisible();
     // One pass of updateVisible; stops early when a reload was asked during it.
     void layOutVisible();
-    // Items reloaded or scrolled while one is pressed.
+    // Items scrolled while one is pressed: the release taps none.
     void itemsMovedUnderPress();
+    // Items reloaded while one is pressed: the release taps the item under
+    // the finger when it is the one pressed, at its place, showing the same.
+    void itemsChangedUnderPress();
+    void beginPress(CollectionViewCell *cell, const QPoint &global);
+    void endPress();
+    void cancelHold();
+    void clearHighlights();
+    // The release reached no widget (the one pressed went): end as it would have.
+    void releaseLost(const QPoint &global);
     void recycle(CollectionViewCell *cell);
 
     CollectionViewDataSource *m_dataSource = nullptr;
@@ -143,6 +152,12 @@ private:
     // The item under the finger at the press; stale once items changed or scrolled.
     IndexPath m_pressItem{-1, -1};
     bool m_pressStale = false;
+    bool m_pressChanged = false;
+    // The press was handed to the list around the grid.
+    bool m_handedOn = false;
+    QRect m_pressRect;
+    QStringList m_pressLook;
+    quint64 m_pressSerial = 0;
     IndexPath m_moving{-1, -1};
     PressHold *m_longPress = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QWidget>
 #include <QTimer>
 #include <utility>
 
@@ -44,6 +45,23 @@ public:
         m_ended.append({QPointer<QObject>(context), std::move(ended)});
     }
 
+    void take(QWidget *taker)
+    {
+        if (!taker || !taker->isVisible() || (m_taker == taker && QWidget::mouseGrabber() == taker))
+            return;
+        m_taker = taker;
+        taker->grabMouse();
+    }
+
+    void giveBack(QWidget *taker)
+    {
+        if (!taker || m_taker != taker)
+            return;
+        m_taker = nullptr;
+        if (QWidget::mouseGrabber() == taker)
+            taker->releaseMouse();
+    }
+
     void cancel()
     {
         if (m_owner)
@@ -80,6 +98,10 @@ protected:
                 break;
             cancel();
             m_down = false;
+            // The window sees the release before the widget it goes to: the
+            // grab is given back once the taker has it.
+            if (watched->isWidgetType())
+                giveBack(m_taker);
             if (watched->isWidgetType() && !m_releasedOn)
                 m_releasedOn = static_cast<QWidget *>(watched);
             if (!m_ended.isEmpty()) {
@@ -115,6 +137,7 @@ private:
     }
 
     QPointer<PressHold> m_owner;
+    QPointer<QWidget> m_taker;
     QPoint m_pressGlobal;
     quint64 m_pressTime = 0;
     bool m_down = false;
@@ -167,6 +190,16 @@ void PressHold::cancelPress()
 std::optional<QPoint> PressHold::pressPoint()
 {
     return PressHoldTracker::instance()->pressPoint();
+}
+
+void PressHold::takePress(QWidget *taker)
+{
+    PressHoldTracker::instance()->take(taker);
+}
+
+void PressHold::givePressBack(QWidget *taker)
+{
+    PressHoldTracker::instance()->giveBack(taker);
 }
 
 void PressHold::whenPressEnds(QObject *context, std::function<void(const QPoint &, QWidget *)> ended)

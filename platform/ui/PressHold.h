@@ -43,6 +43,12 @@ public:
     // none: the widget pressed was deleted, a filter took it). A view that
     // never heard its release ends its press itself.
     static void whenPressEnds(QObject *context, std::function<void(const QPoint &globalRelease, QWidget *reached)> ended);
+    // A list that drags takes the rest of the press going on, the release
+    // too, from the view in its item the finger began on (a picture, a
+    // button), as a phone's list cancels their touches: they take no tap.
+    // Given back at the release, or earlier by givePressBack.
+    static void takePress(QWidget *taker);
+    static void givePressBack(QWidget *taker);
 
 private:
     friend class PressHoldTracker;

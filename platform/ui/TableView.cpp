@@ -271,20 +271,6 @@ void TableView::clearHighlights()
             cell->setHighlighted(false);
 }
 
-// What a row shows, to tell a row reloaded as it was from another that
-// came to its place.
-static QStringList rowLook(const TableViewCell *cell)
-{
-    QStringList look{QString::fromLatin1(cell->metaObject()->className())};
-    for (const QLabel *label : cell->findChildren<QLabel *>()) {
-        if (!label->isVisibleTo(cell))
-            continue;
-        const auto *own = qobject_cast<const Label *>(label);
-        look.append(own ? own->text() : label->text());
-    }
-    return look;
-}
-
 void TableView::computeLayout()
 {
     m_sections.clear();
@@ -1001,7 +987,7 @@ bool TableView::handleTouch(TableViewCell *cell, QEvent *event)
         m_pressStale = false;
         m_pressRowsChanged = false;
         m_pressRowTop = rectForRow(m_pressPath).top();
-        m_pressLook = cell ? rowLook(cell) : QStringList();
+        m_pressLook = cell ? itemLook(cell) : QStringList();
         m_pressGlobal = global;
         m_pressOffset = contentOffsetY();
         m_dragging = false;
@@ -1097,7 +1083,7 @@ bool TableView::handleTouch(TableViewCell *cell, QEvent *event)
                 const IndexPath there = indexPathForRowAt(viewport()->mapFromGlobal(global));
                 TableViewCell *now = cellForRow(there);
                 if (there == m_pressPath && now && rectForRow(there).top() == m_pressRowTop
-                    && rowLook(now) == m_pressLook)
+                    && itemLook(now) == m_pressLook)
                     tapRow(there);
             } else if (pressed && pressed == cell && !m_pressStale && indexPathForCell(cell) == m_pressPath
                        && cell->rect().contains(cell->mapFromGlobal(global))) {
@@ -1124,16 +1110,12 @@ void TableView::takePress()
     // As a phone's list cancels the touches of the views in its rows once
     // it drags: the rest of the press, the release too, comes here, so a
     // picture or a link the finger started on takes no tap.
-    if (m_grabbing || !viewport()->isVisible())
-        return;
-    m_grabbing = true;
-    viewport()->grabMouse();
+    PressHold::takePress(viewport());
 }
 
 void TableView::givePressBack()
 {
-    if (std::exchange(m_grabbing, false))
-        viewport()->releaseMouse();
+    PressHold::givePressBack(viewport());
 }
 
 void TableView::releaseLost(const QPoint &global)

@@ -254,7 +254,6 @@ private:
     int m_pressOffset = 0;
     bool m_dragging = false;
     bool m_swiping = false;
-    bool m_grabbing = false;
     bool m_touching = false;
     PressHold *m_hold;
     bool m_held = false;

@@ -38,6 +38,17 @@ public:
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
 
+    // The bars lie over the content's edge and take no width from it, as a
+    // phone's scroll indicators: a list or grid long enough to scroll lays
+    // out as wide as a short one.
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_ScrollBar_Transient)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl part,
                          const QWidget *widget) const override
     {
