@@ -237,7 +237,7 @@ TableViewCell *DeletedFileListViewController::cellForRow(TableView *table, const
 
 int DeletedFileListViewController::heightForRow(TableView *, const IndexPath &)
 {
-    return FileSingleTableViewCell::kRowHeight;
+    return FileSingleTableViewCell::rowHeight();
 }
 
 void DeletedFileListViewController::didSelectRow(TableView *table, const IndexPath &indexPath)
