@@ -63,24 +63,24 @@ QString ContactBaseTableViewCell::roleMarkName(quint64 roleId)
 
 namespace {
 
-QFont nameFont()
+QFont colleagueNameFont()
 {
     QFont font(QStringLiteral("Helvetica"));
     font.setPixelSize(int(ChangeFontLabel::currentSelectFontSize()));
     return font;
 }
 
-QFont detailFont()
+QFont colleagueDetailFont()
 {
     return UIStyle::font(12 * ContactRowSupport::chosenScale());
 }
 
-int nameLineHeight(const QFont &font)
+int colleagueNameLineHeight(const QFont &font)
 {
     return std::max(22, QFontMetrics(font).height());
 }
 
-int detailLineHeight(const QFont &font)
+int colleagueDetailLineHeight(const QFont &font)
 {
     return std::max(16, QFontMetrics(font).height());
 }
@@ -89,7 +89,8 @@ int detailLineHeight(const QFont &font)
 
 int ContactBaseTableViewCell::rowHeight()
 {
-    return std::max(55, nameLineHeight(nameFont()) + 1 + detailLineHeight(detailFont()) + 4);
+    return std::max(55, colleagueNameLineHeight(colleagueNameFont()) + 1
+                            + colleagueDetailLineHeight(colleagueDetailFont()) + 4);
 }
 
 int ContactBaseTableViewCell::nameWidthFor(int measured, int screenWidth)
@@ -109,9 +110,9 @@ void ContactBaseTableViewCell::configuration(const std::shared_ptr<ContactData> 
     const QString name = contact ? contact->displayName() : QString();
     m_name->setText(name);
     // Measured in the face the label draws with, at the user's size.
-    const QFont font = nameFont();
+    const QFont font = colleagueNameFont();
     m_name->setTextFont(font);
-    m_detail->setTextFont(detailFont());
+    m_detail->setTextFont(colleagueDetailFont());
     const int measured = int(std::ceil(QFontMetricsF(font).horizontalAdvance(name)));
     m_nameWidth = nameWidthFor(measured, QVRScreen::width());
     m_btnSelect->setSelected(contact && contact->selected);
@@ -141,8 +142,8 @@ void ContactBaseTableViewCell::layoutSubviews()
     const int nameWidth = std::min(room, m_nameWidth);
     // 22 and 16 points at the standard size; taller where the chosen
     // size's lines need it.
-    const int nameHeight = nameLineHeight(m_name->font());
-    const int detailHeight = detailLineHeight(m_detail->font());
+    const int nameHeight = colleagueNameLineHeight(m_name->font());
+    const int detailHeight = colleagueDetailLineHeight(m_detail->font());
     const bool detail = !m_detail->text().isEmpty();
     const int nameTop = detail ? std::max(0, (h - nameHeight - 1 - detailHeight) / 2) : (h - nameHeight) / 2;
     m_name->setGeometry(textX, nameTop, nameWidth, nameHeight);

@@ -93,14 +93,14 @@ const QStringList &costSectionTitles()
 }
 
 // The member's chosen size over the standard 16.
-double chosenScale()
+double costFormScale()
 {
     return double(ChangeFontLabel::currentSelectFontSize()) / 16.0;
 }
 
-QFont headerFont()
+QFont costHeaderFont()
 {
-    QFont font = UIStyle::font(15 * chosenScale());
+    QFont font = UIStyle::font(15 * costFormScale());
     font.setBold(true);
     return font;
 }
@@ -243,7 +243,7 @@ void CostConsultNewOrEditViewController::build()
     m_keeper->hide();
     QPointer<CostConsultNewOrEditViewController> self(this);
     const auto &sections = costFormRows();
-    const double scale = chosenScale();
+    const double scale = costFormScale();
     for (int s = 0; s < sections.size(); ++s) {
         QList<TableViewCell *> cells;
         for (int r = 0; r < sections.at(s).size(); ++r) {
@@ -413,7 +413,7 @@ TableViewCell *CostConsultNewOrEditViewController::cellForRow(TableView *, const
 int CostConsultNewOrEditViewController::heightForHeaderInSection(TableView *, int)
 {
     // 25 points, or the title's line at a larger chosen size.
-    return qMax(25, QFontMetrics(headerFont()).height());
+    return qMax(25, QFontMetrics(costHeaderFont()).height());
 }
 
 int CostConsultNewOrEditViewController::heightForRow(TableView *, const IndexPath &indexPath)
@@ -436,7 +436,7 @@ QWidget *CostConsultNewOrEditViewController::viewForHeaderInSection(TableView *,
     header->setFixedHeight(height);
     auto *label = new Label(header);
     label->setGeometry(10, 0, 200, height);
-    label->setTextFont(headerFont());
+    label->setTextFont(costHeaderFont());
     label->setText(costSectionTitles().value(section));
     return header;
 }

@@ -18,19 +18,19 @@
 
 namespace {
 
-QFont chosenFont(double points)
+QFont authRowFont(double points)
 {
     return UIStyle::font(points * double(ChangeFontLabel::currentSelectFontSize()) / 16.0);
 }
 
 // The title's and the names' lines: 23 and 21 points in the standard row,
 // or what the chosen size's text needs.
-int titleLineHeight(const QFont &font)
+int authTitleLineHeight(const QFont &font)
 {
     return qMax(23, QFontMetrics(font).height());
 }
 
-int detailLineHeight(const QFont &font)
+int authDetailLineHeight(const QFont &font)
 {
     return qMax(21, QFontMetrics(font).height());
 }
@@ -42,7 +42,7 @@ FileAuthPublicCell::FileAuthPublicCell(QWidget *parent)
       m_caption(new Label(QStringLiteral("公开目录"), contentView())),
       m_switch(new Switch(contentView()))
 {
-    m_caption->setTextFont(chosenFont(16));
+    m_caption->setTextFont(authRowFont(16));
     m_switch->setObjectName(QStringLiteral("publicSwitch"));
     m_switch->setValueChangedHandler([this](bool on) {
         if (m_configuring || !m_delegate)
@@ -54,7 +54,7 @@ FileAuthPublicCell::FileAuthPublicCell(QWidget *parent)
 
 void FileAuthPublicCell::configuration(const std::shared_ptr<FileSystemAuthData> &auth)
 {
-    m_caption->setTextFont(chosenFont(16));
+    m_caption->setTextFont(authRowFont(16));
     m_configuring = true;
     m_switch->setOn(auth && auth->isPublic == FileSystemAuthData::kYes);
     m_configuring = false;
@@ -87,15 +87,15 @@ FileAuthDetialCell::FileAuthDetialCell(QWidget *parent)
 
 int FileAuthDetialCell::calculate(const void *)
 {
-    return qMax(55, 6 + titleLineHeight(chosenFont(16)) - 2 + detailLineHeight(chosenFont(13)) + 6);
+    return qMax(55, 6 + authTitleLineHeight(authRowFont(16)) - 2 + authDetailLineHeight(authRowFont(13)) + 6);
 }
 
 void FileAuthDetialCell::configuration(const std::shared_ptr<FileSystemAuthData> &auth)
 {
     // A kept row takes a size chosen since it was made.
-    m_title->setTextFont(chosenFont(16));
-    m_modifyName->setTextFont(chosenFont(12));
-    m_detail->setTextFont(chosenFont(13));
+    m_title->setTextFont(authRowFont(16));
+    m_modifyName->setTextFont(authRowFont(12));
+    m_detail->setTextFont(authRowFont(13));
     const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
     const auto modifier = auth && hub ? ContactData::getContact(auth->modifyMid, hub->coId()) : nullptr;
     m_modifyName->setText(QStringLiteral("修改人：%1").arg(modifier ? modifier->mName : QStringLiteral("无")));
@@ -123,9 +123,9 @@ void FileAuthDetialCell::layoutSubviews()
     QVRCustomSeparatorCell::layoutSubviews();
     const int w = contentView()->width();
     const int h = contentView()->height();
-    const int titleHeight = titleLineHeight(m_title->font());
+    const int titleHeight = authTitleLineHeight(m_title->font());
     const int detailTop = 6 + titleHeight - 2;
     m_title->setGeometry(15, 6, 120, titleHeight);
     m_modifyName->setGeometry(135, 6, qMax(0, w - 150), titleHeight);
-    m_detail->setGeometry(15, detailTop, qMax(0, w - 30), qMax(detailLineHeight(m_detail->font()), h - detailTop - 6));
+    m_detail->setGeometry(15, detailTop, qMax(0, w - 30), qMax(authDetailLineHeight(m_detail->font()), h - detailTop - 6));
 }

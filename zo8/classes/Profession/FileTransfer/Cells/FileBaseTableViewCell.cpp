@@ -12,19 +12,19 @@
 
 namespace {
 
-QFont chosenFont(double points)
+QFont fileRowFont(double points)
 {
     return UIStyle::font(points * double(ChangeFontLabel::currentSelectFontSize()) / 16.0);
 }
 
 // The two lines' heights: the standard row's 22 and 18 points, or what the
 // chosen size's text needs.
-int nameLineHeight(const QFont &font)
+int fileNameLineHeight(const QFont &font)
 {
     return qMax(22, QFontMetrics(font).height());
 }
 
-int detailLineHeight(const QFont &font)
+int fileDetailLineHeight(const QFont &font)
 {
     return qMax(18, QFontMetrics(font).height());
 }
@@ -38,17 +38,17 @@ FileBaseTableViewCell::FileBaseTableViewCell(const QString &reuseIdentifier, QWi
 
 QFont FileBaseTableViewCell::nameFont()
 {
-    return chosenFont(15);
+    return fileRowFont(15);
 }
 
 QFont FileBaseTableViewCell::detailFont()
 {
-    return chosenFont(12);
+    return fileRowFont(12);
 }
 
 int FileBaseTableViewCell::rowHeight()
 {
-    return qMax(60, nameLineHeight(nameFont()) + 2 + detailLineHeight(detailFont()) + 18);
+    return qMax(60, fileNameLineHeight(nameFont()) + 2 + fileDetailLineHeight(detailFont()) + 18);
 }
 
 void FileBaseTableViewCell::showLines(Label *name, Label *detail)
@@ -60,8 +60,8 @@ void FileBaseTableViewCell::showLines(Label *name, Label *detail)
 void FileBaseTableViewCell::layoutLines(Label *name, Label *detail)
 {
     const int w = contentView()->width();
-    const int nameHeight = nameLineHeight(name->font());
-    const int detailHeight = detailLineHeight(detail->font());
+    const int nameHeight = fileNameLineHeight(name->font());
+    const int detailHeight = fileDetailLineHeight(detail->font());
     const int top = (contentView()->height() - nameHeight - 2 - detailHeight) / 2;
     name->setGeometry(62, top, w - 62 - 30, nameHeight);
     detail->setGeometry(62, top + nameHeight + 2, w - 62 - 30, detailHeight);
