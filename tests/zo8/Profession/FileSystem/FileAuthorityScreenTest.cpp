@@ -240,9 +240,9 @@ TEST_F(FileAuthTest, TheGatewayRefusesSavesItShouldNot)
     EXPECT_EQ(ask(1118, kLina, {{"classifyId", id}}).value("msg").toString(), QStringLiteral("没有操作权限"));
 }
 
-// At every font size the rights rows' titles, editors and names take that
-// size and stay whole: 55 points at the standard size, higher where the two
-// lines need it.
+// At every font size the rights rows' titles, editors and names, and the
+// rows of a right's member list, take that size and stay whole: 55 points at
+// the standard size, higher where the two lines need it.
 TEST_F(FileAuthTest, AtEveryFontSizeTheRightsRowsTextsTakeTheSizeAndStayWhole)
 {
     const QString key = UserDefaultsKeyManager::getFontSelect(PelmoMainModuleProtocol::currentMid(), QString());
@@ -286,7 +286,27 @@ TEST_F(FileAuthTest, AtEveryFontSizeTheRightsRowsTextsTakeTheSizeAndStayWhole)
         EXPECT_LE(download->titleL()->geometry().bottom(), download->detialL()->geometry().top() + 2) << c.name;
         EXPECT_EQ(QFontInfo(caption->font()).pixelSize(), QFontInfo(download->titleL()->font()).pixelSize()) << c.name;
         titlePixels[c.size] = QFontInfo(download->titleL()->font()).pixelSize();
-        navigation->popViewController(false);
+
+        // The list of a right: a colleague's name over his department.
+        *screen->downloaders() = {ContactData::getContact(kLina, kCoId)};
+        screen->openMembers(0);
+        ScreenTestHelpers::settle();
+        auto *list = qobject_cast<FileAuthMemberListViewController *>(topScreen());
+        ASSERT_TRUE(list) << c.name;
+        auto *member = static_cast<FileAuthMemberListCell *>(list->tableView()->cellForRow({0, 0}));
+        ASSERT_TRUE(member) << c.name;
+        ASSERT_EQ(member->detialL()->text(), QStringLiteral("销售部")) << c.name;
+        if (c.size == 16) {
+            EXPECT_EQ(member->height(), 55);
+        }
+        for (const Label *label : {member->nameL(), member->detialL()}) {
+            const QRect inRow(label->mapTo(member, QPoint(0, 0)), label->size());
+            EXPECT_GE(label->height(), label->fontMetrics().height()) << c.name << " " << label->text().toStdString();
+            EXPECT_GE(inRow.top(), 0) << c.name;
+            EXPECT_LE(inRow.bottom(), member->height() - 1) << c.name;
+        }
+        EXPECT_EQ(QFontInfo(member->nameL()->font()).pixelSize(), titlePixels[c.size]) << c.name;
+        navigation->popToRootViewController(false);
         ScreenTestHelpers::settle();
     }
     EXPECT_GE(titlePixels[22], titlePixels[16] * 5 / 4) << titlePixels[16] << " → " << titlePixels[22];
