@@ -10,9 +10,14 @@
 #include "Profession/Contact/Screens/FileAuthMemberListCell.h"
 #include "Profession/FileSystem/Screens/FileAuthMemberListViewController.h"
 
+#include "Core/Storage/UserDefaultsKeyManager.h"
+#include "foundation/UserDefaults.h"
 #include "ui/AlertView.h"
 #include "ui/Label.h"
 #include "ui/Switch.h"
+#include "ui/TableView.h"
+
+#include <QScopeGuard>
 
 namespace {
 
@@ -233,4 +238,76 @@ TEST_F(FileAuthTest, TheGatewayRefusesSavesItShouldNot)
     EXPECT_EQ(ask(1117, kMid, good).value("ret").toInt(), 0);
     EXPECT_EQ(messages->inbox(kLina).size(), 0);  // she could view through her department already
     EXPECT_EQ(ask(1118, kLina, {{"classifyId", id}}).value("msg").toString(), QStringLiteral("没有操作权限"));
+}
+
+// At every font size the rights rows' titles, editors and names, and the
+// rows of a right's member list, take that size and stay whole: 55 points at
+// the standard size, higher where the two lines need it.
+TEST_F(FileAuthTest, AtEveryFontSizeTheRightsRowsTextsTakeTheSizeAndStayWhole)
+{
+    const QString key = UserDefaultsKeyManager::getFontSelect(PelmoMainModuleProtocol::currentMid(), QString());
+    const auto restore = qScopeGuard([key] { UserDefaults::standardUserDefaults().removeObjectForKey(key); });
+    struct Case {
+        const char *name;
+        int size;
+    };
+    const Case cases[] = {{"标准", 16}, {"超大", 20}, {"特大", 22}};
+    QMap<int, int> titlePixels;
+    for (const Case &c : cases) {
+        UserDefaults::standardUserDefaults().setString(key, QString::number(c.size));
+        auto *screen = openRights(kSecret);
+        ASSERT_TRUE(screen->auth()) << c.name;
+        ASSERT_EQ(screen->window()->size(), QSize(375, 667)) << c.name;
+        TableView *table = screen->tableView();
+        ASSERT_EQ(screen->numberOfRowsInSection(table, 1), 3) << c.name;
+        auto *open = static_cast<FileAuthPublicCell *>(table->cellForRow({1, 0}));
+        auto *download = static_cast<FileAuthDetialCell *>(table->cellForRow({1, 1}));
+        ASSERT_TRUE(open && download) << c.name;
+        if (c.size == 16) {
+            EXPECT_EQ(download->height(), 55);
+        }
+        const Label *caption = nullptr;
+        for (const Label *label : open->findChildren<Label *>())
+            if (label->text() == QStringLiteral("公开目录"))
+                caption = label;
+        ASSERT_TRUE(caption) << c.name;
+        const QList<std::pair<const QWidget *, const Label *>> shown{{open, caption},
+                                                                     {download, download->titleL()},
+                                                                     {download, download->modifyName()},
+                                                                     {download, download->detialL()}};
+        for (const auto &[row, label] : shown) {
+            const QRect inRow(label->mapTo(row, QPoint(0, 0)), label->size());
+            EXPECT_GE(label->height(), label->fontMetrics().height()) << c.name << " " << label->text().toStdString();
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+                << c.name << " " << label->text().toStdString();
+            EXPECT_GE(inRow.top(), 0) << c.name << " " << label->text().toStdString();
+            EXPECT_LE(inRow.bottom(), row->height() - 1) << c.name << " " << label->text().toStdString();
+        }
+        EXPECT_LE(download->titleL()->geometry().bottom(), download->detialL()->geometry().top() + 2) << c.name;
+        EXPECT_EQ(QFontInfo(caption->font()).pixelSize(), QFontInfo(download->titleL()->font()).pixelSize()) << c.name;
+        titlePixels[c.size] = QFontInfo(download->titleL()->font()).pixelSize();
+
+        // The list of a right: a colleague's name over his department.
+        *screen->downloaders() = {ContactData::getContact(kLina, kCoId)};
+        screen->openMembers(0);
+        ScreenTestHelpers::settle();
+        auto *list = qobject_cast<FileAuthMemberListViewController *>(topScreen());
+        ASSERT_TRUE(list) << c.name;
+        auto *member = static_cast<FileAuthMemberListCell *>(list->tableView()->cellForRow({0, 0}));
+        ASSERT_TRUE(member) << c.name;
+        ASSERT_EQ(member->detialL()->text(), QStringLiteral("销售部")) << c.name;
+        if (c.size == 16) {
+            EXPECT_EQ(member->height(), 55);
+        }
+        for (const Label *label : {member->nameL(), member->detialL()}) {
+            const QRect inRow(label->mapTo(member, QPoint(0, 0)), label->size());
+            EXPECT_GE(label->height(), label->fontMetrics().height()) << c.name << " " << label->text().toStdString();
+            EXPECT_GE(inRow.top(), 0) << c.name;
+            EXPECT_LE(inRow.bottom(), member->height() - 1) << c.name;
+        }
+        EXPECT_EQ(QFontInfo(member->nameL()->font()).pixelSize(), titlePixels[c.size]) << c.name;
+        navigation->popToRootViewController(false);
+        ScreenTestHelpers::settle();
+    }
+    EXPECT_GE(titlePixels[22], titlePixels[16] * 5 / 4) << titlePixels[16] << " → " << titlePixels[22];
 }

@@ -11,6 +11,8 @@
 #include "ui/TableView.h"
 #include "ui/NavigationController.h"
 #include "Core/Utils/QVRTimeUtil.h"
+#include "Core/Storage/UserDefaultsKeyManager.h"
+#include "foundation/UserDefaults.h"
 
 #include <QJsonArray>
 #include <QScopeGuard>
@@ -307,4 +309,52 @@ TEST_F(FileSystemTest, ARowsAgeIsToldAnewWhenTheListShowsAgain)
     navigation->popViewController(false);
     ScreenTestHelpers::settle();
     EXPECT_TRUE(ageShown().contains(QStringLiteral("2分钟前"))) << qPrintable(ageShown());
+}
+
+// At every font size a folder row and a file row show their name and their
+// line under it in that size, whole inside a row that is 60 points at the
+// standard size and as high as the two lines need above it.
+TEST_F(FileSystemTest, AtEveryFontSizeTheRowsTextsTakeTheSizeAndStayWhole)
+{
+    const QString key = UserDefaultsKeyManager::getFontSelect(PelmoMainModuleProtocol::currentMid(), QString());
+    const auto restore = qScopeGuard([key] { UserDefaults::standardUserDefaults().removeObjectForKey(key); });
+    colleagueRecord(1);
+    struct Case {
+        const char *name;
+        int size;
+    };
+    const Case cases[] = {{"标准", 16}, {"超大", 20}, {"特大", 22}};
+    QMap<int, int> namePixels;
+    int requests = 0;
+    for (const Case &c : cases) {
+        UserDefaults::standardUserDefaults().setString(key, QString::number(c.size));
+        FileSystemViewController *root = open();
+        ASSERT_TRUE(shown(++requests)) << c.name;
+        ASSERT_EQ(root->window()->size(), QSize(375, 667)) << c.name;
+        const int height = root->heightForRow(root->tableView(), {0, 0});
+        if (c.size == 16) {
+            EXPECT_EQ(height, 60);
+        }
+        auto *folder = dynamic_cast<FileGroupTableViewCell *>(root->tableView()->cellForRow({0, 0}));
+        auto *file = dynamic_cast<FileSingleTableViewCell *>(root->tableView()->cellForRow({0, 3}));
+        ASSERT_TRUE(folder && file) << c.name;
+        const QList<std::pair<TableViewCell *, QList<Label *>>> rows{{folder, {folder->name(), folder->detial()}},
+                                                                     {file, {file->name(), file->size()}}};
+        for (const auto &[row, labels] : rows) {
+            EXPECT_EQ(row->height(), height) << c.name;
+            const QWidget *content = labels.first()->parentWidget();
+            for (const Label *label : labels) {
+                const QString text = label->text();
+                EXPECT_GE(label->height(), label->fontMetrics().height()) << c.name << " " << text.toStdString();
+                EXPECT_GE(label->geometry().top(), 0) << c.name << " " << text.toStdString();
+                EXPECT_LE(label->geometry().bottom(), content->height() - 1) << c.name << " " << text.toStdString();
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(text), label->width()) << c.name;
+            }
+            EXPECT_LE(labels.first()->geometry().bottom(), labels.last()->geometry().top()) << c.name;
+        }
+        namePixels[c.size] = QFontInfo(file->name()->font()).pixelSize();
+        EXPECT_EQ(QFontInfo(folder->name()->font()).pixelSize(), namePixels[c.size]) << c.name;
+        EXPECT_GT(QFontInfo(file->name()->font()).pixelSize(), QFontInfo(file->size()->font()).pixelSize()) << c.name;
+    }
+    EXPECT_GE(namePixels[22], namePixels[16] * 5 / 4) << namePixels[16] << " → " << namePixels[22];
 }

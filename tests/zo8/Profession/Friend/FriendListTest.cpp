@@ -9,6 +9,12 @@
 
 #include "ui/Button.h"
 #include "ui/Label.h"
+#include "ui/TableView.h"
+#include "ui/TableViewCell.h"
+#include "Core/Storage/UserDefaultsKeyManager.h"
+#include "foundation/UserDefaults.h"
+
+#include <QScopeGuard>
 
 namespace {
 
@@ -131,4 +137,40 @@ TEST_F(FriendListTest, PickerPagesChooseTickOrOpenByType)
     list->tableView()->tapRow(IndexPath{1, 0});
     ScreenTestHelpers::settle();
     EXPECT_EQ(nav->topViewController()->screenIdentifier(), QStringLiteral("FriendDetailInfoViewController"));
+}
+
+// In a multiple picker's friend page at every font size the head row and
+// each friend's name take that size and stay whole in their rows.
+TEST_F(FriendListTest, APickersFriendRowsTakeTheChosenSizeAndStayWhole)
+{
+    const QString key = UserDefaultsKeyManager::getFontSelect(kMe, QString());
+    const auto restore = qScopeGuard([key] { UserDefaults::standardUserDefaults().removeObjectForKey(key); });
+    storeFriends();
+    struct Case {
+        const char *name;
+        int size;
+    };
+    const Case cases[] = {{"标准", 16}, {"超大", 20}, {"特大", 22}};
+    QMap<int, int> pixels;
+    for (const Case &c : cases) {
+        UserDefaults::standardUserDefaults().setString(key, QString::number(c.size));
+        openList(NavContactViewController::kMultipleChoice);
+        ASSERT_TRUE(shows(3)) << c.name;
+        ASSERT_EQ(list->window()->size(), QSize(375, 667)) << c.name;
+        TableViewCell *head = list->tableView()->cellForRow(IndexPath{0, 0});
+        auto *row = qobject_cast<FriendListTableViewCell *>(list->tableView()->cellForRow(IndexPath{1, 0}));
+        ASSERT_TRUE(head && row) << c.name;
+        ASSERT_EQ(head->textLabel()->text(), QStringLiteral("标签")) << c.name;
+        for (const auto &[cell, label] : {std::pair<TableViewCell *, Label *>{head, head->textLabel()},
+                                          std::pair<TableViewCell *, Label *>{row, row->name()}}) {
+            const QRect inRow(label->mapTo(cell, QPoint(0, 0)), label->size());
+            EXPECT_GE(label->height(), label->fontMetrics().height()) << c.name;
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << c.name;
+            EXPECT_GE(inRow.top(), 0) << c.name;
+            EXPECT_LE(inRow.bottom(), cell->height() - 1) << c.name;
+        }
+        EXPECT_EQ(QFontInfo(head->textLabel()->font()).pixelSize(), QFontInfo(row->name()->font()).pixelSize()) << c.name;
+        pixels[c.size] = QFontInfo(row->name()->font()).pixelSize();
+    }
+    EXPECT_GE(pixels[22], pixels[16] * 5 / 4) << pixels[16] << " → " << pixels[22];
 }

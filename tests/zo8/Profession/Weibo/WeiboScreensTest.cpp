@@ -9,6 +9,9 @@
 #include "Core/Screens/TypeListCell.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "UIKit/QVRImageSelectResult.h"
+#include "Core/Hub/PelmoMainModuleProtocol.h"
+#include "Core/Storage/UserDefaultsKeyManager.h"
+#include "foundation/UserDefaults.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -19,6 +22,7 @@
 #include "ui/Window.h"
 
 #include <QFontMetrics>
+#include <QScopeGuard>
 #include <QTest>
 
 class WeiboScreenTest : public WeiboTest {
@@ -280,4 +284,38 @@ TEST_F(WeiboHeadTest, AnotherMembersHeaderHasNoCoverActionAndTheBandFollowsThePu
     EXPECT_EQ(head->backView()->geometry(), QRect(0, -41, head->width(), 41));
     head->scrollViewDidScroll(12);
     EXPECT_EQ(head->backView()->geometry().height(), 0);
+}
+
+// At every font size the header's name and its three buttons take that
+// size and stay whole: the name keeps above the cover's edge.
+TEST_F(WeiboHeadTest, AtEveryFontSizeTheNameAndTheButtonsTakeTheSizeAndStayWhole)
+{
+    const QString key = UserDefaultsKeyManager::getFontSelect(PelmoMainModuleProtocol::currentMid(), QString());
+    const auto restore = qScopeGuard([key] { UserDefaults::standardUserDefaults().removeObjectForKey(key); });
+    struct Case {
+        const char *name;
+        int size;
+    };
+    const Case cases[] = {{"标准", 16}, {"超大", 20}, {"特大", 22}};
+    QMap<int, int> namePixels;
+    QMap<int, int> buttonPixels;
+    for (const Case &c : cases) {
+        UserDefaults::standardUserDefaults().setString(key, QString::number(c.size));
+        WeiboHeadView *head = openHead(QStringLiteral("10002"), QStringLiteral("-"));
+        ASSERT_EQ(head->window()->size(), QSize(375, 667)) << c.name;
+        const Label *name = head->mName();
+        ASSERT_FALSE(name->text().isEmpty()) << c.name;
+        EXPECT_GE(name->height(), name->fontMetrics().height()) << c.name;
+        EXPECT_LE(name->fontMetrics().horizontalAdvance(name->text()), name->width()) << c.name;
+        EXPECT_LE(name->geometry().bottom(), WeiboHeadView::kCoverHeight - 1) << c.name;
+        for (const Button *button : {head->myAttention(), head->atMe(), head->type()}) {
+            EXPECT_GE(button->height(), button->fontMetrics().height()) << c.name;
+            EXPECT_LE(button->fontMetrics().horizontalAdvance(button->shownTitle()), button->width()) << c.name;
+            EXPECT_LE(button->geometry().bottom(), head->height() - 1) << c.name;
+        }
+        namePixels[c.size] = QFontInfo(name->font()).pixelSize();
+        buttonPixels[c.size] = QFontInfo(head->atMe()->font()).pixelSize();
+    }
+    EXPECT_GE(namePixels[22], namePixels[16] * 5 / 4) << namePixels[16] << " → " << namePixels[22];
+    EXPECT_GE(buttonPixels[22], buttonPixels[16] * 5 / 4) << buttonPixels[16] << " → " << buttonPixels[22];
 }

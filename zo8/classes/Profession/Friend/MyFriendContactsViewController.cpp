@@ -285,6 +285,7 @@ TableViewCell *MyFriendContactsViewController::headCell(TableView *tableView)
         if (browsing)
             ContactRowSupport::addEntryBadge(cell, QString::number(kBadgeTag), kRowHeight);
     }
+    ContactRowSupport::showEntryTitle(cell, kRowHeight);
     if (browsing) {
         m_badgeFriend = cell->findChild<BadgeView *>(QString::number(kBadgeTag));
         if (m_badgeFriend)

@@ -18,7 +18,8 @@ public:
 
     // Keyword and name colour.
     static QColor keywordColor();
-    // Title words: the system font of 14 points in the colour.
+    // Title words: the system font of 14 points at the standard size (times
+    // the chosen size / 16) in the colour.
     static QTextCharFormat titleFormat(const QColor &color);
 
 protected:

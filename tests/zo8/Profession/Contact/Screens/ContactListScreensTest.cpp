@@ -5,6 +5,7 @@
 #include "ContactScreensFixture.h"
 
 #include "Profession/Contact/Screens/ContactBaseTableViewCell.h"
+#include "Profession/Contact/Screens/ContactCompanyListTableViewCell.h"
 #include "Profession/Contact/Screens/ContactRowSupport.h"
 #include "Profession/Contact/Screens/ContactViewController.h"
 #include "Profession/Contact/Screens/FriendAndCompanyLocalSearchDataSource.h"
@@ -17,11 +18,16 @@
 #include "component/control/CustomSearchBar.h"
 #include "component/control/CustomSearchDisplayController.h"
 
+#include "Core/Storage/UserDefaultsKeyManager.h"
+#include "foundation/UserDefaults.h"
 #include "ui/Button.h"
+#include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/TableSectionIndexBar.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
+
+#include <QScopeGuard>
 
 namespace {
 
@@ -35,6 +41,23 @@ ContactBaseTableViewCell *colleagueCell(TableView *table, const IndexPath &path)
 int sectionOf(const QStringList &signs, const QString &sign, int extra)
 {
     return int(signs.indexOf(sign)) + extra;
+}
+
+struct FontCase {
+    const char *name;
+    int size;
+};
+const FontCase kFontCases[] = {{"标准", 16}, {"超大", 20}, {"特大", 22}};
+
+// The label's text shows whole inside the row that holds it.
+void expectWhole(const Label *label, const TableViewCell *row, const char *size)
+{
+    const QString text = label->text();
+    const QRect inRow(label->mapTo(row, QPoint(0, 0)), label->size());
+    EXPECT_GE(label->height(), label->fontMetrics().height()) << size << " " << text.toStdString();
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(text), label->width()) << size << " " << text.toStdString();
+    EXPECT_GE(inRow.top(), 0) << size << " " << text.toStdString();
+    EXPECT_LE(inRow.bottom(), row->height() - 1) << size << " " << text.toStdString();
 }
 
 }  // namespace
@@ -406,4 +429,85 @@ TEST_F(ContactListsTest, PullsEndTheirHeaderAndOverlayWhateverTheStoreDid)
     EXPECT_NE(list->currentHUD(), nullptr);
     ASSERT_TRUE(waitUntil([&] { return !list->headView()->loading(); }, 10000));
     EXPECT_TRUE(waitUntil([&] { return list->currentHUD() == nullptr; }, 2000));
+}
+
+// In a people picker at every font size the entry rows (组织架构, 标签,
+// 我的朋友) and a colleague's name and department take that size and stay
+// whole in their rows: 55 points at the standard size, higher where the two
+// lines need it.
+TEST_F(ContactListsTest, APickersEntryAndColleagueRowsTakeTheChosenSizeAndStayWhole)
+{
+    const QString key = UserDefaultsKeyManager::getFontSelect(kMe, QString());
+    const auto restore = qScopeGuard([key] { UserDefaults::standardUserDefaults().removeObjectForKey(key); });
+    cao->setdepartmentNameValue(QStringLiteral("销售部一组"));
+    cao->inserToStorage();
+    QMap<int, int> entryPixels;
+    QMap<int, int> departmentPixels;
+    for (const FontCase &c : kFontCases) {
+        UserDefaults::standardUserDefaults().setString(key, QString::number(c.size));
+        FriendContactsViewController *root = openTab(4);
+        ASSERT_TRUE(loaded(root, 5)) << c.name;
+        ASSERT_EQ(window->size(), QSize(375, 667)) << c.name;
+        TableView *table = root->tableView();
+        ASSERT_EQ(table->numberOfRowsInSection(0), 3) << c.name;
+        const int height = root->heightForRow(table, IndexPath{0, 0});
+        if (c.size == 16) {
+            EXPECT_EQ(height, 55);
+        }
+        QStringList titles;
+        for (int row = 0; row < 3; ++row) {
+            TableViewCell *entry = table->cellForRow(IndexPath{0, row});
+            ASSERT_NE(entry, nullptr) << c.name;
+            EXPECT_EQ(entry->height(), height) << c.name;
+            titles.append(entry->textLabel()->text());
+            expectWhole(entry->textLabel(), entry, c.name);
+            entryPixels[c.size] = QFontInfo(entry->textLabel()->font()).pixelSize();
+        }
+        EXPECT_EQ(titles, (QStringList{QStringLiteral("组织架构"), QStringLiteral("标签"), QStringLiteral("我的朋友")}));
+        ContactBaseTableViewCell *colleague =
+            colleagueCell(table, IndexPath{sectionOf(root->signs(), QStringLiteral("C"), 2), 0});
+        ASSERT_NE(colleague, nullptr) << c.name;
+        EXPECT_EQ(colleague->height(), height) << c.name;
+        ASSERT_EQ(colleague->departmentName()->text(), QStringLiteral("销售部一组")) << c.name;
+        expectWhole(colleague->name(), colleague, c.name);
+        expectWhole(colleague->departmentName(), colleague, c.name);
+        EXPECT_LE(colleague->name()->geometry().bottom(), colleague->departmentName()->geometry().top()) << c.name;
+        departmentPixels[c.size] = QFontInfo(colleague->departmentName()->font()).pixelSize();
+    }
+    EXPECT_GE(entryPixels[22], entryPixels[16] * 5 / 4) << entryPixels[16] << " → " << entryPixels[22];
+    EXPECT_GE(departmentPixels[22], departmentPixels[16] * 5 / 4) << departmentPixels[16] << " → " << departmentPixels[22];
+}
+
+// At every font size the current company's row shows its name in that size,
+// whole, and the "当前" mark beside it grows with it and stays whole in the
+// row.
+TEST_F(ContactListsTest, TheCurrentCompanysMarkGrowsWithTheChosenSizeBesideTheWholeName)
+{
+    const QString key = UserDefaultsKeyManager::getFontSelect(kMe, QString());
+    const auto restore = qScopeGuard([key] { UserDefaults::standardUserDefaults().removeObjectForKey(key); });
+    QMap<int, int> namePixels;
+    QMap<int, int> markHeights;
+    for (const FontCase &c : kFontCases) {
+        UserDefaults::standardUserDefaults().setString(key, QString::number(c.size));
+        FriendContactsViewController *tab = openTab();
+        ASSERT_TRUE(loaded(tab, 5)) << c.name;
+        auto *row = qobject_cast<ContactCompanyListTableViewCell *>(tab->tableView()->cellForRow(IndexPath{1, 0}));
+        ASSERT_NE(row, nullptr) << c.name;
+        ASSERT_EQ(row->name()->text(), QStringLiteral("示例科技")) << c.name;
+        EXPECT_EQ(row->height(), tab->heightForRow(tab->tableView(), IndexPath{1, 0})) << c.name;
+        expectWhole(row->name(), row, c.name);
+        const ImageView *mark = row->currentCompanyMarkView();
+        ASSERT_TRUE(mark->isVisibleTo(row)) << c.name;
+        const QRect markInRow(mark->mapTo(row, QPoint(0, 0)), mark->size());
+        EXPECT_GE(mark->x(), row->name()->x() + row->name()->fontMetrics().horizontalAdvance(row->name()->text()))
+            << c.name;
+        EXPECT_TRUE(QRect(QPoint(0, 0), row->size()).contains(markInRow)) << c.name;
+        // The whole picture shows: the view is as large as the mark.
+        EXPECT_EQ(mark->size(), mark->image().deviceIndependentSize().toSize()) << c.name;
+        namePixels[c.size] = QFontInfo(row->name()->font()).pixelSize();
+        markHeights[c.size] = mark->height();
+    }
+    EXPECT_EQ(markHeights[16], 18);
+    EXPECT_GE(namePixels[22], namePixels[16] * 5 / 4) << namePixels[16] << " → " << namePixels[22];
+    EXPECT_GE(markHeights[22], markHeights[16] * 5 / 4) << markHeights[16] << " → " << markHeights[22];
 }

@@ -16,8 +16,15 @@
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Storage/PelmoBaseStorageKeyModel.h"
 
+#include "Core/Hub/PelmoMainModuleProtocol.h"
+#include "Core/Storage/UserDefaultsKeyManager.h"
 #include "UIKit/QVRTextView.h"
+#include "foundation/UserDefaults.h"
+#include "ui/Label.h"
 #include "ui/TableView.h"
+#include "ui/TableViewCell.h"
+
+#include <QScopeGuard>
 
 class CostProjectDetailTest : public CostProjectTest {
 protected:
@@ -145,6 +152,45 @@ TEST_F(CostProjectDetailTest, TheInformationTabShowsTheContract)
     EXPECT_EQ(info->valueAt(IndexPath{0, 1}), QString());
     EXPECT_EQ(info->valueAt(IndexPath{2, 1}), QStringLiteral("项目成员可见"));
     EXPECT_EQ(info->valueAt(IndexPath{1, 0}), QString());
+}
+
+// At every font size the information tab's captions and values take that
+// size and stay whole in their rows, 44 points high for one line.
+TEST_F(CostProjectDetailTest, AtEveryFontSizeTheInformationRowsTakeTheSizeAndStayWhole)
+{
+    const QString key = UserDefaultsKeyManager::getFontSelect(PelmoMainModuleProtocol::currentMid(), QString());
+    const auto restore = qScopeGuard([key] { UserDefaults::standardUserDefaults().removeObjectForKey(key); });
+    struct Case {
+        const char *name;
+        int size;
+    };
+    const Case cases[] = {{"标准", 16}, {"超大", 20}, {"特大", 22}};
+    QMap<int, int> pixels;
+    for (const Case &c : cases) {
+        UserDefaults::standardUserDefaults().setString(key, QString::number(c.size));
+        Detail *detail = openWith(kBinjiang, false);
+        detail->selectTab(Detail::Info);
+        ScreenTestHelpers::settle();
+        auto *info = qobject_cast<CostConsultProjectDetailInfoViewController *>(detail->tab(Detail::Info));
+        ASSERT_TRUE(info && info->isVisible()) << c.name;
+        ASSERT_EQ(info->window()->size(), QSize(375, 667)) << c.name;
+        EXPECT_EQ(info->heightForRow(info->tableView(), IndexPath{0, 1}), 44) << c.name;
+        TableViewCell *row = info->tableView()->cellForRow(IndexPath{0, 1});
+        ASSERT_TRUE(row && row->isVisible()) << c.name;
+        ASSERT_EQ(row->detailTextLabel()->text(), QStringLiteral("工程结算审核")) << c.name;
+        for (const Label *label : {row->textLabel(), row->detailTextLabel()}) {
+            const QRect inRow(label->mapTo(row, QPoint(0, 0)), label->size());
+            EXPECT_GE(label->height(), label->fontMetrics().height()) << c.name << " " << label->text().toStdString();
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+                << c.name << " " << label->text().toStdString();
+            EXPECT_GE(inRow.top(), 0) << c.name;
+            EXPECT_LE(inRow.bottom(), row->height() - 1) << c.name;
+        }
+        pixels[c.size] = QFontInfo(row->textLabel()->font()).pixelSize();
+        home->popViewController(false);
+        ScreenTestHelpers::settle();
+    }
+    EXPECT_GE(pixels[22], pixels[16] * 5 / 4) << pixels[16] << " → " << pixels[22];
 }
 
 TEST_F(CostProjectDetailTest, AnEntryGoesOutAsACostProjectEntry)

@@ -15,7 +15,16 @@
 #include "Profession/Contact/Picker/NavContactViewController.h"
 #include "Profession/Contact/Screens/ContactViewController.h"
 
+#include "../../../../platform/ui/HandInput.h"
+
+#include "Core/Hub/PelmoMainModuleProtocol.h"
+#include "Core/Storage/UserDefaultsKeyManager.h"
+#include "foundation/UserDefaults.h"
 #include "ui/AlertView.h"
+#include "ui/Label.h"
+#include "ui/Window.h"
+
+#include <QScopeGuard>
 #include <QLineEdit>
 #include <QTest>
 #include "ui/NavigationItem.h"
@@ -330,4 +339,72 @@ TEST_F(CostProjectFormTest, AnEditFromTheDetailShowsTheNewNameThereAfterBack)
     ASSERT_TRUE(waitFor([&] { return ScreenTestHelpers::topScreen(window.get()) == detail; }));
     EXPECT_TRUE(waitUntil([&] { return detail->project()->title == QStringLiteral("滨江花园二期复核"); }, 5000))
         << qPrintable(detail->project()->title);
+}
+
+// At every font size the form's captions, the values beside them and the
+// section titles take that size and stay whole in their rows: the caption
+// column widens, so the longest caption still fits.
+TEST_F(CostProjectFormTest, AtEveryFontSizeTheRowsCaptionsAndValuesTakeTheSizeAndStayWhole)
+{
+    const QString key = UserDefaultsKeyManager::getFontSelect(PelmoMainModuleProtocol::currentMid(), QString());
+    const auto restore = qScopeGuard([key] { UserDefaults::standardUserDefaults().removeObjectForKey(key); });
+    struct Case {
+        const char *name;
+        int size;
+    };
+    const Case cases[] = {{"标准", 16}, {"超大", 20}, {"特大", 22}};
+    // Name (text), principal (shown value), start (date), plan number
+    // (field), cost engineer (the longest caption).
+    const int rows[] = {0, 1, 3, 6, 16};
+    QMap<int, int> captionPixels;
+    QMap<int, int> fieldPixels;
+    for (const Case &c : cases) {
+        UserDefaults::standardUserDefaults().setString(key, QString::number(c.size));
+        Form *form = open();
+        ASSERT_EQ(form->window()->size(), QSize(375, 667)) << c.name;
+        TableView *table = form->tableView();
+        for (const int row : rows) {
+            TableViewCell *shown = cell(form, 0, row);
+            for (int turns = 0; turns < 20 && !shown->isVisible(); ++turns)
+                HandInput::wheel(table->viewport(), table->viewport()->rect().center(), -360);
+            ScreenTestHelpers::settle();
+            ASSERT_TRUE(shown->isVisible()) << c.name << " row " << row;
+            QList<QWidget *> texts;
+            for (Label *label : shown->findChildren<Label *>())
+                if (label->isVisibleTo(shown) && !label->text().isEmpty())
+                    texts.append(label);
+            if (auto *field = shown->findChild<TextField *>())
+                texts.append(field);
+            ASSERT_FALSE(texts.isEmpty()) << c.name << " row " << row;
+            for (const QWidget *text : texts) {
+                const QRect inRow(text->mapTo(shown, QPoint(0, 0)), text->size());
+                EXPECT_GE(text->height(), text->fontMetrics().height()) << c.name << " row " << row;
+                EXPECT_GE(inRow.top(), 0) << c.name << " row " << row;
+                EXPECT_LE(inRow.bottom(), shown->height() - 1) << c.name << " row " << row;
+                if (const auto *label = qobject_cast<const Label *>(text)) {
+                    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+                        << c.name << " " << label->text().toStdString();
+                }
+            }
+            if (row == 16)
+                captionPixels[c.size] = QFontInfo(shown->findChildren<Label *>().first()->font()).pixelSize();
+            if (row == 6)
+                fieldPixels[c.size] = QFontInfo(shown->findChild<TextField *>()->font()).pixelSize();
+        }
+        // The section titles over the rows.
+        HandInput::wheel(table->viewport(), table->viewport()->rect().center(), 3600);
+        ScreenTestHelpers::settle();
+        bool titleShown = false;
+        for (Label *label : table->findChildren<Label *>())
+            if (label->isVisible() && label->text() == QStringLiteral("项目信息")) {
+                titleShown = true;
+                EXPECT_GE(label->height(), label->fontMetrics().height()) << c.name;
+                EXPECT_LE(label->height(), label->parentWidget()->height()) << c.name;
+            }
+        EXPECT_TRUE(titleShown) << c.name;
+        home->popViewController(false);
+        ScreenTestHelpers::settle();
+    }
+    EXPECT_GE(captionPixels[22], captionPixels[16] * 5 / 4) << captionPixels[16] << " → " << captionPixels[22];
+    EXPECT_GE(fieldPixels[22], fieldPixels[16] * 5 / 4) << fieldPixels[16] << " → " << fieldPixels[22];
 }

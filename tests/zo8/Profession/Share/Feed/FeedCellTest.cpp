@@ -28,6 +28,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QTextLayout>
+#include <QtMath>
 
 namespace {
 
@@ -254,6 +256,53 @@ TEST_F(FeedTest, AtEveryFontSizeTheDeleteButtonAndTheTimeShowWhole)
         alert->dismiss();
         ScreenTestHelpers::settle();
     }
+}
+
+// At every font size the names before a reply (the author, and the member
+// answered) take the size of the reply text beside them, and the row holds
+// the whole text.
+TEST_F(FeedTest, AtEveryFontSizeTheRepliesNamesTakeTheTextsSizeAndStayWhole)
+{
+    struct Case {
+        const char *name;
+        int size;
+    };
+    const Case cases[] = {{"标准", 16}, {"超大", 20}, {"特大", 22}};
+    QMap<int, int> namePixels;
+    for (const Case &c : cases) {
+        setFontSize(c.size);
+        auto p = post(QStringLiteral("周五的评审"));
+        p->replies = {reply(QStringLiteral("收到，我来准备资料")),
+                      reply(QStringLiteral("好的，谢谢你把会议纪要整理得这么清楚"), QStringLiteral("me"),
+                            QStringLiteral("李娜"))};
+        FeedHostScreen *host = showFeed({p});
+        ASSERT_EQ(window->size(), QSize(375, 667)) << c.name;
+        for (int row = 0; row < 2; ++row) {
+            auto *cell = qobject_cast<PelmoBaseShareReplyTableViewCell *>(
+                host->cellAt(0)->tableReply()->cellForRow(IndexPath{0, row}));
+            ASSERT_NE(cell, nullptr) << c.name << " row " << row;
+            QVRCoreLabel *label = cell->label();
+            ASSERT_TRUE(label->isVisible()) << c.name;
+            ASSERT_TRUE(label->match() && label->match()->ctFrame()) << c.name;
+            const QString shown = label->match()->attrString().string();
+            ASSERT_TRUE(shown.startsWith(row == 0 ? QStringLiteral("李娜:") : QStringLiteral("王伟回复李娜:")))
+                << c.name << " " << shown.toStdString();
+            const int textPixels = QFontInfo(label->font()).pixelSize();
+            const int nameEnd = int(shown.indexOf(QLatin1Char(':')));
+            for (const QTextLayout::FormatRange &range : label->match()->ctFrame()->formats()) {
+                if (range.start < nameEnd && range.format.hasProperty(QTextFormat::FontPixelSize)) {
+                    EXPECT_EQ(QFontInfo(range.format.font()).pixelSize(), textPixels)
+                        << c.name << " at " << range.start;
+                }
+            }
+            EXPECT_GE(label->height(), qCeil(label->match()->height())) << c.name << " row " << row;
+            EXPECT_LE(label->geometry().bottom(), cell->contentView()->height() - 1) << c.name << " row " << row;
+            if (row == 0) {
+                namePixels[c.size] = textPixels;
+            }
+        }
+    }
+    EXPECT_GE(namePixels[22], namePixels[16] * 5 / 4) << namePixels[16] << " → " << namePixels[22];
 }
 
 TEST_F(FeedTest, PostDeletionAndFailedSheetAskFirst)

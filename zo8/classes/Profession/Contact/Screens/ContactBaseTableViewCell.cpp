@@ -13,6 +13,7 @@
 #include "ui/Label.h"
 #include "ui/UIStyle.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <cmath>
 
@@ -60,6 +61,38 @@ QString ContactBaseTableViewCell::roleMarkName(quint64 roleId)
     }
 }
 
+namespace {
+
+QFont colleagueNameFont()
+{
+    QFont font(QStringLiteral("Helvetica"));
+    font.setPixelSize(int(ChangeFontLabel::currentSelectFontSize()));
+    return font;
+}
+
+QFont colleagueDetailFont()
+{
+    return UIStyle::font(12 * ContactRowSupport::chosenScale());
+}
+
+int colleagueNameLineHeight(const QFont &font)
+{
+    return std::max(22, QFontMetrics(font).height());
+}
+
+int colleagueDetailLineHeight(const QFont &font)
+{
+    return std::max(16, QFontMetrics(font).height());
+}
+
+}  // namespace
+
+int ContactBaseTableViewCell::rowHeight()
+{
+    return std::max(55, colleagueNameLineHeight(colleagueNameFont()) + 1
+                            + colleagueDetailLineHeight(colleagueDetailFont()) + 4);
+}
+
 int ContactBaseTableViewCell::nameWidthFor(int measured, int screenWidth)
 {
     if (screenWidth == 320 && measured > 161)
@@ -77,9 +110,9 @@ void ContactBaseTableViewCell::configuration(const std::shared_ptr<ContactData> 
     const QString name = contact ? contact->displayName() : QString();
     m_name->setText(name);
     // Measured in the face the label draws with, at the user's size.
-    QFont font(QStringLiteral("Helvetica"));
-    font.setPixelSize(int(ChangeFontLabel::currentSelectFontSize()));
+    const QFont font = colleagueNameFont();
     m_name->setTextFont(font);
+    m_detail->setTextFont(colleagueDetailFont());
     const int measured = int(std::ceil(QFontMetricsF(font).horizontalAdvance(name)));
     m_nameWidth = nameWidthFor(measured, QVRScreen::width());
     m_btnSelect->setSelected(contact && contact->selected);
@@ -107,9 +140,14 @@ void ContactBaseTableViewCell::layoutSubviews()
     const int textX = ContactRowSupport::layoutTickAndLogo(m_btnSelect, m_logo, h);
     const int room = std::max(0, contentView()->width() - textX - 30);
     const int nameWidth = std::min(room, m_nameWidth);
-    const int nameHeight = 22;
-    m_name->setGeometry(textX, (h - nameHeight) / 2 + m_nameCenter, nameWidth, nameHeight);
-    m_detail->setGeometry(textX, 31, room, 16);
-    m_detail->setVisible(!m_detail->text().isEmpty());
-    m_manager->setGeometry(textX + nameWidth + 4, (h - 16) / 2 + m_nameCenter, 16, 16);
+    // 22 and 16 points at the standard size; taller where the chosen
+    // size's lines need it.
+    const int nameHeight = colleagueNameLineHeight(m_name->font());
+    const int detailHeight = colleagueDetailLineHeight(m_detail->font());
+    const bool detail = !m_detail->text().isEmpty();
+    const int nameTop = detail ? std::max(0, (h - nameHeight - 1 - detailHeight) / 2) : (h - nameHeight) / 2;
+    m_name->setGeometry(textX, nameTop, nameWidth, nameHeight);
+    m_detail->setGeometry(textX, nameTop + nameHeight + 1, room, detailHeight);
+    m_detail->setVisible(detail);
+    m_manager->setGeometry(textX + nameWidth + 4, nameTop + (nameHeight - 16) / 2, 16, 16);
 }

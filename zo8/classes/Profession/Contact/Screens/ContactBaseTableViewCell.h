@@ -41,6 +41,9 @@ public:
     static QString roleMarkName(quint64 roleId);
     // The name label's width for a measured text width on a screen that
     // wide (points).
+    // 55 points, or what the name and the department line need at the
+    // member's chosen size.
+    static int rowHeight();
     static int nameWidthFor(int measured, int screenWidth);
 
 protected:

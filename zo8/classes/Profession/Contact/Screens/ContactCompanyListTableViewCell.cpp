@@ -19,9 +19,12 @@
 
 namespace {
 
+// 16 by 10 points with a 7-point text at the standard size, growing with
+// the chosen size as the name beside it does.
 QImage currentMark()
 {
-    return ContactRowSupport::tagImage(QStringLiteral("当前"), 16, 7);
+    const double scale = ContactRowSupport::chosenScale();
+    return ContactRowSupport::tagImage(QStringLiteral("当前"), qRound(16 * scale), 7 * scale);
 }
 
 }  // namespace
@@ -37,7 +40,6 @@ ContactCompanyListTableViewCell::ContactCompanyListTableViewCell(const QString &
     m_name->setObjectName(QStringLiteral("name"));
     m_name->setTextFont(UIStyle::font(16));
     m_mark->setObjectName(QStringLiteral("currentCompanyMarkView"));
-    m_mark->setImage(currentMark());
     m_mark->hide();
 }
 
@@ -56,11 +58,18 @@ void ContactCompanyListTableViewCell::configuration(const std::shared_ptr<CoInfo
                                      PelmoImage::imageNamed(QStringLiteral("enterprise_default.png")));
     const auto *hub = PelmoMainModuleProtocol::mainModule();
     m_mark->setVisible(company && hub && !company->coId().isEmpty() && company->coId() == hub->coId());
+    if (m_mark->isVisibleTo(this))
+        m_mark->setImage(currentMark());
     const QString name = company ? company->coName : QString();
     m_name->setText(name);
+    const int size = int(ChangeFontLabel::currentSelectFontSize());
+    m_name->setTextFont(UIStyle::font(size));
     QFont font(QStringLiteral("Helvetica"));
-    font.setPixelSize(int(ChangeFontLabel::currentSelectFontSize()));
-    const int measured = int(std::ceil(float(QFontMetricsF(font).horizontalAdvance(name))));
+    font.setPixelSize(size);
+    // Where the face drawn is wider than the one measured, the name still
+    // shows whole.
+    const int measured = int(std::ceil(float(std::max(QFontMetricsF(font).horizontalAdvance(name),
+                                                      QFontMetricsF(m_name->font()).horizontalAdvance(name)))));
     m_nameWidth = nameWidthFor(measured, QVRScreen::width());
     layoutSubviews();
 }
@@ -78,5 +87,6 @@ void ContactCompanyListTableViewCell::layoutSubviews()
     m_logo->setGeometry(10, (h - 40) / 2, 40, 40);
     const int room = std::max(0, contentView()->width() - 60 - 30);
     m_name->setGeometry(60, 0, std::min(m_nameWidth, room), h);
-    m_mark->setGeometry(m_name->geometry().right() + 4, (h - 18) / 2, 18, 18);
+    const QSize mark = m_mark->image().isNull() ? QSize(18, 18) : m_mark->image().deviceIndependentSize().toSize();
+    m_mark->setGeometry(m_name->geometry().right() + 4, (h - mark.height()) / 2, mark.width(), mark.height());
 }

@@ -6,6 +6,7 @@
 
 #include "Foundation/NSStrUtil.h"
 #include "Image/CacheImageView.h"
+#include "utils/ChangeFontLabel.h"
 
 #include "ui/Button.h"
 #include "ui/ImageView.h"
@@ -125,18 +126,24 @@ double alpha(const QWidget *view)
 
 QImage tagImage(const QString &text, int width, qreal fontSize)
 {
-    QImage image((width + 2) * 2, 36, QImage::Format_ARGB32_Premultiplied);
+    const int height = qMax(10, qRound(fontSize * 10.0 / 7.0));
+    QImage image((width + 2) * 2, (height + 8) * 2, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(2);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0xFF, 0x95, 0x00));
-    p.drawRoundedRect(QRectF(1, 4, width, 10), 3, 3);
+    p.drawRoundedRect(QRectF(1, 4, width, height), 3, 3);
     p.setPen(Qt::white);
     p.setFont(UIStyle::font(fontSize));
-    p.drawText(QRectF(1, 4, width, 10), Qt::AlignCenter, text);
+    p.drawText(QRectF(1, 4, width, height), Qt::AlignCenter, text);
     return image;
+}
+
+double chosenScale()
+{
+    return double(ChangeFontLabel::currentSelectFontSize()) / 16.0;
 }
 
 void showThumbnail(ImageView *view, const QString &address, const QImage &placeholder)
@@ -251,12 +258,14 @@ TableViewCell *makeEntryCell(const QString &identifier, const QString &title, co
     }
     cell->imageView()->setImage(icon);
     cell->textLabel()->setText(title);
-    cell->textLabel()->setTextFont(UIStyle::font(16));
+    cell->textLabel()->setTextFont(UIStyle::font(16 * chosenScale()));
     cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
     return cell;
 }
 
-QWidget *addEntryBadge(TableViewCell *cell, const QString &name, int rowHeight)
+namespace {
+
+QPoint badgeOrigin(const TableViewCell *cell, int rowHeight)
 {
     // The row lays out margin, 36-point icon, margin, title: the badge
     // follows the title's own width instead of covering its last character.
@@ -264,7 +273,21 @@ QWidget *addEntryBadge(TableViewCell *cell, const QString &name, int rowHeight)
     constexpr int kIcon = 36;
     const QString title = cell->textLabel()->text();
     const int textRight = kMargin + kIcon + kMargin + QFontMetrics(cell->textLabel()->font()).horizontalAdvance(title);
-    auto *badge = BadgeView::initWithLayoutOrigin(QPoint(textRight + 6, (rowHeight - 22) / 2), cell->contentView());
+    return QPoint(textRight + 6, (rowHeight - 22) / 2);
+}
+
+}  // namespace
+
+void showEntryTitle(TableViewCell *cell, int rowHeight)
+{
+    cell->textLabel()->setTextFont(UIStyle::font(16 * chosenScale()));
+    if (auto *badge = cell->contentView()->findChild<BadgeView *>(QString(), Qt::FindDirectChildrenOnly))
+        badge->move(badgeOrigin(cell, rowHeight));
+}
+
+QWidget *addEntryBadge(TableViewCell *cell, const QString &name, int rowHeight)
+{
+    auto *badge = BadgeView::initWithLayoutOrigin(badgeOrigin(cell, rowHeight), cell->contentView());
     badge->setObjectName(name);
     return badge;
 }

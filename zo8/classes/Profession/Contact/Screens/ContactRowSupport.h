@@ -31,9 +31,11 @@ double alpha(const QWidget *view);
 // The picture of a server address with "&th=4", or the placeholder alone
 // for an empty, blank or "null" address.
 void showThumbnail(ImageView *view, const QString &address, const QImage &placeholder);
-// A small orange tag with white text (points wide, 10 high), drawn at twice
-// the resolution.
+// A small orange tag with white text (points wide, 10 high for a 7-point
+// text and higher in proportion), drawn at twice the resolution.
 QImage tagImage(const QString &text, int width, qreal fontSize);
+// The member's chosen size over the standard 16.
+double chosenScale();
 
 }  // namespace ContactRowSupport
 
@@ -74,5 +76,8 @@ TableViewCell *makeEntryCell(const QString &identifier, const QString &title, co
 // The red badge of an entry row, just right of its title and centred in a
 // row of `rowHeight` points; named `name` so the row finds it again.
 QWidget *addEntryBadge(TableViewCell *cell, const QString &name, int rowHeight);
+// An entry row's title in the chosen size, its badge (when it has one)
+// moved beside it: a kept row takes a size chosen since it was made.
+void showEntryTitle(TableViewCell *cell, int rowHeight);
 
 }  // namespace ContactRowSupport

@@ -238,6 +238,7 @@ TableViewCell *ContactViewController::cellForRow(TableView *tableView, const Ind
                 ContactRowSupport::addEntryBadge(cell, QString::number(kBadgeTag), kRowHeight);
             }
         }
+        ContactRowSupport::showEntryTitle(cell, ContactBaseTableViewCell::rowHeight());
         if (auto *badge = cell->findChild<BadgeView *>(QString::number(kBadgeTag)))
             badge->setBadgeValue(joinApplicationCount());
         return cell;

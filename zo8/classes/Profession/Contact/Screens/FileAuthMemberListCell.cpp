@@ -11,7 +11,33 @@
 #include "ui/Label.h"
 #include "ui/UIStyle.h"
 
+#include <QFontMetrics>
 #include <typeinfo>
+
+namespace {
+
+QFont memberNameFont()
+{
+    return UIStyle::font(16 * ContactRowSupport::chosenScale());
+}
+
+QFont memberDetailFont()
+{
+    return UIStyle::font(12 * ContactRowSupport::chosenScale());
+}
+
+// 22 and 18 points at the standard size, or what the chosen size needs.
+int memberNameLineHeight(const QFont &font)
+{
+    return qMax(22, QFontMetrics(font).height());
+}
+
+int memberDetailLineHeight(const QFont &font)
+{
+    return qMax(18, QFontMetrics(font).height());
+}
+
+}  // namespace
 
 FileAuthMemberListCell::FileAuthMemberListCell(QWidget *parent)
     : QVRCustomSeparatorCell(CellStyle::Default, kIdentifier, parent),
@@ -21,8 +47,8 @@ FileAuthMemberListCell::FileAuthMemberListCell(QWidget *parent)
 {
     m_name->setObjectName(QStringLiteral("nameL"));
     m_detail->setObjectName(QStringLiteral("detialL"));
-    m_name->setTextFont(UIStyle::font(16));
-    m_detail->setTextFont(UIStyle::font(12));
+    m_name->setTextFont(memberNameFont());
+    m_detail->setTextFont(memberDetailFont());
     m_detail->setTextColor(QColor(0x99, 0x99, 0x99));
 }
 
@@ -44,8 +70,16 @@ QString FileAuthMemberListCell::nameOf(const std::shared_ptr<BaseData> &entry)
     return {};
 }
 
+int FileAuthMemberListCell::calculate(const void *)
+{
+    return qMax(55, memberNameLineHeight(memberNameFont()) + 3 + memberDetailLineHeight(memberDetailFont()) + 4);
+}
+
 void FileAuthMemberListCell::configuration(const std::shared_ptr<BaseData> &entry)
 {
+    // A kept row takes a size chosen since it was made.
+    m_name->setTextFont(memberNameFont());
+    m_detail->setTextFont(memberDetailFont());
     const auto person = std::dynamic_pointer_cast<ContactData>(entry);
     m_name->setText(nameOf(entry));
     if (person) {
@@ -71,7 +105,13 @@ void FileAuthMemberListCell::layoutSubviews()
     const int w = contentView()->width();
     const int h = contentView()->height();
     m_logo->setGeometry(15, (h - 39) / 2, 39, 39);
-    m_name->setGeometry(64, h / 2 - 11 + m_nameCenter, qMax(0, w - 79), 22);
-    m_detail->setGeometry(64, h / 2 + 4, qMax(0, w - 79), 18);
-    m_detail->setVisible(m_nameCenter != 0);
+    const int nameHeight = memberNameLineHeight(m_name->font());
+    const int detailHeight = memberDetailLineHeight(m_detail->font());
+    // A person's name over his department, a department's name alone, both
+    // centred in the row.
+    const bool detail = m_nameCenter != 0;
+    const int nameTop = detail ? qMax(0, (h - nameHeight - 3 - detailHeight) / 2) : (h - nameHeight) / 2;
+    m_name->setGeometry(64, nameTop, qMax(0, w - 79), nameHeight);
+    m_detail->setGeometry(64, nameTop + nameHeight + 3, qMax(0, w - 79), detailHeight);
+    m_detail->setVisible(detail);
 }

@@ -27,7 +27,9 @@ public:
 
     explicit FileAuthMemberListCell(QWidget *parent = nullptr);
 
-    static int calculate(const void * = nullptr) { return 55; }
+    // 55 points, or what the name and the department need at the member's
+    // chosen size.
+    static int calculate(const void * = nullptr);
     void configuration(const std::shared_ptr<BaseData> &entry);
     static QStringList rightButtonTitles() { return {QStringLiteral("删除")}; }
 

@@ -131,7 +131,7 @@ QString FriendAndCompanyLocalSearchDataSource::titleForHeaderInSection(TableView
 int FriendAndCompanyLocalSearchDataSource::heightForRow(TableView *tableView, const IndexPath &indexPath)
 {
     Q_UNUSED(tableView) Q_UNUSED(indexPath)
-    return PelmoBaseContactViewController::kRowHeight;
+    return ContactBaseTableViewCell::rowHeight();
 }
 
 int FriendAndCompanyLocalSearchDataSource::heightForHeaderInSection(TableView *tableView, int section)

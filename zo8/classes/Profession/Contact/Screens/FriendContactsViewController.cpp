@@ -417,6 +417,7 @@ TableViewCell *FriendContactsViewController::fixedCell(TableView *tableView, int
             ContactRowSupport::addEntryBadge(cell, QString::number(kBadgeTag), kRowHeight);
         }
     }
+    ContactRowSupport::showEntryTitle(cell, ContactBaseTableViewCell::rowHeight());
     if (identifier == QLatin1String("myFriendCell")) {
         m_badgeFriend = cell->findChild<BadgeView *>(QString::number(kBadgeTag));
         if (m_badgeFriend)

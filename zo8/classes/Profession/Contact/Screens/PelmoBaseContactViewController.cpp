@@ -1,5 +1,7 @@
 #include "PelmoBaseContactViewController.h"
 
+#include "ContactBaseTableViewCell.h"
+
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "ContactRowSupport.h"
 #include "Profession/Contact/ContactModule.h"
@@ -96,7 +98,7 @@ void PelmoBaseContactViewController::viewWillAppear(bool animated)
 int PelmoBaseContactViewController::heightForRow(TableView *tableView, const IndexPath &indexPath)
 {
     Q_UNUSED(tableView) Q_UNUSED(indexPath)
-    return kRowHeight;
+    return ContactBaseTableViewCell::rowHeight();
 }
 
 QString PelmoBaseContactViewController::titleForHeaderInSection(TableView *tableView, int section)

@@ -8,6 +8,7 @@
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "Core/Utils/QVRTimeUtil.h"
 #include "Foundation/NSStrUtil.h"
+#include "utils/ChangeFontLabel.h"
 
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -88,7 +89,11 @@ void CostConsultProjectDetailInfoViewController::viewDidLoad()
         for (const CostInfoRow &row : section) {
             const QString identifier = QLatin1String(row.identifier);
             tableView()->registerCell(identifier, [identifier] {
-                return new TableViewCell(TableViewCell::CellStyle::Value1, identifier);
+                auto *cell = new TableViewCell(TableViewCell::CellStyle::Value1, identifier);
+                // Caption and value in the chosen size; the screen is made
+                // anew for each opening.
+                ChangeFontLabel::applySelectedFontSize(cell);
+                return cell;
             });
         }
     tableView()->setDataSource(this);
@@ -241,12 +246,15 @@ int CostConsultProjectDetailInfoViewController::heightForRow(TableView *, const 
     const QString text = valueAt(indexPath);
     if (text.isEmpty())
         return 44;
-    const QFontMetrics metrics(UIStyle::font(15));
+    // Measured at 15 points and at most 100 high at the standard size; both
+    // grow with the chosen size.
+    const double scale = double(ChangeFontLabel::currentSelectFontSize()) / 16.0;
+    const QFontMetrics metrics(UIStyle::font(15 * scale));
     const int measured = metrics.boundingRect(QRect(0, 0, 220, 100000), Qt::TextWordWrap, text).height();
     // One line keeps the plain row, whatever this font's line height.
     if (measured < 2 * metrics.lineSpacing())
         return 44;
-    return qMax(44, qMin(measured, 100) + 25);
+    return qMax(44, qMin(measured, qRound(100 * scale)) + 25);
 }
 
 TableViewCell *CostConsultProjectDetailInfoViewController::cellForRow(TableView *tableView, const IndexPath &indexPath)

@@ -20,6 +20,7 @@
 #include "Foundation/NSStrUtil.h"
 #include "UIKit/DialogUtil.h"
 #include "component/control/DateInputTableViewCell.h"
+#include "utils/ChangeFontLabel.h"
 
 #include "foundation/Log.h"
 #include "ui/Button.h"
@@ -35,6 +36,8 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QResizeEvent>
 
@@ -87,6 +90,19 @@ const QStringList &costSectionTitles()
 {
     static const QStringList titles{QStringLiteral("项目信息"), QStringLiteral("造价指标"), QStringLiteral("相关单位")};
     return titles;
+}
+
+// The member's chosen size over the standard 16.
+double costFormScale()
+{
+    return double(ChangeFontLabel::currentSelectFontSize()) / 16.0;
+}
+
+QFont costHeaderFont()
+{
+    QFont font = UIStyle::font(15 * costFormScale());
+    font.setBold(true);
+    return font;
 }
 
 QString costField(const CostConsultProjectData &project, const QString &name)
@@ -227,6 +243,7 @@ void CostConsultNewOrEditViewController::build()
     m_keeper->hide();
     QPointer<CostConsultNewOrEditViewController> self(this);
     const auto &sections = costFormRows();
+    const double scale = costFormScale();
     for (int s = 0; s < sections.size(); ++s) {
         QList<TableViewCell *> cells;
         for (int r = 0; r < sections.at(s).size(); ++r) {
@@ -261,12 +278,14 @@ void CostConsultNewOrEditViewController::build()
                 layout->setContentsMargins(15, 4, 15, 4);
                 auto *label = new Label(cell->contentView());
                 label->setText(caption);
-                label->setFixedWidth(85);
+                // The caption column widens with the chosen size, so that
+                // "造价工程师" stays whole.
+                label->setFixedWidth(qRound(85 * scale));
                 layout->addWidget(label);
                 QWidget *value = nullptr;
                 if (spec.kind == CostRowKind::Text) {
                     auto *text = new TextView();
-                    text->setTextFont(UIStyle::font(15));
+                    text->setTextFont(UIStyle::font(15 * scale));
                     text->setFrameShape(QFrame::NoFrame);
                     text->setPlaceholder(QStringLiteral("请输入") + caption);
                     m_texts.append(text);
@@ -281,6 +300,9 @@ void CostConsultNewOrEditViewController::build()
                     field->setFrame(false);
                     field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
                     field->setPlaceholder(QStringLiteral("请输入") + caption);
+                    QFont font = field->font();
+                    font.setPixelSize(qRound(QFontInfo(font).pixelSize() * scale));
+                    field->setTextFont(font);
                     value = field;
                 } else {
                     auto *shown = new Label();
@@ -292,6 +314,8 @@ void CostConsultNewOrEditViewController::build()
                 value->setObjectName(QStringLiteral("value"));
                 layout->addWidget(value, 1);
             }
+            // Captions, shown values and the publish button in the chosen size.
+            ChangeFontLabel::applySelectedFontSize(cell);
             cell->setObjectName(identifier);
             cell->setParent(m_keeper);
             cells.append(cell);
@@ -386,6 +410,12 @@ TableViewCell *CostConsultNewOrEditViewController::cellForRow(TableView *, const
     return cellAt(indexPath);
 }
 
+int CostConsultNewOrEditViewController::heightForHeaderInSection(TableView *, int)
+{
+    // 25 points, or the title's line at a larger chosen size.
+    return qMax(25, QFontMetrics(costHeaderFont()).height());
+}
+
 int CostConsultNewOrEditViewController::heightForRow(TableView *, const IndexPath &indexPath)
 {
     if (indexPath.section == 0 && indexPath.row == RowName)
@@ -402,12 +432,11 @@ int CostConsultNewOrEditViewController::heightForRow(TableView *, const IndexPat
 QWidget *CostConsultNewOrEditViewController::viewForHeaderInSection(TableView *, int section)
 {
     auto *header = new QWidget();
-    header->setFixedHeight(25);
+    const int height = heightForHeaderInSection(nullptr, section);
+    header->setFixedHeight(height);
     auto *label = new Label(header);
-    label->setGeometry(10, 0, 200, 25);
-    QFont font = UIStyle::font(15);
-    font.setBold(true);
-    label->setTextFont(font);
+    label->setGeometry(10, 0, 200, height);
+    label->setTextFont(costHeaderFont());
     label->setText(costSectionTitles().value(section));
     return header;
 }

@@ -138,7 +138,7 @@ TableViewCell *DiscussFilesViewController::cellForRow(TableView *tableView, cons
 
 int DiscussFilesViewController::heightForRow(TableView *, const IndexPath &)
 {
-    return FileSingleTableViewCell::kRowHeight;
+    return FileSingleTableViewCell::rowHeight();
 }
 
 void DiscussFilesViewController::didSelectRow(TableView *tableView, const IndexPath &indexPath)

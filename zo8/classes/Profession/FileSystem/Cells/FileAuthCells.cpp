@@ -10,14 +10,39 @@
 
 #include "ui/Label.h"
 #include "ui/Switch.h"
+#include "utils/ChangeFontLabel.h"
+
 #include "ui/UIStyle.h"
+
+#include <QFontMetrics>
+
+namespace {
+
+QFont authRowFont(double points)
+{
+    return UIStyle::font(points * double(ChangeFontLabel::currentSelectFontSize()) / 16.0);
+}
+
+// The title's and the names' lines: 23 and 21 points in the standard row,
+// or what the chosen size's text needs.
+int authTitleLineHeight(const QFont &font)
+{
+    return qMax(23, QFontMetrics(font).height());
+}
+
+int authDetailLineHeight(const QFont &font)
+{
+    return qMax(21, QFontMetrics(font).height());
+}
+
+}  // namespace
 
 FileAuthPublicCell::FileAuthPublicCell(QWidget *parent)
     : QVRCustomSeparatorCell(CellStyle::Default, kIdentifier, parent),
       m_caption(new Label(QStringLiteral("公开目录"), contentView())),
       m_switch(new Switch(contentView()))
 {
-    m_caption->setTextFont(UIStyle::font(16));
+    m_caption->setTextFont(authRowFont(16));
     m_switch->setObjectName(QStringLiteral("publicSwitch"));
     m_switch->setValueChangedHandler([this](bool on) {
         if (m_configuring || !m_delegate)
@@ -29,6 +54,7 @@ FileAuthPublicCell::FileAuthPublicCell(QWidget *parent)
 
 void FileAuthPublicCell::configuration(const std::shared_ptr<FileSystemAuthData> &auth)
 {
+    m_caption->setTextFont(authRowFont(16));
     m_configuring = true;
     m_switch->setOn(auth && auth->isPublic == FileSystemAuthData::kYes);
     m_configuring = false;
@@ -53,17 +79,23 @@ FileAuthDetialCell::FileAuthDetialCell(QWidget *parent)
     m_title->setObjectName(QStringLiteral("titleL"));
     m_modifyName->setObjectName(QStringLiteral("modifyName"));
     m_detail->setObjectName(QStringLiteral("detialL"));
-    m_title->setTextFont(UIStyle::font(16));
-    m_modifyName->setTextFont(UIStyle::font(12));
     m_modifyName->setTextColor(QColor(0x99, 0x99, 0x99));
     m_modifyName->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_detail->setTextFont(UIStyle::font(13));
     m_detail->setTextColor(QColor(0x66, 0x66, 0x66));
     setAccessoryType(AccessoryType::DisclosureIndicator);
 }
 
+int FileAuthDetialCell::calculate(const void *)
+{
+    return qMax(55, 6 + authTitleLineHeight(authRowFont(16)) - 2 + authDetailLineHeight(authRowFont(13)) + 6);
+}
+
 void FileAuthDetialCell::configuration(const std::shared_ptr<FileSystemAuthData> &auth)
 {
+    // A kept row takes a size chosen since it was made.
+    m_title->setTextFont(authRowFont(16));
+    m_modifyName->setTextFont(authRowFont(12));
+    m_detail->setTextFont(authRowFont(13));
     const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
     const auto modifier = auth && hub ? ContactData::getContact(auth->modifyMid, hub->coId()) : nullptr;
     m_modifyName->setText(QStringLiteral("修改人：%1").arg(modifier ? modifier->mName : QStringLiteral("无")));
@@ -91,7 +123,9 @@ void FileAuthDetialCell::layoutSubviews()
     QVRCustomSeparatorCell::layoutSubviews();
     const int w = contentView()->width();
     const int h = contentView()->height();
-    m_title->setGeometry(15, 6, 120, h / 2 - 4);
-    m_modifyName->setGeometry(135, 6, qMax(0, w - 150), h / 2 - 4);
-    m_detail->setGeometry(15, h / 2, qMax(0, w - 30), h / 2 - 6);
+    const int titleHeight = authTitleLineHeight(m_title->font());
+    const int detailTop = 6 + titleHeight - 2;
+    m_title->setGeometry(15, 6, 120, titleHeight);
+    m_modifyName->setGeometry(135, 6, qMax(0, w - 150), titleHeight);
+    m_detail->setGeometry(15, detailTop, qMax(0, w - 30), qMax(authDetailLineHeight(m_detail->font()), h - detailTop - 6));
 }

@@ -47,7 +47,9 @@ public:
 
     explicit FileAuthDetialCell(QWidget *parent = nullptr);
 
-    static int calculate(const void * = nullptr) { return 55; }
+    // 55 points, or what the title and the names under it need at the
+    // member's chosen size.
+    static int calculate(const void * = nullptr);
     // authType and memberList first.
     void configuration(const std::shared_ptr<FileSystemAuthData> &auth);
 

@@ -8,7 +8,6 @@
 
 #include "ui/ImageView.h"
 #include "ui/Label.h"
-#include "ui/UIStyle.h"
 
 
 FileGroupTableViewCell::FileGroupTableViewCell(QWidget *parent)
@@ -18,10 +17,9 @@ FileGroupTableViewCell::FileGroupTableViewCell(QWidget *parent)
     m_logo->setImage(PelmoImage::imageNamed(QStringLiteral("file_folder")));
     m_name = new Label(contentView());
     m_name->setObjectName(QStringLiteral("name"));
-    m_name->setTextFont(UIStyle::font(15));
     m_detial = new Label(contentView());
     m_detial->setObjectName(QStringLiteral("detial"));
-    m_detial->setTextFont(UIStyle::font(12));
+    showLines(m_name, m_detial);
     m_detial->setTextColor(QColor(0x99, 0x99, 0x99));
     m_rightArrow = new ImageView(contentView());
     m_rightArrow->setImage(PelmoImage::imageNamed(QStringLiteral("icon_group_arrow")));
@@ -35,9 +33,8 @@ void FileGroupTableViewCell::layoutSubviews()
     FileBaseTableViewCell::layoutSubviews();
     const int w = contentView()->width();
     const int h = contentView()->height();
-    m_logo->setGeometry(12, 10, 40, 40);
-    m_name->setGeometry(62, 9, w - 62 - 30, 22);
-    m_detial->setGeometry(62, 33, w - 62 - 30, 18);
+    m_logo->setGeometry(12, (h - 40) / 2, 40, 40);
+    layoutLines(m_name, m_detial);
     m_rightArrow->setGeometry(w - 26, (h - 16) / 2, 16, 16);
     m_buttonLine->setGeometry(0, h - 1, w, 1);
 }
@@ -47,6 +44,9 @@ void FileGroupTableViewCell::configuration(const std::shared_ptr<FileSystemFileD
 {
     m_file = file;
     FileBaseTableViewCell::configuration(ownerType);
+    // A kept row takes a size chosen since it was made.
+    showLines(m_name, m_detial);
+    layoutSubviews();
     m_buttonLine->setVisible(lastFile);
     // A reused row never keeps the line of the folder it showed before.
     m_detial->setText(QString());

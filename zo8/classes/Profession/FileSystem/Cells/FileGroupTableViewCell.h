@@ -16,8 +16,6 @@ class Label;
 class FileGroupTableViewCell : public FileBaseTableViewCell {
     Q_OBJECT
 public:
-    static constexpr int kRowHeight = 60;
-
     explicit FileGroupTableViewCell(QWidget *parent = nullptr);
 
     void configuration(const std::shared_ptr<FileSystemFileData> &file, bool lastFile, qint64 ownerType);

@@ -203,7 +203,7 @@ TableViewCell *RemoteFileSelectViewController::cellForRow(TableView *table, cons
 
 int RemoteFileSelectViewController::heightForRow(TableView *, const IndexPath &)
 {
-    return FileSingleTableViewCell::kRowHeight;
+    return FileSingleTableViewCell::rowHeight();
 }
 
 bool RemoteFileSelectViewController::toggle(const Entry &entry)

@@ -18,6 +18,7 @@
 #include "UIKit/QVRRefreshIndicatorView.h"
 #include "UIKit/QVRScreen.h"
 #include "foundation/NotificationCenter.h"
+#include "utils/ChangeFontLabel.h"
 
 #include "ui/ImageView.h"
 #include "ui/NavigationController.h"
@@ -60,6 +61,7 @@ TableViewCell *ManageViewController::cellForRow(TableView *, const IndexPath &)
     auto *cell = new TableViewCell(TableViewCell::CellStyle::Default, QStringLiteral("deleteFileCell"));
     cell->textLabel()->setText(QStringLiteral("已删除文件"));
     cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
+    ChangeFontLabel::applySelectedFontSize(cell);
     return cell;
 }
 
@@ -237,7 +239,7 @@ TableViewCell *DeletedFileListViewController::cellForRow(TableView *table, const
 
 int DeletedFileListViewController::heightForRow(TableView *, const IndexPath &)
 {
-    return FileSingleTableViewCell::kRowHeight;
+    return FileSingleTableViewCell::rowHeight();
 }
 
 void DeletedFileListViewController::didSelectRow(TableView *table, const IndexPath &indexPath)

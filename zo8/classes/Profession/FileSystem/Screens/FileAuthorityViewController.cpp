@@ -260,7 +260,7 @@ int FileAuthorityViewController::heightForRow(TableView *, const IndexPath &inde
 {
     if (indexPath.section == 0)
         return DiscussMembersEditTableViewCell::calculate(m_grid.get());
-    return FileAuthPublicCell::calculate();
+    return indexPath.row == 0 ? FileAuthPublicCell::calculate() : FileAuthDetialCell::calculate();
 }
 
 int FileAuthorityViewController::heightForHeaderInSection(TableView *, int)

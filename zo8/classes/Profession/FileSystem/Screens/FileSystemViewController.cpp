@@ -355,7 +355,7 @@ TableViewCell *FileSystemViewController::cellForRow(TableView *table, const Inde
 
 int FileSystemViewController::heightForRow(TableView *, const IndexPath &)
 {
-    return FileSingleTableViewCell::kRowHeight;
+    return FileSingleTableViewCell::rowHeight();
 }
 
 void FileSystemViewController::didSelectRow(TableView *table, const IndexPath &indexPath)

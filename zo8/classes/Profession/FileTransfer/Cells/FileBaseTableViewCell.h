@@ -9,10 +9,13 @@
 
 #include "ui/TableViewRowAction.h"
 
+#include <QFont>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QVariant>
+
+class Label;
 
 class FileBaseTableViewCell : public QVRGroupTableViewCell {
     Q_OBJECT
@@ -30,12 +33,23 @@ public:
 
     QList<TableViewRowAction> rightUtilityButtons() const { return m_rightButtons; }
 
+    // The name and the line under it at the member's chosen size, and the
+    // row that holds both: 60 points at the standard size, more when the
+    // two lines need it.
+    static QFont nameFont();
+    static QFont detailFont();
+    static int rowHeight();
+
     // Told of long presses when it is a PelmoTableViewCellDelegate.
     QObject *delegate() const { return m_delegate; }
     void setDelegate(QObject *delegate) { m_delegate = delegate; }
     void longPressBegan();
 
 protected:
+    // Takes the chosen size's fonts and places the two lines, centred
+    // together, from x 62 to 30 points before the right edge.
+    static void showLines(Label *name, Label *detail);
+    void layoutLines(Label *name, Label *detail);
     // What a long press reports: the row's entry.
     virtual QVariant pressedObject() const = 0;
     bool pressHeld(const QPoint &pos) override;

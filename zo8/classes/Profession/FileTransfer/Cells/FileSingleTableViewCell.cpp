@@ -8,7 +8,6 @@
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
-#include "ui/UIStyle.h"
 
 
 namespace {
@@ -27,10 +26,9 @@ FileSingleTableViewCell::FileSingleTableViewCell(QWidget *parent)
     m_mlogo = new ImageView(contentView());
     m_name = new Label(contentView());
     m_name->setObjectName(QStringLiteral("name"));
-    m_name->setTextFont(UIStyle::font(15));
     m_size = new Label(contentView());
     m_size->setObjectName(QStringLiteral("size"));
-    m_size->setTextFont(UIStyle::font(12));
+    showLines(m_name, m_size);
     m_size->setTextColor(QColor(0x99, 0x99, 0x99));
     m_rightArrow = new ImageView(contentView());
     m_rightArrow->hide();
@@ -48,9 +46,8 @@ void FileSingleTableViewCell::layoutSubviews()
     FileBaseTableViewCell::layoutSubviews();
     const int w = contentView()->width();
     const int h = contentView()->height();
-    m_mlogo->setGeometry(12, 10, 40, 40);
-    m_name->setGeometry(62, 9, w - 62 - 30, 22);
-    m_size->setGeometry(62, 33, w - 62 - 30, 18);
+    m_mlogo->setGeometry(12, (h - 40) / 2, 40, 40);
+    layoutLines(m_name, m_size);
     m_rightArrow->setGeometry(w - 22, (h - 13) / 2, 8, 13);
     m_rightImage->setGeometry(w - 30, (h - 20) / 2, 20, 20);
     m_selectBtn->setGeometry(w - 40, (h - 30) / 2, 30, 30);
@@ -62,6 +59,9 @@ void FileSingleTableViewCell::configuration(const std::shared_ptr<PelmoFileModel
 {
     m_file = file;
     FileBaseTableViewCell::configuration(ownerType);
+    // A kept row takes a size chosen since it was made.
+    showLines(m_name, m_size);
+    layoutSubviews();
     if (!file)
         return;
     FileLogo::setFileLogoImage(m_mlogo, *file, itype);

@@ -17,8 +17,6 @@ class PelmoFileModel;
 class FileSingleTableViewCell : public FileBaseTableViewCell {
     Q_OBJECT
 public:
-    static constexpr int kRowHeight = 60;
-
     explicit FileSingleTableViewCell(QWidget *parent = nullptr);
 
     // itype picks the thumbnail size of pictures; ownerType is the list's.

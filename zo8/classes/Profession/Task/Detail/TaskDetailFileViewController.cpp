@@ -365,7 +365,7 @@ int TaskDetailFileViewController::numberOfRowsInSection(TableView *, int)
 
 int TaskDetailFileViewController::heightForRow(TableView *, const IndexPath &)
 {
-    return kRowHeight;
+    return FileSingleTableViewCell::rowHeight();
 }
 
 TableViewCell *TaskDetailFileViewController::cellForRow(TableView *table, const IndexPath &indexPath)

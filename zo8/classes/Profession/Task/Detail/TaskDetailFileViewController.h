@@ -31,8 +31,6 @@ class TaskDetailFileViewController : public QVRRefreshBaseViewController,
     Q_OBJECT
     Q_PROPERTY(QVariant task READ taskValue WRITE setTaskValue)
 public:
-    static constexpr int kRowHeight = 60;
-
     explicit TaskDetailFileViewController(QWidget *parent = nullptr);
     ~TaskDetailFileViewController() override;
 

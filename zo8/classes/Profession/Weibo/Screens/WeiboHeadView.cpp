@@ -12,6 +12,7 @@
 #include "Profession/FileTransfer/PelmoFileUploadModule.h"
 #include "component/control/attach/AvatarImageView.h"
 #include "component/control/media/SelectSourceTools.h"
+#include "utils/ChangeFontLabel.h"
 
 #include "Cache/QVRFileCache.h"
 #include "UIKit/QVRImageSelectResult.h"
@@ -86,6 +87,8 @@ WeiboHeadView::WeiboHeadView(QWidget *parent)
     m_picker = [](QWidget *controller, std::function<void(const QVariant &)> done) {
         std::make_shared<SelectSingleImageTool>()->operate(controller, nullptr, std::move(done));
     };
+    // The name, the signature and the three buttons in the chosen size.
+    ChangeFontLabel::applySelectedFontSize(this);
     resize(QVRScreen::width(), kHeight);
     scrollViewDidScroll(0);
 }
@@ -111,8 +114,11 @@ void WeiboHeadView::layout()
     const int w = width();
     m_backImage->setGeometry(0, 0, w, kCoverHeight);
     m_mLogo->setGeometry(w - 85, kCoverHeight - 40, 70, 70);
-    m_mName->setGeometry(15, kCoverHeight - 34, qMax(0, w - 115), 24);
-    m_mSign->setGeometry(15, kCoverHeight + 8, qMax(0, w - 115), 22);
+    // 24 and 22 points at the standard size; the lines of a larger chosen
+    // size keep the name's bottom 10 points above the cover's edge.
+    const int nameHeight = qMax(24, m_mName->fontMetrics().height());
+    m_mName->setGeometry(15, kCoverHeight - 10 - nameHeight, qMax(0, w - 115), nameHeight);
+    m_mSign->setGeometry(15, kCoverHeight + 8, qMax(0, w - 115), qMax(22, m_mSign->fontMetrics().height()));
     const int third = w / 3;
     const int top = kHeight - 44;
     m_myAttention->setGeometry(0, top, third, 44);
