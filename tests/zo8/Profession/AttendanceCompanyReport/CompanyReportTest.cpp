@@ -17,6 +17,8 @@
 #include "Profession/Attendance/Model/SingInListData.h"
 #include "component/control/VNCanlendarView.h"
 
+#include "Core/Hub/PelmoMainModuleProtocol.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
 #include "Core/Utils/QVRTimeUtil.h"
 #include "UIKit/QVRAutoRefreshFootControl.h"
@@ -33,6 +35,9 @@
 #include "ui/DatePicker.h"
 #include "ui/ScreenTestHelpers.h"
 #include "../../../platform/ui/WheelInput.h"
+
+#include <QFontInfo>
+#include <QScopeGuard>
 
 namespace {
 
@@ -470,4 +475,52 @@ TEST_F(CompanyReportTest, TheMemberSearchFindsRowsByNameAndOpensTheMonth)
     ASSERT_TRUE(ScreenTestHelpers::tapRow(screen->tableView(), IndexPath{0, 0}));
     ASSERT_TRUE(waitUntil([&] { return topScreen() != screen; }));
     EXPECT_EQ(topScreen()->objectName(), QStringLiteral("IndividualAttendReportViewController"));
+}
+
+// At every font size the filter panel's captions, dates and state buttons
+// take that size and show their texts whole.
+TEST_F(CompanyReportTest, TheFilterPanelsTextsTakeTheChosenSizeAndShowWhole)
+{
+    const QString key = UserDefaultsKeyManager::getFontSelect(PelmoMainModuleProtocol::currentMid(), QString());
+    const auto restore = qScopeGuard([key] { UserDefaults::standardUserDefaults().removeObjectForKey(key); });
+    QMap<QString, QMap<int, int>> pixels;
+    for (const int size : {16, 22}) {
+        SCOPED_TRACE(size);
+        UserDefaults::standardUserDefaults().setString(key, QString::number(size));
+        auto *screen = open();
+        ASSERT_TRUE(listed(screen, 1));
+        ScreenTestHelpers::click(UIViewControllerPelmo::rightBtn(screen));
+        AttendFilterTool *panel = screen->filterTool();
+        ASSERT_TRUE(panel && panel->isVisible());
+        int texts = 0;
+        for (QWidget *view : panel->findChildren<QWidget *>()) {
+            if (!view->isVisibleTo(panel) || view->parentWidget() != panel)
+                continue;
+            QString whole, shown;
+            if (auto *label = qobject_cast<Label *>(view)) {
+                whole = label->text();
+                shown = static_cast<QLabel *>(label)->text();
+            } else if (auto *button = qobject_cast<Button *>(view)) {
+                whole = button->currentTitle();
+                shown = button->shownTitle();
+            } else {
+                continue;
+            }
+            if (whole.isEmpty())
+                continue;
+            SCOPED_TRACE(whole.toStdString());
+            ++texts;
+            EXPECT_EQ(shown, whole);
+            EXPECT_GE(view->height(), view->fontMetrics().height());
+            EXPECT_GE(view->width(), view->fontMetrics().horizontalAdvance(whole));
+            // Dates change with the day; the others are named by their text.
+            pixels[view->objectName().startsWith(QLatin1String("datePicker")) ? view->objectName() : whole][size] =
+                QFontInfo(view->font()).pixelSize();
+        }
+        EXPECT_GE(texts, 13);
+        navigation->popToRootViewController(false);
+        ScreenTestHelpers::settle();
+    }
+    for (auto it = pixels.cbegin(); it != pixels.cend(); ++it)
+        EXPECT_GE(it.value().value(22), it.value().value(16) * 5 / 4) << it.key().toStdString();
 }
