@@ -74,10 +74,11 @@ AttendRankCell::AttendRankCell(QWidget *parent) : QVRCustomSeparatorCell(CellSty
     m_timeLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_zanView = new QWidget(root);
     m_zanBtn = new Button(m_zanView);
-    // The count sits under the thumb.
-    m_zanBtn->setContentEdgeInsets(QMargins(0, 0, 0, 10));
+    // The count sits under the thumb; a larger count moves both apart.
+    const int grow = QFontMetrics(rankFont(11)).height() - QFontMetrics(UIStyle::font(11)).height();
+    m_zanBtn->setContentEdgeInsets(QMargins(0, 0, 0, 10 + grow));
     m_zanNum = new Button(m_zanView);
-    m_zanNum->setContentEdgeInsets(QMargins(0, 15, 0, 0));
+    m_zanNum->setContentEdgeInsets(QMargins(0, 15 + grow, 0, 0));
     m_zanNum->setTitleFont(rankFont(11));
     m_zanNum->setTitleColor(QColor(0x999999));
     QPointer<AttendRankCell> self(this);
