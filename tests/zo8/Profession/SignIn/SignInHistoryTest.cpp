@@ -4,7 +4,10 @@
 
 #include "SignInFixture.h"
 
+#include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Core/MainTab/PelmoTabBadges.h"
+#include "Core/Storage/UserDefaultsKeyManager.h"
+#include "foundation/UserDefaults.h"
 #include "Profession/SignIn/Model/SignInData.h"
 #include "Profession/SignIn/Model/SignInDraftData.h"
 #include "Profession/Attendance/Screens/AttendFilterTool.h"
@@ -39,6 +42,9 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTextLayout>
+#include <QtMath>
 
 #include "../../../platform/ui/WheelInput.h"
 
@@ -460,4 +466,46 @@ TEST_F(SignInHistoryTest, DepartmentRowCountsTodayAndNarrowsTheList)
     ASSERT_TRUE(waitUntil([&] { return sent() > records; }));
     EXPECT_TRUE(last().value("departmentId").isEmpty());
     EXPECT_EQ(screen->numberOfRowsInSection(screen->tableView(), 0), 0);
+}
+
+// At every font size a short note stays on one line, whole inside its label
+// and the row, as drawn: the layout the label draws has one line at the
+// label's width.
+TEST_F(SignInHistoryTest, AShortNoteStaysOnOneLineAtEveryFontSize)
+{
+    const QString key = UserDefaultsKeyManager::getFontSelect(PelmoMainModuleProtocol::currentMid(), QString());
+    const auto restore = qScopeGuard([key] { UserDefaults::standardUserDefaults().removeObjectForKey(key); });
+    for (const int size : {14, 16, 18, 20, 22}) {
+        for (const QString &note : {QStringLiteral("ok"), QStringLiteral("a"), QStringLiteral("好的")}) {
+            SCOPED_TRACE(QStringLiteral("size %1, %2").arg(size).arg(note).toStdString());
+            UserDefaults::standardUserDefaults().setString(key, QString::number(size));
+            seed(1);
+            {
+                auto store = signIn->store();
+                std::lock_guard lock(store->mutex);
+                store->signIns[0][QStringLiteral("comm")] = note;
+            }
+            auto *screen = open();
+            ASSERT_TRUE(waitUntil([&] { return screen->records().size() == 1; }));
+            ScreenTestHelpers::settle();
+            auto *row = qobject_cast<AttendSignInRecordCell *>(screen->tableView()->cellForRow(IndexPath{2, 0}));
+            ASSERT_NE(row, nullptr);
+            QVRCoreLabel *label = row->contentLabel();
+            ASSERT_EQ(label->text(), note);
+            const auto drawn = label->match();
+            ASSERT_TRUE(drawn && drawn->ctFrame());
+            EXPECT_EQ(drawn->numberOfTotalLines(), 1);
+            EXPECT_EQ(drawn->ctFrame()->lineCount(), 1);
+            EXPECT_GE(label->width(), qCeil(drawn->miniWidth()));
+            EXPECT_GE(label->height(), qFloor(drawn->height()));
+            EXPECT_LE(label->geometry().bottom(), row->placeLabel()->geometry().top());
+            EXPECT_LE(label->geometry().right(), row->contentView()->width() - 1);
+            window.reset();
+            ScreenTestHelpers::settle();
+            db()->deleteWithClass(QVRRecordClass::of<SignInData>(), QVRDBWhere());
+            auto store = signIn->store();
+            std::lock_guard lock(store->mutex);
+            store->signIns.clear();
+        }
+    }
 }

@@ -189,7 +189,7 @@ TEST_F(ChatCellTest, AOneLineBubbleHoldsItsTextWholeAtEveryFontSize)
     });
     const QString texts[] = {QStringLiteral("ok"), QStringLiteral("好"), QStringLiteral("明天见[微笑]"),
                              QStringLiteral("😀"), QStringLiteral("这一条消息刚好占满一整行")};
-    for (const int size : {12, 16, 20, 22}) {
+    for (const int size : {14, 16, 18, 20, 22}) {
         UserDefaults::standardUserDefaults().setString(key, QString::number(size));
         // A changed size applies from the next turn of the event loop.
         ScreenTestHelpers::settle();
