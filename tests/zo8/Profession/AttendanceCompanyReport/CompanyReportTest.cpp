@@ -15,6 +15,7 @@
 #include "Profession/Attendance/Report/VNMonthSelectTool.h"
 #include "Profession/Contact/Picker/NavContactViewController.h"
 #include "Profession/Attendance/Model/SingInListData.h"
+#include "Profession/Attendance/Screens/AttendSignInListCell.h"
 #include "component/control/VNCanlendarView.h"
 
 #include "Core/Hub/PelmoMainModuleProtocol.h"
@@ -523,4 +524,60 @@ TEST_F(CompanyReportTest, TheFilterPanelsTextsTakeTheChosenSizeAndShowWhole)
     }
     for (auto it = pixels.cbegin(); it != pixels.cend(); ++it)
         EXPECT_GE(it.value().value(22), it.value().value(16) * 5 / 4) << it.key().toStdString();
+}
+
+// At every font size a member's row (name, totals, today's line) and an
+// outing row (name, count) take that size and show whole inside the row.
+TEST_F(CompanyReportTest, ARowsTextsTakeTheChosenSizeAndStayWholeInTheRow)
+{
+    gateway.on(AttendReportViewController::kSignList, [](const GatewayRequest &) {
+        return QJsonObject{{"ret", 0}, {"list", QJsonArray{QJsonObject{{"mid", kAdmin}, {"count", 12}}}}};
+    });
+    const QString key = UserDefaultsKeyManager::getFontSelect(PelmoMainModuleProtocol::currentMid(), QString());
+    const auto restore = qScopeGuard([key] { UserDefaults::standardUserDefaults().removeObjectForKey(key); });
+    const auto whole = [](const QList<const Label *> &labels, const QWidget *row, int least) {
+        int texts = 0;
+        for (const Label *label : labels) {
+            if (label->text().isEmpty())
+                continue;
+            ++texts;
+            SCOPED_TRACE(label->text().toStdString());
+            if (label->attributedText().isEmpty())
+                EXPECT_EQ(static_cast<const QLabel *>(label)->text(), label->text());
+            EXPECT_GE(label->height(), label->fontMetrics().height());
+            EXPECT_GE(label->geometry().top(), 0);
+            EXPECT_LE(label->geometry().bottom(), row->height() - 1);
+        }
+        EXPECT_GE(texts, least);
+    };
+    QMap<int, QList<int>> pixels;
+    for (const int size : {16, 22}) {
+        SCOPED_TRACE(size);
+        UserDefaults::standardUserDefaults().setString(key, QString::number(size));
+        // The report opens on the whole month, not on the tab left last.
+        UserDefaults::standardUserDefaults().setString(reportDefaultKey(), QString());
+        auto *screen = open();
+        ASSERT_TRUE(listed(screen, 1));
+        const int section = screen->tableView()->numberOfSections() - 1;
+        auto *member = qobject_cast<AttendReportTableViewCell *>(screen->tableView()->cellForRow(IndexPath{section, 0}));
+        ASSERT_TRUE(member);
+        if (size == 16)
+            EXPECT_EQ(member->height(), 55);
+        whole({member->name(), member->all(), member->abnormal(), member->today()}, member->contentView(), 3);
+        pixels[size] = {QFontInfo(member->name()->font()).pixelSize(), QFontInfo(member->today()->font()).pixelSize()};
+        screen->signInWholeAction();
+        ASSERT_TRUE(listed(screen, 3));
+        ScreenTestHelpers::settle();
+        auto *outing = qobject_cast<AttendSignInListCell *>(screen->tableView()->cellForRow(IndexPath{section, 0}));
+        ASSERT_TRUE(outing);
+        EXPECT_EQ(outing->height(), 55);
+        // The name is the hub company's contact, which this world does not store.
+        whole({outing->nameLabel(), outing->countLabel()}, outing->contentView(), 1);
+        pixels[size] << QFontInfo(outing->nameLabel()->font()).pixelSize()
+                     << QFontInfo(outing->countLabel()->font()).pixelSize();
+        navigation->popToRootViewController(false);
+        ScreenTestHelpers::settle();
+    }
+    for (int i = 0; i < pixels[16].size(); ++i)
+        EXPECT_GE(pixels[22].value(i), pixels[16].value(i) * 5 / 4) << i;
 }

@@ -844,9 +844,12 @@ TableViewCell *AttendReportViewController::cellForRow(TableView *tableView, cons
     return cell;
 }
 
-int AttendReportViewController::heightForRow(TableView *, const IndexPath &)
+int AttendReportViewController::heightForRow(TableView *, const IndexPath &indexPath)
 {
-    return AttendReportTableViewCell::kHeight;
+    // Only a member's row with today's line grows with the font size.
+    if ((hasHeader() && indexPath.section == 0) || m_searchMode || m_sType == 3 || m_sType == 4)
+        return AttendReportTableViewCell::kHeight;
+    return AttendReportTableViewCell::calculate(nullptr);
 }
 
 int AttendReportViewController::heightForHeaderInSection(TableView *, int section)
