@@ -564,7 +564,15 @@ TEST_F(CompanyReportTest, ARowsTextsTakeTheChosenSizeAndStayWholeInTheRow)
         if (size == 16)
             EXPECT_EQ(member->height(), 55);
         whole({member->name(), member->all(), member->abnormal(), member->today()}, member->contentView(), 3);
-        pixels[size] = {QFontInfo(member->name()->font()).pixelSize(), QFontInfo(member->today()->font()).pixelSize()};
+        ASSERT_TRUE(waitUntil([&] { return !screen->attendDetial().isEmpty(); }));
+        AttendDepartHeadCell *head = screen->departCell();
+        ASSERT_TRUE(head);
+        whole({head->departLabel(), head->detialLabel()}, head->contentView(), 2);
+        EXPECT_GE(head->detialLabel()->width(), head->detialLabel()->fontMetrics().horizontalAdvance(head->detialLabel()->text()));
+        EXPECT_LE(head->departLabel()->x() + head->departLabel()->fontMetrics().horizontalAdvance(head->departLabel()->text()),
+                  head->detialLabel()->x());
+        pixels[size] = {QFontInfo(member->name()->font()).pixelSize(), QFontInfo(member->today()->font()).pixelSize(),
+                        QFontInfo(head->detialLabel()->font()).pixelSize()};
         screen->signInWholeAction();
         ASSERT_TRUE(listed(screen, 3));
         ScreenTestHelpers::settle();

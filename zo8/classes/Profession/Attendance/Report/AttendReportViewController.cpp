@@ -214,11 +214,10 @@ void AttendReportViewController::fillHeader()
     if (!m_departCell)
         return;
     const bool attend = m_sType == 1;
-    m_departCell->detialLabel()->setText(attend ? m_attendDetial : m_signInDetial);
     const QString name = attend ? m_deptName : m_depeNameSignIn;
     const bool all = attend ? m_attendSelectAll : m_signInSelectAll;
-    m_departCell->departLabel()->setText(all ? QStringLiteral("全体员工")
-                                             : (!name.isEmpty() ? name : QStringLiteral("选择")));
+    m_departCell->setTexts(all ? QStringLiteral("全体员工") : (!name.isEmpty() ? name : QStringLiteral("选择")),
+                           attend ? m_attendDetial : m_signInDetial);
 }
 
 // ---- tabs
