@@ -15,8 +15,11 @@
 #include "Profession/Attendance/Report/VNMonthSelectTool.h"
 #include "Profession/Contact/Picker/NavContactViewController.h"
 #include "Profession/Attendance/Model/SingInListData.h"
+#include "Profession/Attendance/Screens/AttendSignInListCell.h"
 #include "component/control/VNCanlendarView.h"
 
+#include "Core/Hub/PelmoMainModuleProtocol.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
 #include "Core/Utils/QVRTimeUtil.h"
 #include "UIKit/QVRAutoRefreshFootControl.h"
@@ -33,6 +36,9 @@
 #include "ui/DatePicker.h"
 #include "ui/ScreenTestHelpers.h"
 #include "../../../platform/ui/WheelInput.h"
+
+#include <QFontInfo>
+#include <QScopeGuard>
 
 namespace {
 
@@ -470,4 +476,116 @@ TEST_F(CompanyReportTest, TheMemberSearchFindsRowsByNameAndOpensTheMonth)
     ASSERT_TRUE(ScreenTestHelpers::tapRow(screen->tableView(), IndexPath{0, 0}));
     ASSERT_TRUE(waitUntil([&] { return topScreen() != screen; }));
     EXPECT_EQ(topScreen()->objectName(), QStringLiteral("IndividualAttendReportViewController"));
+}
+
+// At every font size the filter panel's captions, dates and state buttons
+// take that size and show their texts whole.
+TEST_F(CompanyReportTest, TheFilterPanelsTextsTakeTheChosenSizeAndShowWhole)
+{
+    const QString key = UserDefaultsKeyManager::getFontSelect(PelmoMainModuleProtocol::currentMid(), QString());
+    const auto restore = qScopeGuard([key] { UserDefaults::standardUserDefaults().removeObjectForKey(key); });
+    QMap<QString, QMap<int, int>> pixels;
+    for (const int size : {16, 22}) {
+        SCOPED_TRACE(size);
+        UserDefaults::standardUserDefaults().setString(key, QString::number(size));
+        auto *screen = open();
+        ASSERT_TRUE(listed(screen, 1));
+        ScreenTestHelpers::click(UIViewControllerPelmo::rightBtn(screen));
+        AttendFilterTool *panel = screen->filterTool();
+        ASSERT_TRUE(panel && panel->isVisible());
+        int texts = 0;
+        for (QWidget *view : panel->findChildren<QWidget *>()) {
+            if (!view->isVisibleTo(panel) || view->parentWidget() != panel)
+                continue;
+            QString whole, shown;
+            if (auto *label = qobject_cast<Label *>(view)) {
+                whole = label->text();
+                shown = static_cast<QLabel *>(label)->text();
+            } else if (auto *button = qobject_cast<Button *>(view)) {
+                whole = button->currentTitle();
+                shown = button->shownTitle();
+            } else {
+                continue;
+            }
+            if (whole.isEmpty())
+                continue;
+            SCOPED_TRACE(whole.toStdString());
+            ++texts;
+            EXPECT_EQ(shown, whole);
+            EXPECT_GE(view->height(), view->fontMetrics().height());
+            EXPECT_GE(view->width(), view->fontMetrics().horizontalAdvance(whole));
+            // Dates change with the day; the others are named by their text.
+            pixels[view->objectName().startsWith(QLatin1String("datePicker")) ? view->objectName() : whole][size] =
+                QFontInfo(view->font()).pixelSize();
+        }
+        EXPECT_GE(texts, 13);
+        navigation->popToRootViewController(false);
+        ScreenTestHelpers::settle();
+    }
+    for (auto it = pixels.cbegin(); it != pixels.cend(); ++it)
+        EXPECT_GE(it.value().value(22), it.value().value(16) * 5 / 4) << it.key().toStdString();
+}
+
+// At every font size a member's row (name, totals, today's line) and an
+// outing row (name, count) take that size and show whole inside the row.
+TEST_F(CompanyReportTest, ARowsTextsTakeTheChosenSizeAndStayWholeInTheRow)
+{
+    gateway.on(AttendReportViewController::kSignList, [](const GatewayRequest &) {
+        return QJsonObject{{"ret", 0}, {"list", QJsonArray{QJsonObject{{"mid", kAdmin}, {"count", 12}}}}};
+    });
+    const QString key = UserDefaultsKeyManager::getFontSelect(PelmoMainModuleProtocol::currentMid(), QString());
+    const auto restore = qScopeGuard([key] { UserDefaults::standardUserDefaults().removeObjectForKey(key); });
+    const auto whole = [](const QList<const Label *> &labels, const QWidget *row, int least) {
+        int texts = 0;
+        for (const Label *label : labels) {
+            if (label->text().isEmpty())
+                continue;
+            ++texts;
+            SCOPED_TRACE(label->text().toStdString());
+            if (label->attributedText().isEmpty())
+                EXPECT_EQ(static_cast<const QLabel *>(label)->text(), label->text());
+            EXPECT_GE(label->height(), label->fontMetrics().height());
+            EXPECT_GE(label->geometry().top(), 0);
+            EXPECT_LE(label->geometry().bottom(), row->height() - 1);
+        }
+        EXPECT_GE(texts, least);
+    };
+    QMap<int, QList<int>> pixels;
+    for (const int size : {16, 22}) {
+        SCOPED_TRACE(size);
+        UserDefaults::standardUserDefaults().setString(key, QString::number(size));
+        // The report opens on the whole month, not on the tab left last.
+        UserDefaults::standardUserDefaults().setString(reportDefaultKey(), QString());
+        auto *screen = open();
+        ASSERT_TRUE(listed(screen, 1));
+        const int section = screen->tableView()->numberOfSections() - 1;
+        auto *member = qobject_cast<AttendReportTableViewCell *>(screen->tableView()->cellForRow(IndexPath{section, 0}));
+        ASSERT_TRUE(member);
+        if (size == 16)
+            EXPECT_EQ(member->height(), 55);
+        whole({member->name(), member->all(), member->abnormal(), member->today()}, member->contentView(), 3);
+        ASSERT_TRUE(waitUntil([&] { return !screen->attendDetial().isEmpty(); }));
+        AttendDepartHeadCell *head = screen->departCell();
+        ASSERT_TRUE(head);
+        whole({head->departLabel(), head->detialLabel()}, head->contentView(), 2);
+        EXPECT_GE(head->detialLabel()->width(), head->detialLabel()->fontMetrics().horizontalAdvance(head->detialLabel()->text()));
+        EXPECT_LE(head->departLabel()->x() + head->departLabel()->fontMetrics().horizontalAdvance(head->departLabel()->text()),
+                  head->detialLabel()->x());
+        pixels[size] = {QFontInfo(member->name()->font()).pixelSize(), QFontInfo(member->today()->font()).pixelSize(),
+                        QFontInfo(head->detialLabel()->font()).pixelSize()};
+        screen->signInWholeAction();
+        ASSERT_TRUE(listed(screen, 3));
+        ScreenTestHelpers::settle();
+        auto *outing = qobject_cast<AttendSignInListCell *>(screen->tableView()->cellForRow(IndexPath{section, 0}));
+        ASSERT_TRUE(outing);
+        EXPECT_EQ(outing->height(), 55);
+        // The name is the hub company's contact, which this world does not store.
+        whole({outing->nameLabel(), outing->countLabel()}, outing->contentView(), 1);
+        pixels[size] << QFontInfo(outing->nameLabel()->font()).pixelSize()
+                     << QFontInfo(outing->countLabel()->font()).pixelSize();
+        navigation->popToRootViewController(false);
+        ScreenTestHelpers::settle();
+    }
+    for (int i = 0; i < pixels[16].size(); ++i)
+        EXPECT_GE(pixels[22].value(i), pixels[16].value(i) * 5 / 4) << i;
 }

@@ -14,6 +14,9 @@
 #include "Profession/Attendance/Rank/PraiseListViewController.h"
 
 #include "Core/Controls/QVRShortcutsPupopViewController.h"
+#include "Core/Hub/PelmoMainModuleProtocol.h"
+#include "Core/Storage/UserDefaultsKeyManager.h"
+#include "foundation/UserDefaults.h"
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/PelmoImage.h"
@@ -27,6 +30,9 @@
 #include "ui/ProgressHUD.h"
 #include "ui/ScreenTestHelpers.h"
 #include "ui/Switch.h"
+
+#include <QFontInfo>
+#include <QScopeGuard>
 
 class AttendRankScreenTest : public RankGatewayTest {
 protected:
@@ -307,4 +313,47 @@ TEST_F(AttendRankScreenTest, SwitchesShowTheSettingAndARefusedSaveTurnsBack)
     EXPECT_FALSE(alert->rankSwitch()->isOn());
     ASSERT_TRUE(waitUntil([&] { return alert->rankSwitch()->isOn(); }, 20000));
     EXPECT_EQ(sent(GatewayAttendance::kSaveSetting), 3);
+}
+
+// At every font size a ranking row's name, tag line and time take that size
+// and show whole inside the row, which grows with them where 55 points are
+// too few.
+TEST_F(AttendRankScreenTest, ARowsTextsTakeTheChosenSizeAndStayWholeInTheRow)
+{
+    const QString key = UserDefaultsKeyManager::getFontSelect(PelmoMainModuleProtocol::currentMid(), QString());
+    const auto restore = qScopeGuard([key] { UserDefaults::standardUserDefaults().removeObjectForKey(key); });
+    company(midnight(1), 4);
+    {
+        // lina came late from a new device out of range: the longest tag.
+        auto s = attendance->store();
+        std::lock_guard lock(s->mutex);
+        QJsonObject &lina = s->days[QStringLiteral("10002")][midnight(1)];
+        lina.insert("statusOn", 2);
+        lina.insert("modelErrOn", 2);
+        lina.insert("locusErrOn", 2);
+    }
+    QMap<int, int> pixels;
+    for (const int size : {16, 22}) {
+        SCOPED_TRACE(size);
+        UserDefaults::standardUserDefaults().setString(key, QString::number(size));
+        AttendRankViewController *screen = open(midnight(1));
+        AttendRankCell *lina = row(screen, 1);
+        ASSERT_NE(lina, nullptr);
+        ASSERT_FALSE(lina->detialLabel()->text().isEmpty());
+        if (size == 16)
+            EXPECT_EQ(lina->height(), 55);
+        const QWidget *content = lina->nameLabel()->parentWidget();
+        for (const Label *label : {lina->nameLabel(), lina->detialLabel(), lina->timeLabel(), lina->rankNumLabel()}) {
+            if (label->isHidden())
+                continue;
+            SCOPED_TRACE(label->text().toStdString());
+            EXPECT_EQ(static_cast<const QLabel *>(label)->text(), label->text());
+            EXPECT_GE(label->height(), label->fontMetrics().height());
+            EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+            EXPECT_GE(label->geometry().top(), 0);
+            EXPECT_LE(label->geometry().bottom(), content->height() - 1);
+        }
+        pixels[size] = QFontInfo(lina->nameLabel()->font()).pixelSize();
+    }
+    EXPECT_GE(pixels[22], pixels[16] * 5 / 4) << pixels[16] << " → " << pixels[22];
 }

@@ -4,7 +4,10 @@
 
 #include "SignInFixture.h"
 
+#include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Core/MainTab/PelmoTabBadges.h"
+#include "Core/Storage/UserDefaultsKeyManager.h"
+#include "foundation/UserDefaults.h"
 #include "Profession/SignIn/Model/SignInData.h"
 #include "Profession/SignIn/Model/SignInDraftData.h"
 #include "Profession/Attendance/Screens/AttendFilterTool.h"
@@ -15,6 +18,7 @@
 #include "ui/Button.h"
 #include "ui/DatePicker.h"
 #include "Profession/SignIn/Screens/SignInDepartHeadCell.h"
+#include "Profession/SignIn/Screens/SignInDraftTableViewCell.h"
 #include "Profession/SignIn/Screens/SignInHistoryViewController.h"
 #include "UIKit/QVRAutoRefreshFootControl.h"
 #include "UIKit/QVRPullRefreshHeadControl.h"
@@ -38,7 +42,11 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QFontInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTextLayout>
+#include <QtMath>
 
 #include "../../../platform/ui/WheelInput.h"
 
@@ -460,4 +468,94 @@ TEST_F(SignInHistoryTest, DepartmentRowCountsTodayAndNarrowsTheList)
     ASSERT_TRUE(waitUntil([&] { return sent() > records; }));
     EXPECT_TRUE(last().value("departmentId").isEmpty());
     EXPECT_EQ(screen->numberOfRowsInSection(screen->tableView(), 0), 0);
+}
+
+// At every font size a short note stays on one line, whole inside its label
+// and the row, as drawn: the layout the label draws has one line at the
+// label's width.
+TEST_F(SignInHistoryTest, AShortNoteStaysOnOneLineAtEveryFontSize)
+{
+    const QString key = UserDefaultsKeyManager::getFontSelect(PelmoMainModuleProtocol::currentMid(), QString());
+    const auto restore = qScopeGuard([key] { UserDefaults::standardUserDefaults().removeObjectForKey(key); });
+    for (const int size : {14, 16, 18, 20, 22}) {
+        for (const QString &note : {QStringLiteral("ok"), QStringLiteral("a"), QStringLiteral("好的")}) {
+            SCOPED_TRACE(QStringLiteral("size %1, %2").arg(size).arg(note).toStdString());
+            UserDefaults::standardUserDefaults().setString(key, QString::number(size));
+            seed(1);
+            {
+                auto store = signIn->store();
+                std::lock_guard lock(store->mutex);
+                store->signIns[0][QStringLiteral("comm")] = note;
+            }
+            auto *screen = open();
+            ASSERT_TRUE(waitUntil([&] { return screen->records().size() == 1; }));
+            ScreenTestHelpers::settle();
+            auto *row = qobject_cast<AttendSignInRecordCell *>(screen->tableView()->cellForRow(IndexPath{2, 0}));
+            ASSERT_NE(row, nullptr);
+            QVRCoreLabel *label = row->contentLabel();
+            ASSERT_EQ(label->text(), note);
+            const auto drawn = label->match();
+            ASSERT_TRUE(drawn && drawn->ctFrame());
+            EXPECT_EQ(drawn->numberOfTotalLines(), 1);
+            EXPECT_EQ(drawn->ctFrame()->lineCount(), 1);
+            EXPECT_GE(label->width(), qCeil(drawn->miniWidth()));
+            EXPECT_GE(label->height(), qFloor(drawn->height()));
+            EXPECT_LE(label->geometry().bottom(), row->placeLabel()->geometry().top());
+            EXPECT_LE(label->geometry().right(), row->contentView()->width() - 1);
+            window.reset();
+            ScreenTestHelpers::settle();
+            db()->deleteWithClass(QVRRecordClass::of<SignInData>(), QVRDBWhere());
+            auto store = signIn->store();
+            std::lock_guard lock(store->mutex);
+            store->signIns.clear();
+        }
+    }
+}
+
+// At every font size the department row and a draft's row show their texts
+// at that size, whole inside the row.
+TEST_F(SignInHistoryTest, TheDepartmentAndDraftRowsTakeTheChosenSizeAndStayWhole)
+{
+    const QString key = UserDefaultsKeyManager::getFontSelect(PelmoMainModuleProtocol::currentMid(), QString());
+    const auto restore = qScopeGuard([key] { UserDefaults::standardUserDefaults().removeObjectForKey(key); });
+    auto draft = std::make_shared<SignInDraftData>();
+    draft->draftId = db()->newIdforTable(SignInDraftData::kTable);
+    draft->setCoId(kCoId);
+    draft->adName = QStringLiteral("总部大楼");
+    draft->setSdate(QString::number(QDateTime(QDate(2026, 3, 1), QTime(8, 5)).toMSecsSinceEpoch()));
+    ASSERT_TRUE(draft->inserToStorage());
+    seed(1);
+    QMap<int, QList<int>> pixels;
+    for (const int size : {16, 22}) {
+        SCOPED_TRACE(size);
+        UserDefaults::standardUserDefaults().setString(key, QString::number(size));
+        auto *screen = open();
+        ASSERT_TRUE(waitUntil([&] { return screen->tableView()->numberOfRowsInSection(0) > 0
+                                           && screen->tableView()->numberOfRowsInSection(1) > 0; }));
+        ScreenTestHelpers::settle();
+        auto *depart = qobject_cast<SignInDepartHeadCell *>(screen->tableView()->cellForRow(IndexPath{0, 0}));
+        auto *row = qobject_cast<SignInDraftTableViewCell *>(screen->tableView()->cellForRow(IndexPath{1, 0}));
+        ASSERT_TRUE(depart && row);
+        if (size == 16)
+            EXPECT_EQ(row->height(), 55);
+        EXPECT_EQ(depart->height(), SignInDepartHeadCell::kHeight);
+        QList<int> sizes;
+        for (const Label *label : {depart->departLabel(), depart->detialLabel(), row->addr(), row->time()}) {
+            if (label->isHidden() || label->text().isEmpty())
+                continue;
+            SCOPED_TRACE(label->text().toStdString());
+            EXPECT_EQ(static_cast<const QLabel *>(label)->text(), label->text());
+            EXPECT_GE(label->height(), label->fontMetrics().height());
+            EXPECT_GE(label->geometry().top(), 0);
+            EXPECT_LE(label->geometry().bottom(), label->parentWidget()->height() - 1);
+            sizes << QFontInfo(label->font()).pixelSize();
+        }
+        EXPECT_GE(sizes.size(), 3);
+        pixels[size] = sizes;
+        window.reset();
+        ScreenTestHelpers::settle();
+    }
+    ASSERT_EQ(pixels[22].size(), pixels[16].size());
+    for (int i = 0; i < pixels[16].size(); ++i)
+        EXPECT_GE(pixels[22].value(i), pixels[16].value(i) * 5 / 4) << i;
 }

@@ -1,5 +1,6 @@
 #include "SignInFixture.h"
 
+#include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Core/Model/Place/PelmoAddressModel.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
 #include "Profession/SignIn/Model/SignInDraftData.h"
@@ -18,6 +19,9 @@
 #include "ui/ScreenTestHelpers.h"
 #include "ui/TextView.h"
 #include "ui/Window.h"
+
+#include <QFontInfo>
+#include <QScopeGuard>
 
 namespace {
 
@@ -348,4 +352,36 @@ TEST_F(SignInScreenTest, TheAdjustScreenListsThePlacesFoundHereWithoutLocatingAg
         ScreenTestHelpers::settle();
         ASSERT_EQ(navigation->topViewController(), screen) << visit;
     }
+}
+
+// At every font size the new sign-in's texts (the note, its placeholder, the
+// place, "调整位置", "存草稿" and the line below) take that size and show whole.
+TEST_F(SignInScreenTest, TheFormsTextsTakeTheChosenSizeAndShowWhole)
+{
+    const QString key = UserDefaultsKeyManager::getFontSelect(PelmoMainModuleProtocol::currentMid(), QString());
+    const auto restore = qScopeGuard([key] { UserDefaults::standardUserDefaults().removeObjectForKey(key); });
+    QMap<QString, QMap<int, int>> pixels;
+    for (const int size : {16, 22}) {
+        SCOPED_TRACE(size);
+        UserDefaults::standardUserDefaults().setString(key, QString::number(size));
+        auto *screen = open();
+        int texts = 0;
+        for (const Label *label : screen->findChildren<Label *>()) {
+            if (!label->isVisibleTo(screen) || label->text().isEmpty())
+                continue;
+            SCOPED_TRACE(label->text().toStdString());
+            ++texts;
+            EXPECT_EQ(static_cast<const QLabel *>(label)->text(), label->text());
+            EXPECT_GE(label->height(), label->fontMetrics().height());
+            EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+            if (label != screen->labelPlace())
+                pixels[label->text()][size] = QFontInfo(label->font()).pixelSize();
+        }
+        EXPECT_GE(texts, 4);
+        pixels[QStringLiteral("note")][size] = QFontInfo(screen->textView()->font()).pixelSize();
+        closeWindow();
+    }
+    EXPECT_GE(pixels.size(), 4);
+    for (auto it = pixels.cbegin(); it != pixels.cend(); ++it)
+        EXPECT_GE(it.value().value(22), it.value().value(16) * 5 / 4) << it.key().toStdString();
 }

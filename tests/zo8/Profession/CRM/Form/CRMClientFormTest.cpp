@@ -17,6 +17,9 @@
 
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Model/Place/PelmoAddressModel.h"
+#include "Core/Hub/PelmoMainModuleProtocol.h"
+#include "Core/Storage/UserDefaultsKeyManager.h"
+#include "foundation/UserDefaults.h"
 
 #include "UIKit/QVRLinkShowTool.h"
 
@@ -29,6 +32,9 @@
 #include "ui/OptionPicker.h"
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QLabel>
+#include <QScopeGuard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -681,5 +687,50 @@ TEST_F(CRMClientFormTest, AnAdministratorSeesAClientHeDoesNotFollowAndAFailedLoa
         ScreenTestHelpers::settle();
         EXPECT_EQ(ScreenTestHelpers::visibleAlert(window.get()), nullptr);
         EXPECT_NE(home->topViewController(), form);
+    }
+}
+
+// At every font size the new client's captions and fields take that size,
+// each caption shows whole in its column and each row holds its line.
+TEST_F(CRMClientFormTest, TheFormsCaptionsAndFieldsTakeTheChosenSizeAndShowWhole)
+{
+    const QString key = UserDefaultsKeyManager::getFontSelect(PelmoMainModuleProtocol::currentMid(), QString());
+    const auto restore = qScopeGuard([key] { UserDefaults::standardUserDefaults().removeObjectForKey(key); });
+    for (const int size : {16, 22}) {
+        SCOPED_TRACE(size);
+        UserDefaults::standardUserDefaults().setString(key, QString::number(size));
+        auto *form = open();
+        TableView *table = form->tableView();
+        const int expected = qRound(15 * size / 16.0);
+        int captions = 0;
+        for (int row = 0; row < form->numberOfRowsInSection(table, 0) - 1; ++row) {
+            auto *cell = dynamic_cast<CRMCreateTableViewCell *>(table->cellForRow(IndexPath{0, row}));
+            if (!cell)
+                continue;
+            SCOPED_TRACE(cell->caption()->text().toStdString());
+            ++captions;
+            for (QWidget *text : {static_cast<QWidget *>(cell->caption()), static_cast<QWidget *>(cell->textField())}) {
+                EXPECT_EQ(QFontInfo(text->font()).pixelSize(), expected);
+                EXPECT_GE(text->height(), text->fontMetrics().height());
+                EXPECT_LE(text->geometry().bottom(), cell->contentView()->height() - 1);
+            }
+            EXPECT_GE(cell->caption()->width(), cell->caption()->fontMetrics().horizontalAdvance(cell->caption()->text()));
+        }
+        EXPECT_GE(captions, 4);
+        // The contact person's captions too.
+        auto *person = dynamic_cast<CRMCreateClientLinkManGroupTableViewCell *>(table->cellForRow(IndexPath{1, 0}));
+        ASSERT_TRUE(person);
+        const auto labels = person->findChildren<QLabel *>();
+        int shown = 0;
+        for (const QLabel *label : labels) {
+            if (label->text().isEmpty() || !label->isVisibleTo(person))
+                continue;
+            ++shown;
+            EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << label->text().toStdString();
+            EXPECT_GE(QFontInfo(label->font()).pixelSize(), qRound(13 * size / 16.0)) << label->text().toStdString();
+        }
+        EXPECT_GE(shown, 8);
+        home->popToRootViewController(false);
+        ScreenTestHelpers::settle();
     }
 }

@@ -2,6 +2,8 @@
 
 #include "Profession/Chat/Cells/KDTalkCellFactory.h"
 #include "Profession/Chat/Cells/KDTalkTableViewImageCell.h"
+#include "Profession/Chat/Cells/KDTalkTableViewTextCell.h"
+#include "UIKit/RichText/QVRCoreLabel.h"
 #include "Profession/Chat/Cells/KDTalkTableViewVedioCell.h"
 #include "Profession/Chat/Cells/PelmoSystemMsgTableViewCell.h"
 #include "UIKit/RichText/QVRCoreLabelString.h"
@@ -14,7 +16,10 @@
 #include "ui/Label.h"
 #include "ui/UIStyle.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
+#include <QScopeGuard>
+#include <QtMath>
 
 namespace {
 const QString kLongText = QStringLiteral(
@@ -60,8 +65,9 @@ TEST_F(ChatCellTest, RowHeightsByContentTypeAndScreenWidth)
 
 TEST_F(ChatCellTest, TextHeightsFollowTheChosenFontSize)
 {
-    // One laid-out line counts 51 (86 with a time header) whatever its
-    // height at the chosen size; two lines count their laid-out height.
+    // One laid-out line counts 51 (86 with a time header) up to the standard
+    // size and grows with its line above it; two lines count their laid-out
+    // height.
     const QString key = UserDefaultsKeyManager::getFontSelect(PelmoMainModuleProtocol::currentMid(), QString());
     const QString twoLines = QStringLiteral("好\n好");
     for (const char *size : {"12", "", "20", "30"}) {
@@ -72,11 +78,16 @@ TEST_F(ChatCellTest, TextHeightsFollowTheChosenFontSize)
             UserDefaults::standardUserDefaults().removeObjectForKey(key);
         // A changed size applies from the next turn of the event loop.
         ScreenTestHelpers::settle();
+        const bool large = QByteArray(size).toInt() > 16;
         for (const QString &text : {QStringLiteral("好"), QStringLiteral("Hello, one line"), QString()}) {
             auto line = talk(PelmoIMModel::Text, false, text);
-            EXPECT_FLOAT_EQ(KDTalkTableViewCell::calculate(*line), 51) << text.toStdString();
+            const float one = KDTalkTableViewCell::calculate(*line);
+            if (large && !text.isEmpty())
+                EXPECT_GT(one, 51) << text.toStdString();
+            else
+                EXPECT_FLOAT_EQ(one, 51) << text.toStdString();
             line->showTime = true;
-            EXPECT_FLOAT_EQ(KDTalkTableViewCell::calculate(*line), 86) << text.toStdString();
+            EXPECT_FLOAT_EQ(KDTalkTableViewCell::calculate(*line), one + 35) << text.toStdString();
         }
         const auto size2 = QVRCoreLabelString::calculateSize(twoLines, KDTalkTableViewCell::messageFont(),
                                                              KDTalkTableViewCell::messageTextWidth(), 0,
@@ -164,4 +175,62 @@ TEST_F(ChatCellTest, SystemLineHeightsAndBacking)
     EXPECT_LE(cell.backWidth(), 250);
     EXPECT_TRUE(cell.timeLabel()->isHidden());
     EXPECT_DOUBLE_EQ(cell.timeWidth(), timeWidth);  // kept while hidden
+}
+
+// At every font size a text bubble of one line holds its text whole (as wide
+// and as high as the text drawn in the label's own font) and the row holds
+// the bubble, on both sides, in a one-to-one chat and in a discussion.
+TEST_F(ChatCellTest, AOneLineBubbleHoldsItsTextWholeAtEveryFontSize)
+{
+    const QString key = UserDefaultsKeyManager::getFontSelect(PelmoMainModuleProtocol::currentMid(), QString());
+    const auto restore = qScopeGuard([key] {
+        UserDefaults::standardUserDefaults().removeObjectForKey(key);
+        ScreenTestHelpers::settle();
+    });
+    const QString texts[] = {QStringLiteral("ok"), QStringLiteral("好"), QStringLiteral("明天见[微笑]"),
+                             QStringLiteral("😀"), QStringLiteral("这一条消息刚好占满一整行")};
+    for (const int size : {14, 16, 18, 20, 22}) {
+        UserDefaults::standardUserDefaults().setString(key, QString::number(size));
+        // A changed size applies from the next turn of the event loop.
+        ScreenTestHelpers::settle();
+        for (const qint64 talkType : {0, 1}) {
+            for (const bool self : {false, true}) {
+                for (const QString &text : texts) {
+                    SCOPED_TRACE(QStringLiteral("size %1, talk type %2, %3, %4")
+                                     .arg(size)
+                                     .arg(talkType)
+                                     .arg(self ? "sent" : "received", text)
+                                     .toStdString());
+                    auto message = talk(PelmoIMModel::Text, self, text);
+                    std::unique_ptr<KDTalkTableViewCell> row;
+                    if (self)
+                        row = std::make_unique<KDTalkTableViewTextRightCell>();
+                    else
+                        row = std::make_unique<KDTalkTableViewTextLeftCell>(QStringLiteral("textLeftCell"), talkType);
+                    const int height = qCeil(KDTalkCellFactory::heightForMessage(*message, talkType));
+                    row->setParent(window.get());
+                    row->setGeometry(0, 0, 375, height);
+                    row->show();
+                    row->configuration(message);
+                    ScreenTestHelpers::settle();
+                    auto *label = static_cast<QVRCoreLabel *>(row->content());
+                    const auto drawn = QVRCoreLabelString::calculate(text, label->font(),
+                                                                         KDTalkTableViewCell::messageTextWidth(), 0,
+                                                                         BaseTextParserHandle::shareHandle(), QVariant());
+                    ASSERT_TRUE(drawn);
+                    if (text.size() < 8)
+                        EXPECT_EQ(drawn->numberOfTotalLines(), 1);
+                    EXPECT_GE(label->height(), qCeil(drawn->height()));
+                    EXPECT_GE(label->width(), qCeil(drawn->miniWidth()));
+                    EXPECT_TRUE(row->backView()->rect().contains(label->geometry()))
+                        << label->geometry().x() << "," << label->geometry().y() << " " << label->width() << "x"
+                        << label->height() << " in " << row->backView()->width() << "x" << row->backView()->height();
+                    EXPECT_LE(row->backView()->geometry().bottom(), height - 1)
+                        << "bubble " << row->backView()->geometry().bottom() << ", row " << height;
+                    EXPECT_LE(row->backView()->geometry().right(), 374);
+                    EXPECT_EQ(QFontInfo(label->font()).pixelSize(), size);
+                }
+            }
+        }
+    }
 }

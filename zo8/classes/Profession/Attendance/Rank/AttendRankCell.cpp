@@ -5,6 +5,7 @@
 #include "Profession/Attendance/Model/AttendRecordData.h"
 
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/MainTab/PelmoTabBadges.h"
 #include "Core/Model/Contact/ContactData.h"
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/ServiceParam.h"
@@ -20,6 +21,7 @@
 #include "ui/UIStyle.h"
 #include "ui/Window.h"
 
+#include <QFontMetrics>
 #include <QPointer>
 
 namespace {
@@ -30,7 +32,23 @@ QString loginMid()
     return hub ? hub->mid() : QString();
 }
 
+// The row's texts grow with the chosen size.
+QFont rankFont(int standard)
+{
+    return UIStyle::font(standard * double(PelmoTabBadges::currentFontSize()) / 16.0);
+}
+
+int lineHeight(int standard, int least)
+{
+    return qMax(least, QFontMetrics(rankFont(standard)).height());
+}
+
 }  // namespace
+
+int AttendRankCell::rowHeight()
+{
+    return qMax(kHeight, 8 + lineHeight(15, 20) + 1 + lineHeight(12, 18) + 6);
+}
 
 AttendRankCell::AttendRankCell(QWidget *parent) : QVRCustomSeparatorCell(CellStyle::Default, kIdentifier, parent)
 {
@@ -39,28 +57,29 @@ AttendRankCell::AttendRankCell(QWidget *parent) : QVRCustomSeparatorCell(CellSty
     m_huiseImageView = new ImageView(root);
     AttendRankSupport::setImage(m_huiseImageView, QStringLiteral("icon_huise"));
     m_rankNumLabel = new Label(root);
-    m_rankNumLabel->setTextFont(UIStyle::font(12));
+    m_rankNumLabel->setTextFont(rankFont(12));
     m_rankNumLabel->setTextColor(Qt::white);
     m_rankNumLabel->setTextAlignment(Qt::AlignCenter);
     m_headImage = new ImageView(root);
     m_headImage->setCornerRadius(3);
     m_nameLabel = new Label(root);
-    m_nameLabel->setTextFont(UIStyle::font(15));
+    m_nameLabel->setTextFont(rankFont(15));
     m_nameLabel->setTextColor(QColor(0x333333));
     m_detialLabel = new Label(root);
-    m_detialLabel->setTextFont(UIStyle::font(12));
+    m_detialLabel->setTextFont(rankFont(12));
     m_detialLabel->setTextColor(QColor(0xFF8A3D));
     m_timeLabel = new Label(root);
-    m_timeLabel->setTextFont(UIStyle::font(15));
+    m_timeLabel->setTextFont(rankFont(15));
     m_timeLabel->setTextColor(QColor(0x666666));
     m_timeLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_zanView = new QWidget(root);
     m_zanBtn = new Button(m_zanView);
-    // The count sits under the thumb.
-    m_zanBtn->setContentEdgeInsets(QMargins(0, 0, 0, 10));
+    // The count sits under the thumb; a larger count moves both apart.
+    const int grow = QFontMetrics(rankFont(11)).height() - QFontMetrics(UIStyle::font(11)).height();
+    m_zanBtn->setContentEdgeInsets(QMargins(0, 0, 0, 10 + grow));
     m_zanNum = new Button(m_zanView);
-    m_zanNum->setContentEdgeInsets(QMargins(0, 15, 0, 0));
-    m_zanNum->setTitleFont(UIStyle::font(11));
+    m_zanNum->setContentEdgeInsets(QMargins(0, 15 + grow, 0, 0));
+    m_zanNum->setTitleFont(rankFont(11));
     m_zanNum->setTitleColor(QColor(0x999999));
     QPointer<AttendRankCell> self(this);
     const auto click = [self] {
@@ -205,12 +224,15 @@ void AttendRankCell::layoutSubviews()
     m_huiseImageView->setGeometry(13, 15, 24, 24);
     m_rankNumLabel->setGeometry(13, 15, 24, 24);
     m_headImage->setGeometry(50, 8, 39, 39);
-    m_zanView->setGeometry(w - m_zanWidth, 0, m_zanWidth, kHeight);
-    m_zanBtn->setGeometry(0, 0, m_zanWidth, kHeight);
-    m_zanNum->setGeometry(0, 0, m_zanWidth, kHeight);
+    const int h = qMax(kHeight, contentView()->height());
+    m_zanView->setGeometry(w - m_zanWidth, 0, m_zanWidth, h);
+    m_zanBtn->setGeometry(0, 0, m_zanWidth, h);
+    m_zanNum->setGeometry(0, 0, m_zanWidth, h);
     const int timeRight = w - m_zanWidth - 6;
-    m_timeLabel->setGeometry(timeRight - 60, 0, 60, kHeight);
-    const int textWidth = qMax(40, timeRight - 60 - 100);
-    m_nameLabel->setGeometry(100, 8, textWidth, 20);
-    m_detialLabel->setGeometry(100, 29, textWidth, 18);
+    const int timeWidth = qMax(60, m_timeLabel->fontMetrics().horizontalAdvance(m_timeLabel->text()) + 2);
+    m_timeLabel->setGeometry(timeRight - timeWidth, 0, timeWidth, h);
+    const int textWidth = qMax(40, timeRight - timeWidth - 100);
+    const int nameHeight = qMax(20, m_nameLabel->fontMetrics().height());
+    m_nameLabel->setGeometry(100, 8, textWidth, nameHeight);
+    m_detialLabel->setGeometry(100, 9 + nameHeight, textWidth, qMax(18, m_detialLabel->fontMetrics().height()));
 }

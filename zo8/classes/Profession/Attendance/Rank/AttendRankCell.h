@@ -33,6 +33,10 @@ public:
     explicit AttendRankCell(QWidget *parent = nullptr);
     ~AttendRankCell() override;
 
+    // The row: 55 points, more when the name and the tag line at the chosen
+    // font size need more.
+    static int rowHeight();
+
     void setController(AttendRankCellDelegate *controller) { m_controller = controller; }
     void setCoId(const QString &coId) { m_coId = coId; }
     QString coId() const { return m_coId; }

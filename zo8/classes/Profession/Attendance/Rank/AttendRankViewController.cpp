@@ -355,7 +355,7 @@ TableViewCell *AttendRankViewController::cellForRow(TableView *tableView, const 
 
 int AttendRankViewController::heightForRow(TableView *, const IndexPath &)
 {
-    return AttendRankCell::kHeight;
+    return AttendRankCell::rowHeight();
 }
 
 void AttendRankViewController::didSelectRow(TableView *tableView, const IndexPath &indexPath)

@@ -5,6 +5,7 @@
 #include "Profession/Attendance/Admin/AttendContacts.h"
 #include "Profession/Attendance/Model/AttendRecordData.h"
 
+#include "Core/MainTab/PelmoTabBadges.h"
 #include "Core/Model/Contact/ContactData.h"
 #include "Core/Utils/QVRTimeUtil.h"
 #include "component/control/attach/AvatarImageView.h"
@@ -12,6 +13,33 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/UIStyle.h"
+
+#include <QFontMetrics>
+
+namespace {
+
+// The row's texts grow with the chosen size.
+QFont reportFont(int standard)
+{
+    return UIStyle::font(standard * double(PelmoTabBadges::currentFontSize()) / 16.0);
+}
+
+int nameHeight()
+{
+    return qMax(20, QFontMetrics(reportFont(15)).height());
+}
+
+int todayTop()
+{
+    return qMax(28, 4 + nameHeight() + 3);
+}
+
+int todayHeight()
+{
+    return qMax(20, QFontMetrics(reportFont(11)).height());
+}
+
+}  // namespace
 
 AttendReportTableViewCell::AttendReportTableViewCell(QWidget *parent)
     : QVRCustomSeparatorCell(CellStyle::Default, kIdentifier, parent),
@@ -24,17 +52,22 @@ AttendReportTableViewCell::AttendReportTableViewCell(QWidget *parent)
     m_mLog->setCornerRadius(3);
     m_mLog->setGeometry(12, 8, 39, 39);
     m_mLog->setImage(AvatarImageView::placeholder());
-    m_name->setTextFont(UIStyle::font(15));
-    m_all->setTextFont(UIStyle::font(11));
+    m_name->setTextFont(reportFont(15));
+    m_all->setTextFont(reportFont(11));
     m_all->setTextColor(QColor(0x99, 0x99, 0x99));
-    m_abnormal->setTextFont(UIStyle::font(11));
+    m_abnormal->setTextFont(reportFont(11));
     m_abnormal->setTextColor(QColor(0x99, 0x99, 0x99));
     m_today->setObjectName(QStringLiteral("today"));
-    m_today->setTextFont(UIStyle::font(11));
+    m_today->setTextFont(reportFont(11));
     m_today->setTextColor(QColor(0x59, 0x59, 0x59));
 }
 
 AttendReportTableViewCell::~AttendReportTableViewCell() = default;
+
+int AttendReportTableViewCell::calculate(const AttendanceData *)
+{
+    return qMax(kHeight, todayTop() + todayHeight() + 7);
+}
 
 QStringList AttendReportTableViewCell::rightButtonTitles(qint64 sType)
 {
@@ -81,10 +114,11 @@ void AttendReportTableViewCell::configuration(const std::shared_ptr<AttendanceDa
     m_today->setHidden(searchCondition);
     // Search results have no today line; name and totals sit centred.
     const int top = searchCondition ? 10 : 0;
-    m_name->setGeometry(62, 4 + top, 150, 20);
-    m_all->setGeometry(220, 4 + top, 70, 20);
-    m_abnormal->setGeometry(290, 4 + top, 80, 20);
-    m_today->setGeometry(62, 28, 300, 20);
+    const int line = nameHeight();
+    m_name->setGeometry(62, 4 + top, 150, line);
+    m_all->setGeometry(220, 4 + top, 70, line);
+    m_abnormal->setGeometry(290, 4 + top, 80, line);
+    m_today->setGeometry(62, todayTop(), qMax(300, width() - 70), todayHeight());
     if (!row)
         return;
     const auto person = AttendContacts::stored(row->mid, coId);

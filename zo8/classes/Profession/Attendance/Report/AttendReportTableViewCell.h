@@ -25,7 +25,9 @@ public:
     explicit AttendReportTableViewCell(QWidget *parent = nullptr);
     ~AttendReportTableViewCell() override;
 
-    static int calculate(const AttendanceData *) { return kHeight; }
+    // 55 points, more when the name and today's line at the chosen font
+    // size need more.
+    static int calculate(const AttendanceData *);
     // `coId` is the report's company, where the member is looked up.
     void configuration(const std::shared_ptr<AttendanceData> &row, const QString &coId);
 

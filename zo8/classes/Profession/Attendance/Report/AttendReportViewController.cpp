@@ -214,11 +214,10 @@ void AttendReportViewController::fillHeader()
     if (!m_departCell)
         return;
     const bool attend = m_sType == 1;
-    m_departCell->detialLabel()->setText(attend ? m_attendDetial : m_signInDetial);
     const QString name = attend ? m_deptName : m_depeNameSignIn;
     const bool all = attend ? m_attendSelectAll : m_signInSelectAll;
-    m_departCell->departLabel()->setText(all ? QStringLiteral("全体员工")
-                                             : (!name.isEmpty() ? name : QStringLiteral("选择")));
+    m_departCell->setTexts(all ? QStringLiteral("全体员工") : (!name.isEmpty() ? name : QStringLiteral("选择")),
+                           attend ? m_attendDetial : m_signInDetial);
 }
 
 // ---- tabs
@@ -844,9 +843,12 @@ TableViewCell *AttendReportViewController::cellForRow(TableView *tableView, cons
     return cell;
 }
 
-int AttendReportViewController::heightForRow(TableView *, const IndexPath &)
+int AttendReportViewController::heightForRow(TableView *, const IndexPath &indexPath)
 {
-    return AttendReportTableViewCell::kHeight;
+    // Only a member's row with today's line grows with the font size.
+    if ((hasHeader() && indexPath.section == 0) || m_searchMode || m_sType == 3 || m_sType == 4)
+        return AttendReportTableViewCell::kHeight;
+    return AttendReportTableViewCell::calculate(nullptr);
 }
 
 int AttendReportViewController::heightForHeaderInSection(TableView *, int section)

@@ -7,6 +7,7 @@
 #include "Profession/Contact/ContactModule.h"
 #include "Profession/Contact/Screens/ContactBaseTableViewCell.h"
 #include "component/control/VNDatePicker.h"
+#include "utils/ChangeFontLabel.h"
 
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -114,6 +115,14 @@ void AttendFilterTool::build()
     confirm->setTitleColor(Qt::white);
     confirm->setBackgroundColor(QColor(0x45AEFF));
     confirm->setAction([this] { confirmAction(); });
+
+    // The panel stands in for a layout file: its texts take the chosen size,
+    // and the caption grows with its line.
+    ChangeFontLabel::applySelectedFontSize(this);
+    for (QWidget *view : {static_cast<QWidget *>(dateLabel), static_cast<QWidget *>(to),
+                          static_cast<QWidget *>(m_datePicker1), static_cast<QWidget *>(m_datePicker2)})
+        view->resize(view->width(), qMax(32, view->fontMetrics().height()));
+    m_statusLabel->resize(100, qMax(24, m_statusLabel->fontMetrics().height()));
 
     m_resultTable = new TableView(TableView::Style::Plain, this);
     m_resultTable->setObjectName(QStringLiteral("resultTable"));

@@ -3,6 +3,7 @@
 #include "Profession/Attendance/Model/SingInListData.h"
 
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/MainTab/PelmoTabBadges.h"
 #include "Core/Model/Contact/ContactData.h"
 #include "component/control/attach/AvatarImageView.h"
 
@@ -19,11 +20,13 @@ AttendSignInListCell::AttendSignInListCell(QWidget *parent)
     m_headImageView->setGeometry(12, 8, 39, 39);
     m_headImageView->setImage(AvatarImageView::placeholder());
     m_nameLabel = new Label(root);
-    m_nameLabel->setTextFont(UIStyle::font(15));
+    // The texts grow with the chosen size; the row keeps its 55 points.
+    const double scale = double(PelmoTabBadges::currentFontSize()) / 16.0;
+    m_nameLabel->setTextFont(UIStyle::font(15 * scale));
     m_nameLabel->setGeometry(62, 0, 180, int(kHeight));
     m_countLabel = new Label(root);
     m_countLabel->setObjectName(QStringLiteral("countLabel"));
-    m_countLabel->setTextFont(UIStyle::font(13));
+    m_countLabel->setTextFont(UIStyle::font(13 * scale));
     m_countLabel->setTextColor(QColor(0x999999));
     m_countLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }

@@ -2,10 +2,12 @@
 
 #include "Profession/CRM/Model/CRMLinkData.h"
 
+#include "Core/MainTab/PelmoTabBadges.h"
 #include "Core/Screens/PelmoTableViewCellDelegate.h"
 #include "Foundation/NSStrUtil.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +45,18 @@ void writeBound(void *model, const QMetaObject *meta, const QString &name, const
 
 }  // namespace
 
+int CRMCreateTableViewCell::fontPixels(int standard)
+{
+    return qMax(1, qRound(standard * double(PelmoTabBadges::currentFontSize()) / 16.0));
+}
+
+int CRMCreateTableViewCell::captionWidth(const QLabel *caption, int standard)
+{
+    QFont font = caption->font();
+    font.setPixelSize(fontPixels(15));
+    return qMax(standard, QFontMetrics(font).horizontalAdvance(caption->text()) + 2);
+}
+
 CRMCreateTableViewCell::CRMCreateTableViewCell(const QString &reuseIdentifier, QWidget *parent)
     : QVRCustomSeparatorCell(CellStyle::Default, reuseIdentifier, parent), m_caption(new QLabel(contentView())),
       m_textField(new QLineEdit(contentView()))
@@ -51,9 +65,10 @@ CRMCreateTableViewCell::CRMCreateTableViewCell(const QString &reuseIdentifier, Q
     auto *layout = new QHBoxLayout(contentView());
     layout->setContentsMargins(10, 0, 10, 0);
     m_caption->setFixedWidth(80);
-    m_caption->setStyleSheet(QStringLiteral("color:#333333;font-size:15px;"));
+    // Caption and field take the chosen size.
+    m_caption->setStyleSheet(QStringLiteral("color:#333333;font-size:%1px;").arg(fontPixels(15)));
     m_textField->setFrame(false);
-    m_textField->setStyleSheet(QStringLiteral("background:transparent;font-size:15px;"));
+    m_textField->setStyleSheet(QStringLiteral("background:transparent;font-size:%1px;").arg(fontPixels(15)));
     layout->addWidget(m_caption);
     layout->addWidget(m_textField, 1);
     connect(m_textField, &QLineEdit::textEdited, this, [this](const QString &text) {
@@ -95,6 +110,7 @@ void CRMCreateTableViewCell::configuration(void *model, const QMetaObject *meta,
     m_meta = meta;
     m_propertyName = propertyName;
     m_caption->setText(caption);
+    m_caption->setFixedWidth(captionWidth(m_caption, 80));
     m_before = shownText(readBound(model, meta, propertyName));
     m_textField->setText(m_before);
     m_textField->setReadOnly(readOnly);
@@ -111,7 +127,8 @@ CRMCreateRemarkTableViewCell::CRMCreateRemarkTableViewCell(const QString &reuseI
     auto *layout = new QVBoxLayout(contentView());
     layout->setContentsMargins(6, 4, 6, 4);
     m_textView->setFrameShape(QFrame::NoFrame);
-    m_textView->setStyleSheet(QStringLiteral("background:transparent;font-size:15px;"));
+    m_textView->setStyleSheet(QStringLiteral("background:transparent;font-size:%1px;")
+                                  .arg(CRMCreateTableViewCell::fontPixels(15)));
     layout->addWidget(m_textView);
     connect(m_textView, &QPlainTextEdit::textChanged, this,
             [this] { writeBound(m_model, m_meta, m_propertyName, m_textView->toPlainText()); });
@@ -157,12 +174,13 @@ CRMCreateClientLinkManGroupTableViewCell::CRMCreateClientLinkManGroupTableViewCe
     m_headView->setStyleSheet(QStringLiteral("background:#F5F5F5;"));
     auto *head = new QHBoxLayout(m_headView);
     head->setContentsMargins(10, 0, 10, 0);
-    m_numLab->setStyleSheet(QStringLiteral("color:#909095;font-size:13px;"));
+    const int small = CRMCreateTableViewCell::fontPixels(13);
+    m_numLab->setStyleSheet(QStringLiteral("color:#909095;font-size:%1px;").arg(small));
     head->addWidget(m_numLab, 1);
     for (QPushButton *button : {m_phoneLeadBut, m_editBut, m_deleteBut}) {
         button->setFlat(true);
         button->setCursor(Qt::PointingHandCursor);
-        button->setStyleSheet(QStringLiteral("color:#44ADFF;font-size:13px;border:none;padding:0 6px;"));
+        button->setStyleSheet(QStringLiteral("color:#44ADFF;font-size:%1px;border:none;padding:0 6px;").arg(small));
         head->addWidget(button);
     }
     connect(m_editBut, &QPushButton::clicked, this, [this] { report(QStringLiteral("edit")); });
@@ -177,8 +195,9 @@ CRMCreateClientLinkManGroupTableViewCell::CRMCreateClientLinkManGroupTableViewCe
         auto *row = new QHBoxLayout(m_rows[i]);
         row->setContentsMargins(10, 0, 10, 0);
         auto *caption = new QLabel(captions.at(i), m_rows[i]);
-        caption->setFixedWidth(60);
-        caption->setStyleSheet(QStringLiteral("color:#333333;font-size:15px;"));
+        caption->setStyleSheet(QStringLiteral("color:#333333;font-size:%1px;")
+                                   .arg(CRMCreateTableViewCell::fontPixels(15)));
+        caption->setFixedWidth(CRMCreateTableViewCell::captionWidth(caption, 60));
         m_fields[i] = new QLineEdit(m_rows[i]);
         m_fields[i]->setFrame(false);
         m_fields[i]->setPlaceholderText(QStringLiteral("请输入") + captions.at(i));
@@ -236,7 +255,9 @@ void CRMCreateClientLinkManGroupTableViewCell::configuration(const std::shared_p
         QString colour = QStringLiteral("#333333");
         if (!editable && (i == 1 || i == 2))
             colour = isDigitsOnly(value.trimmed()) ? QStringLiteral("#007AFF") : QStringLiteral("#000000");
-        m_fields[i]->setStyleSheet(QStringLiteral("background:transparent;font-size:15px;color:%1;").arg(colour));
+        m_fields[i]->setStyleSheet(QStringLiteral("background:transparent;font-size:%1px;color:%2;")
+                                       .arg(CRMCreateTableViewCell::fontPixels(15))
+                                       .arg(colour));
     }
     m_binding = false;
     layoutSubviews();

@@ -26,6 +26,14 @@ public:
     static constexpr int kMaxLength = 64;
     explicit CRMCreateTableViewCell(const QString &reuseIdentifier, QWidget *parent = nullptr);
 
+    // A text size of the form at the member's chosen font size (the
+    // standard 16 keeps it).
+    static int fontPixels(int standard);
+    // A caption column: its standard width, wider where the caption at the
+    // chosen size needs more.
+    static int captionWidth(const QLabel *caption, int standard);
+    QLabel *caption() const { return m_caption; }
+
     // `model` is a gadget record; its property `propertyName` is shown and
     // written on every keystroke.
     void configuration(void *model, const QMetaObject *meta, const QString &propertyName, const QString &caption,

@@ -34,6 +34,7 @@
 #include "Foundation/QVRJSONSerializingDictionary.h"
 #include "UIKit/QVREventBlockAlertView.h"
 #include "UIKit/QVRLinkShowTool.h"
+#include "utils/ChangeFontLabel.h"
 
 #include "foundation/Log.h"
 #include "ui/ActionSheet.h"
@@ -132,7 +133,8 @@ public:
         setFixedHeight(height);
         if (!text.isEmpty()) {
             auto *label = new QLabel(text, this);
-            label->setStyleSheet(QStringLiteral("color:#909095;font-size:%1px;").arg(fontSize));
+            label->setStyleSheet(QStringLiteral("color:#909095;font-size:%1px;")
+                                     .arg(CRMCreateTableViewCell::fontPixels(fontSize)));
             label->setGeometry(10, labelY, 400, qMin(height, 40) - (labelY > 0 ? 7 : 0));
         }
     }
@@ -793,7 +795,8 @@ TableViewCell *CRMClientNewOrEditTabelViewController::cellForRow(TableView *tabl
         if (isDetail() && indexPath.row == last - 1) {
             auto *cell = new TableViewCell(TableViewCell::CellStyle::Default, QStringLiteral("customerFile"));
             cell->textLabel()->setText(QStringLiteral("客户文件"));
-            cell->textLabel()->setStyleSheet(QStringLiteral("color:#333333;font-size:15px;"));
+            cell->textLabel()->setStyleSheet(QStringLiteral("color:#333333;font-size:%1px;")
+                                                 .arg(CRMCreateTableViewCell::fontPixels(15)));
             cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
             return cell;
         }
@@ -823,6 +826,7 @@ TableViewCell *CRMClientNewOrEditTabelViewController::cellForRow(TableView *tabl
                 cell->textLabel()->setText(name);
                 if (cell->detailTextLabel())
                     cell->detailTextLabel()->setText(m_chosen.value(name).value(QStringLiteral("dictValue")).toString());
+                ChangeFontLabel::applySelectedFontSize(cell);
                 return cell;
             }
         }
@@ -852,7 +856,8 @@ TableViewCell *CRMClientNewOrEditTabelViewController::cellForRow(TableView *tabl
         auto *button = new QPushButton(QStringLiteral("+ 添加联系人"), cell->contentView());
         button->setObjectName(QStringLiteral("addLinkmanButton"));
         button->setFlat(true);
-        button->setStyleSheet(QStringLiteral("color:#44ADFF;border:none;font-size:15px;"));
+        button->setStyleSheet(QStringLiteral("color:#44ADFF;border:none;font-size:%1px;")
+                                  .arg(CRMCreateTableViewCell::fontPixels(15)));
         button->setGeometry(0, 0, width(), 44);
         QPointer<CRMClientNewOrEditTabelViewController> self(this);
         connect(button, &QPushButton::clicked, this, [self] {
@@ -1023,8 +1028,9 @@ void CRMClientNewOrEditTabelViewController::bindMapButton(CRMCreateTableViewCell
     const bool placed = m_address && NSStrUtil::notEmptyOrNull(m_address->addrDescription());
     button->setProperty("selected", placed);
     button->setText(QStringLiteral("地图"));
-    button->setStyleSheet(QStringLiteral("color:%1;border:none;font-size:14px;")
-                              .arg(placed ? QStringLiteral("#44ADFF") : QStringLiteral("#909095")));
+    button->setStyleSheet(QStringLiteral("color:%1;border:none;font-size:%2px;")
+                              .arg(placed ? QStringLiteral("#44ADFF") : QStringLiteral("#909095"))
+                              .arg(CRMCreateTableViewCell::fontPixels(14)));
     QObject::disconnect(button, &QPushButton::clicked, nullptr, nullptr);
     QPointer<CRMClientNewOrEditTabelViewController> self(this);
     connect(button, &QPushButton::clicked, this, [self] {

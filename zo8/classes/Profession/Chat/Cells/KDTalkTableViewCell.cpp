@@ -313,10 +313,14 @@ float KDTalkTableViewCell::calculate(const PelmoIMModel &message)
     case PelmoIMModel::Text: {
         const auto size = QVRCoreLabelString::calculateSize(message.content, messageFont(), messageTextWidth(), 0,
                                                             BaseTextParserHandle::shareHandle(), QVariant());
-        // One line is one line at any font size: its laid-out height grows
-        // with the chosen size, so only the line count tells it apart.
-        if (!size || size->lines <= 1)
-            return 51 + h0;
+        // One line is told by the line count, not by its height, which grows
+        // with the chosen size: 51 points while its bubble (the label, at
+        // least 20 high, plus 20) and the 4 below it fit, taller where a
+        // larger size would cut the bubble.
+        if (!size || size->lines <= 1) {
+            const int label = size ? std::max(20, qCeil(size->height)) : 20;
+            return float(std::max(51, label + 24)) + h0;
+        }
         return 30 + h0 + float(size->height);
     }
     case PelmoIMModel::Image:

@@ -1,5 +1,7 @@
 #include "SignInDepartHeadCell.h"
 
+#include "Core/MainTab/PelmoTabBadges.h"
+
 #include "ui/Label.h"
 #include "ui/UIStyle.h"
 
@@ -9,10 +11,12 @@ SignInDepartHeadCell::SignInDepartHeadCell(QWidget *parent)
       m_detialLabel(new Label(contentView()))
 {
     m_departLabel->setObjectName(QStringLiteral("departLabel"));
-    m_departLabel->setTextFont(UIStyle::font(16));
+    // The texts grow with the chosen size, inside the row's 75 points.
+    const double scale = double(PelmoTabBadges::currentFontSize()) / 16.0;
+    m_departLabel->setTextFont(UIStyle::font(16 * scale));
     m_departLabel->setText(QStringLiteral("全体员工"));
     m_detialLabel->setObjectName(QStringLiteral("detialLabel"));
-    m_detialLabel->setTextFont(UIStyle::font(13));
+    m_detialLabel->setTextFont(UIStyle::font(13 * scale));
     m_detialLabel->setTextColor(QColor(0x999999));
     m_detialLabel->hide();
     setAccessoryType(AccessoryType::DisclosureIndicator);
@@ -31,6 +35,11 @@ void SignInDepartHeadCell::layoutSubviews()
 {
     QVRCustomSeparatorCell::layoutSubviews();
     const int w = contentView()->width();
-    m_departLabel->setGeometry(15, m_departTop, w - 30, 22);
-    m_detialLabel->setGeometry(15, m_departTop + 24, w - 30, 18);
+    const int depart = qMax(22, m_departLabel->fontMetrics().height());
+    const int detail = qMax(18, m_detialLabel->fontMetrics().height());
+    // Taller lines keep the pair centred where it was.
+    const int grow = depart - 22 + (m_detialLabel->isHidden() ? 0 : detail - 18);
+    const int top = qMax(0, m_departTop - grow / 2);
+    m_departLabel->setGeometry(15, top, w - 30, depart);
+    m_detialLabel->setGeometry(15, top + depart + 2, w - 30, detail);
 }

@@ -2,9 +2,37 @@
 
 #include "Profession/SignIn/Model/SignInDraftData.h"
 
+#include "Core/MainTab/PelmoTabBadges.h"
 #include "Core/Utils/QVRTimeUtil.h"
 #include "ui/Label.h"
 #include "ui/UIStyle.h"
+
+#include <QFontMetrics>
+
+namespace {
+
+// The row's texts grow with the chosen size.
+QFont draftFont(int standard)
+{
+    return UIStyle::font(standard * double(PelmoTabBadges::currentFontSize()) / 16.0);
+}
+
+int addrHeight()
+{
+    return qMax(24, QFontMetrics(draftFont(15)).height());
+}
+
+int timeHeight()
+{
+    return qMax(18, QFontMetrics(draftFont(13)).height());
+}
+
+}  // namespace
+
+int SignInDraftTableViewCell::calculate()
+{
+    return qMax(kHeight, 6 + addrHeight() + timeHeight() + 6);
+}
 
 SignInDraftTableViewCell::SignInDraftTableViewCell(QWidget *parent)
     : TableViewCell(CellStyle::Default, kIdentifier, parent),
@@ -13,10 +41,10 @@ SignInDraftTableViewCell::SignInDraftTableViewCell(QWidget *parent)
       m_content(new Label(contentView()))
 {
     setBackgroundColor(QColor(0xED, 0xFA, 0xFE));
-    m_time->setTextFont(UIStyle::font(13));
+    m_time->setTextFont(draftFont(13));
     m_time->setTextColor(QColor(0x99, 0x99, 0x99));
-    m_addr->setTextFont(UIStyle::font(15));
-    m_content->setTextFont(UIStyle::font(12));
+    m_addr->setTextFont(draftFont(15));
+    m_content->setTextFont(draftFont(12));
     m_content->setTextColor(QColor(0x44, 0xAD, 0xFF));
     m_content->setText(QStringLiteral("草稿"));
     m_content->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -33,7 +61,7 @@ void SignInDraftTableViewCell::layoutSubviews()
 {
     TableViewCell::layoutSubviews();
     const int w = contentView()->width();
-    m_addr->setGeometry(15, 6, w - 80, 24);
-    m_time->setGeometry(15, 30, w - 80, 18);
-    m_content->setGeometry(w - 60, 0, 50, kHeight);
+    m_addr->setGeometry(15, 6, w - 80, addrHeight());
+    m_time->setGeometry(15, 6 + addrHeight(), w - 80, timeHeight());
+    m_content->setGeometry(w - 60, 0, 50, qMax(kHeight, contentView()->height()));
 }

@@ -18,7 +18,9 @@ public:
 
     explicit SignInDraftTableViewCell(QWidget *parent = nullptr);
 
-    static int calculate() { return kHeight; }
+    // 55 points, more when the place and the time at the chosen font size
+    // need more.
+    static int calculate();
     void configuration(const std::shared_ptr<SignInDraftData> &draft);
 
     std::shared_ptr<SignInDraftData> draft() const { return m_draft; }

@@ -1,5 +1,7 @@
 #include "SignInNewRecordViewController.h"
 
+#include "utils/ChangeFontLabel.h"
+
 #include "Profession/SignIn/Model/SignInDraftData.h"
 #include "Profession/SignIn/Model/SignInStorageKeyModel.h"
 
@@ -86,7 +88,15 @@ void SignInNewRecordViewController::buildCells()
     m_bottomLable->setTextColor(QColor(0x99, 0x99, 0x99));
     m_bottomLable->setTextFont(UIStyle::font(12));
     m_bottomLable->setTextAlignment(Qt::AlignCenter);
-    m_bottomLable->setFixedHeight(30);
+    // The cells stand in for the layout file: their texts take the chosen
+    // size, the note's field too.
+    ChangeFontLabel::applySelectedFontSize(holder);
+    ChangeFontLabel::applySelectedFontSize(m_bottomLable);
+    m_bottomLable->setFixedHeight(qMax(30, m_bottomLable->fontMetrics().height()));
+    QFont note = m_textView->font();
+    const double points = note.pixelSize() > 0 ? note.pixelSize() : note.pointSizeF();
+    note.setPixelSize(qMax(1, qRound(points * double(ChangeFontLabel::currentSelectFontSize()) / 16.0)));
+    m_textView->setFont(note);
 }
 
 void SignInNewRecordViewController::viewDidLoad()
@@ -145,10 +155,11 @@ void SignInNewRecordViewController::layoutNoteCell()
 {
     const int w = width() > 0 ? width() : 375;
     m_textView->setGeometry(10, 5, w - 20, 110);
-    m_labelPlaceholder->setGeometry(15, 10, w - 30, 20);
+    m_labelPlaceholder->setGeometry(15, 10, w - 30, qMax(20, m_labelPlaceholder->fontMetrics().height()));
     m_addFileController->setGeometry(0, kNoteBaseHeight, w, int(m_addFileController->height()));
-    m_editAddLab->setGeometry(w - 90, 0, 80, 44);
-    m_labelPlace->setGeometry(15, 0, w - 110, 44);
+    const int edit = qMax(80, m_editAddLab->fontMetrics().horizontalAdvance(m_editAddLab->text()) + 4);
+    m_editAddLab->setGeometry(w - 10 - edit, 0, edit, 44);
+    m_labelPlace->setGeometry(15, 0, w - 30 - edit, 44);
     m_draftLabel->setGeometry(0, 0, w, 44);
 }
 
