@@ -7,7 +7,9 @@
 #include "../SettingColor.h"
 #include "foundation/Log.h"
 
+#include <QGuiApplication>
 #include <QHash>
+#include <QScreen>
 #include <QStringEncoder>
 
 #include <array>
@@ -26,9 +28,27 @@ constexpr qint64 kCostLimit = 1048576;
 constexpr qint64 kParserBaseCost = 64;
 constexpr qint64 kSizeCost = 16;
 
+// The size a font draws at, in the window's points (its pixels): a font given
+// in typographic points draws larger than the same number of pixels, so the
+// two must not share a layout.
 double fontSize(const QFont &font)
 {
-    return font.pixelSize() > 0 ? double(font.pixelSize()) : font.pointSizeF();
+    if (font.pixelSize() > 0)
+        return double(font.pixelSize());
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? font.pointSizeF() * screen->logicalDotsPerInchY() / 72.0 : font.pointSizeF();
+}
+
+// The font's name as it tells one face from another: the family, with the
+// weight and slant when they are not the plain ones (a bold text is wider).
+QString fontName(const QFont &font)
+{
+    QString name = font.family();
+    if (font.weight() != QFont::Normal)
+        name += QLatin1Char('-') + QString::number(int(font.weight()));
+    if (font.style() != QFont::StyleNormal)
+        name += QStringLiteral("-Italic");
+    return name;
 }
 
 // A number of the key as text; a list asks with the same width and font
@@ -235,7 +255,7 @@ QString QVRCoreLabelString::cacheKey(const QString &string, const QFont &font, d
                                      QVRMatchParserDelegate *delegate, const QVariant &context, bool inTalk)
 {
     const QString delegateKey = delegate ? delegate->primaryKey(context) : QStringLiteral("(null)");
-    const QString family = font.family();
+    const QString family = fontName(font);
     // Every row height asks for its key, warm or cold, and the digest costs
     // more than the cache look-up it leads to: the digests of the layouts
     // asked for lately are kept per thread.

@@ -92,6 +92,31 @@ TEST_F(LayoutTest, SameKeySameParserOtherKeyNewEntry)
     EXPECT_NE(QVRCoreLabelString::calculate(text, font, 200, 0, &delegate, {}).get(), a.get());
 }
 
+TEST_F(LayoutTest, AFontInPointsOrInBoldHasItsOwnLayoutAtTheSizeItDraws)
+{
+    // A text asked first in one face must not hand its layout to another
+    // face of the same number: a narrower layout breaks the wider text.
+    const QString text = QStringLiteral("ok 好的 Wide words");
+    QFont pixels = font;
+    pixels.setPixelSize(15);
+    QFont points = font;
+    points.setPointSizeF(15);
+    QFont drawn = font;
+    drawn.setPixelSize(QFontInfo(points).pixelSize());
+    QFont bold = pixels;
+    bold.setBold(true);
+    const auto plain = QVRCoreLabelString::calculate(text, pixels, 300, 0, &delegate, {});
+    for (const QFont &other : {points, bold}) {
+        const auto layout = QVRCoreLabelString::calculate(text, other, 300, 0, &delegate, {});
+        EXPECT_NE(layout.get(), plain.get());
+        EXPECT_GT(layout->miniWidth(), plain->miniWidth());
+        EXPECT_EQ(layout->numberOfTotalLines(), 1);
+    }
+    EXPECT_GT(QFontInfo(points).pixelSize(), 15);
+    EXPECT_EQ(QVRCoreLabelString::cacheKey(text, points, 300, 0, &delegate, {}, false),
+              QVRCoreLabelString::cacheKey(text, drawn, 300, 0, &delegate, {}, false));
+}
+
 TEST_F(LayoutTest, CacheKeyIsTheDigestOfTheLayoutText)
 {
     // A "%2" stays text; pairs, lone halves of a pair and a NUL (where the
