@@ -41,12 +41,13 @@ const QStringList &videoSuffixes()
 }
 
 // The part after the file name's last dot, case aside.
-bool hasSuffix(QStringView path, const QStringList &suffixes)
+template <typename View>
+bool hasSuffix(View path, const QStringList &suffixes)
 {
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
     if (dot < 0 || path.indexOf(QLatin1Char('/'), dot) >= 0)
         return false;
-    const QStringView suffix = path.mid(dot + 1);
+    const View suffix = path.mid(dot + 1);
     return std::any_of(suffixes.begin(), suffixes.end(),
                        [suffix](const QString &known) { return suffix.compare(known, Qt::CaseInsensitive) == 0; });
 }
@@ -76,12 +77,12 @@ QImage centreSquare(const QImage &image, int side)
 
 bool MediaLibrary::isPicture(const QString &path)
 {
-    return hasSuffix(path, pictureSuffixes());
+    return hasSuffix(QStringView(path), pictureSuffixes());
 }
 
 bool MediaLibrary::isVideo(const QString &path)
 {
-    return hasSuffix(path, videoSuffixes());
+    return hasSuffix(QStringView(path), videoSuffixes());
 }
 
 MediaLibrary::Authorization MediaLibrary::authorization(const QString &root)
@@ -127,8 +128,8 @@ QStringList MediaLibrary::mediaFiles(const QString &folder, Filter filter)
         return {};
     const int fd = ::dirfd(dir);
     struct Entry {
-        QString key;
-        QString name;
+        QByteArray key;  // the name case-folded, in UTF-8
+        QByteArray name;
     };
     std::vector<Entry> entries;
     while (const dirent *entry = ::readdir(dir)) {
@@ -141,24 +142,29 @@ QStringList MediaLibrary::mediaFiles(const QString &folder, Filter filter)
                 || !S_ISREG(info.st_mode))
                 continue;
         }
-        QString name = QFile::decodeName(entry->d_name);
-        const bool wanted = ((filter & Pictures) && hasSuffix(name, pictureSuffixes()))
-                            || ((filter & Videos) && hasSuffix(name, videoSuffixes()));
+        const QByteArray name(entry->d_name);
+        const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return uchar(c) < 0x80; });
+        const QString decoded = ascii ? QString() : QFile::decodeName(name);
+        const QStringView shown = ascii ? QStringView() : QStringView(decoded);
+        const auto has = [&](const QStringList &suffixes) {
+            return ascii ? hasSuffix(QLatin1StringView(name), suffixes) : hasSuffix(shown, suffixes);
+        };
+        const bool wanted = ((filter & Pictures) && has(pictureSuffixes())) || ((filter & Videos) && has(videoSuffixes()));
         if (!wanted || ::faccessat(fd, entry->d_name, R_OK, AT_EACCESS) != 0)
             continue;
-        entries.push_back({name.toCaseFolded(), std::move(name)});
+        entries.push_back({ascii ? name.toLower() : decoded.toCaseFolded().toUtf8(), name});
     }
     ::closedir(dir);
     // By name, case aside; names equal but for case in a fixed order.
     std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
-        const int byKey = QString::compare(a.key, b.key, Qt::CaseSensitive);
+        const int byKey = a.key.compare(b.key);
         return byKey != 0 ? byKey < 0 : a.name < b.name;
     });
     QStringList files;
     files.reserve(static_cast<qsizetype>(entries.size()));
     const QString prefix = base.endsWith(QLatin1Char('/')) ? base : base + QLatin1Char('/');
     for (const Entry &entry : entries)
-        files.append(prefix + entry.name);
+        files.append(prefix + QFile::decodeName(entry.name));
     return files;
 }
 
