@@ -12,8 +12,10 @@
 //     decoding alone (the coefficients of the whole file, which every
 //     decode pays), the floor of any scaled decoding.
 //   album size: the grid of an album of 1,000 photos opened to its first
-//     screen drawn (thumbnails kept) vs. an album of 24; at most 1.3 times
-//     as long.
+//     screen drawn (thumbnails kept) vs. an album of one screen (40 photos:
+//     its first screen holds the same cells); at most 1.3 times as long.
+//     Beside it, an album of 24, which fills only part of the screen, and
+//     the listing of the 1,000 photos against its floor.
 
 #include "component/control/media/QVRMutiImagePickerAssetViewController.h"
 #include "component/control/media/QVRMutiImageSelectTool.h"
@@ -43,6 +45,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
 #include <jpeglib.h>
 #include <unistd.h>
 
@@ -53,6 +57,7 @@ constexpr int kWidth = 4000;
 constexpr int kHeight = 3000;
 constexpr int kThumbnail = QVRMutiImagePickerAssetCell::kThumbnailSide;
 constexpr int kBigAlbum = 1000;
+constexpr int kScreenAlbum = 40;
 constexpr int kSmallAlbum = 24;
 
 struct Fixture {
@@ -87,6 +92,7 @@ struct Fixture {
         // Albums of links to the same photos: paths of their own (so
         // thumbnails of their own), no copies of 4.5 MB each.
         bigAlbum = linkAlbum(QStringLiteral("big"), kBigAlbum);
+        screenAlbum = linkAlbum(QStringLiteral("screen"), kScreenAlbum);
         smallAlbum = linkAlbum(QStringLiteral("small"), kSmallAlbum);
     }
 
@@ -103,6 +109,7 @@ struct Fixture {
     }
 
     QString bigAlbum;
+    QString screenAlbum;
     QString smallAlbum;
 };
 
@@ -231,8 +238,10 @@ struct GridWindow {
                 return !static_cast<QVRMutiImagePickerAssetCell *>(cell)->imageThumbnail()->image().isNull();
             });
         };
+        // Sleeping between events, as the client's loop does: a loop that
+        // spins takes a processor from the pool reading the thumbnails.
         while (!shown())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         benchmark::DoNotOptimize(window.grab());
         cellsShown = static_cast<int>(grid->collectionView()->visibleCells().size());
     }
@@ -247,13 +256,11 @@ struct GridWindow {
     }
 };
 
-// Cells on the first screen of each album, for the figure per cell.
-int g_cellsShown[2] = {0, 0};
+// Cells on the first screen of each album (1,000, one screen, 24).
+int g_cellsShown[3] = {0, 0, 0};
 
-void openAlbum(benchmark::State &state, bool big)
+void openAlbum(benchmark::State &state, const QString &folder, int *cellsShown)
 {
-    Fixture &f = fixture();
-    const QString folder = big ? f.bigAlbum : f.smallAlbum;
     GridWindow grid;
     grid.open(folder);  // keeps the thumbnails of its first screens
     grid.close();
@@ -263,20 +270,52 @@ void openAlbum(benchmark::State &state, bool big)
         grid.close();
         state.ResumeTiming();
     }
-    g_cellsShown[big ? 1 : 0] = grid.cellsShown;
+    *cellsShown = grid.cellsShown;
 }
 
 void BM_OpenAlbumOf1000(benchmark::State &state)
 {
-    openAlbum(state, true);
+    openAlbum(state, fixture().bigAlbum, &g_cellsShown[0]);
 }
 BENCHMARK(BM_OpenAlbumOf1000)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+void BM_OpenAlbumOf40(benchmark::State &state)
+{
+    openAlbum(state, fixture().screenAlbum, &g_cellsShown[1]);
+}
+BENCHMARK(BM_OpenAlbumOf40)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 void BM_OpenAlbumOf24(benchmark::State &state)
 {
-    openAlbum(state, false);
+    openAlbum(state, fixture().smallAlbum, &g_cellsShown[2]);
 }
 BENCHMARK(BM_OpenAlbumOf24)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// What opening the big album pays for its size: listing its photos, and
+// the floor of any listing that keeps only the readable files (the names
+// from the directory and one read check each, nothing else).
+void BM_ListAlbumOf1000(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MediaLibrary::mediaFiles(f.bigAlbum));
+}
+BENCHMARK(BM_ListAlbumOf1000)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+void BM_ListAlbumOf1000Raw(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const QByteArray folder = QFile::encodeName(f.bigAlbum);
+    for (auto _ : state) {
+        DIR *dir = ::opendir(folder.constData());
+        int readable = 0;
+        while (const dirent *entry = ::readdir(dir))
+            readable += entry->d_name[0] != '.' && ::faccessat(::dirfd(dir), entry->d_name, R_OK, AT_EACCESS) == 0;
+        ::closedir(dir);
+        benchmark::DoNotOptimize(readable);
+    }
+}
+BENCHMARK(BM_ListAlbumOf1000Raw)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 void BM_ThumbnailFullDecodeAndScale(benchmark::State &state)
 {
@@ -365,13 +404,19 @@ int main(int argc, char **argv)
                       "BM_ThumbnailFullDecodeAndScale", "BM_ThumbnailCoefficientsOnly");
         reporter.note("album: speed of scaled decoding alone / full decode and scale", "BM_ThumbnailFullDecodeAndScale",
                       "BM_ThumbnailScaledDecode");
-        reporter.goal("album: 1,000 photos opened to the first screen drawn, thumbnails kept / an album of 24",
-                      "BM_OpenAlbumOf1000", "BM_OpenAlbumOf24", 1.3);
-        // The bigger album's first screen holds more cells than the whole
-        // small one: the same ratio per cell shown.
+        reporter.goal("album: 1,000 photos opened to the first screen drawn, thumbnails kept / an album of one screen (40)",
+                      "BM_OpenAlbumOf1000", "BM_OpenAlbumOf40", 1.3);
+        std::printf("cells on the first screen: %d of the 1,000 photos, %d of the 40, %d of the 24\n", g_cellsShown[0],
+                    g_cellsShown[1], g_cellsShown[2]);
+        // An album of 24 fills only part of the screen: its ratio, and the
+        // same per cell shown.
+        reporter.note("album: 1,000 photos opened to the first screen drawn / an album of 24", "BM_OpenAlbumOf1000",
+                      "BM_OpenAlbumOf24");
         const double ratio = reporter.ratio("BM_OpenAlbumOf1000", "BM_OpenAlbumOf24");
-        if (ratio > 0 && g_cellsShown[0] > 0 && g_cellsShown[1] > 0)
+        if (ratio > 0 && g_cellsShown[0] > 0 && g_cellsShown[2] > 0)
             std::printf("ratio | album: 1,000 photos / 24, per cell of the first screen (%d cells / %d) | %.3fx\n",
-                        g_cellsShown[1], g_cellsShown[0], ratio * g_cellsShown[0] / g_cellsShown[1]);
+                        g_cellsShown[0], g_cellsShown[2], ratio * g_cellsShown[2] / g_cellsShown[0]);
+        reporter.note("album: listing the 1,000 photos / names and read checks alone (the floor)",
+                      "BM_ListAlbumOf1000", "BM_ListAlbumOf1000Raw");
     });
 }

@@ -15,6 +15,12 @@
 #include <QMutexLocker>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -32,6 +38,18 @@ const QStringList &videoSuffixes()
                                      QStringLiteral("3gp"), QStringLiteral("webm"), QStringLiteral("mkv"),
                                      QStringLiteral("avi")};
     return list;
+}
+
+// The part after the file name's last dot, case aside.
+template <typename View>
+bool hasSuffix(View path, const QStringList &suffixes)
+{
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0 || path.indexOf(QLatin1Char('/'), dot) >= 0)
+        return false;
+    const View suffix = path.mid(dot + 1);
+    return std::any_of(suffixes.begin(), suffixes.end(),
+                       [suffix](const QString &known) { return suffix.compare(known, Qt::CaseInsensitive) == 0; });
 }
 
 QString framePath(const QString &path)
@@ -59,12 +77,12 @@ QImage centreSquare(const QImage &image, int side)
 
 bool MediaLibrary::isPicture(const QString &path)
 {
-    return pictureSuffixes().contains(QFileInfo(path).suffix().toLower());
+    return hasSuffix(QStringView(path), pictureSuffixes());
 }
 
 bool MediaLibrary::isVideo(const QString &path)
 {
-    return videoSuffixes().contains(QFileInfo(path).suffix().toLower());
+    return hasSuffix(QStringView(path), videoSuffixes());
 }
 
 MediaLibrary::Authorization MediaLibrary::authorization(const QString &root)
@@ -99,20 +117,54 @@ QStringList MediaLibrary::mediaFiles(const QString &folder, Filter filter)
 {
     if (folder.isEmpty())
         return {};
-    // Names first, from the directory alone: a stat and a permission check
-    // per file took most of opening an album of 1,000 photos. Only the
-    // media files are checked for reading.
-    QStringList files;
-    const QDir dir(folder);
-    QDirIterator it(dir.absolutePath(), QDir::Files);
-    while (it.hasNext()) {
-        it.next();
-        const QString path = it.filePath();
-        if (((filter & Pictures) && isPicture(path)) || ((filter & Videos) && isVideo(path)))
-            files.append(path);
+    // The names straight from the directory, each media file then checked
+    // for reading relative to it: opening an album of 1,000 photos spent
+    // most of its time listing (a file-info object, a path walk and a
+    // credential switch per file, and case-insensitive comparisons of whole
+    // paths while sorting).
+    const QString base = QDir(folder).absolutePath();
+    DIR *dir = ::opendir(QFile::encodeName(base).constData());
+    if (!dir)
+        return {};
+    const int fd = ::dirfd(dir);
+    struct Entry {
+        QByteArray key;  // the name case-folded, in UTF-8
+        QByteArray name;
+    };
+    std::vector<Entry> entries;
+    while (const dirent *entry = ::readdir(dir)) {
+        // Plain files and links to files, not hidden ones.
+        if (entry->d_name[0] == '.')
+            continue;
+        if (entry->d_type != DT_REG) {
+            struct stat info;
+            if ((entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) || ::fstatat(fd, entry->d_name, &info, 0) != 0
+                || !S_ISREG(info.st_mode))
+                continue;
+        }
+        const QByteArray name(entry->d_name);
+        const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return uchar(c) < 0x80; });
+        const QString decoded = ascii ? QString() : QFile::decodeName(name);
+        const QStringView shown = ascii ? QStringView() : QStringView(decoded);
+        const auto has = [&](const QStringList &suffixes) {
+            return ascii ? hasSuffix(QLatin1StringView(name), suffixes) : hasSuffix(shown, suffixes);
+        };
+        const bool wanted = ((filter & Pictures) && has(pictureSuffixes())) || ((filter & Videos) && has(videoSuffixes()));
+        if (!wanted || ::faccessat(fd, entry->d_name, R_OK, AT_EACCESS) != 0)
+            continue;
+        entries.push_back({ascii ? name.toLower() : decoded.toCaseFolded().toUtf8(), name});
     }
-    files.sort(Qt::CaseInsensitive);
-    files.removeIf([](const QString &path) { return ::access(QFile::encodeName(path).constData(), R_OK) != 0; });
+    ::closedir(dir);
+    // By name, case aside; names equal but for case in a fixed order.
+    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+        const int byKey = a.key.compare(b.key);
+        return byKey != 0 ? byKey < 0 : a.name < b.name;
+    });
+    QStringList files;
+    files.reserve(static_cast<qsizetype>(entries.size()));
+    const QString prefix = base.endsWith(QLatin1Char('/')) ? base : base + QLatin1Char('/');
+    for (const Entry &entry : entries)
+        files.append(prefix + QFile::decodeName(entry.name));
     return files;
 }
 

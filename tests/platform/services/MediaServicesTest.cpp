@@ -59,6 +59,17 @@ TEST(MediaLibrary, AlbumsAreMediaSubfoldersThenTheRootAndAssetsAreFilteredByKind
     for (const QString &f : MediaLibrary::mediaFiles(root.path()))
         all << QFileInfo(f).fileName();
     EXPECT_EQ(all, (QStringList{"A.jpg", "b.png", "clip.mp4"}));
+    // Links to files count, hidden files and folders named like pictures do not.
+    QFile::link(root.filePath("b.png"), root.filePath("c-link.PNG"));
+    picture(root.path(), ".hidden.png", 10, 10);
+    QDir(root.path()).mkpath("folder.jpg");
+    all.clear();
+    for (const QString &f : MediaLibrary::mediaFiles(root.path()))
+        all << QDir(root.path()).relativeFilePath(f);
+    EXPECT_EQ(all, (QStringList{"A.jpg", "b.png", "c-link.PNG", "clip.mp4"}));
+    QFile::remove(root.filePath("c-link.PNG"));
+    QFile::remove(root.filePath(".hidden.png"));
+    QDir(root.path()).rmdir("folder.jpg");
     EXPECT_EQ(MediaLibrary::mediaFiles(root.path(), MediaLibrary::Pictures).size(), 2);
     EXPECT_EQ(MediaLibrary::mediaFiles(root.path(), MediaLibrary::Videos).size(), 1);
 

@@ -31,6 +31,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 #include <QThreadPool>
 
@@ -370,27 +371,63 @@ TEST_F(MutiImagePickerTest, AReopenedAlbumShowsItsKeptThumbnailsAndPhotosChanged
     EXPECT_FALSE(QFileInfo::exists(cEntry)) << "the removed photo's entry";
 }
 
-TEST_F(MutiImagePickerTest, ABigAlbumReadsTheScreenShownAndTheNextOnly)
+// What the album grid showed when it was first drawn.
+class FirstGridFrame : public QObject {
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (drawn || event->type() != QEvent::Paint)
+            return false;
+        auto *grid = qobject_cast<CollectionView *>(watched->parent());
+        if (!grid || watched != grid->viewport() || !qobject_cast<QVRMutiImagePickerAssetViewController *>(grid->parent()))
+            return false;
+        drawn = true;
+        offset = grid->verticalScrollBar()->value();
+        for (CollectionViewCell *cell : grid->visibleCells())
+            if (cell->isVisible() && grid->viewport()->rect().intersects(cell->geometry()))
+                rows << cell->indexPath().row;
+        std::sort(rows.begin(), rows.end());
+        return false;
+    }
+    bool drawn = false;
+    int offset = -1;
+    QList<int> rows;
+};
+
+TEST_F(MutiImagePickerTest, ABigAlbumOpensOnItsLastPhotosAndReadsThatScreenAndTheOneBefore)
 {
     QStringList photos;
     for (int i = 0; i < 300; ++i)
         photos << album.add(QStringLiteral("P%1.png").arg(i, 3, 10, QLatin1Char('0')), 32, 24);
     QVRMutiImagePickerViewController *picker = open({});
-    QVRMutiImagePickerAssetViewController *grid = openAlbum(picker);
+    FirstGridFrame first;
+    qApp->installEventFilter(&first);
+    ASSERT_TRUE(ScreenTestHelpers::tapRow(picker->rootViewController()->tableView(), IndexPath{0, 0}));
+    ASSERT_TRUE(waitUntil([&] { return first.drawn; }));
+    qApp->removeEventFilter(&first);
+    auto *grid = qobject_cast<QVRMutiImagePickerAssetViewController *>(picker->topViewController());
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->assets().size(), photos.size());
+    ASSERT_GT(first.rows.size(), 10);
+    EXPECT_EQ(first.rows.last(), photos.size() - 1) << "the first frame shows the newest photos";
+    EXPECT_EQ(first.rows.size(), first.rows.last() - first.rows.first() + 1);
+    CollectionViewCell *last = grid->collectionView()->cellForItem(IndexPath{0, int(photos.size()) - 1});
+    ASSERT_NE(last, nullptr);
+    EXPECT_TRUE(grid->collectionView()->viewport()->rect().contains(last->geometry())) << "the last photo whole in view";
+
+    // A second on, the grid has not moved: no jump to the end.
+    QTest::qWait(1300);
+    EXPECT_EQ(grid->collectionView()->verticalScrollBar()->value(), first.offset);
     const int inView = static_cast<int>(shownThumbnails(grid).size());
-    ASSERT_GT(inView, 10);
-    // The grid at rest reads ahead, before it moves to the album's end (a
-    // second after it opened).
-    QTest::qWait(400);
     QThreadPool::globalInstance()->waitForDone(5000);
     QList<int> read;
     for (int row = 0; row < photos.size(); ++row)
         if (QFileInfo::exists(ThumbnailStore::entryPath(photos.at(row), QVRMutiImagePickerAssetCell::kThumbnailSide)))
             read << row;
     ASSERT_FALSE(read.isEmpty());
-    EXPECT_EQ(read.first(), 0);
-    EXPECT_EQ(read.size(), read.last() + 1) << "the rows from the top, none skipped";
-    EXPECT_GE(read.size(), inView + inView / 2) << "the next screen read ahead";
+    EXPECT_EQ(read.last(), photos.size() - 1);
+    EXPECT_EQ(read.size(), read.last() - read.first() + 1) << "the rows up from the end, none skipped";
+    EXPECT_GE(read.size(), inView + inView / 2) << "the screen before read ahead";
     EXPECT_LE(read.size(), 2 * inView + 5) << "not the whole album";
 }
 

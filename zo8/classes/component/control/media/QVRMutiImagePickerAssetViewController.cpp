@@ -70,7 +70,18 @@ void QVRMutiImagePickerAssetViewController::viewDidLoad()
         QVRMutiImagePickerMarks::styleTickButton(cell->selectThumbnail(), 40);
         return cell;
     });
-    connect(m_collectionView, &CollectionView::didScroll, this, [this] { schedulePrefetch(); });
+    connect(m_collectionView, &CollectionView::didScroll, this, [this] {
+        if (!m_movingToEnd)
+            m_holdEnd = false;  // the user moved the grid
+        schedulePrefetch();
+    });
+    // Each layout (the first one with the screen's size among them) keeps
+    // the end in view until the user moves the grid: it opens on its newest
+    // photos from the first frame, with no jump.
+    connect(m_collectionView->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+        if (m_holdEnd)
+            showEnd();
+    });
 
     m_toolBar = new QWidget(this);
     m_toolBar->setObjectName(QStringLiteral("toolBar"));
@@ -131,18 +142,32 @@ void QVRMutiImagePickerAssetViewController::loadAssets()
             m_assets.append(asset);
         }
     }
-    if (m_collectionView)
+    // The grid opens on the end of the album.
+    m_holdEnd = !m_assets.isEmpty();
+    if (m_collectionView) {
         m_collectionView->reloadData();
+        showEnd();
+    }
     m_swept = false;
     schedulePrefetch();
     if (!m_assets.isEmpty()) {
-        // The grid opens on the end of the album.
         QPointer<QVRMutiImagePickerAssetViewController> guard(this);
         QTimer::singleShot(1000, this, [guard] {
-            if (guard && guard->m_collectionView && !guard->m_assets.isEmpty())
-                guard->m_collectionView->scrollToItem(IndexPath{0, static_cast<int>(guard->m_assets.size()) - 1});
+            if (!guard)
+                return;
+            guard->m_holdEnd = false;
+            guard->showEnd();
         });
     }
+}
+
+void QVRMutiImagePickerAssetViewController::showEnd()
+{
+    if (!m_collectionView || m_assets.isEmpty())
+        return;
+    m_movingToEnd = true;
+    m_collectionView->scrollToItem(IndexPath{0, static_cast<int>(m_assets.size()) - 1});
+    m_movingToEnd = false;
 }
 
 void QVRMutiImagePickerAssetViewController::schedulePrefetch()

@@ -81,6 +81,8 @@ private:
     void untick(const QVRALAssetPtr &asset);
     void updateTitle();
     void openReview(const QList<QVRALAssetPtr> &pages, qint64 firstPage);
+    // The last photo at the bottom of the grid.
+    void showEnd();
     void schedulePrefetch();
     void prefetchNextScreen();
     void sweepOnce();
@@ -98,6 +100,10 @@ private:
     Button *m_btnComplete = nullptr;
     QTimer *m_prefetchTimer = nullptr;
     bool m_swept = false;
+    // From the loading until the user moves the grid or it is moved to the
+    // end a second after opening: every layout keeps the end in view.
+    bool m_holdEnd = false;
+    bool m_movingToEnd = false;
     int m_prefetchOffset = 0;
     // Moves on with each read-ahead: reads of a screen scrolled past stop.
     std::shared_ptr<std::atomic<quint64>> m_prefetchRound = std::make_shared<std::atomic<quint64>>(0);
