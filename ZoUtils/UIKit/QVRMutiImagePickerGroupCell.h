@@ -5,6 +5,9 @@
 
 #include "ui/TableViewCell.h"
 
+#include <atomic>
+#include <memory>
+
 class ImageView;
 class QLabel;
 
@@ -20,6 +23,8 @@ public:
     void setGroup(const QString &folder);
 
     // Shows the group's poster, count and name (after every layout pass).
+    // The folder is listed again only when it changed, and the poster is
+    // read off the main thread: it lands a moment later.
     void configuration();
 
     // The picture and video files of an album folder, by name.
@@ -33,5 +38,10 @@ private:
     QLabel *m_labelCount;
     ImageView *m_imageThumbnail;
     QString m_group;
-    QString m_shownGroup;
+    // What the last listing and poster read were made from.
+    QString m_listedGroup;
+    qint64 m_listedStamp = -1;
+    QStringList m_files;
+    QString m_posterKey;
+    std::shared_ptr<std::atomic<quint64>> m_ticket = std::make_shared<std::atomic<quint64>>(0);
 };

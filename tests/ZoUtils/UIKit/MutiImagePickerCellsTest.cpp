@@ -203,7 +203,24 @@ TEST(QVRMutiImagePickerGroupCell, ShowsNameCountAndPoster)
     cell.setGroup(album);
     EXPECT_EQ(cell.labelCount()->text(), QStringLiteral("12"));
     EXPECT_EQ(cell.labelName()->text(), QStringLiteral("Holiday"));
-    EXPECT_FALSE(cell.imageThumbnail()->image().isNull());
+    EXPECT_TRUE(cell.imageThumbnail()->image().isNull()) << "the poster is read off the main thread";
+    ASSERT_TRUE(waitUntil([&] { return !cell.imageThumbnail()->image().isNull(); }, 5000));
+    const QRgb before = cell.imageThumbnail()->image().pixel(10, 10);
+
+    // A photo added while the list shows counts at the next layout pass and
+    // becomes the poster; a removed one no longer counts.
+    QTest::qWait(20);
+    QImage red(60, 40, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(QDir(album).filePath(QStringLiteral("p99.png"))));
+    ASSERT_TRUE(QFile::remove(QDir(album).filePath(QStringLiteral("p00.png"))));
+    cell.resize(321, 60);
+    ASSERT_TRUE(waitUntil([&] { return cell.labelCount()->text() == QStringLiteral("12") && !cell.imageThumbnail()->image().isNull()
+                                       && cell.imageThumbnail()->image().pixel(10, 10) != before; },
+                          5000));
+    const QRgb after = cell.imageThumbnail()->image().pixel(10, 10);
+    EXPECT_GT(qRed(after), 200);
+    EXPECT_LT(qGreen(after), 60);
 
     cell.setGroup(empty);
     EXPECT_EQ(cell.labelCount()->text(), QStringLiteral("0"));
