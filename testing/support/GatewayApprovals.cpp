@@ -642,10 +642,19 @@ struct GatewayApprovals::State {
         const QString keyword = r.value("keyword");
         const qint64 after = GatewayValues::idOf(r.value("nextId"));
         const int size = std::clamp(r.value("size").toInt() > 0 ? r.value("size").toInt() : 14, 1, 100);
+        // Newest first by filing time; a page goes on after the row whose id
+        // the client names (its last row), wherever that row lies.
+        const QList<const GwApproval *> order = newestFirst();
+        qsizetype start = 0;
+        if (after) {
+            const auto named = std::find_if(order.cbegin(), order.cend(),
+                                            [after](const GwApproval *a) { return a->aId == after; });
+            start = named == order.cend() ? order.size() : (named - order.cbegin()) + 1;
+        }
         QJsonArray list;
-        for (auto it = approvals.cend(); it != approvals.cbegin() && list.size() < size;) {
-            const GwApproval &a = *--it;
-            if (a.coId != coId || (after && a.aId >= after))
+        for (qsizetype i = start; i < order.size() && list.size() < size; ++i) {
+            const GwApproval &a = *order.at(i);
+            if (a.coId != coId)
                 continue;
             const int relation = a.relation(asker);
             if (relation == 0 || (kind >= 1 && kind <= 3 && relation != kind))
@@ -664,12 +673,27 @@ struct GatewayApprovals::State {
         if (!inCompany(asker, coId))
             return GatewayValues::failure(QStringLiteral("你不是该企业成员"));
         QJsonArray list;
-        for (auto it = approvals.cend(); it != approvals.cbegin() && list.size() < 10;) {
-            const GwApproval &a = *--it;
-            if (a.coId == coId && a.cId == asker)
-                list.append(a.json(asker));
+        for (const GwApproval *a : newestFirst()) {
+            if (list.size() >= 10)
+                break;
+            if (a->coId == coId && a->cId == asker)
+                list.append(a->json(asker));
         }
         return QJsonObject{{"ret", 0}, {"list", list}};
+    }
+
+    // The approvals by filing time, newest first (ids break ties): seeded
+    // approvals may carry higher ids than later filings.
+    QList<const GwApproval *> newestFirst() const
+    {
+        QList<const GwApproval *> order;
+        order.reserve(approvals.size());
+        for (const GwApproval &a : approvals)
+            order.append(&a);
+        std::stable_sort(order.begin(), order.end(), [](const GwApproval *l, const GwApproval *r) {
+            return l->created != r->created ? l->created > r->created : l->aId > r->aId;
+        });
+        return order;
     }
 };
 

@@ -65,6 +65,55 @@ TEST_F(ApprovalTest, TheGatewayAnswersOnlyInTheCallersCompaniesAndOnlyHisApprova
     EXPECT_EQ(approvalsGateway->approval(kSupplies, QStringLiteral("10003")).value("dStatus").toInt(), 12);
 }
 
+// Lists go by filing time, not by id: an approval kept with an old date
+// (as the world seeds them) comes after newer filings, in the recent list
+// and across the pages of a list, each once.
+TEST_F(ApprovalTest, TheGatewayListsApprovalsByFilingTimeWhateverTheirIds)
+{
+    const QString late =
+        approvalsGateway->apply({{"action", "file"}, {"from", kMid}, {"title", "旧日期"}, {"approvers", "10003"}})
+            .value("aId")
+            .toString();
+    ASSERT_FALSE(late.isEmpty());
+    QJsonObject saved = approvalsGateway->saveState();
+    QJsonArray list = saved.value("approvals").toArray();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        QJsonObject a = list.at(i).toObject();
+        if (a.value("aId").toVariant().toString() == late) {
+            a.insert("created", QString::number(QDateTime::currentMSecsSinceEpoch() - 30LL * 24 * 3600 * 1000));
+            list.replace(i, a);
+        }
+    }
+    saved.insert("approvals", list);
+    approvalsGateway->restoreState(saved);
+
+    const auto recent = ask(1830, kCoId, {{"mid", kMid}});
+    ASSERT_TRUE(recent.first);
+    const auto mine = RecordJson::decodeList<ApprovalData>(recent.second);
+    ASSERT_GE(mine.size(), 2);
+    EXPECT_EQ(mine.last()->aId, late) << "the highest id but the oldest filing goes last";
+
+    // One row a page, each page after the last row held.
+    QStringList walked;
+    QString after;
+    for (int page = 0; page < 50; ++page) {
+        QVariantMap fields{{"size", 1}};
+        if (!after.isEmpty())
+            fields.insert("nextId", after);
+        const auto answer = ask(ApprovalArray::kListRequest, kCoId, fields);
+        ASSERT_TRUE(answer.first);
+        const auto rows = RecordJson::decodeList<ApprovalData>(answer.second);
+        if (rows.isEmpty())
+            break;
+        ASSERT_EQ(rows.size(), 1);
+        after = rows.first()->aId;
+        ASSERT_FALSE(walked.contains(after)) << after.toStdString();
+        walked << after;
+    }
+    ASSERT_TRUE(walked.contains(late));
+    EXPECT_EQ(walked.last(), late);
+}
+
 TEST_F(ApprovalTest, TheGatewayKeepsItsApprovalsAcrossARestart)
 {
     const QJsonObject filed =
