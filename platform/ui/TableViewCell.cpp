@@ -181,8 +181,14 @@ void TableViewCell::layoutSubviews()
         m_textLabel->setGeometry(x, 0, qMax(0, right - x), h);
         break;
     case CellStyle::Value1: {
-        const int detailWidth = hasDetail ? qMin(m_detailLabel->sizeHint().width(), (right - x) / 2) : 0;
-        const int textWidth = qMax(0, right - x - detailWidth - (hasDetail ? 8 : 0));
+        // The value takes the room the title leaves, and at least half the
+        // row when both are too long: a short caption never cuts its value.
+        const int room = qMax(0, right - x);
+        const int gap = hasDetail ? 8 : 0;
+        const int textNatural = hasText ? m_textLabel->sizeHint().width() : 0;
+        const int detailWidth =
+            hasDetail ? qMin(m_detailLabel->sizeHint().width(), qMax(room / 2, room - gap - textNatural)) : 0;
+        const int textWidth = qMax(0, room - detailWidth - gap);
         m_textLabel->setGeometry(x, 0, textWidth, h);
         if (hasDetail)
             m_detailLabel->setGeometry(right - detailWidth, 0, detailWidth, h);

@@ -97,3 +97,55 @@ TEST_F(ScreenTestFixture, ALongTextInAOneLineRowStaysOnOneLineCutWithAnEllipsis)
         }
     }
 }
+
+// A value row gives its value the room its caption leaves: a date under a
+// short caption shows whole at the largest font; two long texts share the row.
+TEST_F(ScreenTestFixture, AValueRowsValueTakesTheRoomItsCaptionLeaves)
+{
+    host(new ViewController());
+    struct Case {
+        const char *name;
+        QString caption;
+        QString value;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"a date under a short caption", QStringLiteral("开始时间"), QStringLiteral("2027-01-01 18:30"), true},
+        {"two long texts", kLong, kLong, false},
+    };
+    for (const Case &c : cases) {
+        for (const int fontSize : {17, 24}) {
+            auto *table = new TableView(TableView::Style::Plain, topScreen());
+            table->setGeometry(topScreen()->rect());
+            table->show();
+            Rows rows;
+            rows.style = TableViewCell::CellStyle::Value1;
+            rows.configure = [&](TableViewCell *cell) {
+                cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
+                cell->textLabel()->setTextFont(UIStyle::font(fontSize));
+                cell->detailTextLabel()->setTextFont(UIStyle::font(fontSize));
+                cell->textLabel()->setText(c.caption);
+                cell->detailTextLabel()->setText(c.value);
+            };
+            table->setDataSource(&rows);
+            table->reloadData();
+            QCoreApplication::processEvents();
+            for (TableViewCell *cell : table->visibleCells()) {
+                Label *caption = cell->textLabel();
+                Label *value = cell->detailTextLabel();
+                SCOPED_TRACE(testing::Message() << c.name << " at " << fontSize);
+                EXPECT_LE(caption->geometry().right(), value->geometry().left());
+                if (c.whole) {
+                    EXPECT_EQ(value->QLabel::text(), c.value);
+                    EXPECT_EQ(caption->QLabel::text(), c.caption);
+                } else {
+                    // Neither takes more than its half when both are long.
+                    EXPECT_GE(value->width(), caption->width() - 10);
+                    EXPECT_TRUE(value->QLabel::text().endsWith(QChar(0x2026)));
+                }
+            }
+            table->setDataSource(nullptr);
+            delete table;
+        }
+    }
+}
