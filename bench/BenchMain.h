@@ -20,6 +20,7 @@
 #include "foundation/UserDefaults.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -77,6 +78,12 @@ public:
         if (goals)
             goals(reporter);
         benchmark::Shutdown();
+        // Ends as the client does, so work still running in the background
+        // finishes before the application goes.
+        if (m_app) {
+            QTimer::singleShot(0, m_app.get(), &QCoreApplication::quit);
+            QCoreApplication::exec();
+        }
         return 0;
     }
 

@@ -83,12 +83,26 @@ void runGuarded(const DispatchBlock &block, const QString &where)
 
 // Worker threads for every queue but the main one. Wide, so blocks that wait
 // on other queues do not starve the pool; each queue limits its own width.
+QThreadPool &workerPool();
+
+// A block still running when the program ends would paint or write into an
+// application being torn down: the end waits for the running blocks (at the
+// quit, else when the application goes), bounded in case one waits on the
+// main thread.
+void finishWorkers()
+{
+    workerPool().waitForDone(5000);
+}
+
 QThreadPool &workerPool()
 {
     static QThreadPool *pool = [] {
         auto *p = new QThreadPool;  // lives until exit: blocks may still run then
         p->setMaxThreadCount(512);
         p->setExpiryTimeout(30000);
+        qAddPostRoutine(finishWorkers);
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, app, finishWorkers);
         return p;
     }();
     return *pool;
