@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QCamera>
+#include <QComboBox>
 #include <QDateTime>
 #include <QFileDialog>
 #include <QStandardPaths>
@@ -27,6 +28,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
@@ -67,6 +70,36 @@ QString videoBadge(qint64 durationMs)
     const qint64 seconds = durationMs / 1000;
     return QStringLiteral("▶ %1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
+
+// Draws the chooser's folder with its path cut at the start, so that the
+// folder's own name stays whole at a phone's width (the chooser cuts it in
+// the middle). The text drawn is kept on the box as "shownText".
+class FolderNameKeeper : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *combo = qobject_cast<QComboBox *>(watched);
+        if (!combo || event->type() != QEvent::Paint)
+            return false;
+        QStylePainter painter(combo);
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = false;
+        option.frame = true;
+        option.subControls = QStyle::SC_All;
+        option.iconSize = combo->iconSize();
+        option.currentIcon = combo->itemIcon(combo->currentIndex());
+        const QRect field =
+            combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+        const int room = field.width() - (option.currentIcon.isNull() ? 0 : option.iconSize.width() + 4);
+        option.currentText = combo->fontMetrics().elidedText(combo->currentText(), Qt::ElideLeft, room);
+        combo->setProperty("shownText", option.currentText);
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+        return true;
+    }
+};
 
 }  // namespace
 
@@ -515,7 +548,10 @@ void MediaCameraScreen::chooseFile()
     chooser->setAutoFillBackground(true);
     chooser->setStyleSheet(QStringLiteral("QWidget { background: white; color: black; }"));
     chooser->setWindowFlags(Qt::Widget);
-    chooser->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontUseCustomDirectoryIcons);
+    // A picker only reads; the type reads "图片" or "视频" without its
+    // patterns, which a phone's width cuts.
+    chooser->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontUseCustomDirectoryIcons
+                        | QFileDialog::ReadOnly | QFileDialog::HideNameFilterDetails);
     chooser->setFileMode(QFileDialog::ExistingFile);
     chooser->setViewMode(QFileDialog::List);
     chooser->setLabelText(QFileDialog::LookIn, QStringLiteral("位置"));
@@ -523,9 +559,13 @@ void MediaCameraScreen::chooseFile()
     chooser->setLabelText(QFileDialog::FileType, QStringLiteral("类型"));
     chooser->setLabelText(QFileDialog::Accept, QStringLiteral("选取"));
     chooser->setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
-    // The places column leaves no room for the files at a phone's width.
-    if (QWidget *places = chooser->findChild<QWidget *>(QStringLiteral("sidebar")))
-        places->hide();
+    // The places column leaves no room for the files at a phone's width, and
+    // the folder, list and detail buttons none for the folder's path.
+    for (const char *name : {"sidebar", "newFolderButton", "listModeButton", "detailModeButton"})
+        if (QWidget *part = chooser->findChild<QWidget *>(QString::fromLatin1(name)))
+            part->hide();
+    if (auto *folder = chooser->findChild<QComboBox *>(QStringLiteral("lookInCombo")))
+        folder->installEventFilter(new FolderNameKeeper(folder));
     connect(chooser, &QFileDialog::fileSelected, this, [this](const QString &path) { takeFile(path); });
     connect(chooser, &QFileDialog::rejected, this, [this] {
         if (m_picker)

@@ -10,7 +10,9 @@
 #include "foundation/UserDefaults.h"
 #include "ui/CollectionView.h"
 
+#include <QComboBox>
 #include <QDialog>
+#include <QStyleOptionComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -203,3 +205,58 @@ TEST(LocalMediaPicker, CameraAccessFollowsThePreference)
 }
 
 }  // namespace
+
+// The in-window chooser at a phone's width: the type reads whole and the
+// folder's path keeps its name.
+TEST_F(LocalMediaPickerTest, TheChoosersTypeAndFolderReadWholeAtAPhonesWidth)
+{
+    if (!QMediaDevices::videoInputs().isEmpty())
+        GTEST_SKIP() << "this computer has a camera";
+    ASSERT_EQ(window->size(), QSize(375, 667));
+    ASSERT_TRUE(QDir(album.path()).mkpath(QStringLiteral("demo-member/PhotoAlbum")));
+    const QString folder = album.filePath(QStringLiteral("demo-member/PhotoAlbum"));
+    const auto shownText = [](QComboBox *combo, Qt::TextElideMode mode) {
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        option.currentText = combo->currentText();
+        option.iconSize = combo->iconSize();
+        const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+        return combo->fontMetrics().elidedText(combo->currentText(), mode, field.width() - combo->iconSize().width() - 4);
+    };
+    const struct {
+        MediaPicker::MediaType type;
+        QString kind;
+    } cases[] = {{MediaPicker::MediaType::Image, QStringLiteral("图片")}, {MediaPicker::MediaType::Movie, QStringLiteral("视频")}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind.toStdString());
+        MediaPicker::Request request;
+        request.sourceType = MediaPicker::SourceType::Camera;
+        request.mediaType = c.type;
+        request.libraryFolder = folder;
+        LocalMediaPicker().present(screen, request, [this](const MediaPicker::Result &r, ViewController *p) {
+            results.append(r);
+            pickers.append(p);
+        });
+        QTest::qWait(300);
+        ScreenTestHelpers::settle();
+        auto *chooser = window->findChild<QFileDialog *>(QStringLiteral("cameraFileChooser"));
+        ASSERT_TRUE(chooser && chooser->isVisible());
+        auto *type = chooser->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+        auto *place = chooser->findChild<QComboBox *>(QStringLiteral("lookInCombo"));
+        ASSERT_TRUE(type && place);
+        EXPECT_EQ(shownText(type, Qt::ElideRight), c.kind);
+        // What the folder box draws: its own text, or the chooser's cut in
+        // the middle when nothing else draws it.
+        place->repaint();
+        const QString path = place->property("shownText").isValid() ? place->property("shownText").toString()
+                                                                      : shownText(place, Qt::ElideMiddle);
+        EXPECT_TRUE(path.endsWith(QStringLiteral("/PhotoAlbum"))) << path.toStdString();
+        ASSERT_TRUE(ScreenTestHelpers::pressButton(chooser, QStringLiteral("取消")));
+        ASSERT_TRUE(waitUntil([&] { return !results.isEmpty(); }));
+        results.clear();
+        if (pickers.last())
+            pickers.last()->dismissViewController(false);
+        ScreenTestHelpers::settle();
+    }
+}

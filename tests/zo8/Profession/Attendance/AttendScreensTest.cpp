@@ -83,7 +83,8 @@ TaskAlertView *taskReminder(const QString &title)
 // The panel risen to its place (it slides up from below the window).
 bool risen(TaskAlertView *panel)
 {
-    return waitUntil([panel] { return panel->panel()->y() == panel->height() - TaskAlertView::kHeight; }, 3000);
+    return waitUntil([panel] { return panel->panel()->y() == panel->height() - TaskAlertView::kHeight; }, 3000)
+           && waitUntil([panel] { return panel->acceptsTaps(); }, 3000);
 }
 
 }  // namespace

@@ -408,3 +408,69 @@ TEST_F(HomeTest, AThousandRowsKeepCellsOnlyForTheRowsInView)
     const int cells = int(list->tableView()->findChildren<PelmoBaseMsgGroupTableViewCell *>().size());
     EXPECT_LT(cells, 40);
 }
+
+TEST_F(HomeTest, SwipedReadMarksKeepTheTabBadgeAtTheRowsSum)
+{
+    // 张伟 one unread, 李娜 five, the task row one: the tab shows 7.
+    addRow(PelmoMsgGroupData::kTypeChat, QStringLiteral("zw"), 300, QStringLiteral("张伟"));
+    addRow(PelmoMsgGroupData::kTypeChat, kFriend, 200, QStringLiteral("李娜"));
+    addRow(PelmoMsgGroupData::kTypeTask, QString(), 100, QStringLiteral("任务"));
+    store(PelmoMsgGroupData::kChatCategory, 0, 1, QStringLiteral("zw"));
+    for (int i = 0; i < 5; ++i)
+        store(PelmoMsgGroupData::kChatCategory, 0, 1, kFriend);
+    store(3, 0, 1, QStringLiteral("task-1"));
+    showList();
+    window->resize(375, 667);
+    ScreenTestHelpers::settle();
+
+    const auto rowsSum = [&] {
+        int sum = 0;
+        for (const auto &r : list->datas())
+            if (r->dataType != PelmoMsgGroupData::kTypeMessageCentre)
+                sum += r->unReadCount;
+        return sum;
+    };
+    // A finger swipes the titled row aside and taps the button.
+    const auto swipeAndTap = [&](const QString &rowTitle, const QString &button) {
+        int at = -1;
+        for (int i = 0; i < list->datas().size(); ++i)
+            if (list->datas().at(i)->title == rowTitle || list->datas().at(i)->displayTitle() == rowTitle)
+                at = i;
+        ASSERT_GE(at, 0) << rowTitle.toStdString();
+        list->tableView()->scrollToRow(IndexPath{0, at}, TableView::ScrollPosition::Top, false);
+        ScreenTestHelpers::settle();
+        auto *cell = qobject_cast<PelmoBaseMsgGroupTableViewCell *>(list->tableView()->cellForRow(IndexPath{0, at}));
+        ASSERT_TRUE(cell);
+        QWidget *viewport = list->tableView()->viewport();
+        const QPoint mid = cell->mapTo(viewport, cell->rect().center());
+        HandInput::drag(viewport, mid + QPoint(120, 0), mid - QPoint(120, 0), 8, 10);
+        ScreenTestHelpers::settle();
+        Button *hit = nullptr;
+        for (Button *b : cell->swipeActionButtons())
+            if (b->currentTitle() == button)
+                hit = b;
+        ASSERT_TRUE(hit) << button.toStdString();
+        HandInput::tap(hit, hit->rect().center());
+        ScreenTestHelpers::settle();
+    };
+    ASSERT_EQ(rowsSum(), 7);
+    ASSERT_EQ(app->pelmoBadge()->badgeValue(), 7);
+
+    const struct {
+        const char *row;
+        const char *button;
+        int sum;
+    } steps[] = {
+        {"张伟", "标记已读", 6},
+        {"张伟", "标为未读", 7},
+        {"任务", "标记已读", 6},
+        {"李娜", "标记已读", 1},
+        {"张伟", "标记已读", 0},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(std::string(step.row) + " " + step.button);
+        swipeAndTap(QString::fromUtf8(step.row), QString::fromUtf8(step.button));
+        EXPECT_EQ(rowsSum(), step.sum);
+        EXPECT_EQ(app->pelmoBadge()->badgeValue(), step.sum);
+    }
+}

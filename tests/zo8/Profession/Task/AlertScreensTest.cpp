@@ -22,6 +22,9 @@
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
 #include "ui/Window.h"
+#include "../../../platform/ui/HandInput.h"
+
+#include <QTest>
 
 namespace {
 
@@ -107,6 +110,11 @@ protected:
     static bool back(ViewController *screen)
     {
         return ScreenTestHelpers::pressButton(screen->navigationController()->navigationBar(), QStringLiteral("backBtn"));
+    }
+
+    static bool atRest(TaskAlertView *view)
+    {
+        return waitUntil([view] { return view->acceptsTaps(); }, 3000);
     }
 
     UserNotificationCenter center;
@@ -337,6 +345,7 @@ TEST_F(AlertScreensTest, PopUpsComeOneAfterTheOther)
     EXPECT_EQ(TaskAlertView::waitingCount(), 2);
     Q_UNUSED(newer)
     // Cancel: the next one at once, while the first still slides out.
+    ASSERT_TRUE(atRest(first));
     ASSERT_TRUE(ScreenTestHelpers::pressButton(first, QStringLiteral("关闭")));
     TaskAlertView *second = TaskAlertView::showing();
     ASSERT_TRUE(second);
@@ -386,6 +395,7 @@ TEST_F(AlertScreensTest, PopUpOpensTheSettingAndItsLeavingBringsTheNext)
     third->setTkId(kDesign);
     third->show();
     ScreenTestHelpers::settle();
+    ASSERT_TRUE(atRest(first));
     ASSERT_TRUE(ScreenTestHelpers::pressButton(first, QStringLiteral("修改提醒")));
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<AlertSettingViewController *>(top()) != nullptr; }, 3000));
     auto *screen = qobject_cast<AlertSettingViewController *>(top());
@@ -396,6 +406,7 @@ TEST_F(AlertScreensTest, PopUpOpensTheSettingAndItsLeavingBringsTheNext)
     ScreenTestHelpers::settle();
     EXPECT_EQ(TaskAlertView::showing(), second);
     // A save closes the flow without its back callback: the next comes too.
+    ASSERT_TRUE(atRest(second));
     ASSERT_TRUE(ScreenTestHelpers::pressButton(second, QStringLiteral("修改提醒")));
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<AlertSettingViewController *>(top()) != nullptr; }, 3000));
     auto *again = qobject_cast<AlertSettingViewController *>(top());
@@ -403,6 +414,7 @@ TEST_F(AlertScreensTest, PopUpOpensTheSettingAndItsLeavingBringsTheNext)
     again->finishAction();
     ASSERT_TRUE(waitUntil([&] { return TaskAlertView::showing() == third; }, 3000));
     // "查看任务" opens the task's detail; leaving it ends the queue.
+    ASSERT_TRUE(atRest(third));
     ASSERT_TRUE(ScreenTestHelpers::pressButton(third, QStringLiteral("查看任务")));
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<TaskDetailViewController *>(top()) != nullptr; }, 3000));
     auto *detail = qobject_cast<TaskDetailViewController *>(top());
@@ -410,4 +422,34 @@ TEST_F(AlertScreensTest, PopUpOpensTheSettingAndItsLeavingBringsTheNext)
     ASSERT_TRUE(back(detail));
     ASSERT_TRUE(waitUntil([&] { return top() == home->viewControllers().first(); }, 3000));
     EXPECT_EQ(TaskAlertView::showing(), nullptr);
+}
+
+// A reminder that slides up as the member reaches for the tab bar: his tap
+// lands where "修改提醒" now is, and must not open the setting he never saw.
+TEST_F(AlertScreensTest, ATapAimedAtTheTabBarAsThePanelArrivesOpensNothing)
+{
+    ASSERT_EQ(window->size(), QSize(375, 667));
+    TaskAlertView *view = TaskAlertView::newAlertView();
+    view->setTitleText(QStringLiteral("整理季度销售报表"));
+    view->setTkId(kSales);
+    view->show();
+    ASSERT_TRUE(waitUntil([view] { return view->panel()->y() == view->height() - TaskAlertView::kHeight; }, 3000));
+    // Where the third tab (工作) sits.
+    const QPoint work(233, 645);
+    Button *later = nullptr;
+    for (Button *b : view->findChildren<Button *>())
+        if (b->currentTitle() == QStringLiteral("修改提醒"))
+            later = b;
+    ASSERT_TRUE(later);
+    ASSERT_TRUE(QRect(later->mapTo(window.get(), QPoint(0, 0)), later->size()).contains(work));
+    HandInput::tap(window.get(), work);
+    QTest::qWait(400);
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(qobject_cast<AlertSettingViewController *>(top()), nullptr);
+    EXPECT_EQ(TaskAlertView::showing(), view);
+
+    // Once it is seen at rest, the same tap changes the reminder.
+    ASSERT_TRUE(atRest(view));
+    HandInput::tap(window.get(), work);
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<AlertSettingViewController *>(top()) != nullptr; }, 3000));
 }

@@ -72,7 +72,7 @@ TEST(TaskReminderWholeProgram, ASeededReminderPopsUpAndLeadsToANewReminder)
     ASSERT_TRUE(waitUntil([] { return TaskAlertView::showing() != nullptr; }, 90000));
     TaskAlertView *popUp = TaskAlertView::showing();
     EXPECT_EQ(popUp->title()->text(), QStringLiteral("整理季度销售报表"));
-    QTest::qWait(400);
+    ASSERT_TRUE(waitUntil([popUp] { return popUp->acceptsTaps(); }, 3000));
     E2eLaunch::saveScreenshot(window, QStringLiteral("task-reminder-popup"));
 
     ASSERT_TRUE(ScreenTestHelpers::pressButton(popUp, QStringLiteral("修改提醒")));

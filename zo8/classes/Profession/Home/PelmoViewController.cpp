@@ -587,13 +587,14 @@ void PelmoViewController::didTriggerRightUtilityButton(const IndexPath &indexPat
     if (title == QStringLiteral("删除")) {
         deleteTalkData(row);
     } else if (title == QStringLiteral("标记已读") || title == QStringLiteral("标为未读")) {
-        const int before = row->unReadCount;
         if (title == QStringLiteral("标记已读"))
             row->markReadedAlready();
         else
             row->calculateNotReadCount();
-        if (row->dataType != PelmoMsgGroupData::kTypeMessageCentre)
-            m_total = std::max(0, m_total + row->unReadCount - before);
+        // The marking's own refresh may have recounted the total already, so
+        // the row's change is not added on top: the stored messages decide.
+        m_total = unreadTotal();
+        m_totalStale = false;
         tableView()->reloadData();
     } else if (title == QStringLiteral("置顶") || title == QStringLiteral("取消置顶")) {
         stick(row);

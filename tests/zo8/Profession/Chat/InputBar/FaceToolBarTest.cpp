@@ -6,6 +6,11 @@
 #include "component/text/TextDraftStorage.h"
 #include "component/text/UIExpandingTextView.h"
 
+#include "UIKit/QVREventBlockActionSheet.h"
+#include "ui/ActionSheet.h"
+#include "../../../../platform/ui/HandInput.h"
+#include "ui/ScreenTestHelpers.h"
+
 #include <QApplication>
 #include <QPushButton>
 
@@ -203,6 +208,64 @@ TEST(FaceToolBoardTest, SlotsMatchTheWorkedScreens)
         EXPECT_EQ(second.button, QRect(15 + c.cell + 15, c.top2, c.cell, c.cell)) << c.width;
         EXPECT_EQ(second.caption.y(), c.caption2) << c.width;
     }
+}
+
+// The picture tool opens its source sheet, as the chat screen does.
+class SheetOpeningDelegate : public RecordingBarDelegate {
+public:
+    QWidget *view = nullptr;
+    void toolBartakeImage() override
+    {
+        RecordingBarDelegate::toolBartakeImage();
+        QVREventBlockActionSheet::showInView(
+            new ActionSheet(QString(), QStringLiteral("取消"), QString(), {QStringLiteral("拍照"), QStringLiteral("相册中选取")}),
+            view, [](int, const QString &) {});
+    }
+};
+
+TEST_F(InputBarTest, APictureTileIsDrawnUpAgainOnceItsSheetIsClosed)
+{
+    SheetOpeningDelegate opener;
+    opener.view = &screen;
+    screen.show();
+    auto bar = makeBar(1);
+    bar->setDelegate(&opener);
+    bar->setShowType(3);
+    ScreenTestHelpers::settle();
+    QPushButton *tile = nullptr;
+    for (QPushButton *button : bar->mediaView()->findChildren<QPushButton *>())
+        if (button->objectName() == QStringLiteral("图片"))
+            tile = button;
+    ASSERT_TRUE(tile);
+    const QImage up = tile->grab().toImage();
+
+    // Closed by 取消, then by a tap on the dimmed area above it.
+    for (const bool byCancel : {true, false}) {
+        SCOPED_TRACE(byCancel ? "cancel" : "dimmed area");
+        HandInput::press(tile, tile->rect().center());
+        EXPECT_FALSE(tile->grab().toImage() == up) << "the pressed tile is drawn as it rests";
+        HandInput::release(tile, tile->rect().center());
+        QTest::qWait(400); // the sheet rises
+        ScreenTestHelpers::settle();
+        ActionSheet *sheet = screen.findChild<ActionSheet *>();
+        ASSERT_TRUE(sheet && sheet->isVisible());
+        if (byCancel) {
+            QPushButton *cancel = nullptr;
+            for (QPushButton *b : sheet->findChildren<QPushButton *>())
+                if (b->text() == QStringLiteral("取消"))
+                    cancel = b;
+            ASSERT_TRUE(cancel);
+            HandInput::tap(cancel, cancel->rect().center());
+        } else {
+            HandInput::tap(&screen, QPoint(187, 60));
+        }
+        QTest::qWait(400);
+        ScreenTestHelpers::settle();
+        ASSERT_FALSE(screen.findChild<ActionSheet *>() && screen.findChild<ActionSheet *>()->isVisible());
+        EXPECT_FALSE(tile->isDown());
+        EXPECT_TRUE(tile->grab().toImage() == up) << "the tile is drawn pressed";
+    }
+    EXPECT_EQ(opener.calls, (QStringList{"image", "image"}));
 }
 
 TEST_F(InputBarTest, StoredSwitchDecidesTheEnvelopeToolAndTapsLeaveTheBoardOpen)

@@ -166,6 +166,29 @@ TEST_F(TaskListScreenTest, CheckBoxSendsOneRequestAndTheRowRedraws)
     EXPECT_EQ(serverTask(accepted->tkId).value("status").toInt(), 2);
 }
 
+TEST_F(TaskListScreenTest, CompletingByTheCheckBoxShowsOneNotice)
+{
+    TaskListViewController *screen = open();
+    TableView *table = ScreenTestHelpers::findTable(screen);
+    const TaskDataPtr task = taskTitled(screen, QStringLiteral("整理季度销售报表"));
+    ASSERT_TRUE(task);
+    const int row = screen->rowOfTask(task->tkId);
+    table->scrollToRow(IndexPath{0, row});
+    ScreenTestHelpers::settle();
+    auto *cell = qobject_cast<TaskListFatherTableViewCell *>(table->cellForRow(IndexPath{0, row}));
+    ASSERT_TRUE(cell);
+    HandInput::tap(cell->btnComplete(), cell->btnComplete()->rect().center());
+    waitForRequests(709, 1);
+    QTest::qWait(100);
+    ScreenTestHelpers::settle();
+    QStringList shown;
+    for (ProgressHUD *hud : window->findChildren<ProgressHUD *>())
+        if (hud->isVisible())
+            shown << hud->labelText();
+    EXPECT_EQ(shown, QStringList{QStringLiteral("完成了任务")});
+    EXPECT_EQ(gateway.requests(709).size(), 1);
+}
+
 TEST_F(TaskListScreenTest, SwipeCompleteSendsOnceAndARefusalKeepsTheRow)
 {
     TaskListViewController *screen = open();

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QPixmap>
+#include <QVariant>
 
 QIcon InputBarImages::icon(const QString &name)
 {
@@ -17,11 +18,22 @@ QIcon InputBarImages::icon(const QString &name)
 
 void InputBarImages::setButtonImages(QAbstractButton *button, const QString &normal, const QString &highlighted)
 {
-    QIcon both = icon(normal);
-    const QIcon pressed = icon(highlighted);
-    for (const QSize &size : pressed.availableSizes())
-        both.addPixmap(pressed.pixmap(size), QIcon::Active);
-    button->setIcon(both);
+    const QIcon up = icon(normal);
+    QIcon down = icon(highlighted);
+    if (down.isNull())
+        down = up;
+    button->setProperty("imageUp", QVariant::fromValue(up));
+    button->setProperty("imageDown", QVariant::fromValue(down));
+    // The highlighted picture follows the finger, not the keyboard focus: a
+    // focused button drew it on and kept it after a sheet it opened closed.
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setIcon(button->isDown() ? down : up);
     button->setIconSize(button->size());
     button->setProperty("imageName", normal);
+    if (button->property("imagesFollowPress").toBool())
+        return;
+    button->setProperty("imagesFollowPress", true);
+    const auto show = [button](const char *which) { button->setIcon(button->property(which).value<QIcon>()); };
+    QObject::connect(button, &QAbstractButton::pressed, button, [show] { show("imageDown"); });
+    QObject::connect(button, &QAbstractButton::released, button, [show] { show("imageUp"); });
 }

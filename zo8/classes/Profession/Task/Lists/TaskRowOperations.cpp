@@ -64,9 +64,10 @@ void TaskRowOperations::dispatch(const QString &operation, const TaskDataPtr &ta
         sendPin(task, operation == Cell::kTop);
     else if (operation == Cell::kCompleted || operation == Cell::kReStarted) {
         const bool restart = operation == Cell::kReStarted;
-        // The check box already sent its request; only the screen catches up.
+        // The check box already sent its request and showed its notice; only
+        // the screen catches up.
         if (fromCheckBox)
-            statusDone(task, restart);
+            statusDone(task, restart, false);
         else
             sendStatus(task, restart);
     }
@@ -178,11 +179,12 @@ void TaskRowOperations::sendStatus(const TaskDataPtr &task, bool restart)
         [screen](const QVRResponsePtr &error) { TaskListRequests::toast(screen, TaskListRequests::failureMessage(error)); });
 }
 
-void TaskRowOperations::statusDone(const TaskDataPtr &task, bool restart)
+void TaskRowOperations::statusDone(const TaskDataPtr &task, bool restart, bool notice)
 {
     if (m_host.statusChanged)
         m_host.statusChanged(task, restart);
-    TaskListRequests::showStatusNotice(m_host.screen, !restart);
+    if (notice)
+        TaskListRequests::showStatusNotice(m_host.screen, !restart);
     if (restart && m_host.restartUpdatesParent && m_host.screen)
         if (auto *father = qobject_cast<ViewController *>(m_host.screen->parentWidget()))
             UIViewControllerPelmo::update(father);

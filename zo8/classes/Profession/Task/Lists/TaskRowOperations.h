@@ -58,7 +58,7 @@ public:
                            const std::function<void(ViewController *)> &prepare, bool modal);
 
 private:
-    void statusDone(const TaskDataPtr &task, bool restart);
+    void statusDone(const TaskDataPtr &task, bool restart, bool notice = true);
 
     Host m_host;
 };

@@ -23,6 +23,9 @@
 namespace {
 
 constexpr int kSlideMs = 250;
+// A tap aimed at what lay under the panel (the tab bar) lands on its buttons
+// as it arrives: they answer once it has rested this long.
+constexpr int kRestMs = 400;
 
 // The panel on screen, by serial number (0: none), and those waiting.
 quint64 s_showing = 0;
@@ -81,9 +84,18 @@ TaskAlertView::TaskAlertView()
     later->setObjectName(QStringLiteral("taskAlertLater"));
     auto *close = actionButton(QStringLiteral("关闭"), UIStyle::secondaryTextColor(), m_panel);
     close->setObjectName(QStringLiteral("taskAlertClose"));
-    open->setAction([this] { finishClickAcion(); });
-    later->setAction([this] { laterClickAction(); });
-    close->setAction([this] { cancelClickAction(); });
+    open->setAction([this] {
+        if (acceptsTaps())
+            finishClickAcion();
+    });
+    later->setAction([this] {
+        if (acceptsTaps())
+            laterClickAction();
+    });
+    close->setAction([this] {
+        if (acceptsTaps())
+            cancelClickAction();
+    });
     row->addWidget(open);
     row->addWidget(later);
     row->addWidget(close);
@@ -174,7 +186,13 @@ void TaskAlertView::slideUp()
     rise->setStartValue(QRect(0, height(), width(), kHeight));
     rise->setEndValue(QRect(0, height() - kHeight, width(), kHeight));
     rise->setEasingCurve(QEasingCurve::OutCubic);
+    connect(rise, &QPropertyAnimation::finished, this, [this] { m_resting.start(); });
     rise->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+bool TaskAlertView::acceptsTaps() const
+{
+    return m_resting.isValid() && m_resting.elapsed() >= kRestMs;
 }
 
 void TaskAlertView::layoutContent()

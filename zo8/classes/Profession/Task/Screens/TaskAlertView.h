@@ -12,6 +12,8 @@
 
 #include "ui/OverlayView.h"
 
+#include <QElapsedTimer>
+
 #include <functional>
 
 class Label;
@@ -53,6 +55,8 @@ public:
     // The panel on screen (null when none) and how many wait behind it.
     static TaskAlertView *showing();
     static int waitingCount();
+    // The panel's buttons answer only once it has been at rest a moment.
+    bool acceptsTaps() const;
     // The panel part of the view (for layout and tests).
     QWidget *panel() const { return m_panel; }
 
@@ -70,6 +74,7 @@ private:
 
     QWidget *m_panel = nullptr;
     Label *m_title = nullptr;
+    QElapsedTimer m_resting;
     QString m_tkId;
     int m_rmType = 0;
     bool m_hiding = false;
