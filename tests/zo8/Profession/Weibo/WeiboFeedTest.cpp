@@ -1,6 +1,7 @@
 #include "WeiboFixture.h"
 
 #include "Profession/Weibo/Screens/WeiboMainTableViewCell.h"
+#include "Profession/Public/PelmoURLModel.h"
 #include "Profession/Public/ShareUtil.h"
 #include "Core/Network/PelmoBaseRequestConfiguration.h"
 #include "Profession/Weibo/Screens/WeiboMainViewController.h"
@@ -229,7 +230,7 @@ TEST_F(WeiboFeedTest, APublishedPostGoesThroughTheOutboxIntoTheFeed)
     EXPECT_EQ(listed, 1);
 }
 
-TEST_F(WeiboFeedTest, TheFormKeepsItsDraftAndAPresetFormLeavesItAlone)
+TEST_F(WeiboFeedTest, TheFormKeepsWhatWasTypedOnEveryCancel)
 {
     const auto openForm = [&](const QVariantMap &keys) {
         auto *form = qobject_cast<WeiboPublishViewController *>(
@@ -251,13 +252,30 @@ TEST_F(WeiboFeedTest, TheFormKeepsItsDraftAndAPresetFormLeavesItAlone)
     form = openForm({});
     EXPECT_EQ(form->textView()->toPlainText(), QStringLiteral("写到一半"));
 
-    // A message's text as preset: shown, and cancelling keeps the standing draft.
+    // A message's text as preset: shown; what the hand adds to it and leaves
+    // by "取消" is the draft the next plain form opens with.
     form = openForm({{QStringLiteral("placeStr"), QStringLiteral("转发的文字")}});
     EXPECT_EQ(form->textView()->toPlainText(), QStringLiteral("转发的文字"));
-    form->backAction();
+    ASSERT_TRUE(ScreenTestHelpers::typeText(form->textView(), QStringLiteral(" ok")));
+    const QString typed = form->textView()->toPlainText();
+    ASSERT_EQ(typed.size(), 8);
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(window.get(), QStringLiteral("取消")));
+    ScreenTestHelpers::settle();
     TextDraftStorage::flush();
     form = openForm({});
-    EXPECT_EQ(form->textView()->toPlainText(), QStringLiteral("写到一半"));
+    EXPECT_EQ(form->textView()->toPlainText(), typed);
+
+    // A shared page opens blank, and leaving it leaves a blank draft.
+    PelmoURLModel link;
+    link.url = QStringLiteral("https://example.com/a");
+    link.title = QStringLiteral("页面");
+    form = openForm({{QStringLiteral("urlModel"), QVariant::fromValue(QVRJsonModelPtr(std::make_shared<PelmoURLModel>(link)))}});
+    EXPECT_TRUE(form->textView()->toPlainText().isEmpty());
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(window.get(), QStringLiteral("取消")));
+    ScreenTestHelpers::settle();
+    TextDraftStorage::flush();
+    form = openForm({});
+    EXPECT_TRUE(form->textView()->toPlainText().isEmpty());
 }
 
 TEST_F(WeiboFeedTest, AnsweringAPostLowInTheListKeepsItAboveTheBar)

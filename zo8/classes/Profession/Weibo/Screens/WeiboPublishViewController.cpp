@@ -137,14 +137,15 @@ void WeiboPublishViewController::viewDidLoad()
     m_toolBarController->installEventFilter(this);
     m_selectPlace->raise();
 
-    // Drafts: a preset form loads none of the standing ones that would not fit it.
-    const auto key = draftKey();
+    // Drafts: a shared page starts blank; a preset text keeps the standing
+    // mentions and attachments beside it.
     if (m_urlModel) {
         m_textView->setPlainText(QString());
-    } else if (!m_placeStr.isEmpty()) {
-        m_textView->setPlainText(m_placeStr);
     } else {
-        StorageTextView::loadFromStorageForKey(m_textView, key);
+        if (!m_placeStr.isEmpty())
+            m_textView->setPlainText(m_placeStr);
+        else
+            StorageTextView::loadFromStorageForKey(m_textView, draftKey());
         if (const auto tool = m_toolBarController->atContactTool())
             tool->loadFromStorageForKey(draftKey());
         m_addFileController->loadFromStorageForKey(draftKey().get());
@@ -364,8 +365,9 @@ void WeiboPublishViewController::handOver(const std::shared_ptr<WeiboData> &post
 
 void WeiboPublishViewController::backAction()
 {
-    // A preset form leaves the standing drafts as they were.
-    if (!m_urlModel && m_placeStr.isEmpty() && m_textView) {
+    // Every cancel keeps what was typed, a preset form's too: it becomes the
+    // standing draft.
+    if (m_textView) {
         StorageTextView::saveToStorageForKey(m_textView, draftKey());
         if (const auto tool = m_toolBarController ? m_toolBarController->atContactTool() : nullptr)
             tool->saveToStorageForKey(draftKey());
