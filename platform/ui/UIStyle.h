@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QString>
 
+class QAbstractScrollArea;
 class QWidget;
 
 class UIStyle {
@@ -24,6 +25,11 @@ public:
     // alert's and the action sheet's blue titles without a frame, grey
     // while pressed, bold to cancel and red to destroy.
     static QString dialogButtonRules(const QString &owner, int fontSize);
+    // The area's scroll bars (and the containers holding them over its
+    // edge) take no presses: as a phone's indicators, they only show where
+    // the content is, and a tap there reaches the row below. The wheel
+    // still scrolls the area.
+    static void passPressesThroughIndicators(QAbstractScrollArea *area);
 
     // Palette.
     static QColor tintColor();            // system blue: buttons, checkmarks
