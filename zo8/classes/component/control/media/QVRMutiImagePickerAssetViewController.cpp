@@ -303,6 +303,14 @@ CollectionViewCell *QVRMutiImagePickerAssetViewController::cellForItem(Collectio
     return cell;
 }
 
+void QVRMutiImagePickerAssetViewController::didSelectItem(CollectionView *collectionView, const IndexPath &indexPath)
+{
+    // The grid keeps no selection: ticks live in the wrappers.
+    collectionView->deselectItem(indexPath);
+    if (auto *cell = qobject_cast<QVRMutiImagePickerAssetCell *>(collectionView->cellForItem(indexPath)))
+        cell->imageLook();
+}
+
 bool QVRMutiImagePickerAssetViewController::coundSelectAsset(const QVRALAssetPtr &asset, QVRMutiImagePickerAssetCell *cell)
 {
     Q_UNUSED(asset) Q_UNUSED(cell)

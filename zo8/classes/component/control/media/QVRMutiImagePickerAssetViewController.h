@@ -58,6 +58,8 @@ public:
     // Collection.
     int numberOfItemsInSection(CollectionView *collectionView, int section) override;
     CollectionViewCell *cellForItem(CollectionView *collectionView, const IndexPath &indexPath) override;
+    // A tap on a photo (the grid's press rules decide it) opens it.
+    void didSelectItem(CollectionView *collectionView, const IndexPath &indexPath) override;
     // Cells.
     bool coundSelectAsset(const QVRALAssetPtr &asset, QVRMutiImagePickerAssetCell *cell) override;
     void selectAsset(const QVRALAssetPtr &asset, QVRMutiImagePickerAssetCell *cell) override;
