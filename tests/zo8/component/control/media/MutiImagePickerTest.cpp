@@ -712,4 +712,27 @@ TEST_F(GridTapTest, BackFromAnAlbumItsRowIsNoLongerChosen)
     EXPECT_FALSE(row->isHighlighted());
 }
 
+// Back from the review opened on a photo, the grid shows its end as it
+// did: the last row whole above the bottom bar.
+TEST_F(GridTapTest, BackFromTheReviewTheGridShowsItsEndWhole)
+{
+    QVRMutiImagePickerAssetViewController *grid = gridOfSixty();
+    ASSERT_NE(grid, nullptr);
+    QTest::qWait(1100);  // past the grid's own move to its end
+    CollectionView *view = grid->collectionView();
+    const int offset = view->verticalScrollBar()->value();
+    HandInput::tap(view->viewport(), middleOf(grid, 57));
+    ScreenTestHelpers::settle();
+    QVRMutiImageReviewController *shown = review();
+    ASSERT_NE(shown, nullptr);
+    HandInput::tap(shown->backButton(), shown->backButton()->rect().center());
+    ScreenTestHelpers::settle();
+    ASSERT_EQ(picker->topViewController(), grid);
+    grid->layoutIfNeeded();
+    EXPECT_EQ(view->verticalScrollBar()->value(), offset);
+    CollectionViewCell *last = view->cellForItem(IndexPath{0, 59});
+    ASSERT_NE(last, nullptr);
+    EXPECT_TRUE(view->viewport()->rect().contains(last->geometry())) << "the last photo whole in view";
+}
+
 }  // namespace
