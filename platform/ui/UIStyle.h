@@ -45,8 +45,9 @@ public:
     static QColor tabBarUnselectedColor();
 
     // How long a screen change (push, pop, present, dismiss) lasts on a
-    // phone, in milliseconds; the window takes no presses meanwhile, so a tap
-    // meant for the screen that went away does not act on the one that came.
+    // phone, in milliseconds; the window takes no presses meanwhile (near
+    // the tap that made it, when a tap did), so a tap meant for the screen
+    // that went away does not act on the one that came.
     // Test programs set 0: their screens change at once.
     static int screenChangeDuration();
     static void setScreenChangeDuration(int ms);
