@@ -6,9 +6,8 @@
 #include "ui/ImageView.h"
 
 #include <QApplication>
-#include <QEvent>
+#include <QFileInfo>
 #include <QImageReader>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QSequentialAnimationGroup>
@@ -19,8 +18,6 @@ QVRMutiImagePickerAssetCell::QVRMutiImagePickerAssetCell(const QString &reuseIde
 {
     m_imageThumbnail = new ImageView(contentView());
     m_imageThumbnail->setContentMode(ImageView::ContentMode::AspectFill);
-    // The thumbnail takes taps (the recogniser of the grid).
-    m_imageThumbnail->installEventFilter(this);
     m_selectThumbnail = new Button(contentView());
     m_selectThumbnail->resize(40, 40);
     connect(m_selectThumbnail, &Button::clicked, this, [this] { imageSelect(); });
@@ -31,15 +28,6 @@ void QVRMutiImagePickerAssetCell::resizeEvent(QResizeEvent *event)
     CollectionViewCell::resizeEvent(event);
     m_imageThumbnail->setGeometry(contentView()->rect());
     m_selectThumbnail->move(contentView()->width() - 40, 0);
-}
-
-bool QVRMutiImagePickerAssetCell::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_imageThumbnail && event->type() == QEvent::MouseButtonRelease) {
-        imageLook();
-        return true;
-    }
-    return CollectionViewCell::eventFilter(watched, event);
 }
 
 QVRMutiImagePickerAssetCell::~QVRMutiImagePickerAssetCell()
@@ -66,6 +54,9 @@ void QVRMutiImagePickerAssetCell::configuration(const QVRALAssetPtr &asset)
     m_asset = asset;
     m_selectThumbnail->setSelected(asset && asset->selected());
     m_imageThumbnail->setImage(QImage());
+    // Names the photo: a reload that puts another one here is no longer
+    // the item pressed, while its thumbnail arriving changes nothing.
+    setAccessibleName(asset ? QFileInfo(asset->asset()).fileName() : QString());
     if (!asset) {
         ++*m_ticket;
         return;

@@ -1,7 +1,9 @@
 #pragma once
 
 // A cell of the photo grid: the thumbnail (a tap opens the review) and the
-// check-mark button. The cell never changes the wrapper's `selected`: its
+// check-mark button. The grid decides what is a tap on the thumbnail (its
+// press rules: the item pressed, not moved under the finger) and calls
+// imageLook. The cell never changes the wrapper's `selected`: its
 // delegate does.
 
 #include "QVRALAsset.h"
@@ -39,7 +41,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:

@@ -18,6 +18,7 @@ CollectionView::CollectionView(QWidget *parent) : QAbstractScrollArea(parent)
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     verticalScrollBar()->setSingleStep(20);
+    UIStyle::passPressesThroughIndicators(this);
     setBackgroundColor(Qt::white);
 }
 

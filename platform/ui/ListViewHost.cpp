@@ -6,7 +6,8 @@
 
 QStringList ListViewHost::itemLook(const QWidget *item)
 {
-    QStringList look{QString::fromLatin1(item->metaObject()->className())};
+    // An item that shows no text (a photo) names what it shows.
+    QStringList look{QString::fromLatin1(item->metaObject()->className()), item->accessibleName()};
     for (const QLabel *label : item->findChildren<QLabel *>()) {
         if (!label->isVisibleTo(item))
             continue;

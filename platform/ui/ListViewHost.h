@@ -17,8 +17,8 @@ protected:
     friend class ListViewClient;
     // The client is being destroyed: forget it and call nothing of it.
     virtual void clientDestroyed(ListViewClient *client) = 0;
-    // What a row or item shows (its kind and shown texts), to tell one
-    // reloaded as it was from another that came to its place. Pictures are
-    // left out: a thumbnail arriving changes no item.
+    // What a row or item shows (its kind, its accessible name and shown
+    // texts), to tell one reloaded as it was from another that came to its
+    // place. Pictures are left out: a thumbnail arriving changes no item.
     static QStringList itemLook(const QWidget *item);
 };

@@ -40,6 +40,11 @@ public:
         return m_down ? std::optional<QPoint>(m_pressGlobal) : std::nullopt;
     }
 
+    std::optional<QPoint> tapPoint() const
+    {
+        return m_down || m_releasing ? std::optional<QPoint>(m_pressGlobal) : std::nullopt;
+    }
+
     void whenEnds(QObject *context, std::function<void(const QPoint &, QWidget *)> ended)
     {
         m_ended.append({QPointer<QObject>(context), std::move(ended)});
@@ -98,6 +103,9 @@ protected:
                 break;
             cancel();
             m_down = false;
+            // Delivered at once: a posted call runs once it has gone.
+            m_releasing = true;
+            QTimer::singleShot(0, this, [this] { m_releasing = false; });
             // The window sees the release before the widget it goes to: the
             // grab is given back once the taker has it.
             if (watched->isWidgetType())
@@ -141,6 +149,7 @@ private:
     QPoint m_pressGlobal;
     quint64 m_pressTime = 0;
     bool m_down = false;
+    bool m_releasing = false;
     QList<std::pair<QPointer<QObject>, std::function<void(const QPoint &, QWidget *)>>> m_ended;
     // The first widget the latest release reached, if any.
     QPointer<QWidget> m_releasedOn;
@@ -190,6 +199,11 @@ void PressHold::cancelPress()
 std::optional<QPoint> PressHold::pressPoint()
 {
     return PressHoldTracker::instance()->pressPoint();
+}
+
+std::optional<QPoint> PressHold::tapPoint()
+{
+    return PressHoldTracker::instance()->tapPoint();
 }
 
 void PressHold::takePress(QWidget *taker)

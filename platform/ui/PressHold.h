@@ -38,6 +38,10 @@ public:
     // Where the press going on began (global), whoever took it; none when
     // no finger is down.
     static std::optional<QPoint> pressPoint();
+    // The same, and also while the release of the latest press is being
+    // delivered: what that release does (a screen change) knows where the
+    // tap that made it was.
+    static std::optional<QPoint> tapPoint();
     // Runs once after the release of the press going on was delivered or
     // swallowed, with its point and the first widget it reached (null when
     // none: the widget pressed was deleted, a filter took it). A view that

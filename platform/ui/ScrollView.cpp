@@ -1,6 +1,7 @@
 #include "ScrollView.h"
 
 #include "PressHold.h"
+#include "UIStyle.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -141,6 +142,7 @@ ScrollView::ScrollView(QWidget *parent) : QScrollArea(parent)
     ScrollViewTouches::ensureInstalled();
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(false);
+    UIStyle::passPressesThroughIndicators(this);
     m_content = new QWidget();
     m_content->resize(0, 0);
     setWidget(m_content);

@@ -39,6 +39,7 @@ TableView::TableView(Style style, QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     verticalScrollBar()->setSingleStep(20);
+    UIStyle::passPressesThroughIndicators(this);
     setBackgroundColor(style == Style::Grouped ? UIStyle::groupedBackgroundColor() : QColor(Qt::white));
     m_pullSpace = new QWidget(viewport());
     m_pullSpace->setObjectName(QStringLiteral("pullSpace"));

@@ -1,11 +1,13 @@
 #include "UIStyle.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QProxyStyle>
+#include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <QSvgRenderer>
 #include <QThread>
@@ -141,6 +143,16 @@ void UIStyle::applyTextInputLook(QWidget *input, const QColor &background)
     palette.setColor(QPalette::Highlight, QColor(0xB3, 0xD7, 0xFF));
     palette.setColor(QPalette::HighlightedText, Qt::black);
     input->setPalette(palette);
+}
+
+void UIStyle::passPressesThroughIndicators(QAbstractScrollArea *area)
+{
+    for (QScrollBar *bar : {area->verticalScrollBar(), area->horizontalScrollBar()}) {
+        bar->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // The bar lies in a container over the viewport's edge.
+        if (QWidget *container = bar->parentWidget(); container && container != area)
+            container->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
 }
 
 QString UIStyle::dialogButtonRules(const QString &owner, int fontSize)

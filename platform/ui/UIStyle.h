@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QString>
 
+class QAbstractScrollArea;
 class QWidget;
 
 class UIStyle {
@@ -24,6 +25,11 @@ public:
     // alert's and the action sheet's blue titles without a frame, grey
     // while pressed, bold to cancel and red to destroy.
     static QString dialogButtonRules(const QString &owner, int fontSize);
+    // The area's scroll bars (and the containers holding them over its
+    // edge) take no presses: as a phone's indicators, they only show where
+    // the content is, and a tap there reaches the row below. The wheel
+    // still scrolls the area.
+    static void passPressesThroughIndicators(QAbstractScrollArea *area);
 
     // Palette.
     static QColor tintColor();            // system blue: buttons, checkmarks
@@ -39,8 +45,9 @@ public:
     static QColor tabBarUnselectedColor();
 
     // How long a screen change (push, pop, present, dismiss) lasts on a
-    // phone, in milliseconds; the window takes no presses meanwhile, so a tap
-    // meant for the screen that went away does not act on the one that came.
+    // phone, in milliseconds; the window takes no presses meanwhile (near
+    // the tap that made it, when a tap did), so a tap meant for the screen
+    // that went away does not act on the one that came.
     // Test programs set 0: their screens change at once.
     static int screenChangeDuration();
     static void setScreenChangeDuration(int ms);

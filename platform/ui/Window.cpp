@@ -2,11 +2,13 @@
 
 #include "ActionSheet.h"
 #include "AlertView.h"
+#include "PressHold.h"
 #include "UIStyle.h"
 #include "ViewController.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QOpenGLWidget>
 #include <QPropertyAnimation>
@@ -56,8 +58,13 @@ void Window::beginScreenChange()
     }
     // Presses go to the widget under the pointer, keys to the focused one:
     // only the application sees them all before they arrive.
-    if (!isChangingScreens())
+    const std::optional<QPoint> tap = PressHold::tapPoint();
+    if (!isChangingScreens()) {
         qApp->installEventFilter(this);
+        m_changeTap = tap;
+    } else if (tap) {
+        m_changeTap = tap;
+    }
     m_changeClock.start();
     m_changeMs = ms;
     m_changeEnd->start(ms);
@@ -106,6 +113,9 @@ bool Window::eventFilter(QObject *watched, QEvent *event)
         if (!release || !pressDropped)
             return false;
     } else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+        const QPoint at = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+        if (m_changeTap && (at - *m_changeTap).manhattanLength() > kSecondTapReach)
+            return false;
         m_pressDropped = true;
     } else if (release && !m_pressDropped && widget->isVisible()) {
         // Pressed before the change on a screen still shown: some other

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 class QTimer;
 class ViewController;
@@ -18,6 +19,9 @@ class Window : public QWidget {
 public:
     static constexpr int kPhoneWidth = 375;
     static constexpr int kPhoneHeight = 667;
+    // How far from the tap that changed screens a press still counts as a
+    // second tap of it (a finger's width).
+    static constexpr int kSecondTapReach = 30;
 
     explicit Window(QWidget *parent = nullptr);
     ~Window() override;
@@ -50,9 +54,12 @@ public:
     // A screen changed (push, pop, present, dismiss, new root): presses,
     // touches and key presses meant for this window are dropped for
     // UIStyle::screenChangeDuration(), as a phone takes none while its
-    // screens move, and so are their releases. A press made before the
-    // change ends on its widget when that is still shown (its screen did
-    // not leave), else it is let go with no tap. The screen containers call it.
+    // screens move, and so are their releases. A change made by a tap drops
+    // only presses near that tap (a double tap's second one); a press
+    // elsewhere is meant for the screen that came, drawn whole at once. A
+    // press made before the change ends on its widget when that is still
+    // shown (its screen did not leave), else it is let go with no tap. The
+    // screen containers call it.
     void beginScreenChange();
     bool isChangingScreens() const;
     // The window showing the widget, when it is a Window.
@@ -76,5 +83,7 @@ private:
     // The left button went down while the change held presses: its release
     // is dropped too.
     bool m_pressDropped = false;
+    // Where the tap that made the change was; none when code made it.
+    std::optional<QPoint> m_changeTap;
     QTimer *m_changeEnd = nullptr;
 };

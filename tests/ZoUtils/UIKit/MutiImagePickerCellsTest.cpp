@@ -162,7 +162,8 @@ TEST_F(AssetCellTest, TickBouncesAndTellsTheGridWhichLeavesTheChoiceToIt)
     EXPECT_FALSE(cell.selectThumbnail()->isSelected());
     EXPECT_EQ(grid.unselected, QList<QVRALAssetPtr>{asset});
 
-    ScreenTestHelpers::click(cell.imageThumbnail());
+    // A tap on the photo (the grid decides it) asks to look at it.
+    cell.imageLook();
     EXPECT_EQ(grid.looked, QList<QVRALAssetPtr>{asset});
 }
 
@@ -171,7 +172,7 @@ TEST_F(AssetCellTest, RequiredOperationsAloneOrNoDelegateAtAll)
     PlainGrid grid;
     cell.setDelegate(&grid);
     ScreenTestHelpers::click(cell.selectThumbnail());
-    ScreenTestHelpers::click(cell.imageThumbnail());  // nothing to open
+    cell.imageLook();  // nothing to open
     ScreenTestHelpers::click(cell.selectThumbnail());
     EXPECT_EQ(grid.selected.size(), 1);
     EXPECT_EQ(grid.unselected.size(), 1);
@@ -179,7 +180,7 @@ TEST_F(AssetCellTest, RequiredOperationsAloneOrNoDelegateAtAll)
     cell.setDelegate(nullptr);
     ScreenTestHelpers::click(cell.selectThumbnail());
     EXPECT_TRUE(cell.selectThumbnail()->isSelected());
-    ScreenTestHelpers::click(cell.imageThumbnail());
+    cell.imageLook();
     ScreenTestHelpers::click(cell.selectThumbnail());
     EXPECT_FALSE(cell.selectThumbnail()->isSelected());
 }

@@ -11,6 +11,10 @@
 #include "ui/CollectionViewDelegate.h"
 #include "ui/PageControl.h"
 #include "ui/ScrollView.h"
+#include "ui/TableView.h"
+#include "ui/TableViewCell.h"
+#include "ui/TableViewDataSource.h"
+#include "ui/TableViewDelegate.h"
 
 #include <QPushButton>
 
@@ -165,5 +169,98 @@ TEST_F(ScrollingControls, AGridScrollsByDragsOnItsItemsAndGapsAndByTheWheel)
         grid->setDataSource(nullptr);
         grid->setDelegate(nullptr);
         delete grid;
+    }
+}
+
+namespace {
+
+// A hundred rows of 44 points, with two actions behind a left swipe.
+class EdgeRows : public TableViewDataSource, public TableViewDelegate {
+public:
+    QList<IndexPath> selected;
+    QList<IndexPath> pinned;
+    int numberOfRowsInSection(TableView *, int) override { return 100; }
+    TableViewCell *cellForRow(TableView *table, const IndexPath &path) override
+    {
+        TableViewCell *cell = table->dequeueReusableCell("row");
+        if (!cell)
+            cell = new TableViewCell(TableViewCell::CellStyle::Default, "row");
+        cell->textLabel()->setText(QStringLiteral("row %1").arg(path.row));
+        return cell;
+    }
+    void didSelectRow(TableView *, const IndexPath &path) override { selected.append(path); }
+    QList<TableViewRowAction> trailingSwipeActions(TableView *, const IndexPath &) override
+    {
+        TableViewRowAction pin;
+        pin.title = QStringLiteral("置顶");
+        pin.handler = [this](const IndexPath &path) { pinned.append(path); };
+        TableViewRowAction move;
+        move.title = QStringLiteral("移到");
+        return {pin, move};
+    }
+};
+
+}  // namespace
+
+// The scroll bar lies over the right edge of every list without taking
+// its presses: a tap there reaches the row, tile, button or swiped row's
+// action below, and the wheel there scrolls.
+TEST_F(ScrollingControls, TheRightEdgeUnderTheScrollBarTakesTapsAndTheWheel)
+{
+    const int edge = 373;
+    {
+        auto *table = new TableView(TableView::Style::Plain, screen);
+        table->setGeometry(screen->rect());
+        EdgeRows rows;
+        table->setDataSource(&rows);
+        table->setDelegate(&rows);
+        table->show();
+        QWidget *viewport = table->viewport();
+        ASSERT_GE(viewport->width(), 375);
+        HandInput::tap(viewport, QPoint(edge, 3 * 44 + 20));
+        EXPECT_EQ(rows.selected, (QList<IndexPath>{IndexPath{0, 3}})) << "a row";
+        ASSERT_TRUE(table->revealSwipeActions(IndexPath{0, 1}));
+        HandInput::tap(viewport, QPoint(edge, 44 + 20));
+        EXPECT_EQ(rows.pinned, (QList<IndexPath>{IndexPath{0, 1}})) << "a swiped row's rightmost action";
+        HandInput::wheel(viewport, QPoint(edge, 300), -120);
+        EXPECT_EQ(table->contentOffsetY(), 60) << "the table's wheel";
+        table->setDataSource(nullptr);
+        table->setDelegate(nullptr);
+        delete table;
+    }
+    {
+        auto *grid = new CollectionView(screen);
+        grid->setGeometry(screen->rect());
+        grid->setItemsPerRow(4);
+        grid->setItemSize(QSize(0, 80));
+        grid->setMinimumInteritemSpacing(8);
+        grid->show();
+        Tiles tiles;
+        grid->setDelegate(&tiles);
+        grid->setDataSource(&tiles);
+        HandInput::tap(grid->viewport(), QPoint(edge, 40));
+        EXPECT_EQ(tiles.selected, (QList<IndexPath>{IndexPath{0, 3}})) << "a tile";
+        HandInput::wheel(grid->viewport(), QPoint(edge, 300), -120);
+        EXPECT_EQ(grid->verticalScrollBar()->value(), 60) << "the grid's wheel";
+        grid->setDataSource(nullptr);
+        grid->setDelegate(nullptr);
+        delete grid;
+    }
+    {
+        auto *view = new ScrollView(screen);
+        view->setGeometry(0, 0, 375, 300);
+        view->setContentSize(QSize(375, 2000));
+        view->verticalScrollBar()->setSingleStep(20);
+        auto *button = new QPushButton(QStringLiteral("wide"), view->contentView());
+        button->setGeometry(0, 50, 375, 100);
+        int clicks = 0;
+        QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+        view->show();
+        HandInput::tap(view, QPoint(edge, 100));
+        EXPECT_EQ(clicks, 1) << "a button of a scroll view";
+        HandInput::wheel(view, QPoint(edge, 100), -120);
+        QTest::qWait(200);
+        EXPECT_EQ(view->contentOffset(), QPoint(0, 60)) << "the scroll view's wheel";
+        delete view;
     }
 }

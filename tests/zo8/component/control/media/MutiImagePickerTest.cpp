@@ -2,6 +2,7 @@
 // list, ticking in the grid and in the review, the results built from the
 // ticked photos, and every way out.
 
+#include "../../../../platform/ui/HandInput.h"
 #include "../../../../platform/ui/ScreenTestFixture.h"
 
 #include "MediaFakes.h"
@@ -24,6 +25,8 @@
 #include "ui/NavigationBar.h"
 #include "ui/ImageView.h"
 #include "ui/TableView.h"
+#include "ui/TableViewCell.h"
+#include "ui/UIStyle.h"
 
 #include "services/ThumbnailStore.h"
 
@@ -574,6 +577,162 @@ TEST_F(ReviewTest, TapsFlipTheBarsTogetherButNotOnTheButtons)
     ScreenTestHelpers::click(shown->rightButton());
     EXPECT_FALSE(shown->topView()->isHidden());
     EXPECT_TRUE(grid->assets().at(0)->selected()) << "the tick button ticked instead";
+}
+
+// Taps on the photos of a grid of sixty, through the window.
+class GridTapTest : public ReviewTest {
+protected:
+    QVRMutiImagePickerAssetViewController *gridOfSixty()
+    {
+        for (int i = 0; i < 60; ++i)
+            photos << album.add(QStringLiteral("P%1.png").arg(i, 3, 10, QLatin1Char('0')), 32, 24);
+        picker = open({});
+        QTest::qWait(kRise);
+        return openAlbum(picker);
+    }
+    // The picker rises into place when presented.
+    static constexpr int kRise = 300;
+    // The middle of a photo, in the grid's viewport.
+    static QPoint middleOf(QVRMutiImagePickerAssetViewController *grid, int row)
+    {
+        CollectionViewCell *cell = grid->collectionView()->cellForItem(IndexPath{0, row});
+        return cell ? cell->geometry().center() + QPoint(-10, 10) : QPoint();
+    }
+    // The page the review opened on; -1 when none opened.
+    qint64 reviewPage() const
+    {
+        QVRMutiImageReviewController *shown = review();
+        return shown ? shown->currentPage() : -1;
+    }
+    QStringList photos;
+};
+
+TEST_F(GridTapTest, ATapOpensThePhotoPressedOrNoneWhenTheGridMovedOrChangedUnderTheFinger)
+{
+    struct Case {
+        const char *name;
+        std::function<void(QVRMutiImagePickerAssetViewController *)> meanwhile;
+        qint64 page;
+    };
+    const Case cases[] = {
+        {"a plain tap", [](QVRMutiImagePickerAssetViewController *) {}, 57},
+        {"the grid scrolled by code",
+         [](QVRMutiImagePickerAssetViewController *grid) {
+             QScrollBar *bar = grid->collectionView()->verticalScrollBar();
+             bar->setValue(bar->value() - 74);
+         },
+         -1},
+        {"reloaded with the same photos",
+         [](QVRMutiImagePickerAssetViewController *grid) { grid->collectionView()->reloadData(); }, 57},
+        {"reloaded with another photo in its place",
+         [this](QVRMutiImagePickerAssetViewController *grid) {
+             QFile::remove(photos.at(57));
+             album.add(QStringLiteral("P057b.png"), 32, 24);
+             grid->loadAssets();
+         },
+         -1},
+    };
+    for (const Case &c : cases) {
+        photos.clear();
+        QVRMutiImagePickerAssetViewController *grid = gridOfSixty();
+        ASSERT_NE(grid, nullptr) << c.name;
+        QWidget *viewport = grid->collectionView()->viewport();
+        const QPoint at = middleOf(grid, 57);
+        ASSERT_FALSE(at.isNull()) << c.name;
+        HandInput::press(viewport, at);
+        c.meanwhile(grid);
+        ScreenTestHelpers::settle();
+        HandInput::release(viewport, at);
+        ScreenTestHelpers::settle();
+        EXPECT_EQ(reviewPage(), c.page) << c.name;
+        picker->cancelPicking();
+        waitUntil([&] { return answers.calls() == 1; });
+        answers.results.clear();
+        tool.reset();
+        ScreenTestHelpers::settle();
+        for (const QString &photo : QDir(album.path()).entryList(QDir::Files))
+            QFile::remove(QDir(album.path()).filePath(photo));
+    }
+}
+
+// The album opens with a phone's screen change: a tap on a photo right
+// away opens it, a second tap where the album's row was does nothing.
+TEST_F(GridTapTest, APhotoTappedRightAfterTheAlbumOpensOpensWhileADoubleTapOnTheRowDoesNot)
+{
+    for (int i = 0; i < 60; ++i)
+        photos << album.add(QStringLiteral("P%1.png").arg(i, 3, 10, QLatin1Char('0')), 32, 24);
+    const int saved = UIStyle::screenChangeDuration();
+    UIStyle::setScreenChangeDuration(300);
+    struct Case {
+        const char *name;
+        bool onTheRow;
+        qint64 page;
+    };
+    for (const Case &c : {Case{"a photo, 100 ms on", false, 57}, Case{"where the row was, 100 ms on", true, -1}}) {
+        picker = open({});
+        QTest::qWait(kRise + 50);  // the picker's own change is over too
+        TableView *table = picker->rootViewController()->tableView();
+        const QPoint rowAt = table->cellForRow(IndexPath{0, 0})->geometry().center();
+        HandInput::tap(table->viewport(), rowAt);
+        auto *grid = qobject_cast<QVRMutiImagePickerAssetViewController *>(picker->topViewController());
+        ASSERT_NE(grid, nullptr) << c.name;
+        QTest::qWait(100);
+        QWidget *viewport = grid->collectionView()->viewport();
+        const QPoint at = c.onTheRow ? viewport->mapFrom(window.get(), table->viewport()->mapTo(window.get(), rowAt))
+                                     : middleOf(grid, 57);
+        HandInput::tap(viewport, at);
+        ScreenTestHelpers::settle();
+        EXPECT_EQ(reviewPage(), c.page) << c.name;
+        picker->cancelPicking();
+        waitUntil([&] { return answers.calls() == 1; });
+        answers.results.clear();
+        tool.reset();
+        QTest::qWait(350);
+    }
+    UIStyle::setScreenChangeDuration(saved);
+}
+
+// Back from an album, its row in the list no longer shows chosen.
+TEST_F(GridTapTest, BackFromAnAlbumItsRowIsNoLongerChosen)
+{
+    album.add(QStringLiteral("a.png"));
+    picker = open({});
+    QTest::qWait(kRise);
+    TableView *table = picker->rootViewController()->tableView();
+    HandInput::tap(table->viewport(), table->cellForRow(IndexPath{0, 0})->geometry().center());
+    ScreenTestHelpers::settle();
+    ASSERT_NE(qobject_cast<QVRMutiImagePickerAssetViewController *>(picker->topViewController()), nullptr);
+    ASSERT_TRUE(ScreenTestHelpers::pressBack(picker));
+    ScreenTestHelpers::settle();
+    ASSERT_EQ(picker->topViewController(), picker->rootViewController());
+    EXPECT_FALSE(table->indexPathForSelectedRow().isValid());
+    TableViewCell *row = table->cellForRow(IndexPath{0, 0});
+    ASSERT_NE(row, nullptr);
+    EXPECT_FALSE(row->isSelected());
+    EXPECT_FALSE(row->isHighlighted());
+}
+
+// Back from the review opened on a photo, the grid shows its end as it
+// did: the last row whole above the bottom bar.
+TEST_F(GridTapTest, BackFromTheReviewTheGridShowsItsEndWhole)
+{
+    QVRMutiImagePickerAssetViewController *grid = gridOfSixty();
+    ASSERT_NE(grid, nullptr);
+    QTest::qWait(1100);  // past the grid's own move to its end
+    CollectionView *view = grid->collectionView();
+    const int offset = view->verticalScrollBar()->value();
+    HandInput::tap(view->viewport(), middleOf(grid, 57));
+    ScreenTestHelpers::settle();
+    QVRMutiImageReviewController *shown = review();
+    ASSERT_NE(shown, nullptr);
+    HandInput::tap(shown->backButton(), shown->backButton()->rect().center());
+    ScreenTestHelpers::settle();
+    ASSERT_EQ(picker->topViewController(), grid);
+    grid->layoutIfNeeded();
+    EXPECT_EQ(view->verticalScrollBar()->value(), offset);
+    CollectionViewCell *last = view->cellForItem(IndexPath{0, 59});
+    ASSERT_NE(last, nullptr);
+    EXPECT_TRUE(view->viewport()->rect().contains(last->geometry())) << "the last photo whole in view";
 }
 
 }  // namespace

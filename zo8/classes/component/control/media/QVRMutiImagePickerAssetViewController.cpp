@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -81,6 +82,8 @@ void QVRMutiImagePickerAssetViewController::viewDidLoad()
     connect(m_collectionView->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
         if (m_holdEnd)
             showEnd();
+        else
+            takeBackCoveredOffset();
     });
 
     m_toolBar = new QWidget(this);
@@ -112,7 +115,20 @@ void QVRMutiImagePickerAssetViewController::viewDidLoad()
 void QVRMutiImagePickerAssetViewController::viewDidAppear(bool animated)
 {
     ViewController::viewDidAppear(animated);
+    takeBackCoveredOffset();
     schedulePrefetch();
+}
+
+void QVRMutiImagePickerAssetViewController::takeBackCoveredOffset()
+{
+    if (m_coveredOffset < 0 || !m_collectionView || !isVisible())
+        return;
+    QScrollBar *bar = m_collectionView->verticalScrollBar();
+    if (bar->maximum() < m_coveredOffset)
+        return;  // not yet as tall as when it was covered
+    m_movingToEnd = true;
+    bar->setValue(std::exchange(m_coveredOffset, -1));
+    m_movingToEnd = false;
 }
 
 void QVRMutiImagePickerAssetViewController::resizeEvent(QResizeEvent *event)
@@ -303,6 +319,14 @@ CollectionViewCell *QVRMutiImagePickerAssetViewController::cellForItem(Collectio
     return cell;
 }
 
+void QVRMutiImagePickerAssetViewController::didSelectItem(CollectionView *collectionView, const IndexPath &indexPath)
+{
+    // The grid keeps no selection: ticks live in the wrappers.
+    collectionView->deselectItem(indexPath);
+    if (auto *cell = qobject_cast<QVRMutiImagePickerAssetCell *>(collectionView->cellForItem(indexPath)))
+        cell->imageLook();
+}
+
 bool QVRMutiImagePickerAssetViewController::coundSelectAsset(const QVRALAssetPtr &asset, QVRMutiImagePickerAssetCell *cell)
 {
     Q_UNUSED(asset) Q_UNUSED(cell)
@@ -337,6 +361,8 @@ void QVRMutiImagePickerAssetViewController::preViewAction()
 
 void QVRMutiImagePickerAssetViewController::openReview(const QList<QVRALAssetPtr> &pages, qint64 firstPage)
 {
+    if (m_collectionView && !m_holdEnd)
+        m_coveredOffset = m_collectionView->verticalScrollBar()->value();
     auto *review = new QVRMutiImageReviewController();
     review->setAssets(pages);
     review->setFirstPage(static_cast<quint64>(firstPage));

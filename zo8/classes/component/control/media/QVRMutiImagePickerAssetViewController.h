@@ -58,6 +58,8 @@ public:
     // Collection.
     int numberOfItemsInSection(CollectionView *collectionView, int section) override;
     CollectionViewCell *cellForItem(CollectionView *collectionView, const IndexPath &indexPath) override;
+    // A tap on a photo (the grid's press rules decide it) opens it.
+    void didSelectItem(CollectionView *collectionView, const IndexPath &indexPath) override;
     // Cells.
     bool coundSelectAsset(const QVRALAssetPtr &asset, QVRMutiImagePickerAssetCell *cell) override;
     void selectAsset(const QVRALAssetPtr &asset, QVRMutiImagePickerAssetCell *cell) override;
@@ -104,6 +106,11 @@ private:
     // end a second after opening: every layout keeps the end in view.
     bool m_holdEnd = false;
     bool m_movingToEnd = false;
+    // The offset the grid had when the review opened over it: the grid
+    // grows while the review hides the bar, which cuts the offset, and
+    // takes it back once it is as short again. -1: none to take back.
+    int m_coveredOffset = -1;
+    void takeBackCoveredOffset();
     int m_prefetchOffset = 0;
     // Moves on with each read-ahead: reads of a screen scrolled past stop.
     std::shared_ptr<std::atomic<quint64>> m_prefetchRound = std::make_shared<std::atomic<quint64>>(0);

@@ -35,6 +35,15 @@ void QVRMutiImagePickerGroupViewController::viewDidLoad()
     loadAssetGroups();
 }
 
+void QVRMutiImagePickerGroupViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    if (!m_table)
+        return;
+    if (const IndexPath chosen = m_table->indexPathForSelectedRow(); chosen.isValid())
+        m_table->deselectRow(chosen, animated);
+}
+
 void QVRMutiImagePickerGroupViewController::resizeEvent(QResizeEvent *event)
 {
     ViewController::resizeEvent(event);

@@ -55,6 +55,9 @@ public:
 
 protected:
     void viewDidLoad() override;
+    // Back from an album: its row is no longer shown chosen, as a phone's
+    // table screen clears its selection when it appears again.
+    void viewWillAppear(bool animated) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
