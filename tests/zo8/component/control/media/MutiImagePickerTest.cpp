@@ -18,6 +18,7 @@
 #include "UIKit/PagePhotosView.h"
 #include "UIKit/QVRBaseSelectImageToolMutableDictionary.h"
 #include "UIKit/QVRMutiImagePickerAssetCell.h"
+#include "UIKit/QVRMutiImagePickerGroupCell.h"
 
 #include "ui/AlertView.h"
 #include "ui/Button.h"
@@ -434,6 +435,29 @@ TEST_F(MutiImagePickerTest, ABigAlbumOpensOnItsLastPhotosAndReadsThatScreenAndTh
     EXPECT_LE(read.size(), 2 * inView + 5) << "not the whole album";
 }
 
+// The user who moves the grid within its first second keeps his place: the
+// grid already shows its end, so the late scroll to the end does not come.
+TEST_F(MutiImagePickerTest, AGridMovedInItsFirstSecondStaysWhereTheUserPutIt)
+{
+    for (int i = 0; i < 200; ++i)
+        album.add(QStringLiteral("P%1.png").arg(i, 3, 10, QLatin1Char('0')), 32, 24);
+    QVRMutiImagePickerViewController *picker = open({});
+    ASSERT_TRUE(ScreenTestHelpers::tapRow(picker->rootViewController()->tableView(), IndexPath{0, 0}));
+    QVRMutiImagePickerAssetViewController *grid = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        grid = qobject_cast<QVRMutiImagePickerAssetViewController *>(picker->topViewController());
+        return grid && grid->collectionView() && grid->collectionView()->verticalScrollBar()->value() > 0;
+    }));
+    QTest::qWait(300);
+    QWidget *viewport = grid->collectionView()->viewport();
+    const int end = grid->collectionView()->verticalScrollBar()->value();
+    ScreenTestHelpers::drag(viewport, viewport->rect().center() - QPoint(0, 100), viewport->rect().center() + QPoint(0, 100));
+    const int moved = grid->collectionView()->verticalScrollBar()->value();
+    ASSERT_LT(moved, end - 50) << "the drag moved the grid up";
+    QTest::qWait(1200);
+    EXPECT_EQ(grid->collectionView()->verticalScrollBar()->value(), moved);
+}
+
 TEST_F(MutiImagePickerTest, GridSizesItsItemsByTheScreenWidth)
 {
     for (const auto &[width, side] : QList<std::pair<int, int>>{{375, 70}, {320, 76}, {414, 76}, {376, 76}})
@@ -710,6 +734,18 @@ TEST_F(GridTapTest, BackFromAnAlbumItsRowIsNoLongerChosen)
     ASSERT_NE(row, nullptr);
     EXPECT_FALSE(row->isSelected());
     EXPECT_FALSE(row->isHighlighted());
+
+    // A photo added while the album was open counts once back on the list.
+    auto *group = qobject_cast<QVRMutiImagePickerGroupCell *>(row);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->labelCount()->text(), QStringLiteral("1"));
+    HandInput::tap(table->viewport(), row->geometry().center());
+    ScreenTestHelpers::settle();
+    QTest::qWait(20);
+    album.add(QStringLiteral("b.png"));
+    ASSERT_TRUE(ScreenTestHelpers::pressBack(picker));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(group->labelCount()->text(), QStringLiteral("2"));
 }
 
 // Back from the review opened on a photo, the grid shows its end as it

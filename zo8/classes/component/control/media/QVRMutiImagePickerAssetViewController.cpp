@@ -169,7 +169,9 @@ void QVRMutiImagePickerAssetViewController::loadAssets()
     if (!m_assets.isEmpty()) {
         QPointer<QVRMutiImagePickerAssetViewController> guard(this);
         QTimer::singleShot(1000, this, [guard] {
-            if (!guard)
+            // The grid shows its end from the first frame; a user who has
+            // moved it meanwhile keeps his place.
+            if (!guard || !guard->m_holdEnd)
                 return;
             guard->m_holdEnd = false;
             guard->showEnd();

@@ -42,6 +42,11 @@ void QVRMutiImagePickerGroupViewController::viewWillAppear(bool animated)
         return;
     if (const IndexPath chosen = m_table->indexPathForSelectedRow(); chosen.isValid())
         m_table->deselectRow(chosen, animated);
+    // Back from an album whose photos changed meanwhile: its row counts and
+    // shows them.
+    for (TableViewCell *cell : m_table->visibleCells())
+        if (auto *row = qobject_cast<QVRMutiImagePickerGroupCell *>(cell))
+            row->configuration();
 }
 
 void QVRMutiImagePickerGroupViewController::resizeEvent(QResizeEvent *event)
