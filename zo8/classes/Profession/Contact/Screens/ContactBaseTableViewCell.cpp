@@ -89,8 +89,16 @@ int colleagueDetailLineHeight(const QFont &font)
 
 int ContactBaseTableViewCell::rowHeight()
 {
-    return std::max(55, colleagueNameLineHeight(colleagueNameFont()) + 1
-                            + colleagueDetailLineHeight(colleagueDetailFont()) + 4);
+    // Asked for each of thousands of rows: measured once per chosen size.
+    thread_local quint64 measuredFor = 0;
+    thread_local int height = 55;
+    const quint64 size = ChangeFontLabel::currentSelectFontSize();
+    if (size != measuredFor) {
+        measuredFor = size;
+        height = std::max(55, colleagueNameLineHeight(colleagueNameFont()) + 1
+                                  + colleagueDetailLineHeight(colleagueDetailFont()) + 4);
+    }
+    return height;
 }
 
 int ContactBaseTableViewCell::nameWidthFor(int measured, int screenWidth)
