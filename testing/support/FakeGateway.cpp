@@ -327,7 +327,7 @@ struct FakeGateway::Private {
             }
             return QJsonObject{{QStringLiteral("ret"), 0}, {QStringLiteral("msg"), QString()}, {QStringLiteral("object"), object}};
         }
-        return failureObject(QStringLiteral("no file part in the upload"));
+        return failureObject(QStringLiteral("上传的内容里没有文件"));
     }
 
     // Under the lock: the upload's bytes in the upload folder, when there is one.

@@ -91,6 +91,16 @@ TEST_F(FileEndpointsTest, UploadWithABadEnvelopeIsRefusedAndACustomHandlerAnswer
     EXPECT_EQ(reply.status, 401);
     EXPECT_TRUE(reply.json().value("msg").toString().contains("signature"));
 
+    // Without a file part the refusal is worded for the user, who may see it.
+    auto *bare = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    QHttpPart text;
+    text.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"s\"");
+    text.setBody(fieldS(sign(join(pairs), "fk")));
+    bare->append(text);
+    reply = http.postMultipart(gateway.baseUrl() + "fileUpload.do", bare);
+    EXPECT_LT(reply.json().value("ret").toInt(), 0);
+    EXPECT_EQ(reply.json().value("msg").toString(), QStringLiteral("上传的内容里没有文件"));
+
     gateway.onUpload([](const GatewayRequest &) { return QJsonObject{{"ret", -5}, {"msg", "disk full"}}; });
     reply = http.postMultipart(gateway.baseUrl() + "fileUpload.do", uploadBody(fieldS(sign(join(pairs), "fk")), "x"));
     EXPECT_EQ(reply.json().value("ret").toInt(), -5);

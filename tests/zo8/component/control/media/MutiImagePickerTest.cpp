@@ -303,6 +303,39 @@ TEST_F(MutiImagePickerTest, FullResolutionPhotosCarryTheBigPictureAndTheUntouche
     EXPECT_EQ(QVRFileCache::shareCache().getDataFromDisk(bigOne->imageCacheKey()), original.readAll());
 }
 
+TEST_F(MutiImagePickerTest, PhotosDeletedOrBrokenWhileTheGridIsOpenAreLeftOutAndTheOthersComeBack)
+{
+    album.add(QStringLiteral("A.png"));
+    const QString gone = album.add(QStringLiteral("B.png"));
+    const QString broken = album.add(QStringLiteral("C.jpg"));
+    album.add(QStringLiteral("D.png"));
+    QVRMutiImagePickerViewController *picker = open([](QVariantMap &o) { QVRMutiImageSelectTool::setMutiSelectMaxCount(o, 0); });
+    QVRMutiImagePickerAssetViewController *grid = openAlbum(picker);
+    ASSERT_NE(grid, nullptr);
+    for (int index : {0, 1, 2, 3})
+        ASSERT_TRUE(tapTick(grid, index));
+    grid->assets().at(2)->setIsFullResolution(true);
+    grid->assets().at(3)->setIsFullResolution(true);
+    ASSERT_TRUE(QFile::remove(gone));
+    {
+        QFile cut(broken);
+        ASSERT_TRUE(cut.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        cut.write("\xff\xd8 not a picture any more");
+    }
+    ScreenTestHelpers::click(grid->btnComplete());
+    const QList<QVRImageSelectResultPtr> results = resultsWhenDone();
+    QStringList files;
+    for (const auto &r : results) {
+        files << r->filename();
+        EXPECT_FALSE(r->thumbnailImage().isNull()) << r->filename().toStdString();
+    }
+    EXPECT_EQ(files, (QStringList{"A.png", "D.png"}));
+    ASSERT_EQ(results.size(), 2);
+    EXPECT_FALSE(results.at(0)->image().isNull());
+    EXPECT_FALSE(results.at(1)->bigImage().isNull());
+    EXPECT_FALSE(results.at(1)->imageCacheKey().isEmpty());
+}
+
 // The picture each cell of the grid shows, once every cell in view has one.
 QList<QImage> shownThumbnails(QVRMutiImagePickerAssetViewController *grid)
 {
@@ -769,6 +802,36 @@ TEST_F(GridTapTest, BackFromTheReviewTheGridShowsItsEndWhole)
     CollectionViewCell *last = view->cellForItem(IndexPath{0, 59});
     ASSERT_NE(last, nullptr);
     EXPECT_TRUE(view->viewport()->rect().contains(last->geometry())) << "the last photo whole in view";
+}
+
+TEST_F(ReviewTest, TheFullResolutionToggleSwitchesOnItsCircleAndItsTextAndKeepsTheBars)
+{
+    QVRMutiImagePickerAssetViewController *grid = gridOfFive();
+    grid->lookImageWithAsset(grid->assets().at(1), nullptr);
+    ScreenTestHelpers::settle();
+    QVRMutiImageReviewController *shown = review();
+    ASSERT_NE(shown, nullptr);
+    const QList<QWidget *> parts = {shown->topView(), shown->bottomView(), shown->rightButton(), shown->backButton()};
+    const QString sizeText =
+        QStringLiteral("原图(%1)").arg(QVRMutiImageReviewController::fileSize(QFileInfo(grid->assets().at(1)->asset()).size()));
+    // The circle, then its text, then the circle again.
+    const QList<std::pair<QWidget *, bool>> taps = {
+        {shown->btnFullResolution(), true}, {shown->fullResolutionLabel(), false}, {shown->btnFullResolution(), true}};
+    for (const auto &[target, on] : taps) {
+        ScreenTestHelpers::click(target);
+        ScreenTestHelpers::settle();
+        EXPECT_EQ(grid->assets().at(1)->isFullResolution(), on) << target->objectName().toStdString();
+        EXPECT_EQ(shown->btnFullResolution()->isSelected(), on);
+        EXPECT_DOUBLE_EQ(QVRMutiImageReviewController::alphaOf(shown->fullResolutionLabel()), on ? 1.0 : 0.4);
+        for (QWidget *part : parts)
+            EXPECT_TRUE(part->isVisible()) << "the bars stay";
+        EXPECT_TRUE(shown->fullResolutionLabel()->isVisible());
+        EXPECT_EQ(shown->fullResolutionLabel()->text(), sizeText);
+    }
+    EXPECT_FALSE(grid->assets().at(1)->selected()) << "the flag alone never ticks";
+    ScreenTestHelpers::click(shown->pageView());
+    for (QWidget *part : parts)
+        EXPECT_TRUE(part->isHidden()) << "elsewhere the page's tap still hides the bars";
 }
 
 }  // namespace

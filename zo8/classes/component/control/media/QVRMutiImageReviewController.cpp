@@ -88,6 +88,7 @@ void QVRMutiImageReviewController::viewDidLoad()
     m_btnFullResolution->setAction([this] { selectFullResolutionAction(); });
     m_fullResolutionLabel = new QLabel(m_bottomView);
     m_fullResolutionLabel->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    m_btnFullResolution->addCaption(m_fullResolutionLabel);
     m_imageCount = new QLabel(m_bottomView);
     QVRMutiImagePickerMarks::styleBadge(m_imageCount);
     m_labelCount = new QLabel(m_bottomView);
@@ -244,6 +245,16 @@ bool QVRMutiImageReviewController::shouldReceiveTouch(QWidget *touched) const
     return true;
 }
 
+// As on the phone, a control's own tap wins over the page's: the bars must
+// stay while the release reaches the control.
+bool QVRMutiImageReviewController::takesOwnTap(QWidget *touched) const
+{
+    if (touched == m_fullResolutionLabel)
+        return m_btnFullResolution->isEnabled();
+    auto *control = qobject_cast<QAbstractButton *>(touched);
+    return control && control->isEnabled();
+}
+
 void QVRMutiImageReviewController::backAction()
 {
     if (m_backActionCallback)
@@ -287,7 +298,7 @@ bool QVRMutiImageReviewController::eventFilter(QObject *watched, QEvent *event)
         return false;
     m_pressed = nullptr;
     for (QWidget *w = widget; w && w != this; w = w->parentWidget())
-        if (!shouldReceiveTouch(w))
+        if (!shouldReceiveTouch(w) || takesOwnTap(w))
             return false;
     tapAction();
     return false;

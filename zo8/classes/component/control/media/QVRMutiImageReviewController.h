@@ -86,6 +86,8 @@ private:
     void showPageState(const QVRALAssetPtr &asset);
     void showFullResolution(bool on);
     QVRALAssetPtr currentAsset() const;
+    // A control, or the toggle's text, that handles the tap itself.
+    bool takesOwnTap(QWidget *touched) const;
 
     QList<QVRALAssetPtr> m_assets;
     quint64 m_firstPage = 0;

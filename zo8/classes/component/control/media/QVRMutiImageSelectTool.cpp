@@ -48,8 +48,12 @@ QList<QVRImageSelectResultPtr> QVRMutiImageSelectTool::resultsForAssets(const QL
     for (const QVRALAssetPtr &asset : assets) {
         if (!asset)
             continue;
-        auto result = std::make_shared<QVRImageSelectResult>();
+        // A photo gone from the library since the grid listed it, or one that
+        // no longer decodes, has nothing to send: it gives no result.
         const QString path = asset->asset();
+        if (!QFileInfo(path).isFile())
+            continue;
+        auto result = std::make_shared<QVRImageSelectResult>();
         result->setFilename(QFileInfo(path).fileName());
         if (asset->isFullResolution()) {
             QString key;
@@ -59,11 +63,18 @@ QList<QVRImageSelectResultPtr> QVRMutiImageSelectTool::resultsForAssets(const QL
                     key = QVRFileCache::shareCache().storeFileToDisk(file.readAll());
             }  // the bytes go before the picture is decoded
             const QImage limited = NSImageUtil::limitSizeImage(MediaLibrary::fullResolutionImage(path), 0);
+            if (limited.isNull()) {
+                if (!key.isEmpty())
+                    QVRFileCache::shareCache().unStoreDataForKey(key);
+                continue;
+            }
             result->setBigImage(limited);
             result->setThumbnailImage(limited);
             result->setImageCacheKey(key);
         } else {
             const QImage limited = NSImageUtil::limitSizeImage(MediaLibrary::fittedImage(path, bounds), 0);
+            if (limited.isNull())
+                continue;
             result->setImage(limited);
             result->setThumbnailImage(limited);
         }
