@@ -74,9 +74,10 @@ static QFrame *hairline(QWidget *parent, bool vertical)
 void AlertView::build()
 {
     // The alert's own look, kept on the alert so that no other widget
-    // matches these rules.
+    // matches these rules. The box is opaque: an alert over another shows
+    // none of the one below through it.
     setStyleSheet(QStringLiteral(
-        "AlertView #alertBox { background: rgba(248,248,248,0.98); border-radius: 12px; }"
+        "AlertView #alertBox { background: #F8F8F8; border-radius: 12px; }"
         "AlertView #alertTitle { font-size: 17px; font-weight: bold; color: #000000; }"
         "AlertView #alertMessage { font-size: 13px; color: #000000; }"
         "AlertView QLineEdit { background: #FFFFFF; border: 1px solid #C8C7CC; border-radius: 4px; padding: 4px 6px; "

@@ -2,6 +2,7 @@
 
 #include "Label.h"
 #include "PressHold.h"
+#include "TableFieldTouches.h"
 #include "TableSectionIndexBar.h"
 #include "TableViewCell.h"
 #include "TableViewDataSource.h"
@@ -35,6 +36,7 @@ TableView::TableView(Style style, QWidget *parent)
     : QAbstractScrollArea(parent), m_style(style), m_separatorColor(UIStyle::separatorColor())
 {
     UIStyle::ensureInstalled();
+    TableFieldTouches::ensureInstalled();
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

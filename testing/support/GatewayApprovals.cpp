@@ -751,7 +751,7 @@ QList<QJsonObject> GatewayApprovals::attendanceHandlings(const QString &mid) con
                                {"aTypes", GatewayValues::text(attendance.value("aTypes"))},
                                {"aStatus", QString::number(a.aStatus)},
                                {"reason", GatewayValues::text(attendance.value("reason"))},
-                               {"duration", GatewayValues::text(attendance.value("duration"))},
+                               {"duration", GatewayValues::decimalText(attendance.value("duration"))},
                                {"lastMid", last}});
     }
     return out;
@@ -764,7 +764,7 @@ QString GatewayApprovals::seedAttendanceHandling(const QJsonObject &handling)
     const QString approver = GatewayValues::text(handling.value("lastMid"));
     const qint64 rDate = GatewayValues::text(handling.value("rDate")).toLongLong();
     const QJsonObject attendance{{"reason", GatewayValues::text(handling.value("reason")).toInt()},
-                                 {"duration", GatewayValues::text(handling.value("duration")).toDouble()},
+                                 {"duration", GatewayValues::decimalText(handling.value("duration")).toDouble()},
                                  {"rDate", QString::number(rDate)},
                                  {"aTypes", GatewayValues::text(handling.value("aTypes"))}};
     GwApproval &a = m_state->create(QJsonObject{{"aType", 3},

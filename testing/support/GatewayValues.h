@@ -27,6 +27,15 @@ inline QString text(const QJsonValue &value)
     return value.toVariant().toString();
 }
 
+// A quantity as filed: its fraction kept (2.5 hours stays 2.5), a whole one
+// without a point.
+inline QString decimalText(const QJsonValue &value)
+{
+    if (value.isDouble())
+        return QString::number(value.toDouble(), 'g', 15);
+    return value.toVariant().toString();
+}
+
 // A positive 64-bit id; 0 for anything else.
 inline qint64 idOf(const QString &text)
 {

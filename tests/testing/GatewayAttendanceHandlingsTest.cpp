@@ -108,3 +108,27 @@ TEST_F(GatewayAttendanceHandlingsTest, AFiledExceptionShowsOnItsDay)
                             && v.toObject().value("reason").toString() == "2");
     EXPECT_TRUE(listed);
 }
+
+TEST_F(GatewayAttendanceHandlingsTest, ALeaveShowsOnItsDayForTheHoursFiled)
+{
+    const QDate yesterday = QDate::currentDate().addDays(-1);
+    const qint64 rDate = QDateTime(yesterday, QTime(0, 0)).toMSecsSinceEpoch();
+    // Hours as the form sends them, and as the day lists them.
+    const struct {
+        const char *filed;
+        const char *listed;
+    } cases[] = {{"2.500000", "2.5"}, {"8.000000", "8"}, {"0.5", "0.5"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.filed);
+        const QJsonObject filed = call(1833, {{"title", "考勤异常说明"}, {"lMans", "10003"}, {"reason", "3"},
+                                              {"duration", c.filed}, {"rDate", QString::number(rDate)}, {"aTypes", "1"},
+                                              {"content", "看病"}});
+        ASSERT_EQ(filed.value("ret").toInt(), 0) << filed.value("msg").toString().toStdString();
+        const QString aId = filed.value("object").toObject().value("aId").toString();
+        QString hours;
+        for (const QJsonValue &v : day(yesterday).value("appList").toArray())
+            if (v.toObject().value("aId").toString() == aId)
+                hours = v.toObject().value("duration").toString();
+        EXPECT_EQ(hours.toStdString(), c.listed);
+    }
+}

@@ -131,6 +131,51 @@ TEST_F(SheetAlertTest, ASheetIsOpaqueOverWhateverTheScreenShowsBelow)
     }
 }
 
+TEST_F(SheetAlertTest, AnAlertIsOpaqueOverAStrongScreenAndOverAnotherAlert)
+{
+    ASSERT_EQ(window->size(), QSize(375, 667));
+    const std::string panel = QColor(0xF8, 0xF8, 0xF8).name().toStdString();
+    ViewController *screen = topScreen();
+    ASSERT_TRUE(screen);
+    screen->setStyleSheet(QStringLiteral("background: #FF00FF;"));
+    screen->setAttribute(Qt::WA_StyledBackground);
+    // Points of an alert's box clear of its texts and rounded corners: beside
+    // each button's title and at the box's top edge.
+    const auto ownPixels = [&](AlertView *alert) {
+        const QImage seen = window->grab().toImage();
+        QWidget *box = alert->findChild<QWidget *>(QStringLiteral("alertBox"));
+        EXPECT_TRUE(box);
+        if (!box)
+            return;
+        const auto at = [&](QWidget *widget, QPoint local) {
+            return seen.pixelColor(widget->mapTo(window.get(), local)).name().toStdString();
+        };
+        for (const int x : {14, box->width() / 2, box->width() - 14})
+            EXPECT_EQ(at(box, QPoint(x, 6)), panel) << "top of the box at " << x;
+        for (QPushButton *button : alert->findChildren<QPushButton *>())
+            for (const int x : {8, button->width() - 8})
+                EXPECT_EQ(at(button, QPoint(x, button->height() / 2)), panel) << qPrintable(button->text());
+    };
+    auto *below = new AlertView("请假时长", "请输入请假时长", "取消", {"确定"}, nullptr);
+    below->setAlertViewStyle(AlertView::Style::PlainTextInput);
+    below->show();
+    ScreenTestHelpers::settle();
+    {
+        SCOPED_TRACE("over the screen");
+        ownPixels(below);
+    }
+    auto *above = new AlertView("提示", "您输入的格式不正确", QString(), {"确定"}, nullptr);
+    above->show();
+    ScreenTestHelpers::settle();
+    {
+        SCOPED_TRACE("over another alert");
+        ownPixels(above);
+    }
+    above->dismiss();
+    below->dismiss();
+    ScreenTestHelpers::settle();
+}
+
 TEST_F(SheetAlertTest, ANewRootTakesTheSheetAndAlertOfTheScreensGoingAlong)
 {
     auto *sheet = new ActionSheet("", "取消", {}, {"短信验证码登录", "服务器配置"}, record());

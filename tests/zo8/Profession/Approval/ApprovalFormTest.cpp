@@ -651,6 +651,38 @@ TEST_F(ApprovalFormTest, AttendanceFormWorksInTheCurrentCompany)
     EXPECT_EQ(sent.value("mCoId"), kCoId);
 }
 
+// The explanation box keeps the size of its row while the member types, one
+// line or many.
+TEST_F(ApprovalFormTest, TheExplanationBoxKeepsItsSizeWhileTyping)
+{
+    const auto user = PelmoMainModule::mainModule()->loginUser();
+    ASSERT_TRUE(user);
+    const QString before = user->coId();
+    user->setCoId(kCoId);
+    const auto restore = qScopeGuard([user, before] { user->setCoId(before); });
+    auto *form = open({{"approvalType", 3}, {"aTypes", QStringList{"1"}}, {"rDate", 1797000000000LL}}, QString());
+    ASSERT_EQ(form->title(), QStringLiteral("异常考勤说明"));
+    auto *content = qobject_cast<ApprovalContentCell *>(form->tableView()->cellForRow({2, 0}));
+    ASSERT_TRUE(content);
+    QVRTextView *box = content->contentTextView();
+    const QSize size = box->size();
+    ASSERT_GT(size.height(), 60);
+    QWidget *viewport = box->viewport();
+    HandInput::tap(viewport, QPoint(10, 10));
+    ScreenTestHelpers::settle();
+    ASSERT_TRUE(box->hasFocus());
+    QTest::keyClicks(box, QStringLiteral("w"));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(box->size(), size) << "after the first key";
+    for (int line = 0; line < 6; ++line) {
+        QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClicks(box, QStringLiteral("daka"));
+    }
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(box->size(), size) << "after seven lines";
+    EXPECT_EQ(box->toPlainText().count(QLatin1Char('\n')), 6);
+}
+
 TEST_F(ApprovalFormTest, ARefusedKeyShowsOneAlertAtATimeAndTheNextTapReachesItsField)
 {
     const auto user = PelmoMainModule::mainModule()->loginUser();

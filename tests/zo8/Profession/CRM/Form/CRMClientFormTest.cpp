@@ -5,6 +5,7 @@
 // phone-book import in both modes.
 
 #include "../Screens/CRMScreensFixture.h"
+#include "../../../../platform/ui/HandInput.h"
 
 #include "Profession/CRM/Form/CRMClientFormCells.h"
 #include "Profession/CRM/Form/CRMClientNewOrEditTabelViewController.h"
@@ -732,5 +733,62 @@ TEST_F(CRMClientFormTest, TheFormsCaptionsAndFieldsTakeTheChosenSizeAndShowWhole
         EXPECT_GE(shown, 8);
         home->popToRootViewController(false);
         ScreenTestHelpers::settle();
+    }
+}
+
+// A finger on a field that moves up the form scrolls it and leaves the field
+// as it was; a still tap on it begins typing there.
+TEST_F(CRMClientFormTest, ADragStartingOnAFieldScrollsTheFormAndATapFocusesIt)
+{
+    auto *form = open();
+    TableView *table = form->tableView();
+    auto *name = qobject_cast<CRMCreateTableViewCell *>(table->cellForRow(IndexPath{0, 0}));
+    auto *summary = qobject_cast<CRMCreateRemarkTableViewCell *>(table->cellForRow(IndexPath{0, 7}));
+    ASSERT_TRUE(name && name->textField());
+    ASSERT_TRUE(summary && summary->textView());
+    QLineEdit *line = name->textField();
+    QPlainTextEdit *text = summary->textView();
+    line->setText(QStringLiteral("远望科技有限公司"));
+    text->setPlainText(QStringLiteral("长期合作的客户"));
+    text->moveCursor(QTextCursor::End);
+
+    struct Case {
+        const char *field;
+        QWidget *focus;
+        QWidget *pressed;
+        std::function<int()> cursor;
+        std::function<bool()> selected;
+    };
+    const QList<Case> cases{
+        {"line", line, line, [line] { return line->cursorPosition(); }, [line] { return line->hasSelectedText(); }},
+        {"multi-line", text, text->viewport(), [text] { return text->textCursor().position(); },
+         [text] { return text->textCursor().hasSelection(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.field);
+        table->setContentOffsetY(0);
+        window->setFocus();
+        ScreenTestHelpers::settle();
+        ASSERT_FALSE(c.focus->hasFocus());
+        const int cursor = c.cursor();
+        ASSERT_GT(cursor, 0);
+        const QPoint at = c.pressed->rect().center();
+        HandInput::drag(c.pressed, at, at - QPoint(0, 150), 6, 0, false);
+        // The form follows the finger, the field is untouched.
+        EXPECT_GT(table->contentOffsetY(), 60);
+        EXPECT_FALSE(c.focus->hasFocus());
+        HandInput::release(c.pressed, at - QPoint(0, 150));
+        ScreenTestHelpers::settle();
+        EXPECT_FALSE(c.focus->hasFocus());
+        EXPECT_EQ(c.cursor(), cursor);
+        EXPECT_FALSE(c.selected());
+
+        // A still tap at the field's start: typing begins there.
+        table->setContentOffsetY(0);
+        ScreenTestHelpers::settle();
+        HandInput::tap(c.pressed, QPoint(2, qMin(8, c.pressed->height() / 2)));
+        ScreenTestHelpers::settle();
+        EXPECT_TRUE(c.focus->hasFocus());
+        EXPECT_EQ(c.cursor(), 0);
     }
 }

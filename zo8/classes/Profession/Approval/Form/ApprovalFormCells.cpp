@@ -67,6 +67,8 @@ ApprovalContentCell::ApprovalContentCell() : QVRCustomSeparatorCell(CellStyle::D
     setSelectionStyle(SelectionStyle::None);
     m_caption = formCaptionLabel(QStringLiteral("内容"), contentView());
     m_text = new QVRTextView(contentView());
+    // The box fills its row of fixed height; the text scrolls inside it.
+    m_text->setHeightFollowContent(false);
     m_text->setPlaceholder(QStringLiteral("请输入审批内容"));
     m_text->setTextColor(kFormCaptionColor);
     // The application's style sheet would paint it like typed text.
