@@ -78,6 +78,11 @@ void DepartmentBaseTableViewCell::configuration(const std::shared_ptr<Department
     m_department = department;
     if (!department)
         return;
+    // In the chosen size, a size chosen since the row was made too.
+    const double scale = ContactRowSupport::chosenScale();
+    m_name->setTextFont(UIStyle::font(15 * scale));
+    m_count->setTextFont(UIStyle::font(13 * scale));
+    m_btnEdit->setTitleFont(UIStyle::font(13 * scale));
     const bool move = !m_moveType.isNull();
     m_name->setText(move ? department->departmentName
                          : QStringLiteral("%1 (%2)").arg(department->departmentName).arg(department->count));
