@@ -226,8 +226,11 @@ TEST_F(DepartmentScreensTest, TreeRowsTakeTheChosenFontSizeAndShowTheirTextWhole
         EXPECT_EQ(research->name()->text(), QStringLiteral("研发 (4)"));
         EXPECT_EQ(QFontInfo(research->name()->font()).pixelSize(), qRound(15.0 * size / 16));
         whole(research->name(), research, size);
-        if (!research->btnEdit()->isHidden())
-            EXPECT_EQ(QFontInfo(research->btnEdit()->font()).pixelSize(), qRound(13.0 * size / 16));
+        Button *edit = research->btnEdit();
+        ASSERT_FALSE(edit->isHidden());
+        EXPECT_EQ(QFontInfo(edit->font()).pixelSize(), qRound(13.0 * size / 16));
+        EXPECT_EQ(edit->shownTitle(), QStringLiteral("编辑"));
+        EXPECT_LE(edit->geometry().bottom(), research->height() - 1);
         auto *m1 = cellOf<DepartmentManTableViewCell>(root, QStringLiteral("m1"));
         ASSERT_TRUE(m1);
         EXPECT_EQ(QFontInfo(m1->mName()->font()).pixelSize(), qRound(16.0 * size / 16));

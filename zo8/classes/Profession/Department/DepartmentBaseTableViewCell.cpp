@@ -145,8 +145,12 @@ void DepartmentBaseTableViewCell::layoutSubviews()
         right -= 36;
     }
     if (!m_btnEdit->isHidden()) {
-        m_btnEdit->setGeometry(right - 50, (h - 30) / 2, 50, 30);
-        right -= 56;
+        // 50 points, wider where a larger title needs it.
+        const QFontMetricsF metrics(m_btnEdit->font());
+        const int edit = std::max(50, int(std::ceil(metrics.horizontalAdvance(m_btnEdit->currentTitle()))) + 20);
+        const int high = std::max(30, int(std::ceil(metrics.height())));
+        m_btnEdit->setGeometry(right - edit, (h - high) / 2, edit, high);
+        right -= edit + 6;
     }
     m_runImage->setGeometry(m_runLeftInterval, (h - 16) / 2, 16, 16);
     const int nameX = m_runLeftInterval + 24;
