@@ -30,8 +30,13 @@
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/SearchBar.h"
+#include "ui/TextField.h"
 #include "ui/TableView.h"
 #include "Profession/Attendance/Screens/AttendFilterTool.h"
+#include "Profession/Contact/ContactModule.h"
+#include "Profession/Contact/Screens/ContactBaseTableViewCell.h"
+#include "Core/Model/Contact/CompanyContactData.h"
+#include "Core/Hub/PelmoMainModule.h"
 #include "component/control/VNDatePicker.h"
 #include "ui/DatePicker.h"
 #include "ui/ScreenTestHelpers.h"
@@ -524,6 +529,58 @@ TEST_F(CompanyReportTest, TheFilterPanelsTextsTakeTheChosenSizeAndShowWhole)
     }
     for (auto it = pixels.cbegin(); it != pixels.cend(); ++it)
         EXPECT_GE(it.value().value(22), it.value().value(16) * 5 / 4) << it.key().toStdString();
+}
+
+// At every font size a member found by the filter panel's search shows his
+// name and department whole in a row tall enough for both.
+TEST_F(CompanyReportTest, TheFilterPanelsMemberRowsHoldTheirNameAndDepartmentAtEveryFontSize)
+{
+    const QString key = UserDefaultsKeyManager::getFontSelect(PelmoMainModuleProtocol::currentMid(), QString());
+    const auto restore = qScopeGuard([key] {
+        UserDefaults::standardUserDefaults().removeObjectForKey(key);
+        PelmoMainModule::mainModule()->setContactModule(nullptr);
+    });
+    auto colleague = std::make_shared<CompanyContactData>();
+    colleague->setUserMid(kMid);
+    colleague->mid = QStringLiteral("10009");
+    colleague->setCoId(kCoId);
+    colleague->mName = QStringLiteral("李娜娜");
+    colleague->setdepartmentNameValue(QStringLiteral("销售部一组"));
+    colleague->status = 1;
+    ASSERT_TRUE(colleague->inserToStorage());
+    PelmoMainModule::mainModule()->setContactModule(
+        std::make_shared<ContactModule>([](const std::shared_ptr<ServiceParam> &) { return nullptr; }));
+    for (const int size : {16, 20, 22}) {
+        SCOPED_TRACE(size);
+        UserDefaults::standardUserDefaults().setString(key, QString::number(size));
+        auto *screen = open();
+        ASSERT_TRUE(listed(screen, 1));
+        ASSERT_EQ(window->size(), QSize(375, 667));
+        ScreenTestHelpers::click(UIViewControllerPelmo::rightBtn(screen));
+        AttendFilterTool *panel = screen->filterTool();
+        ASSERT_TRUE(panel && panel->isVisible());
+        ASSERT_TRUE(ScreenTestHelpers::typeText(panel->searchBar()->textField(), QStringLiteral("李娜娜")));
+        ASSERT_TRUE(waitUntil([&] { return !panel->resultArr().isEmpty(); }));
+        panel->resultTable()->reloadData();
+        ScreenTestHelpers::settle();
+        auto *row = qobject_cast<ContactBaseTableViewCell *>(panel->resultTable()->cellForRow(IndexPath{0, 0}));
+        ASSERT_NE(row, nullptr);
+        ASSERT_FALSE(row->departmentName()->text().isEmpty());
+        if (size == 16)
+            EXPECT_EQ(row->height(), 55);
+        for (const Label *label : {row->name(), row->departmentName()}) {
+            SCOPED_TRACE(label->text().toStdString());
+            const QRect inRow(label->mapTo(row, QPoint(0, 0)), label->size());
+            EXPECT_GE(label->height(), label->fontMetrics().height());
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+            EXPECT_GE(inRow.top(), 0);
+            EXPECT_LE(inRow.bottom(), row->height() - 1);
+        }
+        EXPECT_LE(row->name()->geometry().bottom(), row->departmentName()->geometry().top());
+        EXPECT_EQ(QFontInfo(row->departmentName()->font()).pixelSize(), qRound(12 * size / 16.0));
+        navigation->popToRootViewController(false);
+        ScreenTestHelpers::settle();
+    }
 }
 
 // At every font size a member's row (name, totals, today's line) and an

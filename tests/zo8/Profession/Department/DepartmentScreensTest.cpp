@@ -21,11 +21,16 @@
 #include "Profession/Department/DepartmentRootViewController.h"
 #include "Profession/Department/DepartmentSectionCells.h"
 
+#include "Core/Storage/UserDefaultsKeyManager.h"
+#include "foundation/UserDefaults.h"
 #include "ui/ActionSheet.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/TableView.h"
+
+#include <QFontInfo>
+#include <QScopeGuard>
 
 namespace {
 
@@ -191,6 +196,46 @@ TEST_F(DepartmentScreensTest, ALongSubDepartmentNameIsCutBeforeItsCount)
     EXPECT_LE(QFontMetricsF(row->name()->font()).horizontalAdvance(shown), row->name()->width());
     // A short name stays whole.
     EXPECT_EQ(cellOf(root, QStringLiteral("后端"))->name()->text().section(QLatin1Char(' '), 0, 0), QStringLiteral("后端"));
+}
+
+// At every font size a department's name and count and a member's name
+// take that size and show whole in their rows.
+TEST_F(DepartmentScreensTest, TreeRowsTakeTheChosenFontSizeAndShowTheirTextWhole)
+{
+    const QString key = UserDefaultsKeyManager::getFontSelect(kMe, QString());
+    const auto restore = qScopeGuard([key] { UserDefaults::standardUserDefaults().removeObjectForKey(key); });
+    seed();
+    company(kCompany, QStringLiteral("示例科技"), 1);
+    myRole(3);
+    const auto whole = [](const Label *label, const QWidget *row, int size) {
+        const QString text = label->text();
+        SCOPED_TRACE(testing::Message() << "size " << size << " " << text.toStdString());
+        const QRect inRow(label->mapTo(row, QPoint(0, 0)), label->size());
+        EXPECT_GE(label->height(), label->fontMetrics().height());
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(text), label->width());
+        EXPECT_GE(inRow.top(), 0);
+        EXPECT_LE(inRow.bottom(), row->height() - 1);
+    };
+    for (const int size : {16, 20, 22}) {
+        UserDefaults::standardUserDefaults().setString(key, QString::number(size));
+        DepartmentRootViewController *root = openTree(0);
+        ASSERT_EQ(window->size(), QSize(375, 667));
+        open(root, {QStringLiteral("研发")});
+        auto *research = cellOf(root, QStringLiteral("研发"));
+        ASSERT_TRUE(research);
+        EXPECT_EQ(research->name()->text(), QStringLiteral("研发 (4)"));
+        EXPECT_EQ(QFontInfo(research->name()->font()).pixelSize(), qRound(15.0 * size / 16));
+        whole(research->name(), research, size);
+        Button *edit = research->btnEdit();
+        ASSERT_FALSE(edit->isHidden());
+        EXPECT_EQ(QFontInfo(edit->font()).pixelSize(), qRound(13.0 * size / 16));
+        EXPECT_EQ(edit->shownTitle(), QStringLiteral("编辑"));
+        EXPECT_LE(edit->geometry().bottom(), research->height() - 1);
+        auto *m1 = cellOf<DepartmentManTableViewCell>(root, QStringLiteral("m1"));
+        ASSERT_TRUE(m1);
+        EXPECT_EQ(QFontInfo(m1->mName()->font()).pixelSize(), qRound(16.0 * size / 16));
+        whole(m1->mName(), m1, size);
+    }
 }
 
 TEST_F(DepartmentScreensTest, EditMenuByLevelAndNoCompanyNoRows)

@@ -19,6 +19,13 @@
 #include "Core/Controls/QVRShortcutsPupopViewController.h"
 
 #include "ui/Label.h"
+#include "ui/TableView.h"
+#include "Core/Hub/PelmoMainModuleProtocol.h"
+#include "Core/Storage/UserDefaultsKeyManager.h"
+#include "foundation/UserDefaults.h"
+
+#include <QFontInfo>
+#include <QScopeGuard>
 #include "ui/SearchBar.h"
 
 namespace {
@@ -144,6 +151,44 @@ TEST_F(FileAuthTest, ManagersSearchRemoveAndAdd)
     ScreenTestHelpers::settle();
     EXPECT_EQ(topScreen(), screen);
     EXPECT_TRUE(screen->authChanged());
+}
+
+// At every font size the managers' names take that size and show whole in
+// their rows.
+TEST_F(FileAuthTest, ManagersNamesTakeTheChosenFontSizeAndShowWhole)
+{
+    const QString key = UserDefaultsKeyManager::getFontSelect(PelmoMainModuleProtocol::currentMid(), QString());
+    const auto restore = qScopeGuard([key] { UserDefaults::standardUserDefaults().removeObjectForKey(key); });
+    for (const int size : {16, 20, 22}) {
+        SCOPED_TRACE(size);
+        UserDefaults::standardUserDefaults().setString(key, QString::number(size));
+        auto *screen = openRights(QStringLiteral("项目资料"));
+        ASSERT_TRUE(screen->auth());
+        ASSERT_EQ(window->size(), QSize(375, 667));
+        screen->openManagers();
+        ScreenTestHelpers::settle();
+        auto *managers = qobject_cast<FileManagersViewController *>(topScreen());
+        ASSERT_TRUE(managers);
+        TableView *table = managers->tableView();
+        ASSERT_GT(table->numberOfRowsInSection(0), 0);
+        for (int r = 0; r < table->numberOfRowsInSection(0); ++r) {
+            auto *row = static_cast<DiscussMemberListTableViewCell *>(table->cellForRow({0, r}));
+            ASSERT_TRUE(row);
+            const Label *name = row->name();
+            SCOPED_TRACE(name->text().toStdString());
+            ASSERT_FALSE(name->text().isEmpty());
+            EXPECT_EQ(QFontInfo(name->font()).pixelSize(), qRound(17 * size / 16.0));
+            const QRect inRow(name->mapTo(row, QPoint(0, 0)), name->size());
+            EXPECT_GE(name->height(), name->fontMetrics().height());
+            EXPECT_LE(name->fontMetrics().horizontalAdvance(name->text()), name->width());
+            EXPECT_GE(inRow.top(), 0);
+            EXPECT_LE(inRow.bottom(), row->height() - 1);
+        }
+        managers->backAction();
+        ScreenTestHelpers::settle();
+        screen->backAction();
+        ScreenTestHelpers::settle();
+    }
 }
 
 TEST_F(FileAuthTest, LeavingTheManagersUnchangedReportsNothing)

@@ -11,10 +11,17 @@
 #include "component/control/CustomSearchBar.h"
 #include "component/control/CustomSearchDisplayController.h"
 
+#include "Core/Model/Contact/CompanyContactData.h"
+#include "Core/Storage/UserDefaultsKeyManager.h"
+#include "Profession/Home/PelmoSearchCells.h"
+#include "foundation/UserDefaults.h"
 #include "ui/AlertView.h"
+#include "ui/Label.h"
 #include "ui/TextField.h"
 
+#include <QFontInfo>
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <QJsonObject>
 
 namespace {
@@ -270,4 +277,59 @@ TEST_F(HomeTest, LateLookupAnswerIsDropped)
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->title(), QStringLiteral("用户不存在"));
     alert->clickButton(0);
+}
+
+// At every font size a colleague found by the search shows his name,
+// department and company in that size, whole inside his row.
+TEST_F(HomeTest, AFoundColleaguesRowHoldsItsTextsAtEveryFontSize)
+{
+    const QString key = UserDefaultsKeyManager::getFontSelect(kMid, QString());
+    const auto restore = qScopeGuard([key] {
+        UserDefaults::standardUserDefaults().removeObjectForKey(key);
+        PelmoMainModule::mainModule()->setContactModule(nullptr);
+    });
+    setCompany(QStringLiteral("c1"));
+    auto colleague = std::make_shared<CompanyContactData>();
+    colleague->setUserMid(kMid);
+    colleague->mid = QStringLiteral("20009");
+    colleague->setCoId(QStringLiteral("c1"));
+    colleague->mName = QStringLiteral("李娜娜");
+    colleague->setdepartmentNameValue(QStringLiteral("销售部一组"));
+    colleague->status = 1;
+    ASSERT_TRUE(colleague->inserToStorage());
+    PelmoMainModule::mainModule()->setContactModule(
+        std::make_shared<ContactModule>([](const std::shared_ptr<ServiceParam> &) { return nullptr; }));
+    for (const int size : {16, 20, 22}) {
+        SCOPED_TRACE(size);
+        UserDefaults::standardUserDefaults().setString(key, QString::number(size));
+        showList();
+        ASSERT_EQ(window->size(), QSize(375, 667));
+        PelmoViewLocalSearchDataSource *search = list->localSearchDataSource();
+        TextField *field = list->searchBar()->textField();
+        // The offscreen window takes no activation from the tap: the search
+        // is opened as the tap opens it.
+        list->displayViewController()->setActive(true, false);
+        ScreenTestHelpers::click(field);
+        ScreenTestHelpers::settle();
+        ASSERT_TRUE(ScreenTestHelpers::typeText(field, QStringLiteral("李娜娜")));
+        ASSERT_TRUE(waitUntil([&] { return !search->companyContacts.isEmpty(); }));
+        TableView *results = list->displayViewController()->searchResultsTableView();
+        ScreenTestHelpers::settle();
+        auto *row = qobject_cast<PelmoSearchContactListTableViewCell *>(results->cellForRow(IndexPath{1, 1}));
+        ASSERT_NE(row, nullptr);
+        ASSERT_EQ(row->departmentName()->text(), QStringLiteral("销售部一组"));
+        if (size == 16)
+            EXPECT_EQ(row->height(), PelmoViewLocalSearchDataSource::kRowHeight);
+        for (const Label *label : {row->name(), row->departmentName(), row->coName()}) {
+            SCOPED_TRACE(label->text().toStdString());
+            const QRect inRow(label->mapTo(row, QPoint(0, 0)), label->size());
+            EXPECT_GE(label->height(), label->fontMetrics().height());
+            EXPECT_GE(inRow.top(), 0);
+            EXPECT_LE(inRow.bottom(), row->height() - 1);
+        }
+        EXPECT_EQ(QFontInfo(row->departmentName()->font()).pixelSize(), qRound(12 * size / 16.0));
+        EXPECT_EQ(QFontInfo(row->coName()->font()).pixelSize(), qRound(12 * size / 16.0));
+        window.reset();
+        ScreenTestHelpers::settle();
+    }
 }

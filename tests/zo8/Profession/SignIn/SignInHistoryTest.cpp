@@ -559,3 +559,44 @@ TEST_F(SignInHistoryTest, TheDepartmentAndDraftRowsTakeTheChosenSizeAndStayWhole
     for (int i = 0; i < pixels[16].size(); ++i)
         EXPECT_GE(pixels[22].value(i), pixels[16].value(i) * 5 / 4) << i;
 }
+
+// At every font size a record's name, place and time take that size and
+// show whole, one below the other, inside the row.
+TEST_F(SignInHistoryTest, ARecordsNamePlaceAndTimeTakeTheChosenSizeAndStayWhole)
+{
+    const QString key = UserDefaultsKeyManager::getFontSelect(PelmoMainModuleProtocol::currentMid(), QString());
+    const auto restore = qScopeGuard([key] { UserDefaults::standardUserDefaults().removeObjectForKey(key); });
+    seed(1);
+    for (const int size : {16, 20, 22}) {
+        SCOPED_TRACE(size);
+        UserDefaults::standardUserDefaults().setString(key, QString::number(size));
+        auto *screen = open();
+        ASSERT_TRUE(waitUntil([&] { return screen->records().size() == 1; }));
+        ScreenTestHelpers::settle();
+        ASSERT_EQ(window->size(), QSize(375, 667));
+        auto *row = qobject_cast<AttendSignInRecordCell *>(screen->tableView()->cellForRow(IndexPath{2, 0}));
+        ASSERT_NE(row, nullptr);
+        if (row->nameLabel()->text().isEmpty())
+            row->nameLabel()->setText(QStringLiteral("张伟"));
+        ASSERT_EQ(row->placeLabel()->text(), QStringLiteral("客户0"));
+        ASSERT_FALSE(row->timeLabel()->text().isEmpty());
+        const struct {
+            const Label *label;
+            int standard;
+        } parts[] = {{row->nameLabel(), 15}, {row->placeLabel(), 13}, {row->timeLabel(), 12}};
+        for (const auto &part : parts) {
+            const Label *label = part.label;
+            SCOPED_TRACE(label->text().toStdString());
+            EXPECT_EQ(QFontInfo(label->font()).pixelSize(), qRound(part.standard * size / 16.0));
+            EXPECT_GE(label->height(), label->fontMetrics().height());
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+            EXPECT_GE(label->geometry().top(), 0);
+            EXPECT_LE(label->geometry().bottom(), row->contentView()->height() - 1);
+        }
+        EXPECT_LE(row->nameLabel()->geometry().bottom(), row->contentLabel()->geometry().top());
+        EXPECT_LE(row->contentLabel()->geometry().bottom(), row->placeLabel()->geometry().top());
+        EXPECT_LE(row->placeLabel()->geometry().bottom(), row->timeLabel()->geometry().top());
+        window.reset();
+        ScreenTestHelpers::settle();
+    }
+}

@@ -78,6 +78,11 @@ void DepartmentBaseTableViewCell::configuration(const std::shared_ptr<Department
     m_department = department;
     if (!department)
         return;
+    // In the chosen size, a size chosen since the row was made too.
+    const double scale = ContactRowSupport::chosenScale();
+    m_name->setTextFont(UIStyle::font(15 * scale));
+    m_count->setTextFont(UIStyle::font(13 * scale));
+    m_btnEdit->setTitleFont(UIStyle::font(13 * scale));
     const bool move = !m_moveType.isNull();
     m_name->setText(move ? department->departmentName
                          : QStringLiteral("%1 (%2)").arg(department->departmentName).arg(department->count));
@@ -140,8 +145,12 @@ void DepartmentBaseTableViewCell::layoutSubviews()
         right -= 36;
     }
     if (!m_btnEdit->isHidden()) {
-        m_btnEdit->setGeometry(right - 50, (h - 30) / 2, 50, 30);
-        right -= 56;
+        // 50 points, wider where a larger title needs it.
+        const QFontMetricsF metrics(m_btnEdit->font());
+        const int edit = std::max(50, int(std::ceil(metrics.horizontalAdvance(m_btnEdit->currentTitle()))) + 20);
+        const int high = std::max(30, int(std::ceil(metrics.height())));
+        m_btnEdit->setGeometry(right - edit, (h - high) / 2, edit, high);
+        right -= edit + 6;
     }
     m_runImage->setGeometry(m_runLeftInterval, (h - 16) / 2, 16, 16);
     const int nameX = m_runLeftInterval + 24;

@@ -38,6 +38,7 @@ void DepartmentManTableViewCell::setMLogLeftInterval(int left)
 void DepartmentManTableViewCell::configuration(const std::shared_ptr<DepartmentData> &member)
 {
     m_department = member;
+    m_memberName->setTextFont(UIStyle::font(16 * ContactRowSupport::chosenScale()));
     const auto person = member ? DepartmentTree::colleagueOf(*member) : nullptr;
     m_memberName->setText(person ? person->displayName() : QString());
     ContactRowSupport::showThumbnail(m_logo, person ? person->mLogoValue() : QString(), AvatarImageView::placeholder());

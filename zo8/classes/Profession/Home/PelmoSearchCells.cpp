@@ -4,6 +4,7 @@
 #include "Database/datastorage/db/QVRDBMapper.h"
 #include "Core/Model/Company/CoInfoData.h"
 #include "Core/Model/Contact/CompanyContactData.h"
+#include "Profession/Contact/Screens/ContactRowSupport.h"
 #include "Profession/Message/MsgGroup/SearchMsgGroupCells.h"
 #include "utils/ViewUtil.h"
 
@@ -67,6 +68,7 @@ void PelmoSearchContactListTableViewCell::configuration(const std::shared_ptr<Co
         if (info)
             company = info->coName;
     }
+    m_coName->setTextFont(UIStyle::font(12 * ContactRowSupport::chosenScale()));
     m_coName->setText(company);
     layoutSubviews();
 }

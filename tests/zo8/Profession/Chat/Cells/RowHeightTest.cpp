@@ -1,6 +1,8 @@
 #include "ChatCellFixture.h"
 
+#include "Profession/Chat/Cells/KDTalkBubbleView.h"
 #include "Profession/Chat/Cells/KDTalkCellFactory.h"
+#include "Profession/Chat/Cells/KDTalkTableViewURLCell.h"
 #include "Profession/Chat/Cells/KDTalkTableViewImageCell.h"
 #include "Profession/Chat/Cells/KDTalkTableViewTextCell.h"
 #include "UIKit/RichText/QVRCoreLabel.h"
@@ -12,6 +14,7 @@
 #include "Cache/QVRMemoryCache.h"
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
+#include "Core/Utils/QVRTimeUtil.h"
 #include "foundation/UserDefaults.h"
 #include "ui/Label.h"
 #include "ui/UIStyle.h"
@@ -87,7 +90,11 @@ TEST_F(ChatCellTest, TextHeightsFollowTheChosenFontSize)
             else
                 EXPECT_FLOAT_EQ(one, 51) << text.toStdString();
             line->showTime = true;
-            EXPECT_FLOAT_EQ(KDTalkTableViewCell::calculate(*line), one + 35) << text.toStdString();
+            // The time line's 35 points grow with a larger time.
+            if (large)
+                EXPECT_GT(KDTalkTableViewCell::calculate(*line), one + 35) << text.toStdString();
+            else
+                EXPECT_FLOAT_EQ(KDTalkTableViewCell::calculate(*line), one + 35) << text.toStdString();
         }
         const auto size2 = QVRCoreLabelString::calculateSize(twoLines, KDTalkTableViewCell::messageFont(),
                                                              KDTalkTableViewCell::messageTextWidth(), 0,
@@ -118,15 +125,15 @@ TEST_F(ChatCellTest, LongTextAndLinkHeightsFollowTheLayoutAndTheBoxWidth)
         EXPECT_FALSE(QVRCoreLabelString::shareHegihtCache().objectForKey(key).isValid());
     }
 
-    // A link on a 320-point screen measures in a 197-point box; a short
-    // summary still counts 60.
+    // A link on a 320-point screen measures in a 197-point box, its title in
+    // whole points; a short summary still counts 60.
     screenWidth(320);
     EXPECT_EQ(KDTalkTableViewCell::wideContentWidth(), 197);
     auto link = talk(PelmoIMModel::Link, false, jsonText({{"title", "T"}, {"content", "s"}, {"url", "https://a.example"}}));
     const qreal title = QFontMetricsF(UIStyle::font(17)).boundingRect(QRectF(0, 0, 197, 45), Qt::TextWordWrap, "T").height();
-    EXPECT_FLOAT_EQ(KDTalkTableViewCell::calculate(*link), float(30 + title + 60));
+    EXPECT_FLOAT_EQ(KDTalkTableViewCell::calculate(*link), float(30 + qCeil(title) + 60));
     link->showTime = true;
-    EXPECT_FLOAT_EQ(KDTalkTableViewCell::calculate(*link), float(65 + title + 60));
+    EXPECT_FLOAT_EQ(KDTalkTableViewCell::calculate(*link), float(65 + qCeil(title) + 60));
     screenWidth(414);
     EXPECT_EQ(KDTalkTableViewCell::wideContentWidth(), 264);
     screenWidth(375);
@@ -230,6 +237,91 @@ TEST_F(ChatCellTest, AOneLineBubbleHoldsItsTextWholeAtEveryFontSize)
                     EXPECT_LE(row->backView()->geometry().right(), 374);
                     EXPECT_EQ(QFontInfo(label->font()).pixelSize(), size);
                 }
+            }
+        }
+    }
+}
+
+namespace {
+// A label shows its text whole: as wide as the text's line (or, wrapping,
+// as high as the text laid out in its width, up to its lines) and a full
+// line high.
+void expectWhole(const Label *label, const char *what)
+{
+    SCOPED_TRACE(what);
+    const QFontMetricsF metrics(label->font());
+    EXPECT_GE(label->height(), qCeil(metrics.height()));
+    if (label->numberOfLines() == 1) {
+        EXPECT_GE(label->width(), qCeil(metrics.horizontalAdvance(label->text())));
+    } else {
+        const QRectF used = metrics.boundingRect(QRectF(0, 0, label->width(), 10000), Qt::TextWordWrap, label->text());
+        const int lines = label->numberOfLines();
+        EXPECT_GE(label->height(), qFloor(lines ? std::min(used.height(), lines * metrics.lineSpacing()) : used.height()));
+    }
+}
+}  // namespace
+
+// The time line, a discussion sender's name and a link card's title and
+// summary take the chosen size; each box holds its text whole, one above
+// the other, and the row's height holds them all.
+TEST_F(ChatCellTest, TimeNameAndLinkCardFollowTheChosenFontSize)
+{
+    const QString key = UserDefaultsKeyManager::getFontSelect(PelmoMainModuleProtocol::currentMid(), QString());
+    const auto restore = qScopeGuard([key] {
+        UserDefaults::standardUserDefaults().removeObjectForKey(key);
+        ScreenTestHelpers::settle();
+    });
+    const QString link = jsonText({{"title", "季度经营分析会议纪要与下一阶段的工作安排"},
+                                   {"content", "请各部门负责人在周五前提交本部门的季度总结"},
+                                   {"url", "https://a.example/p"}});
+    for (const int size : {12, 16, 20, 22}) {
+        UserDefaults::standardUserDefaults().setString(key, QString::number(size));
+        // A changed size applies from the next turn of the event loop.
+        ScreenTestHelpers::settle();
+        for (const int type : {int(PelmoIMModel::Text), int(PelmoIMModel::Link)}) {
+            SCOPED_TRACE(testing::Message() << "size " << size << ", type " << type);
+            auto message = talk(type, false, type == PelmoIMModel::Text ? QStringLiteral("好") : link);
+            message->showTime = true;
+            std::unique_ptr<KDTalkTableViewLeftCell> row;
+            KDTalkURLContent *card = nullptr;
+            if (type == PelmoIMModel::Text) {
+                row = std::make_unique<KDTalkTableViewTextLeftCell>(QStringLiteral("textLeftCell"), 1);
+            } else {
+                auto *left = new KDTalkTableViewURLLeftCell(QStringLiteral("urlLeftCell"), 1);
+                card = left->card();
+                row.reset(left);
+            }
+            const int height = qCeil(KDTalkCellFactory::heightForMessage(*message, 1));
+            row->setParent(window.get());
+            row->setGeometry(0, 0, 375, height);
+            row->show();
+            row->configuration(message);
+            row->nameLabel()->setText(QStringLiteral("张伟"));
+            ScreenTestHelpers::settle();
+
+            Label *time = row->timeLabel();
+            EXPECT_EQ(QFontInfo(time->font()).pixelSize(), qRound(12.0 * size / 16));
+            EXPECT_EQ(time->text(), QVRTimeUtil::getTimeStrStyle2(message->time.toLongLong()));
+            expectWhole(time, "time");
+            EXPECT_TRUE(row->timeView()->rect().contains(time->geometry()));
+            if (size <= 16)
+                EXPECT_EQ(time->height(), 23);
+
+            Label *name = row->nameLabel();
+            EXPECT_EQ(QFontInfo(name->font()).pixelSize(), qRound(12.0 * size / 16));
+            expectWhole(name, "name");
+            EXPECT_GE(name->y(), row->timeView()->geometry().bottom() + 1);
+            EXPECT_LE(name->geometry().bottom(), row->backView()->y());
+            EXPECT_LE(row->backView()->geometry().bottom(), height - 1);
+
+            if (card) {
+                EXPECT_EQ(QFontInfo(card->title()->font()).pixelSize(), qRound(17.0 * size / 16));
+                EXPECT_EQ(QFontInfo(card->contentLabel()->font()).pixelSize(), qRound(14.0 * size / 16));
+                expectWhole(card->title(), "title");
+                expectWhole(card->contentLabel(), "summary");
+                const QRect bubble = row->backView()->rect();
+                EXPECT_TRUE(bubble.contains(card->title()->geometry()));
+                EXPECT_TRUE(bubble.contains(card->contentLabel()->geometry()));
             }
         }
     }

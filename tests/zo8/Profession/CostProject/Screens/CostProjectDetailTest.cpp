@@ -193,6 +193,54 @@ TEST_F(CostProjectDetailTest, AtEveryFontSizeTheInformationRowsTakeTheSizeAndSta
     EXPECT_GE(pixels[22], pixels[16] * 5 / 4) << pixels[16] << " → " << pixels[22];
 }
 
+// At every font size a value over several lines shows each line whole, in
+// the chosen size, inside its row.
+TEST_F(CostProjectDetailTest, AtEveryFontSizeAValueOverSeveralLinesShowsEveryLine)
+{
+    const QString key = UserDefaultsKeyManager::getFontSelect(PelmoMainModuleProtocol::currentMid(), QString());
+    const auto restore = qScopeGuard([key] { UserDefaults::standardUserDefaults().removeObjectForKey(key); });
+    const QString charge = QStringLiteral("按送审金额的百分之零点五收取，审减部分另按百分之五计取，现场踏勘费用另计");
+    const IndexPath at{11, 0};
+    for (const int size : {16, 20, 22}) {
+        SCOPED_TRACE(size);
+        UserDefaults::standardUserDefaults().setString(key, QString::number(size));
+        Detail *detail = openWith(kBinjiang, false);
+        detail->project()->setValue(QStringLiteral("charge"), charge);
+        detail->selectTab(Detail::Info);
+        ScreenTestHelpers::settle();
+        auto *info = qobject_cast<CostConsultProjectDetailInfoViewController *>(detail->tab(Detail::Info));
+        ASSERT_TRUE(info && info->isVisible());
+        ASSERT_EQ(info->window()->size(), QSize(375, 667));
+        info->setProject(detail->project());
+        ScreenTestHelpers::settle();
+        info->tableView()->scrollToRow(at);
+        ScreenTestHelpers::settle();
+        TableViewCell *row = info->tableView()->cellForRow(at);
+        ASSERT_TRUE(row && row->isVisible());
+        EXPECT_GT(row->height(), 44);
+        // The label that shows the value, whichever it is.
+        const Label *value = nullptr;
+        for (const Label *label : row->findChildren<Label *>())
+            if (label->isVisible() && label->text() == charge)
+                value = label;
+        ASSERT_TRUE(value);
+        EXPECT_EQ(QFontInfo(value->font()).pixelSize(), qRound(15 * size / 16.0));
+        // Every line shows: nothing is cut off the end.
+        EXPECT_EQ(static_cast<const QLabel *>(value)->text().remove(QLatin1Char('\n')), charge);
+        const QRect used = value->fontMetrics().boundingRect(QRect(0, 0, value->width(), 100000), Qt::TextWordWrap, charge);
+        EXPECT_GE(value->height(), used.height());
+        const QRect inRow(value->mapTo(row, QPoint(0, 0)), value->size());
+        EXPECT_GE(inRow.top(), 0);
+        EXPECT_LE(inRow.bottom(), row->height() - 1);
+        // The caption's text ends before the value begins.
+        const Label *caption = row->textLabel();
+        EXPECT_LE(caption->mapTo(row, QPoint(0, 0)).x() + caption->fontMetrics().horizontalAdvance(caption->text()),
+                  inRow.left());
+        home->popViewController(false);
+        ScreenTestHelpers::settle();
+    }
+}
+
 TEST_F(CostProjectDetailTest, AnEntryGoesOutAsACostProjectEntry)
 {
     Detail *detail = openWith(kBinjiang, true);

@@ -270,7 +270,7 @@ TableViewCell *AttendFilterTool::cellForRow(TableView *tableView, const IndexPat
 
 int AttendFilterTool::heightForRow(TableView *, const IndexPath &)
 {
-    return 55;
+    return ContactBaseTableViewCell::rowHeight();
 }
 
 void AttendFilterTool::didSelectRow(TableView *tableView, const IndexPath &indexPath)

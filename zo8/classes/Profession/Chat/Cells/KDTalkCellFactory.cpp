@@ -118,5 +118,5 @@ float KDTalkCellFactory::heightForMessage(const PelmoIMModel &message, qint64 ta
     if (isLine(message))
         return PelmoSystemMsgTableViewCell::calculate(message);
     const float height = KDTalkTableViewCell::calculate(message);
-    return talkType == 1 && !message.fromSelf ? height + 25 : height;
+    return talkType == 1 && !message.fromSelf ? height + 25 + float(KDTalkTableViewCell::senderNameGrowth()) : height;
 }

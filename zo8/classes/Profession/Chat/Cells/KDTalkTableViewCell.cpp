@@ -38,6 +38,7 @@
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QtMath>
 
 namespace {
 
@@ -91,18 +92,17 @@ float linkHeight(const PelmoIMModel &message)
 {
     // Kept by the link's text (a discussion's link lies beside the content).
     const int box = KDTalkTableViewCell::wideContentWidth();
-    const QString key = QStringLiteral("link|%1|%2").arg(box).arg(message.urlModelText());
+    const quint64 chosen = ChangeFontLabel::currentSelectFontSize();
+    const QString key = QStringLiteral("link|%1|%2|%3").arg(box).arg(chosen).arg(message.urlModelText());
     QVRMemoryCache &cache = QVRCoreLabelString::shareHegihtCache();
     if (const QVariant cached = cache.objectForKey(key); cached.isValid())
         return cached.toFloat();
     const auto link = message.urlModel();
     const QString title = link ? link->title : QString();
     const QString summary = link ? link->content : QString();
-    static const QFont titleFont = UIStyle::font(17);
-    static const QFont summaryFont = UIStyle::font(14);
-    const qreal titleHeight = KDTalkTableViewCell::plainTextHeight(title, titleFont, QSizeF(box, 45));
-    const qreal summaryHeight = KDTalkTableViewCell::plainTextHeight(summary, summaryFont, QSizeF(box - 65, 80));
-    const float height = float(30 + titleHeight + std::max<qreal>(summaryHeight, 60));
+    const int titleHeight = KDTalkTableViewCell::linkTitleHeight(title, box);
+    const int summaryHeight = KDTalkTableViewCell::linkSummaryHeight(summary, box);
+    const float height = float(30 + titleHeight + std::max(summaryHeight, 60));
     cache.setObject(height, key, 16);
     return height;
 }
@@ -145,7 +145,7 @@ KDTalkTableViewCell::KDTalkTableViewCell(const QString &reuseIdentifier, qint64 
     m_timeLabel->setGeometry(0, 5, 0, 23);
     m_timeLabel->setTextAlignment(Qt::AlignCenter);
     m_timeLabel->setTextColor(Qt::white);
-    m_timeLabel->setTextFont(UIStyle::font(12));
+    m_timeLabel->setTextFont(timeFont());
     m_timeView->raise();
 }
 
@@ -201,13 +201,81 @@ QFont KDTalkTableViewCell::messageFont()
     return font;
 }
 
+namespace {
+
+double chosenScale()
+{
+    return double(ChangeFontLabel::currentSelectFontSize()) / 16.0;
+}
+
+// The time's box: 23 points, or its line and 4 where that is more.
+int timeBoxHeight()
+{
+    return std::max(23, qCeil(QFontMetricsF(KDTalkTableViewCell::timeFont()).height()) + 4);
+}
+
+}  // namespace
+
+QFont KDTalkTableViewCell::timeFont()
+{
+    return UIStyle::font(12 * chosenScale());
+}
+
+QFont KDTalkTableViewCell::senderNameFont()
+{
+    return UIStyle::font(12 * chosenScale());
+}
+
+QFont KDTalkTableViewCell::linkTitleFont()
+{
+    return UIStyle::font(17 * chosenScale());
+}
+
+QFont KDTalkTableViewCell::linkSummaryFont()
+{
+    return UIStyle::font(14 * chosenScale());
+}
+
+namespace {
+int wrappedHeight(const QString &text, const QFont &font, int width, int lines)
+{
+    if (text.isEmpty())
+        return 0;
+    const QFontMetricsF metrics(font);
+    const qreal used = KDTalkTableViewCell::plainTextHeight(text, font, QSizeF(width, 100000));
+    return qCeil(std::min(used, lines * metrics.lineSpacing()));
+}
+}  // namespace
+
+int KDTalkTableViewCell::linkTitleHeight(const QString &title, int width)
+{
+    return wrappedHeight(title, linkTitleFont(), width, 2);
+}
+
+int KDTalkTableViewCell::linkSummaryHeight(const QString &summary, int width)
+{
+    return wrappedHeight(summary, linkSummaryFont(), width - 65, 4);
+}
+
+int KDTalkTableViewCell::timeHeaderHeight()
+{
+    return 35 + timeBoxHeight() - 23;
+}
+
+int KDTalkTableViewCell::senderNameGrowth()
+{
+    return std::max(0, qCeil(QFontMetricsF(senderNameFont()).height()) - 18);
+}
+
 QSizeF KDTalkTableViewCell::plainTextSize(const QString &text, const QFont &font, const QSizeF &box)
 {
     if (text.isEmpty())
         return QSizeF(0, 0);
-    const QString key = QStringLiteral("plain|%1|%2|%3x%4|%5")
+    // Fonts here are set in pixels (no point size): the key needs both.
+    const QString key = QStringLiteral("plain|%1|%2/%3|%4x%5|%6")
                             .arg(font.family())
                             .arg(font.pointSizeF())
+                            .arg(font.pixelSize())
                             .arg(box.width())
                             .arg(box.height())
                             .arg(text);
@@ -259,16 +327,24 @@ void KDTalkTableViewCell::configuration(const Message &message)
 void KDTalkTableViewCell::placeBelowTime(bool showTime)
 {
     m_timeView->setVisible(showTime);
-    m_backView->move(m_backView->x(), showTime ? 35 : 0);
-    m_mLogo->move(m_mLogo->x(), showTime ? 36 : 10);
+    const int top = timeHeaderHeight();
+    m_backView->move(m_backView->x(), showTime ? top : 0);
+    m_mLogo->move(m_mLogo->x(), showTime ? top + 1 : 10);
 }
 
 void KDTalkTableViewCell::setTime(const QString &time)
 {
     const QString text = QVRTimeUtil::getTimeStrStyle2(time.toLongLong());
-    const qreal w = QFontMetricsF(UIStyle::font(13)).horizontalAdvance(text);
-    const QRect frame(qRound((QVRScreen::width() - w - 8) / 2), 5, qCeil(w + 8), 23);
-    m_timeView->setGeometry(0, 0, QVRScreen::width(), 30);
+    // Measured a point larger than drawn, so the box keeps a margin; a size
+    // chosen since the row was made applies here.
+    const QFont font = timeFont();
+    QFont wider = font;
+    wider.setPixelSize(qRound(font.pixelSize() * 13.0 / 12.0));
+    const qreal w = QFontMetricsF(wider).horizontalAdvance(text);
+    const int box = timeBoxHeight();
+    const QRect frame(qRound((QVRScreen::width() - w - 8) / 2), 5, qCeil(w + 8), box);
+    m_timeView->setGeometry(0, 0, QVRScreen::width(), box + 7);
+    m_timeLabel->setTextFont(font);
     m_timeBackView->setGeometry(frame);
     m_timeLabel->setGeometry(frame);
     m_timeLabel->setText(text);
@@ -308,7 +384,7 @@ void KDTalkTableViewCell::clear()
 
 float KDTalkTableViewCell::calculate(const PelmoIMModel &message)
 {
-    const float h0 = message.showTime ? 35 : 0;
+    const float h0 = message.showTime ? float(timeHeaderHeight()) : 0;
     switch (message.contentType) {
     case PelmoIMModel::Text: {
         const auto size = QVRCoreLabelString::calculateSize(message.content, messageFont(), messageTextWidth(), 0,

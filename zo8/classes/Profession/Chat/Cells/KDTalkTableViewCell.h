@@ -54,6 +54,23 @@ public:
     static int wideContentWidth();
     // The font of message texts: the size the member chose.
     static QFont messageFont();
+    // The time line over a message and a discussion sender's name, in the
+    // chosen size (12 points at the standard size).
+    static QFont timeFont();
+    static QFont senderNameFont();
+    // The space the time line takes above a message: 35 points up to the
+    // standard size, more where a larger time needs a taller box.
+    static int timeHeaderHeight();
+    // The points a discussion sender's name needs beyond its 18 (0 up to
+    // the standard size); the bubble below moves down by as much.
+    static int senderNameGrowth();
+    // A link card's title (17 points at the standard size) and summary (14).
+    static QFont linkTitleFont();
+    static QFont linkSummaryFont();
+    // The heights a link card's title (at most two lines) and summary (at
+    // most four) take in a card `width` wide, each line whole.
+    static int linkTitleHeight(const QString &title, int width);
+    static int linkSummaryHeight(const QString &summary, int width);
     // Layout width of message texts: 190 + W - 320.
     static double messageTextWidth();
     // The height of a plain word-wrapped text in a box (at most the box's

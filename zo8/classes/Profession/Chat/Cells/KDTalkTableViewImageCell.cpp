@@ -154,10 +154,12 @@ void KDTalkTableViewImageLeftCell::layout()
         return;
     auto *thumbnail = m_image->thumbnail();
     const bool showTime = talkData()->showTime;
-    const int top = isDiscussion() ? (showTime ? 59 : 24) : (showTime ? 35 : 0);
+    const int time = showTime ? timeHeaderHeight() : 0;
+    const int name = isDiscussion() ? 24 + senderNameGrowth() : 0;
+    const int top = time + name;
     thumbnail->move(thumbnail->x(), top);
     backView()->setGeometry(thumbnail->geometry());
-    mLogo()->move(mLogo()->x(), isDiscussion() ? top - 15 : top + 1);
+    mLogo()->move(mLogo()->x(), isDiscussion() ? top - 15 - senderNameGrowth() : top + 1);
     m_image->placeBorder();
 }
 
@@ -203,7 +205,7 @@ void KDTalkTableViewImageRightCell::layout()
     if (!talkData())
         return;
     auto *thumbnail = m_image->thumbnail();
-    const int top = talkData()->showTime ? 35 : 0;
+    const int top = talkData()->showTime ? timeHeaderHeight() : 0;
     thumbnail->move(QVRScreen::width() - 55 - thumbnail->width(), top);
     placeStatusMarks(thumbnail->geometry());
     backView()->setGeometry(thumbnail->geometry());

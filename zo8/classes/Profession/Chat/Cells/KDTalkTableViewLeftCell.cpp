@@ -46,7 +46,7 @@ KDTalkTableViewLeftCell::KDTalkTableViewLeftCell(const QString &reuseIdentifier,
     if (isDiscussion()) {
         m_nameLabel = new Label(contentView());
         m_nameLabel->setGeometry(63, 4, 200, 18);
-        m_nameLabel->setTextFont(UIStyle::font(12));
+        m_nameLabel->setTextFont(senderNameFont());
         m_nameLabel->setTextColor(QColor(0x76, 0x76, 0x76));
         backView()->setGeometry(55, 20, 30, 25);
     } else {
@@ -76,10 +76,14 @@ void KDTalkTableViewLeftCell::configuration(const Message &message)
     KDTalkTableViewCell::configuration(message);
     if (!message || !isDiscussion())
         return;
-    const bool showTime = message->showTime;
-    m_nameLabel->move(m_nameLabel->x(), showTime ? 40 : 4);
-    backView()->move(backView()->x(), showTime ? 60 : 24);
-    mLogo()->move(mLogo()->x(), showTime ? 40 : 4);
+    // A size chosen since the row was made applies here: the name's box
+    // grows with it and the bubble moves below it.
+    const int top = message->showTime ? timeHeaderHeight() + 5 : 4;
+    const int grow = senderNameGrowth();
+    m_nameLabel->setTextFont(senderNameFont());
+    m_nameLabel->setGeometry(m_nameLabel->x(), top, 200, 18 + grow);
+    backView()->move(backView()->x(), top + 20 + grow);
+    mLogo()->move(mLogo()->x(), top);
     const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
     const auto person = hub ? hub->contact(message->mid, message->coId()) : std::nullopt;
     m_nameLabel->setText(person ? person->displayName : QString());
@@ -101,7 +105,7 @@ void KDTalkTableViewLeftCell::layout()
     else if (type == PelmoIMModel::RedEnvelope)
         grow = QSize(-2, -2);
     backView()->setGeometry(55, backView()->y(), content()->width() + grow.width(), content()->height() + grow.height());
-    mLogo()->move(mLogo()->x(), backView()->y() - 16);
+    mLogo()->move(mLogo()->x(), backView()->y() - 16 - senderNameGrowth());
 }
 
 void KDTalkTableViewLeftCell::prepareForReuse()
@@ -113,5 +117,5 @@ void KDTalkTableViewLeftCell::prepareForReuse()
     mLogo()->setGeometry(10, 4, 40, 40);
     if (content())
         setFrame(content(), QRect(15, 6, 10, 10));
-    backView()->setGeometry(55, isDiscussion() ? 24 : 4, 30, 25);
+    backView()->setGeometry(55, isDiscussion() ? 24 + senderNameGrowth() : 4, 30, 25);
 }

@@ -99,7 +99,11 @@ void KDTalkTableViewReadLeftCell::configuration(const Message &message)
     if (!message)
         return;
     const bool showTime = message->showTime;
-    m_notice->configure(showTime ? (isDiscussion() ? 78 : 57) : (isDiscussion() ? 42 : 24));
+    const int time = timeHeaderHeight();
+    if (isDiscussion())
+        m_notice->configure((showTime ? time + 43 : 42) + senderNameGrowth());
+    else
+        m_notice->configure(showTime ? time + 22 : 24);
 }
 
 // ---- sent ----
@@ -140,5 +144,5 @@ void KDTalkTableViewReadRightCell::configuration(const Message &message)
 {
     KDTalkTableViewRightCell::configuration(message);
     if (message)
-        m_notice->configure(message->showTime ? 55 : 20);
+        m_notice->configure(message->showTime ? timeHeaderHeight() + 20 : 20);
 }

@@ -33,14 +33,14 @@ KDTalkURLContent::KDTalkURLContent(KDTalkTableViewCell *cell, bool sent) : m_cel
     QWidget *area = cell->backView();
     m_title = new Label(area);
     m_title->setGeometry(inset, 10, width, 20);
-    m_title->setTextFont(UIStyle::font(17));
+    m_title->setTextFont(KDTalkTableViewCell::linkTitleFont());
     m_title->setNumberOfLines(2);
     m_contentImageView = new ImageView(area);
     m_contentImageView->setGeometry(inset, 25, 60, 60);
     m_contentImageView->setContentMode(ImageView::ContentMode::AspectFill);
     m_contentLabel = new Label(area);
     m_contentLabel->setGeometry(inset + 65, 25, width - 65, 60);
-    m_contentLabel->setTextFont(UIStyle::font(14));
+    m_contentLabel->setTextFont(KDTalkTableViewCell::linkSummaryFont());
     m_contentLabel->setNumberOfLines(4);
     m_contentLabel->setTextColor(QColor(0x99, 0x99, 0x99));
 }
@@ -58,9 +58,14 @@ void KDTalkURLContent::configure()
     const auto link = message->urlModel();
     const QString title = link ? link->title : QString();
     const QString summary = link ? link->content : QString();
-    const qreal titleHeight = KDTalkTableViewCell::plainTextHeight(title, UIStyle::font(17), QSizeF(width, 45));
+    // A size chosen since the row was made applies here; the boxes grow
+    // with it above the standard size.
+    const int titleHeight = KDTalkTableViewCell::linkTitleHeight(title, width);
+    const int summaryHeight = KDTalkTableViewCell::linkSummaryHeight(summary, width);
     QWidget *area = m_cell->content();
-    KDTalkTableViewCell::setFrame(area, QRect(0, 0, width, qCeil(titleHeight) + 65));
+    KDTalkTableViewCell::setFrame(area, QRect(0, 0, width, titleHeight + 5 + std::max(summaryHeight, 60)));
+    m_title->setTextFont(KDTalkTableViewCell::linkTitleFont());
+    m_contentLabel->setTextFont(KDTalkTableViewCell::linkSummaryFont());
     m_title->setText(title);
     m_contentLabel->setText(summary);
 
@@ -77,13 +82,10 @@ void KDTalkURLContent::configure()
     const int left = m_sent ? 10 : (QVRScreen::width() == 414 ? 14 : 17);
     int height = m_title->height();
     if (titleHeight != 0)
-        height = (m_sent && NSStrUtil::notEmptyOrNull(message->readId)) ? 0 : qCeil(titleHeight);
+        height = (m_sent && NSStrUtil::notEmptyOrNull(message->readId)) ? 0 : titleHeight;
     m_title->setGeometry(left, 10, m_title->width(), height);
     const int below = m_title->geometry().bottom() + 1 + 5;
     m_contentImageView->setGeometry(left, below, 60, 60);
-    const auto measured = QVRCoreLabelString::calculateSize(summary, UIStyle::font(14), width - 65, 4,
-                                                            BaseTextParserHandle::shareHandle(), QVariant());
-    const int summaryHeight = !measured ? 0 : (measured->lines >= 4 ? 60 : qCeil(measured->height));
     m_contentLabel->setGeometry(m_contentImageView->geometry().right() + 1 + 5, below, width - 65, summaryHeight);
 }
 

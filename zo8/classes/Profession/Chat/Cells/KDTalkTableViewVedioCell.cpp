@@ -124,10 +124,12 @@ void KDTalkTableViewVedioLeftCell::layout()
         return;
     auto *thumbnail = m_vedio->thumbnail();
     const bool showTime = talkData()->showTime;
-    const int top = isDiscussion() ? (showTime ? 55 : 20) : (showTime ? 35 : 0);
+    const int time = showTime ? timeHeaderHeight() : 0;
+    const int name = isDiscussion() ? 20 + senderNameGrowth() : 0;
+    const int top = time + name;
     thumbnail->move(thumbnail->x(), top);
     backView()->setGeometry(thumbnail->geometry());
-    mLogo()->move(mLogo()->x(), isDiscussion() ? top - 19 : top + 1);
+    mLogo()->move(mLogo()->x(), isDiscussion() ? top - 19 - senderNameGrowth() : top + 1);
 }
 
 void KDTalkTableViewVedioLeftCell::prepareForReuse()
@@ -205,7 +207,7 @@ void KDTalkTableViewVedioRightCell::layout()
     if (!talkData())
         return;
     auto *thumbnail = m_vedio->thumbnail();
-    const int top = talkData()->showTime ? 35 : 0;
+    const int top = talkData()->showTime ? timeHeaderHeight() : 0;
     thumbnail->move(QVRScreen::width() - 55 - thumbnail->width(), top);
     placeStatusMarks(thumbnail->geometry());
     backView()->setGeometry(thumbnail->geometry());

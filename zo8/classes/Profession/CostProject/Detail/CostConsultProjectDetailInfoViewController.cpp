@@ -62,6 +62,9 @@ QString costInfoDate(const QString &ms)
     return value == 0 ? QString() : QVRTimeUtil::getTimeStr1Short(value);
 }
 
+// The width a value over several lines is measured and laid out in.
+constexpr int kValueWidth = 220;
+
 // Rows whose text may run over several lines.
 bool costInfoMeasured(const QString &identifier)
 {
@@ -250,7 +253,7 @@ int CostConsultProjectDetailInfoViewController::heightForRow(TableView *, const 
     // grow with the chosen size.
     const double scale = double(ChangeFontLabel::currentSelectFontSize()) / 16.0;
     const QFontMetrics metrics(UIStyle::font(15 * scale));
-    const int measured = metrics.boundingRect(QRect(0, 0, 220, 100000), Qt::TextWordWrap, text).height();
+    const int measured = metrics.boundingRect(QRect(0, 0, kValueWidth, 100000), Qt::TextWordWrap, text).height();
     // One line keeps the plain row, whatever this font's line height.
     if (measured < 2 * metrics.lineSpacing())
         return 44;
@@ -268,10 +271,33 @@ TableViewCell *CostConsultProjectDetailInfoViewController::cellForRow(TableView 
         cell->textLabel()->setText(QString::fromUtf8(section.value(indexPath.row).caption));
     if (Label *value = cell->detailTextLabel()) {
         value->setObjectName(QStringLiteral("value"));
-        value->setWordWrap(true);
-        value->setText(valueAt(indexPath));
-        const bool tall = heightForRow(tableView, indexPath) > 45;
-        value->setTextAlignment(tall ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+        const int height = heightForRow(tableView, indexPath);
+        const bool tall = height > 45;
+        // A value over several lines gets a label of its own, as wide as it
+        // was measured and holding every whole line its row was measured
+        // for; one line stays the row's value.
+        auto *lines = cell->contentView()->findChild<Label *>(QStringLiteral("lines"), Qt::FindDirectChildrenOnly);
+        if (tall && !lines) {
+            lines = new Label(cell->contentView());
+            lines->setObjectName(QStringLiteral("lines"));
+            lines->setTextColor(value->textColor());
+            lines->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        }
+        value->setText(tall ? QString() : valueAt(indexPath));
+        value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (lines) {
+            lines->setVisible(tall);
+            if (tall) {
+                const QFont font = UIStyle::font(15 * double(ChangeFontLabel::currentSelectFontSize()) / 16.0);
+                const int high = height - 25;
+                lines->setTextFont(font);
+                lines->setNumberOfLines(std::max(1, (high + 2) / QFontMetrics(font).lineSpacing()));
+                lines->setWordWrap(true);
+                lines->setText(valueAt(indexPath));
+                const int width = tableView->viewport()->width();
+                lines->setGeometry(width - 15 - kValueWidth, (height - high) / 2, kValueWidth, high);
+            }
+        }
     }
     cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
     cell->setBackgroundColor(Qt::white);

@@ -9,6 +9,9 @@
 #include "ui/Label.h"
 #include "ui/UIStyle.h"
 
+#include <QFontMetricsF>
+#include <QtMath>
+
 DiscussMemberListTableViewCell::DiscussMemberListTableViewCell(QWidget *parent)
     : TableViewCell(CellStyle::Default, kIdentifier, parent)
 {
@@ -27,6 +30,10 @@ void DiscussMemberListTableViewCell::configuration(const std::shared_ptr<Contact
     m_contact = contact;
     if (!contact)
         return;
+    // In the chosen size, a size chosen since the row was made too.
+    const double scale = ContactRowSupport::chosenScale();
+    m_name->setTextFont(UIStyle::font(17 * scale));
+    m_manager->setTextFont(UIStyle::font(11 * scale));
     ContactRowSupport::showThumbnail(m_mlogo, contact->mLogoValue(), publicImage(QStringLiteral("people")));
     m_name->setText(contact->displayName());
     m_manager->setVisible(m_discuss && m_discuss->managerMid() == contact->mid);
@@ -39,5 +46,9 @@ void DiscussMemberListTableViewCell::layoutSubviews()
     m_mlogo->setGeometry(15, 8, 39, 39);
     const int nameWidth = qMin(m_name->sizeHint().width(), contentView()->width() - 140);
     m_name->setGeometry(64, 0, nameWidth, contentView()->height());
-    m_manager->setGeometry(64 + nameWidth + 8, (contentView()->height() - 18) / 2, 44, 18);
+    // The tag is 44 × 18, larger where a larger size needs it.
+    const QFontMetricsF metrics(m_manager->font());
+    const int tagWidth = std::max(44, qCeil(metrics.horizontalAdvance(m_manager->text())) + 8);
+    const int tagHeight = std::max(18, qCeil(metrics.height()));
+    m_manager->setGeometry(64 + nameWidth + 8, (contentView()->height() - tagHeight) / 2, tagWidth, tagHeight);
 }

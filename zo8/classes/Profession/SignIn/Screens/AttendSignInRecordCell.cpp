@@ -22,6 +22,9 @@
 #include "ui/Label.h"
 #include "ui/UIStyle.h"
 
+#include <QFontMetricsF>
+#include <QtMath>
+
 
 namespace signinrecord {
 
@@ -80,6 +83,29 @@ double noteHeight(const SignInData &record)
         return size ? size->height : 0.0;
     });
 }
+
+double scale()
+{
+    return double(PelmoTabBadges::currentFontSize()) / 16.0;
+}
+
+QFont nameFont() { return UIStyle::font(15 * scale()); }
+QFont placeFont() { return UIStyle::font(13 * scale()); }
+QFont timeFont() { return UIStyle::font(12 * scale()); }
+
+// A line's box: its size at the standard font, taller where a larger font
+// needs it.
+int lineBox(const QFont &font, int standard)
+{
+    return std::max(standard, qCeil(QFontMetricsF(font).height()));
+}
+
+int nameHeight() { return lineBox(nameFont(), 22); }
+int placeHeight() { return lineBox(placeFont(), 20); }
+int timeHeight() { return lineBox(timeFont(), 18); }
+
+// The note starts 41 points down, below the name.
+int noteTop() { return 41 + nameHeight() - 22; }
 
 }  // namespace signinrecord
 
@@ -158,6 +184,9 @@ void AttendSignInRecordCell::configuration(const std::shared_ptr<SignInData> &re
     PelmoMainModule *hub = PelmoMainModule::mainModule();
     const auto person = ContactData::getContact(record->mid, hub ? hub->coId() : QString());
     AvatarImageView::setMlogo(m_headImage, person);
+    m_nameLabel->setTextFont(signinrecord::nameFont());
+    m_placeLabel->setTextFont(signinrecord::placeFont());
+    m_timeLabel->setTextFont(signinrecord::timeFont());
     m_nameLabel->setText(person ? person->mName : QString());
     m_placeLabel->setText(record->adName.isEmpty() ? record->addr : record->adName);
     m_timeLabel->setText(QVRTimeUtil::getTimeStr1WithoutYear(record->sdate().toLongLong()));
@@ -179,11 +208,12 @@ void AttendSignInRecordCell::configuration(const std::shared_ptr<SignInData> &re
 
 double AttendSignInRecordCell::calculate(const SignInData &record)
 {
-    double height = 41 + signinrecord::noteHeight(record);
+    double height = signinrecord::noteTop() + signinrecord::noteHeight(record);
     const double grid = signinrecord::gridHeight(record);
     if (grid > 0)
         height += 10 + grid;
-    return height + 61;
+    // The place, the time and the margins: 61 at the standard size.
+    return height + 8 + signinrecord::placeHeight() + 4 + signinrecord::timeHeight() + 11;
 }
 
 void AttendSignInRecordCell::resizeEvent(QResizeEvent *event)
@@ -197,10 +227,10 @@ void AttendSignInRecordCell::layoutParts()
     using signinrecord::kLeft;
     const int width = contentView()->width() > 0 ? contentView()->width() : QVRScreen::width();
     m_headImage->setGeometry(12, 12, 40, 40);
-    m_nameLabel->setGeometry(kLeft, 12, width - kLeft - 40, 22);
+    m_nameLabel->setGeometry(kLeft, 12, width - kLeft - 40, signinrecord::nameHeight());
     m_clientVisitImage->setGeometry(width - 30, 15, 16, 16);
     m_memberTap->setGeometry(0, 0, kLeft + m_nameLabel->sizeHint().width(), 40);
-    int y = 41;
+    int y = signinrecord::noteTop();
     m_contentLabel->setGeometry(kLeft, y, int(signinrecord::noteWidth()), int(m_noteHeight + 0.5));
     y += int(m_noteHeight + 0.5);
     if (m_gridHeight > 0) {
@@ -208,9 +238,10 @@ void AttendSignInRecordCell::layoutParts()
         m_imageContro->move(kLeft, y);
         y += int(m_gridHeight + 0.5);
     }
-    m_placeLabel->setGeometry(kLeft, y + 8, width - kLeft - 12, 20);
-    m_placeTap->setGeometry(kLeft, y + 8, width - kLeft - 12, 20);
-    m_timeLabel->setGeometry(kLeft, y + 32, width - kLeft - 12, 18);
+    const int place = signinrecord::placeHeight();
+    m_placeLabel->setGeometry(kLeft, y + 8, width - kLeft - 12, place);
+    m_placeTap->setGeometry(kLeft, y + 8, width - kLeft - 12, place);
+    m_timeLabel->setGeometry(kLeft, y + 8 + place + 4, width - kLeft - 12, signinrecord::timeHeight());
 }
 
 void AttendSignInRecordCell::report(const QString &operation)
