@@ -661,6 +661,7 @@ protected:
         QVRMutiImageReviewController *shown = review();
         return shown ? shown->currentPage() : -1;
     }
+    void backFromTheReviewShowsTheEndWhole(int waitBeforeTap);
     QStringList photos;
 };
 
@@ -782,18 +783,20 @@ TEST_F(GridTapTest, BackFromAnAlbumItsRowIsNoLongerChosen)
 }
 
 // Back from the review opened on a photo, the grid shows its end as it
-// did: the last row whole above the bottom bar.
-TEST_F(GridTapTest, BackFromTheReviewTheGridShowsItsEndWhole)
+// did: the last row whole above the bottom bar. Opened after the grid's first
+// second, or within it with the review still up past that second.
+void GridTapTest::backFromTheReviewShowsTheEndWhole(int waitBeforeTap)
 {
     QVRMutiImagePickerAssetViewController *grid = gridOfSixty();
     ASSERT_NE(grid, nullptr);
-    QTest::qWait(1100);  // past the grid's own move to its end
+    QTest::qWait(waitBeforeTap);
     CollectionView *view = grid->collectionView();
     const int offset = view->verticalScrollBar()->value();
     HandInput::tap(view->viewport(), middleOf(grid, 57));
     ScreenTestHelpers::settle();
     QVRMutiImageReviewController *shown = review();
     ASSERT_NE(shown, nullptr);
+    QTest::qWait(std::max(0, 1200 - waitBeforeTap));
     HandInput::tap(shown->backButton(), shown->backButton()->rect().center());
     ScreenTestHelpers::settle();
     ASSERT_EQ(picker->topViewController(), grid);
@@ -802,6 +805,16 @@ TEST_F(GridTapTest, BackFromTheReviewTheGridShowsItsEndWhole)
     CollectionViewCell *last = view->cellForItem(IndexPath{0, 59});
     ASSERT_NE(last, nullptr);
     EXPECT_TRUE(view->viewport()->rect().contains(last->geometry())) << "the last photo whole in view";
+}
+
+TEST_F(GridTapTest, BackFromTheReviewTheGridShowsItsEndWhole)
+{
+    backFromTheReviewShowsTheEndWhole(1100);
+}
+
+TEST_F(GridTapTest, BackFromAReviewOpenedInTheGridsFirstSecondItsEndShowsWhole)
+{
+    backFromTheReviewShowsTheEndWhole(350);
 }
 
 TEST_F(ReviewTest, TheFullResolutionToggleSwitchesOnItsCircleAndItsTextAndKeepsTheBars)

@@ -363,8 +363,12 @@ void QVRMutiImagePickerAssetViewController::preViewAction()
 
 void QVRMutiImagePickerAssetViewController::openReview(const QList<QVRALAssetPtr> &pages, qint64 firstPage)
 {
-    if (m_collectionView && !m_holdEnd)
+    // The place the user sees is taken back on return; opening a photo ends
+    // the hold on the end, so no late scroll moves the covered grid.
+    if (m_collectionView) {
         m_coveredOffset = m_collectionView->verticalScrollBar()->value();
+        m_holdEnd = false;
+    }
     auto *review = new QVRMutiImageReviewController();
     review->setAssets(pages);
     review->setFirstPage(static_cast<quint64>(firstPage));
