@@ -543,7 +543,7 @@ bool CollectionView::handleTouch(CollectionViewCell *cell, QMouseEvent *mouse)
         const QPoint delta = global - m_pressGlobal;
         if (delta.manhattanLength() > PressHold::kSlop)
             cancelHold();
-        if (!m_dragging && qAbs(delta.y()) > 6) {
+        if (!m_dragging && qAbs(delta.y()) > PressHold::kDragSlop) {
             cancelHold();
             clearHighlights();
             if (m_passesEmptyTaps && verticalScrollBar()->maximum() <= 0) {

@@ -20,6 +20,8 @@ class PressHold : public QObject {
 public:
     static constexpr int kDefaultMs = 500;
     static constexpr int kSlop = 10;
+    // This far up or down and a press on a list is a drag of the list.
+    static constexpr int kDragSlop = 6;
 
     PressHold(int ms, std::function<void()> action, QObject *parent);
     explicit PressHold(std::function<void()> action, QObject *parent) : PressHold(kDefaultMs, std::move(action), parent) {}

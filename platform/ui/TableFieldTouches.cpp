@@ -1,5 +1,6 @@
 #include "TableFieldTouches.h"
 
+#include "PressHold.h"
 #include "TableView.h"
 
 #include <QAbstractButton>
@@ -11,10 +12,6 @@
 #include <QWindow>
 #include <utility>
 
-// As the table's own rows: this far up or down and the press is a drag.
-static constexpr int kFieldDragSlop = 6;
-// A finger that wandered further than this did not tap.
-static constexpr int kFieldTapSlop = 10;
 
 void TableFieldTouches::ensureInstalled()
 {
@@ -125,9 +122,9 @@ bool TableFieldTouches::eventFilter(QObject *watched, QEvent *event)
             return false;
         const QPoint global = mouse->globalPosition().toPoint();
         const QPoint delta = global - m_pressGlobal;
-        if (delta.manhattanLength() > kFieldTapSlop)
+        if (delta.manhattanLength() > PressHold::kSlop)
             m_moved = true;
-        if (!m_dragging && qAbs(delta.y()) > kFieldDragSlop)
+        if (!m_dragging && qAbs(delta.y()) > PressHold::kDragSlop)
             startDrag();
         if (m_dragging && m_table)
             forward(m_table->viewport(), QEvent::MouseMove, global, Qt::LeftButton);

@@ -21,7 +21,6 @@
 
 static constexpr int kIndexBarWidth = 16;
 // A finger that wanders further than this before the hold is not holding.
-static constexpr int kHoldSlop = 10;
 static constexpr int kSettleMs = 250;
 static const char *kFilterInstalled = "zoTableFilter";
 
@@ -1038,7 +1037,7 @@ bool TableView::handleTouch(TableViewCell *cell, QEvent *event)
         if (m_held)
             return true;
         const QPoint delta = global - m_pressGlobal;
-        if (delta.manhattanLength() > kHoldSlop)
+        if (delta.manhattanLength() > PressHold::kSlop)
             cancelHold();
         if (!m_dragging && !m_swiping) {
             if (m_pressedCell && delta.x() < -12 && qAbs(delta.x()) > qAbs(delta.y())) {
@@ -1047,7 +1046,7 @@ bool TableView::handleTouch(TableViewCell *cell, QEvent *event)
                 takePress();
                 m_pressedCell->setHighlighted(false);
                 revealSwipeActions(indexPathForCell(m_pressedCell));
-            } else if (qAbs(delta.y()) > 6) {
+            } else if (qAbs(delta.y()) > PressHold::kDragSlop) {
                 m_dragging = true;
                 cancelHold();
                 takePress();
