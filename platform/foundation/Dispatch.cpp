@@ -29,25 +29,34 @@ using Clock = std::chrono::steady_clock;
 const std::thread::id s_initialThread = std::this_thread::get_id();
 
 // Queues (and operation queues) whose blocks the calling thread is running,
-// innermost last.
-thread_local std::vector<const void *> t_contexts;
+// innermost first: a chain through the scopes on its stack. A plain pointer
+// has no destructor, so a sync from a static object's destructor at exit
+// (after the thread's own objects went) still finds a sound chain.
+struct ContextScope;
+thread_local constinit const ContextScope *t_innermost = nullptr;
+
+struct ContextScope {
+    explicit ContextScope(const void *context) : context(context), outer(t_innermost) { t_innermost = this; }
+    ~ContextScope() { t_innermost = outer; }
+    ContextScope(const ContextScope &) = delete;
+    ContextScope &operator=(const ContextScope &) = delete;
+    const void *const context;
+    const ContextScope *const outer;
+};
+
+bool threadRuns(const void *context)
+{
+    for (const ContextScope *scope = t_innermost; context && scope; scope = scope->outer) {
+        if (scope->context == context)
+            return true;
+    }
+    return false;
+}
 
 // What the main thread is blocked on (a queue it syncs on, an operation queue
 // it waits for), so a block of that queue asking the main thread for a sync
 // runs in place instead of deadlocking.
 std::atomic<const void *> s_mainWaitingOn{nullptr};
-
-struct ContextScope {
-    explicit ContextScope(const void *context) { t_contexts.push_back(context); }
-    ~ContextScope() { t_contexts.pop_back(); }
-    ContextScope(const ContextScope &) = delete;
-    ContextScope &operator=(const ContextScope &) = delete;
-};
-
-bool threadRuns(const void *context)
-{
-    return context && std::find(t_contexts.begin(), t_contexts.end(), context) != t_contexts.end();
-}
 
 struct MainWaitScope {
     explicit MainWaitScope(const void *context)

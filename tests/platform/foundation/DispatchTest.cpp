@@ -12,6 +12,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -223,6 +226,42 @@ TEST(DispatchTest, IsCurrentFollowsNestedQueues)
     ASSERT_TRUE(spinFor(done));
     EXPECT_TRUE(globalCurrent);
     EXPECT_FALSE(DispatchQueue::globalQueue()->isCurrent());
+}
+
+// A static object's destructor runs at exit after the thread's own objects
+// went: a sync there (a store flushing its file, say) must still know which
+// queues the thread runs, and leave the heap sound.
+TEST(DispatchTest, ASyncFromAStaticDestructorAtExitStillKnowsItsQueue)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            struct AtExit {
+                ~AtExit()
+                {
+                    auto serial = DispatchQueue::createSerial(QStringLiteral("at-exit"));
+                    bool inside = false;
+                    bool refused = false;
+                    serial->sync([&] {
+                        inside = serial->isCurrent();
+                        refused = !serial->sync([] {});
+                    });
+                    // Small blocks taken and given back: a heap written after
+                    // its release shows here.
+                    std::vector<std::unique_ptr<char[]>> blocks;
+                    for (int i = 0; i < 64; ++i)
+                        blocks.push_back(std::make_unique<char[]>(8 + i % 4 * 8));
+                    blocks.clear();
+                    std::fflush(nullptr);
+                    std::_Exit(inside && refused && !serial->isCurrent() ? 0 : 3);
+                }
+            };
+            auto serial = DispatchQueue::createSerial(QStringLiteral("before-exit"));
+            serial->sync([] {});
+            static AtExit atExit;
+            std::exit(1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(DispatchTest, MainQueueSyncRunsInPlaceOnTheMainThread)

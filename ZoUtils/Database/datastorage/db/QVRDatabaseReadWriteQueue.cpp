@@ -9,16 +9,25 @@
 #include <QFileInfo>
 #include <sqlite3.h>
 #include <QHash>
-#include <vector>
 
 namespace {
 
-// Queues whose block the current thread is running, innermost last.
-thread_local std::vector<const QVRDatabaseReadWriteQueue *> tlsRunningQueues;
+// Queues whose block the current thread is running, innermost first: a
+// chain through the marks on its stack, with no destructor of its own, so a
+// write from a static object's destructor at exit still finds it sound.
+struct RunningMark;
+thread_local constinit const RunningMark *tlsInnermost = nullptr;
 
 struct RunningMark {
-    explicit RunningMark(const QVRDatabaseReadWriteQueue *queue) { tlsRunningQueues.push_back(queue); }
-    ~RunningMark() { tlsRunningQueues.pop_back(); }
+    explicit RunningMark(const QVRDatabaseReadWriteQueue *queue) : queue(queue), outer(tlsInnermost)
+    {
+        tlsInnermost = this;
+    }
+    ~RunningMark() { tlsInnermost = outer; }
+    RunningMark(const RunningMark &) = delete;
+    RunningMark &operator=(const RunningMark &) = delete;
+    const QVRDatabaseReadWriteQueue *const queue;
+    const RunningMark *const outer;
 };
 
 std::atomic<qint64> savePointCounter{0};
@@ -138,8 +147,8 @@ void QVRDatabaseReadWriteQueue::checkpointSoon()
 
 bool QVRDatabaseReadWriteQueue::isInsideBlock() const
 {
-    for (const QVRDatabaseReadWriteQueue *queue : tlsRunningQueues) {
-        if (queue == this)
+    for (const RunningMark *mark = tlsInnermost; mark; mark = mark->outer) {
+        if (mark->queue == this)
             return true;
     }
     return false;
