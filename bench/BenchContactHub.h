@@ -31,7 +31,7 @@ private:
 };
 
 // Stores `count` generated colleagues (no leavers) of the member in the
-// company, in one transaction.
+// company, in one transaction (the table made when missing).
 inline void storeGeneratedColleagues(const QString &mid, const QString &coId, int count, quint64 seed)
 {
     QVRDBMapper::Records rows;
@@ -51,5 +51,7 @@ inline void storeGeneratedColleagues(const QString &mid, const QString &coId, in
         c->status = quint64(p.status);
         rows.append(c);
     }
-    QVRDBHelper::shareDBHelper()->insertToDB(rows);
+    QVRDBHelper *db = QVRDBHelper::shareDBHelper();
+    db->createTableWithModelClass<CompanyContactData>();
+    db->insertToDB(rows);
 }
