@@ -238,8 +238,15 @@ QVRJsonModelPtr QVRJsonModel::objectFromDictionary(const QMetaObject *cls, const
 // One write through the meta-object, then the observers of the key.
 static bool writeProperty(QVRJsonModel *model, const Helper::Property &p, QVariant value)
 {
-    if (!p.meta.writeOnGadget(model, std::move(value)))
+    if (p.staticMetacall && !p.readOnly && p.type == value.metaType() && p.type != QMetaType::fromType<QVariant>()) {
+        // Already of the property's type (most members): nothing to convert.
+        int status = -1;
+        int flags = 0;
+        void *argv[] = {value.data(), &value, &status, &flags};
+        p.staticMetacall(reinterpret_cast<QObject *>(model), QMetaObject::WriteProperty, p.relativeIndex, argv);
+    } else if (!p.meta.writeOnGadget(model, std::move(value))) {
         return false;
+    }
     if (QVRPropertyObservationTable *table = model->observationTable(false))
         table->propertyChanged(p.name);
     return true;

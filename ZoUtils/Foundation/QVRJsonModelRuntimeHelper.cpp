@@ -34,6 +34,10 @@ std::unique_ptr<QVRJsonModelRuntimeHelper::ClassInfo> buildClassInfo(const QMeta
             p.type = meta.metaType();
             p.kind = QVRJsonModelRuntimeHelper::kindOfType(p.type);
             p.readOnly = !meta.isWritable();
+            if (mo->d.static_metacall) {
+                p.staticMetacall = mo->d.static_metacall;
+                p.relativeIndex = i - mo->propertyOffset();
+            }
             if (p.kind == QVRJsonModelRuntimeHelper::Kind::Model)
                 p.modelClass = QVRModelRegistry::classOfPointerType(p.type);
             else if (p.kind == QVRJsonModelRuntimeHelper::Kind::ModelList)

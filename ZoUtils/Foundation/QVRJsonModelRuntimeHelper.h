@@ -39,6 +39,10 @@ public:
         Kind kind = Kind::Other;
         bool readOnly = true;
         const QMetaObject *modelClass = nullptr;  // for Model and ModelList
+        // The declaring class's own call, for a write of a value of the
+        // property's exact type without the checks of QMetaProperty::write.
+        QMetaObject::Data::StaticMetacallFunction staticMetacall = nullptr;
+        int relativeIndex = -1;
     };
 
     struct ClassInfo {

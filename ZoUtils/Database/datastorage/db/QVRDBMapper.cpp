@@ -54,7 +54,11 @@ void readBindValue(const QVRDBProperty &column, const QVRDBRecord &record, const
         case QMetaType::QString: {
             QString value;
             column.readDirect(gadget, &value);
-            sink(value.isNull() ? QString(QLatin1String("")) : value);
+            // Handed on as read: a copy per column would cost a reference
+            // count each way.
+            if (value.isNull())
+                value = QString(QLatin1String(""));
+            sink(std::as_const(value));
             return;
         }
         case QMetaType::Int: {

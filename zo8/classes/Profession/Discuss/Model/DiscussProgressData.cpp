@@ -55,7 +55,9 @@ DiscussProgressData::~DiscussProgressData() = default;
 
 QStringList DiscussProgressData::jsonKeys()
 {
-    return {QStringLiteral("files"), QStringLiteral("locusContent"), QStringLiteral("link")};
+    // Built once: every pulled message asks.
+    static const QStringList keys{QStringLiteral("files"), QStringLiteral("locusContent"), QStringLiteral("link")};
+    return keys;
 }
 
 QString DiscussProgressData::createPrimaryKey() const
