@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMutex>
 
+#include <atomic>
 #include <list>
 
 struct QVRMemoryCache::Private {
@@ -18,9 +19,11 @@ struct QVRMemoryCache::Private {
     qint64 totalCost = 0;
     qint64 limit = 0;
     EvictionDelegate delegate;
+    std::atomic<quint64> generation{0};
 
     void erase(std::list<Entry>::iterator it)
     {
+        generation.fetch_add(1, std::memory_order_release);
         totalCost -= it->cost;
         index.remove(it->key);
         entries.erase(it);
@@ -119,6 +122,7 @@ void QVRMemoryCache::removeObjectForKey(const QString &key)
 void QVRMemoryCache::removeAllObjects()
 {
     QMutexLocker locker(&d->lock);
+    d->generation.fetch_add(1, std::memory_order_release);
     d->entries.clear();
     d->index.clear();
     d->totalCost = 0;
@@ -134,4 +138,9 @@ int QVRMemoryCache::count() const
 {
     QMutexLocker locker(&d->lock);
     return int(d->entries.size());
+}
+
+quint64 QVRMemoryCache::generation() const
+{
+    return d->generation.load(std::memory_order_acquire);
 }

@@ -31,6 +31,9 @@ public:
     void removeAllObjects();
     bool contains(const QString &key) const;
     int count() const;
+    // Moves on whenever an object leaves (removed, replaced, evicted or
+    // cleared): an object found while it stays the same is still held.
+    quint64 generation() const;
 
 private:
     struct Private;

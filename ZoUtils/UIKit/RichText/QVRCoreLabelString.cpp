@@ -144,28 +144,34 @@ size_t qHash(const LayoutInput &input, size_t seed = 0)
                       input.inTalk);
 }
 
-// The digests of recent layouts, in two generations: when the newer one is
-// full it becomes the older and the oldest goes, and a digest found in the
+// The keys of recent layouts, in two generations: when the newer one is
+// full it becomes the older and the oldest goes, and a key found in the
 // older is carried over, so what is in use stays. Equal inputs give equal
-// digests forever, so nothing here is ever stale. Numbers compare by their
-// bits, so that a NaN finds its own entry.
-class DigestMemo {
+// keys forever, so no key here is ever stale. Numbers compare by their
+// bits, so that a NaN finds its own entry. Beside its key an entry keeps
+// the size last found for it in the height cache, with that cache's
+// generation then: the same generation means the cache still holds it.
+class LayoutMemo {
 public:
-    using Digest = std::array<char, 16>;
     using Input = LayoutInput;
+    struct Entry {
+        QString key;
+        std::shared_ptr<QVRStringSize> size;
+        quint64 generation = 0;
+    };
 
-    const Digest *find(const Input &input)
+    Entry *find(const Input &input)
     {
-        if (const auto it = m_newer.constFind(input); it != m_newer.cend())
+        if (const auto it = m_newer.find(input); it != m_newer.end())
             return &it.value();
         const auto old = m_older.constFind(input);
         if (old == m_older.cend())
             return nullptr;
-        const Digest digest = old.value();
-        return &keep(input, digest);
+        const Entry entry = old.value();
+        return &keep(input, entry);
     }
 
-    const Digest &keep(const Input &input, const Digest &digest)
+    Entry &keep(const Input &input, const Entry &entry)
     {
         if (m_newer.size() >= kEntries || m_newerChars >= kChars) {
             m_older = std::move(m_newer);
@@ -173,7 +179,7 @@ public:
             m_newerChars = 0;
         }
         m_newerChars += input.text.size();
-        return m_newer.insert(input, digest).value();
+        return m_newer.insert(input, entry).value();
     }
 
 private:
@@ -181,10 +187,35 @@ private:
     // characters of the texts they keep alive.
     static constexpr qsizetype kEntries = 1 << 15;
     static constexpr qsizetype kChars = 1 << 20;
-    QHash<Input, Digest> m_newer;
-    QHash<Input, Digest> m_older;
+    QHash<Input, Entry> m_newer;
+    QHash<Input, Entry> m_older;
     qsizetype m_newerChars = 0;
 };
+
+// The calling thread's memo entry of a layout, made when missing.
+LayoutMemo::Entry &layoutEntry(const QString &string, const QFont &font, double width, int numberOfLines,
+                               QVRMatchParserDelegate *delegate, const QVariant &context, bool inTalk)
+{
+    const QString delegateKey = delegate ? delegate->primaryKey(context) : QStringLiteral("(null)");
+    const QString family = fontName(font);
+    // Every row height asks for its key, warm or cold, and the digest costs
+    // more than the cache look-up it leads to: the keys of the layouts asked
+    // for lately are kept per thread.
+    thread_local LayoutMemo memo;
+    const double size = fontSize(font);
+    const LayoutMemo::Input input{string,
+                                  delegateKey,
+                                  family,
+                                  std::bit_cast<quint64>(width),
+                                  std::bit_cast<quint64>(size),
+                                  numberOfLines,
+                                  inTalk};
+    if (LayoutMemo::Entry *entry = memo.find(input))
+        return *entry;
+    LayoutMemo::Entry entry;
+    entry.key = hexText(layoutDigest(string, width, numberOfLines, delegateKey, family, size, inTalk));
+    return memo.keep(input, entry);
+}
 
 std::shared_ptr<MatchParser> buildParser(const QString &string, const QFont &font, double width, int numberOfLines,
                                          QVRMatchParserDelegate *delegate, const QVariant &context, bool inTalk)
@@ -254,25 +285,7 @@ QVRMemoryCache &QVRCoreLabelString::shareHegihtCache()
 QString QVRCoreLabelString::cacheKey(const QString &string, const QFont &font, double width, int numberOfLines,
                                      QVRMatchParserDelegate *delegate, const QVariant &context, bool inTalk)
 {
-    const QString delegateKey = delegate ? delegate->primaryKey(context) : QStringLiteral("(null)");
-    const QString family = fontName(font);
-    // Every row height asks for its key, warm or cold, and the digest costs
-    // more than the cache look-up it leads to: the digests of the layouts
-    // asked for lately are kept per thread.
-    thread_local DigestMemo memo;
-    const double size = fontSize(font);
-    const DigestMemo::Input input{string,
-                                  delegateKey,
-                                  family,
-                                  std::bit_cast<quint64>(width),
-                                  std::bit_cast<quint64>(size),
-                                  numberOfLines,
-                                  inTalk};
-    if (const DigestMemo::Digest *digest = memo.find(input))
-        return hexText(*digest);
-    const DigestMemo::Digest digest = layoutDigest(string, width, numberOfLines, delegateKey, family, size, inTalk);
-    memo.keep(input, digest);
-    return hexText(digest);
+    return layoutEntry(string, font, width, numberOfLines, delegate, context, inTalk).key;
 }
 
 std::shared_ptr<MatchParser> QVRCoreLabelString::calculate(const QString &string, const QFont &font, double width,
@@ -289,11 +302,22 @@ std::shared_ptr<QVRStringSize> QVRCoreLabelString::calculateSize(const QString &
                                                                  const QVariant &context, const Complete &complete,
                                                                  bool inTalk)
 {
-    const QString key = cacheKey(string, font, width, numberOfLines, delegate, context, inTalk);
+    LayoutMemo::Entry &entry = layoutEntry(string, font, width, numberOfLines, delegate, context, inTalk);
     QVRMemoryCache &heights = shareHegihtCache();
+    // Warm rows (every height of a table asked again) end here: nothing has
+    // left the height cache since this thread found the size in it.
+    const quint64 generation = heights.generation();
+    if (entry.size && entry.generation == generation)
+        return entry.size;
+    const QString key = entry.key;
     const QVariant cached = heights.objectForKey(key);
-    if (cached.isValid())
-        return cached.value<std::shared_ptr<QVRStringSize>>();
+    if (cached.isValid()) {
+        auto size = cached.value<std::shared_ptr<QVRStringSize>>();
+        entry.size = size;
+        entry.generation = generation;
+        return size;
+    }
+    entry.size.reset();
     auto parser = parserFor(key, string, font, width, numberOfLines, delegate, context, inTalk);
     auto size = std::make_shared<QVRStringSize>();
     size->height = parser->height();

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+
 namespace {
 
 // A delegate whose key part and chat set-up the test controls.
@@ -237,6 +241,54 @@ TEST_F(LayoutTest, SizeCacheHitSkipsCompletionUntilCleared)
     auto third = QVRCoreLabelString::calculateSize(text, font, 200, 0, &delegate, {}, count);
     EXPECT_EQ(completions, 2);
     EXPECT_EQ(third->height, first->height);
+}
+
+// A warm size is answered without asking the height cache, but only while
+// nothing left it: each way out makes the next call lay the text out again.
+TEST_F(LayoutTest, AWarmSizeIsLaidOutAgainOnceItsEntryLeftTheHeightCacheAnyWay)
+{
+    const QString text = QStringLiteral("再量一次 [微笑]");
+    QVRMemoryCache &heights = QVRCoreLabelString::shareHegihtCache();
+    const QString key = QVRCoreLabelString::cacheKey(text, font, 200, 0, &delegate, {}, false);
+    const qint64 limit = heights.totalCostLimit();
+    const std::pair<const char *, std::function<void()>> ways[] = {
+        {"removed", [&] { heights.removeObjectForKey(key); }},
+        {"replaced", [&] { heights.setObject(QVariant::fromValue(std::make_shared<QVRStringSize>()), key, 1); }},
+        {"cleared", [&] { heights.removeAllObjects(); }},
+        {"evicted", [&] {
+             heights.setTotalCostLimit(1);
+             heights.setObject(QVariant(1), QStringLiteral("other"), 1);
+             heights.setTotalCostLimit(limit);
+         }},
+    };
+    for (const auto &[name, leave] : ways) {
+        SCOPED_TRACE(name);
+        heights.removeAllObjects();
+        int completions = 0;
+        auto count = [&](const std::shared_ptr<MatchParser> &) { ++completions; };
+        const auto first = QVRCoreLabelString::calculateSize(text, font, 200, 0, &delegate, {}, count);
+        EXPECT_EQ(QVRCoreLabelString::calculateSize(text, font, 200, 0, &delegate, {}, count).get(), first.get());
+        EXPECT_EQ(QVRCoreLabelString::calculateSize(text, font, 200, 0, &delegate, {}, count).get(), first.get());
+        EXPECT_EQ(completions, 1);
+
+        const quint64 before = heights.generation();
+        leave();
+        EXPECT_NE(heights.generation(), before);
+        const auto again = QVRCoreLabelString::calculateSize(text, font, 200, 0, &delegate, {}, count);
+        if (std::string(name) == "replaced") {
+            // The cache's own object is the answer, not the one kept before.
+            EXPECT_NE(again.get(), first.get());
+            EXPECT_EQ(completions, 1);
+        } else {
+            EXPECT_EQ(completions, 2);
+            EXPECT_EQ(again->height, first->height);
+        }
+    }
+    // Looking up and adding other entries leaves what was found in place.
+    const quint64 steady = heights.generation();
+    heights.objectForKey(key);
+    heights.setObject(QVariant(2), QStringLiteral("another"), 1);
+    EXPECT_EQ(heights.generation(), steady);
 }
 
 TEST_F(LayoutTest, CachesAreBounded)
