@@ -1,6 +1,7 @@
 #include "Dispatch.h"
 
 #include "Log.h"
+#include "RunningMarks.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -28,29 +29,12 @@ using Clock = std::chrono::steady_clock;
 // QCoreApplication exists yet (static initialisation runs there).
 const std::thread::id s_initialThread = std::this_thread::get_id();
 
-// Queues (and operation queues) whose blocks the calling thread is running,
-// innermost first: a chain through the scopes on its stack. A plain pointer
-// has no destructor, so a sync from a static object's destructor at exit
-// (after the thread's own objects went) still finds a sound chain.
-struct ContextScope;
-thread_local constinit const ContextScope *t_innermost = nullptr;
-
-struct ContextScope {
-    explicit ContextScope(const void *context) : context(context), outer(t_innermost) { t_innermost = this; }
-    ~ContextScope() { t_innermost = outer; }
-    ContextScope(const ContextScope &) = delete;
-    ContextScope &operator=(const ContextScope &) = delete;
-    const void *const context;
-    const ContextScope *const outer;
-};
+// Queues (and operation queues) whose blocks the calling thread is running.
+using ContextScope = RunningMark<void>;
 
 bool threadRuns(const void *context)
 {
-    for (const ContextScope *scope = t_innermost; context && scope; scope = scope->outer) {
-        if (scope->context == context)
-            return true;
-    }
-    return false;
+    return ContextScope::runs(context);
 }
 
 // What the main thread is blocked on (a queue it syncs on, an operation queue

@@ -4,6 +4,7 @@
 #include "QVRResultSet.h"
 #include "foundation/Dispatch.h"
 #include "foundation/Log.h"
+#include "foundation/RunningMarks.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,23 +13,8 @@
 
 namespace {
 
-// Queues whose block the current thread is running, innermost first: a
-// chain through the marks on its stack, with no destructor of its own, so a
-// write from a static object's destructor at exit still finds it sound.
-struct RunningMark;
-thread_local constinit const RunningMark *tlsInnermost = nullptr;
-
-struct RunningMark {
-    explicit RunningMark(const QVRDatabaseReadWriteQueue *queue) : queue(queue), outer(tlsInnermost)
-    {
-        tlsInnermost = this;
-    }
-    ~RunningMark() { tlsInnermost = outer; }
-    RunningMark(const RunningMark &) = delete;
-    RunningMark &operator=(const RunningMark &) = delete;
-    const QVRDatabaseReadWriteQueue *const queue;
-    const RunningMark *const outer;
-};
+// Queues whose block the current thread is running.
+using QueueMark = RunningMark<QVRDatabaseReadWriteQueue>;
 
 std::atomic<qint64> savePointCounter{0};
 
@@ -147,11 +133,7 @@ void QVRDatabaseReadWriteQueue::checkpointSoon()
 
 bool QVRDatabaseReadWriteQueue::isInsideBlock() const
 {
-    for (const RunningMark *mark = tlsInnermost; mark; mark = mark->outer) {
-        if (mark->queue == this)
-            return true;
-    }
-    return false;
+    return QueueMark::runs(this);
 }
 
 bool QVRDatabaseReadWriteQueue::refuseReentry(const char *operation) const
@@ -253,7 +235,7 @@ bool QVRDatabaseReadWriteQueue::readDatabase(const Block &block)
         DatabasePtr db;
         ~Lent() { queue->pushDatabaseBackInPool(db); }
     } lent{this, lendReader()};
-    RunningMark mark(this);
+    QueueMark mark(this);
     block(lent.db.get());
     return true;
 }
@@ -267,7 +249,7 @@ bool QVRDatabaseReadWriteQueue::writeDatabase(const Block &block)
         Log::warning(QStringLiteral("Could not reopen the database at path %1").arg(path_));
     QVRDatabase *db = writer_.get();
     {
-        RunningMark mark(this);
+        QueueMark mark(this);
         block(db);
     }
     writeGeneration_.fetch_add(1, std::memory_order_acq_rel);
