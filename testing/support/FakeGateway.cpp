@@ -61,7 +61,7 @@ struct FakeGateway::Private {
         int failStatus = 0;
         bool stalled = false;
         qint64 stallAfter = 0;
-        QByteArray disposition;  // pages only
+        QByteArray disposition = {};  // pages only
     };
 
     mutable std::mutex mutex;

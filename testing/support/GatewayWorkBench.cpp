@@ -36,7 +36,7 @@ void GatewayWorkBench::install()
                 QJsonObject plug = value.toObject();
                 plug.insert(QStringLiteral("coId"), coId);
                 // Addresses of the world stand for the gateway's own.
-                for (const QString key : {QStringLiteral("plugUrl"), QStringLiteral("plugLogo")}) {
+                for (const QString &key : {QStringLiteral("plugUrl"), QStringLiteral("plugLogo")}) {
                     const QString url = plug.value(key).toString();
                     if (!url.isEmpty())
                         plug.insert(key, QString(url).replace(QStringLiteral("{base}"), base));

@@ -109,8 +109,9 @@ TEST_F(GatewayCrmRecordEditorTest, PublishingChecksTheClientSummaryAndFiles)
     EXPECT_EQ(ask("1524", "10001", {{"customerId", mine}}).value("ret").toInt(), 1);
     // The other followers were told.
     for (const QString &follower : client("10001", true, false).value("mids").toString().split(','))
-        if (follower != QLatin1String("10001") && !follower.isEmpty())
+        if (follower != QLatin1String("10001") && !follower.isEmpty()) {
             EXPECT_FALSE(messages->inbox(follower).isEmpty()) << follower.toStdString();
+        }
 }
 
 TEST_F(GatewayCrmRecordEditorTest, TheOfficeQuestionAndServerDraftsOfTheirOwner)

@@ -167,8 +167,9 @@ TEST_F(GatewayProjectsTest, ScreenRequestsHoldTheirRights)
     for (const Case &c : cases) {
         const QJsonObject answer = call(c.mid, c.itype, c.pairs);
         EXPECT_EQ(answer.value("ret").toInt() >= 0, c.accepted) << c.what;
-        if (!c.accepted)
+        if (!c.accepted) {
             EXPECT_FALSE(answer.value("msg").toString().isEmpty()) << c.what;
+        }
     }
     EXPECT_EQ(projects->project(kMeeting).value("target").toString(), QStringLiteral("新目标"));
     EXPECT_EQ(projects->project(kOffice).value("status").toInt(), 2);

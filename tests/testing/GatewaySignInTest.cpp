@@ -220,7 +220,7 @@ TEST_F(GatewaySignInTest, ListsKeepToTheDepartmentAndToWhatTheViewerMaySee)
     EXPECT_NE(call("10001", GatewaySignIn::kRecords, {{"departmentId", "30003 or 1=1"}}).value("ret").toInt(), 0);
 
     // Today's summary: the company, then one department.
-    for (const QString mid : {QStringLiteral("10001"), QStringLiteral("10002")})
+    for (const QString &mid : {QStringLiteral("10001"), QStringLiteral("10002")})
         ASSERT_EQ(call(mid, GatewaySignIn::kSignIn, {{"pointx", "30.27"}, {"pointy", "120.15"}, {"mac", "device-" + mid}})
                       .value("ret")
                       .toInt(),

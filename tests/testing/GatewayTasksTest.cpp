@@ -182,8 +182,9 @@ TEST_F(GatewayTasksTest, FilesAreAttachedByKeyAndDeletedWithTheRight)
     // wangqiang (role 2) may delete any; lina only her own.
     const QString theirs = files.last().toObject().value("mid").toString() == "10002"
                                ? QString() : files.last().toObject().value("tfId").toString();
-    if (!theirs.isEmpty())
+    if (!theirs.isEmpty()) {
         EXPECT_LT(call("10002", 721, {{"tfId", theirs}}).value("ret").toInt(), 0);
+    }
     EXPECT_EQ(call("10002", 721, {{"tfId", newest.value("tfId").toString()}}).value("ret").toInt(), 0);
     EXPECT_EQ(call("10003", 721, {{"tfId", files.last().toObject().value("tfId").toString()}}).value("ret").toInt(), 0);
     EXPECT_LT(call("10003", 721, {{"tfId", newest.value("tfId").toString()}}).value("ret").toInt(), 0);

@@ -323,10 +323,11 @@ TEST(MatchParserTest, ClosingPunctuationNeverStartsALine)
             for (int i = 0; i < frame->lineCount(); ++i) {
                 const QTextLine line = frame->lineAt(i);
                 covered += line.textLength();
-                if (i > 0 && line.textLength() > 0)
+                if (i > 0 && line.textLength() > 0) {
                     EXPECT_FALSE(closing.contains(laid.at(line.textStart())))
                         << c.name << " at width " << width << ": line " << i << " starts "
                         << laid.mid(line.textStart(), 4).toStdString();
+                }
             }
             EXPECT_EQ(covered, laid.size()) << c.name << " at width " << width;
             EXPECT_EQ(parser.numberOfTotalLines(), frame->lineCount()) << c.name << " at width " << width;

@@ -202,8 +202,9 @@ TEST_F(LayoutTest, KeptDigestsStayRightPastTheirBound)
         for (int i = 0; i < 40000; ++i) {
             const QString text = QString::number(i);
             const QString key = QVRCoreLabelString::cacheKey(text, font, 200, 0, &delegate, {}, false);
-            if (i < 100 || i % 997 == 0)
+            if (i < 100 || i % 997 == 0) {
                 ASSERT_EQ(key, expected(text)) << "round " << round << " text " << i;
+            }
         }
         for (int i = 0; i < 100; ++i)
             ASSERT_EQ(QVRCoreLabelString::cacheKey(QString::number(i), font, 200, 0, &delegate, {}, false),

@@ -87,8 +87,9 @@ TEST(VCardAddressBookTest, CardsYieldTheirFirstValuesAndBrokenCardsAreSkipped)
         EXPECT_EQ(p.firstPhone, expected[i].phone ? QString::fromUtf8(expected[i].phone) : QString());
         EXPECT_EQ(p.firstPhone.isNull(), expected[i].phone == nullptr);
         EXPECT_EQ(p.firstEmail.isNull(), expected[i].email == nullptr);
-        if (expected[i].email)
+        if (expected[i].email) {
             EXPECT_EQ(p.firstEmail, QString::fromUtf8(expected[i].email));
+        }
         EXPECT_EQ(p.modificationDate != fileTime, expected[i].revision);
     }
     EXPECT_EQ(cards[0].person.imageData, kPng);
@@ -198,8 +199,9 @@ TEST(VCardAddressBookTest, ABadIdMapIsRepairedSoThatNoTwoPeopleShareAnId)
         for (int i = 0; i < 3; ++i) {
             EXPECT_GE(people[i].recordId, 1) << i;
             EXPECT_LE(people[i].recordId, kLargestExactId) << i;
-            if (expected[i])
+            if (expected[i]) {
                 EXPECT_EQ(people[i].recordId, expected[i]) << i;
+            }
             seen.insert(people[i].recordId);
         }
         EXPECT_EQ(seen.size(), 3);

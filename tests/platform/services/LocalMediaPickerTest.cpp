@@ -179,10 +179,12 @@ TEST_F(LocalMediaPickerTest, WithoutACameraTheChooserOpensInsideTheWindow)
         ASSERT_TRUE(waitUntil([&] { return results.size() == before + 1; })) << c.name;
         const MediaPicker::Result &r = results.last();
         EXPECT_EQ(!r.cancelled, c.picked) << c.name;
-        if (c.picked && c.type == MediaPicker::MediaType::Image)
+        if (c.picked && c.type == MediaPicker::MediaType::Image) {
             EXPECT_EQ(r.originalImage.size(), QSize(300, 200)) << c.name;
-        if (c.picked && c.type == MediaPicker::MediaType::Movie)
+        }
+        if (c.picked && c.type == MediaPicker::MediaType::Movie) {
             EXPECT_EQ(QFileInfo(r.mediaPath).fileName(), c.file) << c.name;
+        }
         if (pickers.last())
             pickers.last()->dismissViewController(false);
         ScreenTestHelpers::settle();

@@ -68,8 +68,9 @@ TEST_F(ScreenTestFixture, ALabelShowsAtMostItsLinesTheLastEndedWithAnEllipsis)
             EXPECT_EQ(label->text(), c.text) << what;
             EXPECT_LE(drawnLines(label), c.lines) << what << ": " << qPrintable(shown);
             EXPECT_EQ(shown.endsWith(QChar(0x2026)), c.cut) << what << ": " << qPrintable(shown);
-            if (!c.cut)
+            if (!c.cut) {
                 EXPECT_EQ(shown, c.text) << what;
+            }
             EXPECT_LE(label->heightForWidth(c.width), c.lines * label->fontMetrics().lineSpacing()) << what;
             // Turned to a narrower frame, it is cut again for that width.
             label->resize(c.width - 40, 80);

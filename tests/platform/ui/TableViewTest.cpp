@@ -515,8 +515,9 @@ TEST_F(TableViewTest, ASwipedRowSlidesItsWholeContentAsideAndATapSlidesItBack)
         {"on another row", cell->mapTo(viewport, cell->rect().center()) + QPoint(0, 44 * 3)},
     };
     for (const Case &c : taps) {
-        if (!cell->isShowingSwipeActions())
+        if (!cell->isShowingSwipeActions()) {
             ASSERT_TRUE(table->revealSwipeActions({0, 1})) << c.name;
+        }
         HandInput::tap(viewport, c.tap);
         ScreenTestHelpers::settle();
         EXPECT_FALSE(cell->isShowingSwipeActions()) << c.name;

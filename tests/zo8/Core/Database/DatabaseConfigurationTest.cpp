@@ -161,8 +161,9 @@ TEST_F(DatabaseConfigurationTest, FreshInstallCreatesEveryKnownTable)
     // Which classes a test program links varies with the build, so the
     // listed tables without a class are read from the registry.
     for (const auto &table : DatabaseConfiguration::tableList())
-        if (!DatabaseConfiguration::recordClass(table.className))
+        if (!DatabaseConfiguration::recordClass(table.className)) {
             EXPECT_FALSE(tableExists(table.className)) << table.className.toStdString();
+        }
 }
 
 TEST_F(DatabaseConfigurationTest, AStoredChatTableGainsTheIndexesOfItsPagesAndSendNumbers)

@@ -100,8 +100,9 @@ TEST_F(ApprovalScreensTest, CellStatusesPerTab)
         const auto approver = ApprovalListCell::statusForApprover(a);
         EXPECT_EQ(mine.text, c.byApproval ? QString::fromUtf8(c.byApproval) : QString()) << c.aStatus << c.dStatus;
         EXPECT_EQ(approver.text, c.forApprover ? QString::fromUtf8(c.forApprover) : QString()) << c.aStatus << c.dStatus;
-        if (c.forApprover && c.aStatus != 1)
+        if (c.forApprover && c.aStatus != 1) {
             EXPECT_EQ(approver.grey, c.grey);
+        }
     }
     // An attendance exception is named after its applicant, empty when unknown.
     ApprovalData attendance;
@@ -174,14 +175,14 @@ TEST_F(ApprovalScreensTest, TabsLoadOnceAndTheRedDotCountsTheListsCompany)
     auto sent = std::make_shared<PelmoMsgSenderModel>();
     sent->msgType = 14;
     sent->setTransportStatus(3);
-    screen->uploadStatusChanged(Notification{QString(), QVariant::fromValue(QVRJsonModelPtr(sent))});
+    screen->uploadStatusChanged(Notification{QString(), QVariant::fromValue(QVRJsonModelPtr(sent)), {}});
     sent->msgType = 21;
     sent->setTransportStatus(2);
-    screen->uploadStatusChanged(Notification{QString(), QVariant::fromValue(QVRJsonModelPtr(sent))});
+    screen->uploadStatusChanged(Notification{QString(), QVariant::fromValue(QVRJsonModelPtr(sent)), {}});
     waitUntil([] { return false; }, 150);
     EXPECT_EQ(gateway.requests(1811).size(), 7);
     sent->setTransportStatus(3);
-    screen->uploadStatusChanged(Notification{QString(), QVariant::fromValue(QVRJsonModelPtr(sent))});
+    screen->uploadStatusChanged(Notification{QString(), QVariant::fromValue(QVRJsonModelPtr(sent)), {}});
     waitForLists(8);
     EXPECT_EQ(gateway.requests(1811).last().value("mType"), QStringLiteral("1"));
 }

@@ -247,8 +247,9 @@ TEST_F(AttendAutoSignInTest, SevenDaysFromTheRule)
     };
     for (const auto &c : cases) {
         db()->deleteWithClass(QVRRecordClass::of<AttendHolidayDayData>(), QVRDBWhere());
-        if (c.storeHoliday)
+        if (c.storeHoliday) {
             ASSERT_TRUE(holiday->inserToStorage());
+        }
         AttendanceRuleData r = base();
         if (c.edit)
             c.edit(r);

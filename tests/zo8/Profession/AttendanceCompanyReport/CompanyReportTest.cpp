@@ -566,8 +566,9 @@ TEST_F(CompanyReportTest, TheFilterPanelsMemberRowsHoldTheirNameAndDepartmentAtE
         auto *row = qobject_cast<ContactBaseTableViewCell *>(panel->resultTable()->cellForRow(IndexPath{0, 0}));
         ASSERT_NE(row, nullptr);
         ASSERT_FALSE(row->departmentName()->text().isEmpty());
-        if (size == 16)
+        if (size == 16) {
             EXPECT_EQ(row->height(), 55);
+        }
         for (const Label *label : {row->name(), row->departmentName()}) {
             SCOPED_TRACE(label->text().toStdString());
             const QRect inRow(label->mapTo(row, QPoint(0, 0)), label->size());
@@ -599,8 +600,9 @@ TEST_F(CompanyReportTest, ARowsTextsTakeTheChosenSizeAndStayWholeInTheRow)
                 continue;
             ++texts;
             SCOPED_TRACE(label->text().toStdString());
-            if (label->attributedText().isEmpty())
+            if (label->attributedText().isEmpty()) {
                 EXPECT_EQ(static_cast<const QLabel *>(label)->text(), label->text());
+            }
             EXPECT_GE(label->height(), label->fontMetrics().height());
             EXPECT_GE(label->geometry().top(), 0);
             EXPECT_LE(label->geometry().bottom(), row->height() - 1);
@@ -618,8 +620,9 @@ TEST_F(CompanyReportTest, ARowsTextsTakeTheChosenSizeAndStayWholeInTheRow)
         const int section = screen->tableView()->numberOfSections() - 1;
         auto *member = qobject_cast<AttendReportTableViewCell *>(screen->tableView()->cellForRow(IndexPath{section, 0}));
         ASSERT_TRUE(member);
-        if (size == 16)
+        if (size == 16) {
             EXPECT_EQ(member->height(), 55);
+        }
         whole({member->name(), member->all(), member->abnormal(), member->today()}, member->contentView(), 3);
         ASSERT_TRUE(waitUntil([&] { return !screen->attendDetial().isEmpty(); }));
         AttendDepartHeadCell *head = screen->departCell();

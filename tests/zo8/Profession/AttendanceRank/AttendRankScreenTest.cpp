@@ -340,8 +340,9 @@ TEST_F(AttendRankScreenTest, ARowsTextsTakeTheChosenSizeAndStayWholeInTheRow)
         AttendRankCell *lina = row(screen, 1);
         ASSERT_NE(lina, nullptr);
         ASSERT_FALSE(lina->detialLabel()->text().isEmpty());
-        if (size == 16)
+        if (size == 16) {
             EXPECT_EQ(lina->height(), 55);
+        }
         const QWidget *content = lina->nameLabel()->parentWidget();
         for (const Label *label : {lina->nameLabel(), lina->detialLabel(), lina->timeLabel(), lina->rankNumLabel()}) {
             if (label->isHidden())

@@ -199,9 +199,10 @@ TEST_F(AttendCustomWorkdayTest, HolidayDaysOfTheYearAreBadgedAndStored)
     // The badge does not change the day's colour: 11 October is a weekend day
     // or a weekday as the calendar has it.
     const QDate eleventh(year, 10, 11);
-    if (eleventh != QDate::currentDate())
+    if (eleventh != QDate::currentDate()) {
         EXPECT_EQ(cell.buttonForDay(11)->titleColorForState(Button::Normal),
                   eleventh.dayOfWeek() <= 5 ? AttendWorkdayCanlenderCell::workColor() : AttendWorkdayCanlenderCell::restColor());
+    }
     // The same dates a year on are not badged.
     for (int i = 0; i < 12; ++i)
         cell.rightClick();

@@ -94,8 +94,9 @@ TEST_F(CompanyScreensTest, TheApplicationCarriesAReasonOnlyWhenThereIsOneAndWait
         ASSERT_TRUE(requested(GatewayCompanies::kCreateOrApply, before + 1));
         const GatewayRequest sent = *gateway.lastRequest(GatewayCompanies::kCreateOrApply);
         EXPECT_EQ(sent.pairs.contains("joinReason"), c.sent) << c.typed.toStdString();
-        if (c.sent)
+        if (c.sent) {
             EXPECT_EQ(sent.value("joinReason"), c.typed);
+        }
         EXPECT_EQ(sent.value("coNo"), "886004");
         EXPECT_EQ(sent.value("pushType"), "18");
         ASSERT_TRUE(waitUntil([&] { return qobject_cast<CoCompleteViewController *>(top()) != nullptr; }, 5000));

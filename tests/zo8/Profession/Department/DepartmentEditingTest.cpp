@@ -181,8 +181,9 @@ TEST_F(DepartmentEditingTest, CreatingSendsNameParentAndMembersAndStoresWhatTheS
         }
         // Nobody else moved in the cached list.
         for (const auto &colleague : cachedColleagues())
-            if (!c.mids.contains(colleague->mid))
+            if (!c.mids.contains(colleague->mid)) {
                 EXPECT_NE(colleague->departmentId, id) << qPrintable(colleague->mid);
+            }
         ScreenTestHelpers::settle();
         EXPECT_NE(nav->topViewController(), screen);
     }

@@ -807,8 +807,9 @@ TEST_F(DepartmentScreensTest, MemberRowsOfTheBrowsedTreeOfferAMoveToAdministrato
         open(root, {QStringLiteral("研发")});
         const auto actions = root->trailingSwipeActions(root->tableView(), IndexPath{0, rowOf(root, QStringLiteral("m1"))});
         EXPECT_EQ(actions.size(), role >= 2 ? 1 : 0) << role;
-        if (!actions.isEmpty())
+        if (!actions.isEmpty()) {
             EXPECT_EQ(actions.first().title, QStringLiteral("移动"));
+        }
         EXPECT_TRUE(root->trailingSwipeActions(root->tableView(), IndexPath{0, rowOf(root, QStringLiteral("研发"))}).isEmpty());
     }
     // Picking: no move.

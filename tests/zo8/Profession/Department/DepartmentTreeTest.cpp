@@ -234,8 +234,9 @@ TEST_F(DepartmentTreeTest, AReloadTakesUpTheMemberNodesOfTheSameColleaguesSetAsN
     std::reverse(people.begin(), people.end());
     const auto third = DepartmentTree::load(kCompany, people, {}, second);
     for (qsizetype i = 0; i < people.size(); ++i)
-        if (const Node &n = third.memberNodes.at(i))
+        if (const Node &n = third.memberNodes.at(i)) {
             EXPECT_EQ(DepartmentTree::colleagueOf(*n), people.at(i));
+        }
     EXPECT_EQ(flatten(third.departments).size(), flatten(first.departments).size());
     // The placed colleagues follow the new list, not the last build's.
     const auto fresh = DepartmentTree::load(kCompany, people, {});

@@ -243,7 +243,7 @@ TEST_F(FileSystemTest, AKeystrokeBurstShowsTheLastTextsAnswerWhateverArrivesLast
     auto *screen = open();
     ASSERT_TRUE(shown(1));
     // Each change of the text asks at once.
-    for (const QString text : {QStringLiteral("计"), QStringLiteral("计划"), QStringLiteral("计划书")})
+    for (const QString &text : {QStringLiteral("计"), QStringLiteral("计划"), QStringLiteral("计划书")})
         screen->searchBar()->setText(text);
     ASSERT_TRUE(waitFor([&] { return gateway.requests(1115).size() == 4; }));
     QThread::msleep(700);

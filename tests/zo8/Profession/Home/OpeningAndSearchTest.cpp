@@ -318,8 +318,9 @@ TEST_F(HomeTest, AFoundColleaguesRowHoldsItsTextsAtEveryFontSize)
         auto *row = qobject_cast<PelmoSearchContactListTableViewCell *>(results->cellForRow(IndexPath{1, 1}));
         ASSERT_NE(row, nullptr);
         ASSERT_EQ(row->departmentName()->text(), QStringLiteral("销售部一组"));
-        if (size == 16)
+        if (size == 16) {
             EXPECT_EQ(row->height(), PelmoViewLocalSearchDataSource::kRowHeight);
+        }
         for (const Label *label : {row->name(), row->departmentName(), row->coName()}) {
             SCOPED_TRACE(label->text().toStdString());
             const QRect inRow(label->mapTo(row, QPoint(0, 0)), label->size());

@@ -64,8 +64,9 @@ TEST_F(HomeTest, TabBadgeCountsEveryRowButTheMessageCentre)
         store(PelmoMsgReceivedModel::kCategoryExterior, 0, 1, QString(), QString(), true);
     showList();
     for (const auto &r : list->datas())
-        if (r->dataType == PelmoMsgGroupData::kTypeMessageCentre)
+        if (r->dataType == PelmoMsgGroupData::kTypeMessageCentre) {
             EXPECT_EQ(r->unReadCount, 5);
+        }
     EXPECT_EQ(app->pelmoBadge()->badgeValue(), 3);
 }
 

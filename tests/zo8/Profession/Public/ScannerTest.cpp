@@ -170,8 +170,9 @@ TEST_F(ScannerTest, EachKindOpensItsScreen)
                 : QString::fromLatin1(c.screen) == QLatin1String("FriendDetailInfoViewController")              ? top()->friendMid
                                                                                                                  : top()->url;
             EXPECT_EQ(value, c.expect);
-            if (QString::fromLatin1(c.screen) == QLatin1String("DiscussSearchViewController"))
+            if (QString::fromLatin1(c.screen) == QLatin1String("DiscussSearchViewController")) {
                 EXPECT_EQ(UIViewControllerPelmo::coId(top()), QStringLiteral("20001"));
+            }
             navigation->popViewController(false);
             ScreenTestHelpers::settle();
         } else {

@@ -93,12 +93,15 @@ TEST_F(ShareToolBarTest, ButtonsMoveTheBarBetweenKeyboardAndBoards)
         EXPECT_EQ(bar()->height(), under + 44.0);
         EXPECT_EQ(bar()->geometry(), QRect(0, hostHeight() - under - 44, 375, 44));
         const QRect board(0, hostHeight() - 216, 375, 216);
-        if (c.container)
+        if (c.container) {
             EXPECT_TRUE(waitUntil([&] { return bar()->containerView()->geometry() == board; }, 2000));
-        if (c.emoji)
+        }
+        if (c.emoji) {
             EXPECT_TRUE(waitUntil([&] { return bar()->emojiView()->geometry() == board; }, 2000));
-        if (c.voice)
+        }
+        if (c.voice) {
             EXPECT_TRUE(waitUntil([&] { return bar()->voiceView()->geometry() == board; }, 2000));
+        }
         window.reset();
         ScreenTestHelpers::settle();
     }
@@ -414,7 +417,7 @@ TEST_F(ShareToolBarTest, PlacePickerAnswerReachesTheHost)
 
 TEST_F(ShareToolBarTest, LayoutWithoutAttachmentsDropsTheFileButtons)
 {
-    for (const QString layout : {QString::fromLatin1(ShareToolBarController::kLayout),
+    for (const QString &layout : {QString::fromLatin1(ShareToolBarController::kLayout),
                                  QString::fromLatin1(ShareToolBarController::kLayoutCannotAddFile)}) {
         SCOPED_TRACE(qPrintable(layout));
         open(new ShareToolBarTestHost(layout));

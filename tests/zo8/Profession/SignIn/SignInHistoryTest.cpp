@@ -230,8 +230,9 @@ TEST_F(SignInHistoryTest, RecordRowsHeightsAndTaps)
         const double grid = QVRShowImageControl::heightForFileStr(record.files);
         SCOPED_TRACE(c.comm);
         EXPECT_NEAR(AttendSignInRecordCell::calculate(record), 102 + oneLine + (c.photos ? 10 + grid : 0), 0.5);
-        if (c.photos)
+        if (c.photos) {
             EXPECT_GT(grid, 0);
+        }
     }
 
     PlaceScreens::registerScreens();
@@ -536,8 +537,9 @@ TEST_F(SignInHistoryTest, TheDepartmentAndDraftRowsTakeTheChosenSizeAndStayWhole
         auto *depart = qobject_cast<SignInDepartHeadCell *>(screen->tableView()->cellForRow(IndexPath{0, 0}));
         auto *row = qobject_cast<SignInDraftTableViewCell *>(screen->tableView()->cellForRow(IndexPath{1, 0}));
         ASSERT_TRUE(depart && row);
-        if (size == 16)
+        if (size == 16) {
             EXPECT_EQ(row->height(), 55);
+        }
         EXPECT_EQ(depart->height(), SignInDepartHeadCell::kHeight);
         QList<int> sizes;
         for (const Label *label : {depart->departLabel(), depart->detialLabel(), row->addr(), row->time()}) {

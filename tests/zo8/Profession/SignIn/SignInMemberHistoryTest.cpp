@@ -111,8 +111,9 @@ TEST_F(SignInMemberHistoryTest, HeadingsStandWhereTheDayChangesAndHeightsFollow)
         cell.configuration(c.record, c.above);
         EXPECT_EQ(cell.topHeight(), c.top);
         EXPECT_EQ(cell.dateView()->isVisibleTo(&cell), c.top == 27);
-        if (c.top == 27)
+        if (c.top == 27) {
             EXPECT_EQ(cell.date()->text(), QStringLiteral("03月08日"));
+        }
     }
     // A note "null" is measured as "签到成功"; photos add 7 and the grid.
     EXPECT_NEAR(SignInAllHistoryTableViewCell::calculateHeight(*otherDay, sameDay.get()), 27 + 37 + oneLine + 40, 0.5);

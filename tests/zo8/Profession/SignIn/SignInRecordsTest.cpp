@@ -37,8 +37,9 @@ TEST_F(SignInRecordsTest, DerivedValuesOfARecord)
         record.files = c.files;
         const auto files = record.filesArray();
         ASSERT_EQ(files.has_value(), c.count.has_value()) << qPrintable(c.files.toString());
-        if (files)
+        if (files) {
             EXPECT_EQ(files->size(), *c.count);
+        }
     }
 
     record.pointx = QStringLiteral("30.1");

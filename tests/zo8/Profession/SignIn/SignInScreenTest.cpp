@@ -137,14 +137,16 @@ TEST_F(SignInScreenTest, SendOverDeviceStatesTable)
         ASSERT_TRUE(sent());
         const GatewayRequest r = *gateway.lastRequest(SignInNewRecordViewController::kSignIn);
         EXPECT_EQ(!r.value("sFiIds").isEmpty(), c.selfieSent);
-        if (c.draft == 1)
+        if (c.draft == 1) {
             EXPECT_EQ(r.value("sFiIds"), QStringLiteral("9001"));
+        }
         EXPECT_EQ(r.value("pointx"), c.draft ? QStringLiteral("30.274100") : QStringLiteral("30.274100"));
         EXPECT_FALSE(r.value("signDate").isEmpty());
         EXPECT_FALSE(r.pairs.contains("fiIds"));
         EXPECT_TRUE(waitUntil([&] { return signIn->store()->signIns.size() > 0; }));
-        if (d)
+        if (d) {
             EXPECT_TRUE(waitUntil([&] { return db()->rowCount<SignInDraftData>() == 0; }));
+        }
         closeWindow();
     }
 }

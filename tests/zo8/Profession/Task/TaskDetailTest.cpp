@@ -160,8 +160,9 @@ TEST_F(TaskDetailTest, TheOpeningTabAndTheBottomBarPerTab)
         unread->selectTab(t.tab);
         ScreenTestHelpers::settle();
         EXPECT_EQ(unread->bottomHeight() > 0, t.add != nullptr) << int(t.tab);
-        if (t.add)
+        if (t.add) {
             EXPECT_EQ(unread->addText(), QString::fromUtf8(t.add));
+        }
     }
 }
 

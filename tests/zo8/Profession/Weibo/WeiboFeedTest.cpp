@@ -436,7 +436,7 @@ TEST_F(WeiboFeedTest, TheShareAddressNamesThePostInEscapedBase64)
         {"http://zo.example:8080", "123", "http://zo.example:8080/share/shareInfo.htm?id=MTIzJnR5cGU9MQ%3D%3D"},
         {"https://zo.example", "123", "http://zo.example/share/shareInfo.htm?id=MTIzJnR5cGU9MQ%3D%3D"},
         // "?" in the text gives "/" and "+" in its Base64.
-        {"http://h", "??>", "http://h/share/shareInfo.htm?id=Pz8%2BJnR5cGU9MQ%3D%3D"},
+        {"http://h", "?\?>", "http://h/share/shareInfo.htm?id=Pz8%2BJnR5cGU9MQ%3D%3D"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(WeiboMainTableViewCell::shareAddress(QString::fromLatin1(c.base), QString::fromLatin1(c.msgId)).toStdString(),

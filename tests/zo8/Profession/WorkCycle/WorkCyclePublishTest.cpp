@@ -441,8 +441,9 @@ TEST_F(WorkCyclePublishTest, TextPostsAreRefusedWhenEmptyAndAnAddressBecomesALin
         EXPECT_EQ(gateway.requests(1407).size(), before + 1) << c.name;
         const GatewayRequest sent = gateway.requests(1407).last();
         EXPECT_EQ(fetched.size(), c.fetchOk < 0 ? 0 : 1) << c.name;
-        if (c.fetchOk >= 0)
+        if (c.fetchOk >= 0) {
             EXPECT_EQ(fetched.first(), "https://example.com/a") << c.name;
+        }
         EXPECT_EQ(sent.value("type"), c.type) << c.name;
         EXPECT_EQ(sent.pairs.contains("link"), c.type == "2") << c.name;
         EXPECT_EQ(sent.value("content"), c.content) << c.name;

@@ -75,8 +75,9 @@ TEST(ChatRestartChild, Launch)
     ASSERT_TRUE(delegate.didFinishLaunching());
     ScreenTestHelpers::settle();
     PelmoWindow *window = delegate.window();
-    if (auto *login = qobject_cast<LoginViewController *>(ScreenTestHelpers::topScreen(window)))
+    if (auto *login = qobject_cast<LoginViewController *>(ScreenTestHelpers::topScreen(window))) {
         ASSERT_TRUE(E2eLaunch::typeLogin(login, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
+    }
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<MainViewController *>(window->rootViewController()) != nullptr; },
                           30000));
     waitUntil([&] { return restartRows().size() >= expected; }, 30000);

@@ -124,8 +124,9 @@ TEST(CrmRecordEditorWholeProgram, AVisitIsPublishedAndADraftIsSavedReopenedAndSy
     E2eLaunch::saveScreenshot(window, QStringLiteral("crm-editor-visit"));
     const qsizetype before = visits.recordIds().size();
     editor->achieveAction();
-    if (waitUntil([] { return ScreenTestHelpers::visibleAlert() != nullptr; }, 5000))
+    if (waitUntil([] { return ScreenTestHelpers::visibleAlert() != nullptr; }, 5000)) {
         ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("确定")));
+    }
     ASSERT_TRUE(editorGone());
     // The world's schedule may add colleagues' records meanwhile: ours is found by its text.
     QJsonObject stored;

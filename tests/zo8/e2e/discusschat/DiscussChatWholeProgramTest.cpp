@@ -161,8 +161,9 @@ TEST(DiscussChatWholeProgram, OpensFromTheConversationTabSendsAndBrowses)
     QTest::qWait(1500);
     for (const auto &m : chat->chatArray) {
         const auto *p = dynamic_cast<const DiscussProgressData *>(m.get());
-        if (p && p->rpId == mine->rpId)
+        if (p && p->rpId == mine->rpId) {
             EXPECT_EQ(p->content, QStringLiteral("撤回了一条消息"));
+        }
     }
     save(window, QStringLiteral("discuss-chat-withdrawn"));
 

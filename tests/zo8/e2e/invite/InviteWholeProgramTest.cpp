@@ -127,10 +127,12 @@ TEST(InviteWholeProgram, NewColleaguesAgreeRefuseAndTheInvitationScreens)
     ASSERT_TRUE(waitUntil([&] { return gateway.requests(GatewayJoinApplications::kDecide).size() == 2; }, 10000));
     save(window, QStringLiteral("invite-new-colleagues-answered"));
     for (const QJsonValue &v : applications.applications(QStringLiteral("20001"))) {
-        if (v[QStringLiteral("mid")].toString() == QLatin1String("50001"))
+        if (v[QStringLiteral("mid")].toString() == QLatin1String("50001")) {
             EXPECT_EQ(v[QStringLiteral("status")].toInt(), 3);
-        if (v[QStringLiteral("mid")].toString() == QLatin1String("50002"))
+        }
+        if (v[QStringLiteral("mid")].toString() == QLatin1String("50002")) {
             EXPECT_EQ(v[QStringLiteral("refuseReason")].toString(), QStringLiteral("名额已满"));
+        }
     }
 
     // Back on the colleague list, the newcomer arrives with the sync the

@@ -424,8 +424,9 @@ TEST(OtherMemberNameChild, Launch)
     ScreenTestHelpers::settle();
     PelmoWindow *window = delegate.window();
     window->resize(375, 667);
-    if (auto *login = qobject_cast<LoginViewController *>(ScreenTestHelpers::topScreen(window)))
+    if (auto *login = qobject_cast<LoginViewController *>(ScreenTestHelpers::topScreen(window))) {
         ASSERT_TRUE(E2eLaunch::typeLogin(login, QStringLiteral("lina"), QStringLiteral("lina123")));
+    }
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<MainViewController *>(window->rootViewController()) != nullptr; },
                           30000));
     auto *main = qobject_cast<MainViewController *>(window->rootViewController());

@@ -168,8 +168,9 @@ TEST(TaskListsWholeProgram, TheWorkBenchEntryOpensTheListAndItsScreensWork)
     EXPECT_EQ(gateway.lastRequest(701)->value(QStringLiteral("tstatus")), QStringLiteral("3"));
     EXPECT_TRUE(titles(list->tasks()).contains(QStringLiteral("客户回访计划")));
     for (int row = 0; row < list->tasks()->taskCount(); ++row)
-        if (const TaskDataPtr task = list->tasks()->taskAtIndex(row).task; task && task->isRootShow)
+        if (const TaskDataPtr task = list->tasks()->taskAtIndex(row).task; task && task->isRootShow) {
             EXPECT_EQ(task->status, 3) << task->title.toStdString();
+        }
     save(window, QStringLiteral("tasklists-filtered"));
     E2eLaunch::waitForQuiet(gateway);
 }

@@ -19,7 +19,7 @@ public:
         QString detail;  // value shown at the right
         bool chevron = true;
         bool checked = false;
-        QString image;   // a picture's key or address, for rows that draw one
+        QString image = {};  // a picture's key or address, for rows that draw one
 
         bool operator==(const Row &) const = default;
     };

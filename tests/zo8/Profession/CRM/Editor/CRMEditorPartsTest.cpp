@@ -106,8 +106,9 @@ TEST(CRMCalendarViewTest, TheRowsAMonthFills)
         EXPECT_EQ(view->filledRows(), m.rows);
         EXPECT_FALSE(view->buttonWithTag(m.firstTag)->isHidden());
         EXPECT_EQ(view->buttonWithTag(m.firstTag)->titleForState(Button::Normal), QStringLiteral("1"));
-        if (m.firstTag > 1)
+        if (m.firstTag > 1) {
             EXPECT_TRUE(view->buttonWithTag(m.firstTag - 1)->isHidden());
+        }
     }
     std::unique_ptr<CRMCalendarView> view(calendar(at(2024, 2, 1)));
     EXPECT_EQ(view->buttonWithTag(0), nullptr);

@@ -123,8 +123,9 @@ TEST_F(CRMRecordEditorTest, TheRequestFieldsFollowTheKindStatusAndOfficeAnswerTa
         for (const char *key : {"addr", "adName", "pointx", "pointy", "recordDate", "city"})
             EXPECT_EQ(r.pairs.contains(QLatin1String(key)), k.visit) << key;
         EXPECT_EQ(r.pairs.contains("busiStatus"), !k.clearStatus);
-        if (!k.clearStatus)
+        if (!k.clearStatus) {
             EXPECT_EQ(r.value("busiStatus"), QString::fromLatin1(k.status));
+        }
         hub.dbModule()->deleteWithClass(QVRRecordClass::of<PelmoMsgSenderModel>(), QVRDBWhere());
     }
 }

@@ -554,8 +554,9 @@ TEST_F(CRMClientFormTest, OnlyDialableNumbersReachTheDesktop)
         form->tableViewCell(nullptr, QStringLiteral("makeTel"), QVariant::fromValue(link));
         form->tableViewCell(nullptr, QStringLiteral("makeMobile"), QVariant::fromValue(link));
         ASSERT_EQ(opened.size(), c.dialled ? 2 : 0);
-        if (c.dialled)
+        if (c.dialled) {
             EXPECT_EQ(opened.first().scheme(), QStringLiteral("tel"));
+        }
     }
     QVRLinkShowTool::setUrlOpener({});
 }
@@ -681,8 +682,9 @@ TEST_F(CRMClientFormTest, AnAdministratorSeesAClientHeDoesNotFollowAndAFailedLoa
         auto *form = open(c.id);
         ScreenTestHelpers::settle();
         EXPECT_EQ(form->client()->customerName, c.shownName);
-        if (c.shownName.isEmpty())
+        if (c.shownName.isEmpty()) {
             EXPECT_EQ(ScreenTestHelpers::visibleToastText(window.get()), QStringLiteral("客户不存在"));
+        }
         // Nothing typed: 返回 leaves at once.
         ASSERT_TRUE(ScreenTestHelpers::pressButton(window.get(), QStringLiteral("返回")));
         ScreenTestHelpers::settle();

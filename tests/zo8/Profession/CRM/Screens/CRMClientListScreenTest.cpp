@@ -50,7 +50,7 @@ public:
         }
         home->pushViewController(list, false);
         EXPECT_TRUE(waitForRequests(1501, 1));
-        QTest::qWaitFor([this] { return list->clientScreening() != nullptr; }, 3000);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return list->clientScreening() != nullptr; }, 3000));
         return list;
     }
     void tapPanel(int section, int row)

@@ -34,7 +34,7 @@ public:
         presented = new BaseNavViewController(search);
         home->topViewController()->presentViewController(presented, false);
         ScreenTestHelpers::settle();
-        QTest::qWaitFor([this] { return search->clientScreening() != nullptr; }, 3000);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return search->clientScreening() != nullptr; }, 3000));
         return search;
     }
     // Types the keyword into the field and presses return; waits for the answer.
@@ -44,8 +44,9 @@ public:
         search->navSearchBar()->textField()->clear();
         ScreenTestHelpers::typeText(search->navSearchBar()->textField(), keyword);
         ScreenTestHelpers::pressReturn(search->navSearchBar()->textField());
-        if (expectRequest)
+        if (expectRequest) {
             ASSERT_TRUE(waitForRequests(1501, before + 1));
+        }
     }
     void chooseSort(int row)
     {

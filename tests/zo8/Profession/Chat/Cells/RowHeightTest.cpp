@@ -225,8 +225,9 @@ TEST_F(ChatCellTest, AOneLineBubbleHoldsItsTextWholeAtEveryFontSize)
                                                                          KDTalkTableViewCell::messageTextWidth(), 0,
                                                                          BaseTextParserHandle::shareHandle(), QVariant());
                     ASSERT_TRUE(drawn);
-                    if (text.size() < 8)
+                    if (text.size() < 8) {
                         EXPECT_EQ(drawn->numberOfTotalLines(), 1);
+                    }
                     EXPECT_GE(label->height(), qCeil(drawn->height()));
                     EXPECT_GE(label->width(), qCeil(drawn->miniWidth()));
                     EXPECT_TRUE(row->backView()->rect().contains(label->geometry()))
@@ -304,8 +305,9 @@ TEST_F(ChatCellTest, TimeNameAndLinkCardFollowTheChosenFontSize)
             EXPECT_EQ(time->text(), QVRTimeUtil::getTimeStrStyle2(message->time.toLongLong()));
             expectWhole(time, "time");
             EXPECT_TRUE(row->timeView()->rect().contains(time->geometry()));
-            if (size <= 16)
+            if (size <= 16) {
                 EXPECT_EQ(time->height(), 23);
+            }
 
             Label *name = row->nameLabel();
             EXPECT_EQ(QFontInfo(name->font()).pixelSize(), qRound(12.0 * size / 16));

@@ -246,8 +246,9 @@ TEST_F(ContactScreensTest, ColleagueRowsMarkTheRoleAndCapTheNameOnSmallScreens)
         person->selected = true;
         cell.configuration(person, 2);
         EXPECT_EQ(!cell.manager()->isHidden(), *r.mark != 0) << r.role;
-        if (*r.mark)
+        if (*r.mark) {
             EXPECT_EQ(PelmoImage::imageName(cell.manager()), QString::fromLatin1(r.mark));
+        }
         EXPECT_TRUE(cell.btnSelect()->isHidden());
         EXPECT_EQ(cell.nameCenterConstraint(), 0);
     }

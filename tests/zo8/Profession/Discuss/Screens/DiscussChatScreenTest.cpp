@@ -343,7 +343,7 @@ TEST_F(DiscussChatTest, PickedMembersFollowTheTypedTextAndGoOutAsTokens)
         ASSERT_TRUE(row->inserToStorage());
     }
 
-    for (const QString finish : {QStringLiteral("完成"), QStringLiteral("确定")}) {
+    for (const QString &finish : {QStringLiteral("完成"), QStringLiteral("确定")}) {
         SCOPED_TRACE(finish.toStdString());
         auto *chat = open(kWeekly);
         ASSERT_TRUE(waitUntil([&] { return chat->tkData != nullptr && !chat->tkData->tMans.isEmpty(); }, 10000));

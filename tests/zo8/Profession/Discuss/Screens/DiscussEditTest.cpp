@@ -22,8 +22,9 @@ protected:
         screen->setBackActionCallback([this](const QVariant &record) { returned = unwrap(record); });
         screen->setFinishActionCallback([this](const QVariant &flags) { finished = flags.toMap(); });
         open(screen);
-        if (waitForServer)
+        if (waitForServer) {
             EXPECT_TRUE(waitUntil([&] { return screen->discuss() && !screen->discuss()->title.isEmpty(); }, 20000));
+        }
         return screen;
     }
     static QList<int> rows(DiscussEditViewController *screen)

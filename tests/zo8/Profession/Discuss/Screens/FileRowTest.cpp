@@ -77,8 +77,9 @@ TEST_F(FileRowTest, TheSizeLineNamesTimeAndMemberAndTheLastRowShowsTheLine)
         const QString expected = QString(c.expected).replace("%1", file->fileSizeDescription()).replace("%2", ago);
         EXPECT_EQ(row.size()->text(), expected) << c.name;
         EXPECT_EQ(row.buttonLine()->isHidden(), !c.last) << c.name;
-        if (c.deleted)
+        if (c.deleted) {
             EXPECT_TRUE(row.rightArrow()->isHidden()) << c.name;
+        }
     }
 }
 

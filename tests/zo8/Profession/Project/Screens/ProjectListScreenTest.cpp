@@ -242,7 +242,7 @@ TEST_F(ProjectListScreenTest, ANewProjectFromTheOutboxShowsOnceAndAFailureReload
     record->msgType = 2;
     const auto post = [&](quint64 status) {
         record->setTransportStatus(status);
-        screen->uploadStatusChanged(Notification{QString(), QVariant::fromValue(QVRJsonModelPtr(record))});
+        screen->uploadStatusChanged(Notification{QString(), QVariant::fromValue(QVRJsonModelPtr(record)), {}});
     };
     post(1);
     post(1);

@@ -105,7 +105,7 @@ TEST_F(ProjectOtherListsTest, CollaborationListByStatusWithItsOutboxRows)
     const auto record = PelmoMsgSenderModel::initWithObject(project);
     record->msgType = 3;
     for (int i = 0; i < 2; ++i)
-        screen->uploadStatusChanged(Notification{QString(), QVariant::fromValue(QVRJsonModelPtr(record))});
+        screen->uploadStatusChanged(Notification{QString(), QVariant::fromValue(QVRJsonModelPtr(record)), {}});
     EXPECT_EQ(titlesOf(screen->datas()).first(), QStringLiteral("外包项目"));
     EXPECT_EQ(titlesOf(screen->datas()).count(QStringLiteral("外包项目")), 1);
 
@@ -119,7 +119,7 @@ TEST_F(ProjectOtherListsTest, CollaborationListByStatusWithItsOutboxRows)
     EXPECT_EQ(gateway.requests(805).size(), 2);
     // Outbox rows belong to the ongoing list only.
     screen->uploadStatusChanged(Notification{QString(), QVariant::fromValue(QVRJsonModelPtr(PelmoMsgSenderModel::initWithObject(
-                                                            std::make_shared<ProjectData>())))});
+                                                            std::make_shared<ProjectData>()))), {}});
     EXPECT_EQ(screen->datas().size(), 2);
 }
 

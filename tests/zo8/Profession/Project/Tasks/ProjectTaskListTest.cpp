@@ -262,7 +262,7 @@ TEST_F(ProjectTaskListTest, ANewTaskSentReloadsASecondLaterAnEditedOneDoesNot)
         auto record = std::make_shared<PelmoMsgSenderModel>();
         record->msgType = type;
         record->setTransportStatus(3);
-        screen->uploadStatusChanged(Notification{QString(), QVariant::fromValue(QVRJsonModelPtr(record))});
+        screen->uploadStatusChanged(Notification{QString(), QVariant::fromValue(QVRJsonModelPtr(record)), {}});
     }
     QTest::qWait(600);
     EXPECT_EQ(gateway.requests(701).size(), 1);

@@ -213,8 +213,9 @@ TEST_F(TaskListCellsTest, ASubTaskRowHoldsBothLinesAtEveryFontSize)
         UserDefaults::standardUserDefaults().setString(key, QString::number(c.size));
         TaskListChildTableViewCell child;
         const int height = TaskListBaseTableViewCell::childRowHeight();
-        if (c.size == 16)
+        if (c.size == 16) {
             EXPECT_EQ(height, 44) << c.name;
+        }
         child.resize(375, height);
         child.configuration(makeTask(2, kOther, QStringLiteral("10002")));
         const QWidget *content = child.principal()->parentWidget();

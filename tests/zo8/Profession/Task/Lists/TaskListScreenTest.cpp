@@ -135,11 +135,11 @@ TEST_F(TaskListScreenTest, ASentTaskReloadsTheListASecondLater)
     auto record = std::make_shared<PelmoMsgSenderModel>();
     record->msgType = 7;
     record->setTransportStatus(3);
-    screen->uploadStatusChanged(Notification{QString(), QVariant::fromValue(QVRJsonModelPtr(record))});
+    screen->uploadStatusChanged(Notification{QString(), QVariant::fromValue(QVRJsonModelPtr(record)), {}});
     record = std::make_shared<PelmoMsgSenderModel>();
     record->msgType = 4;
     record->setTransportStatus(3);
-    screen->uploadStatusChanged(Notification{QString(), QVariant::fromValue(QVRJsonModelPtr(record))});
+    screen->uploadStatusChanged(Notification{QString(), QVariant::fromValue(QVRJsonModelPtr(record)), {}});
     QTest::qWait(600);
     EXPECT_EQ(gateway.requests(701).size(), 1);
     waitForRequests(701, 2);

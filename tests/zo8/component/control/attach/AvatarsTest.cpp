@@ -225,8 +225,9 @@ TEST_F(PersonAvatarTest, TapsOpenThePersonsPage)
         ASSERT_TRUE(top) << c.name;
         EXPECT_EQ(top->objectName(), c.opened) << c.name;
         EXPECT_EQ(top->property(c.key).toString(), QStringLiteral("77")) << c.name;
-        if (c.opened == QLatin1String("ContactInfoViewController"))
+        if (c.opened == QLatin1String("ContactInfoViewController")) {
             EXPECT_EQ(top->property("coId").toString(), QStringLiteral("1001")) << c.name;
+        }
     }
 }
 

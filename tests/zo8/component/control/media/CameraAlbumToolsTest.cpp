@@ -146,8 +146,9 @@ TEST_F(CameraAlbumToolsTest, CameraRefusedOrMissingShowsItsAlertAndNeverAnswers)
         }
         ASSERT_NE(alert, nullptr);
         EXPECT_EQ(alert->title(), c.alert);
-        if (c.available)
+        if (c.available) {
             EXPECT_EQ(alert->message(), QStringLiteral("请在手机设置－隐私－相机开启相册权限"));
+        }
         EXPECT_EQ(alert->buttonTitles(), QStringList{QStringLiteral("确定")});
         EXPECT_TRUE(fakes.picker->requests.isEmpty());
         EXPECT_EQ(screen->controlTool(), tool) << "the tool stays registered";

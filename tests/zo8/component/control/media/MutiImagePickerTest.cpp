@@ -188,8 +188,9 @@ TEST_F(MutiImagePickerTest, CancelClosesThePickerWhoseToolIsGone)
     for (const bool inGrid : {false, true}) {
         QPointer<QVRMutiImagePickerViewController> picker = open({});
         ASSERT_NE(picker, nullptr);
-        if (inGrid)
+        if (inGrid) {
             ASSERT_NE(openAlbum(picker, 0), nullptr);
+        }
         owner->setControlTool(nullptr);
         std::weak_ptr<QVRMutiImageSelectTool> gone = tool;
         tool.reset();
