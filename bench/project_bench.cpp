@@ -7,223 +7,61 @@
 // writes the same rows in one transaction.
 // Goal: handler throughput >= 0.3x the plain program.
 
-#include "Core/Hub/PelmoMainModule.h"
-#include "Database/datastorage/db/QVRDBHelper.h"
-#include "Profession/Message/Model/PelmoMsgGroupData.h"
-#include "Profession/Message/Model/PelmoMsgReceivedModel.h"
-#include "Profession/Message/PelmoMsgReceiveModule.h"
 #include "Core/Model/Project/ProjectData.h"
 #include "Profession/Project/Model/ProjectMsgGroupData.h"
-#include "Profession/Project/Model/ProjectProgressData.h"
 #include "Profession/Project/ProjectMessageHandle.h"
 #include "Profession/Project/ProjectModule.h"
-#include "foundation/AppFolders.h"
 
-#include "BenchOfflineHub.h"
 #include "BenchMain.h"
-#include "BenchRawInsert.h"
-
-#include <benchmark/benchmark.h>
-#include <sqlite3.h>
-
-#include <QCoreApplication>
-#include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QTemporaryDir>
+#include "BenchProjectPull.h"
 
 namespace {
 
-constexpr int kProjects = 20;
-constexpr int kRounds = 25;  // 20 of progress, 5 of changes
-constexpr int kMessages = kProjects * kRounds;
-const QString kMe = QStringLiteral("10001");
+struct Projects {
+    using Side = ProjectData;
+    using Group = ProjectMsgGroupData;
+    static constexpr int kRounds = 25;  // 20 of progress, 5 of changes
+    static constexpr qint64 kIdBase = 8000000001LL;
+    static constexpr qint64 kProgressIdBase = 8100000001LL;
+    static constexpr int kChangeType = 809;
+    static constexpr int kChangeCategory = 7;
+    static constexpr int kProgressType = 820;
+    static constexpr int kProgressCategory = 8;
+    static constexpr int kEntryType = 4;
+    static constexpr const char *kChangeWarn = "李娜修改了项目";
 
-QString pjIdOf(int project)
-{
-    return QString::number(8000000001LL + project);
-}
-
-QJsonObject projectJson(int p)
-{
-    return QJsonObject{{"pjId", pjIdOf(p)},          {"title", QStringLiteral("项目 %1").arg(p)},
-                       {"target", QStringLiteral("完成第 %1 期交付").arg(p)},
-                       {"cId", "10002"},             {"prinId", kMe},
-                       {"status", 1},                {"vb", 1},
-                       {"coId", "20001"},            {"pjRemind", "1"},
-                       {"cDate", QString::number(1700000000000LL + p)}};
-}
-
-// Rounds over every project: four of progress entries, then one of changes.
-QString answerList()
-{
-    QJsonArray list;
-    int sendNo = 400000;
-    const auto add = [&](int btype, const QJsonObject &content, int category, const QString &warn) {
-        list.append(QJsonObject{{"send_no", QString::number(sendNo++)},
-                                {"btype", QString::number(btype)},
-                                {"content", QString::fromUtf8(QJsonDocument(content).toJson(QJsonDocument::Compact))},
-                                {"warn_type", 1},
-                                {"warn_content", warn},
-                                {"voiceType", 1},
-                                {"msgType", category},
-                                {"mid", "10002"},
-                                {"gmtCreate", QString::number(1700000000000LL + sendNo)},
-                                {"coId", "20001"}});
-    };
-    for (int r = 0; r < kRounds; ++r) {
-        for (int p = 0; p < kProjects; ++p) {
-            if (r % 5 == 4) {
-                QJsonObject changed = projectJson(p);
-                changed.insert("title", QStringLiteral("项目 %1（第 %2 轮）").arg(p).arg(r));
-                add(809, changed, 7, QStringLiteral("李娜修改了项目"));
-            } else {
-                add(820,
-                    QJsonObject{{"pjId", pjIdOf(p)}, {"rpId", QString::number(8100000001LL + r * kProjects + p)},
-                                {"mid", "10002"}, {"prId", "0"},
-                                {"content", QStringLiteral("进展 %1：已完成一部分，明天继续").arg(r)},
-                                {"cDate", QString::number(1700000001000LL + r * kProjects + p)}},
-                    8, QStringLiteral("李娜：进展"));
-            }
-        }
-    }
-    return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
-}
-
-const QStringList kTables{QStringLiteral("ProjectData"), QStringLiteral("ProjectMsgGroupData"),
-                          QStringLiteral("ProjectProgressData"), QStringLiteral("PelmoMsgGroupData"),
-                          QStringLiteral("PelmoMsgReceivedModel")};
-
-struct Fixture {
-    QTemporaryDir root;
-    std::unique_ptr<QVRDBHelper> helper;
-    PelmoMainModule &hub = *PelmoMainModule::mainModule();
-    std::unique_ptr<PelmoMsgReceiveModule> engine;
-    QString list = answerList();
-    QString rawPath;
-    // The rows the handler wrote, as text by table and key.
-    QHash<QString, QStringList> columns;
-    QHash<QString, QHash<QString, QStringList>> rows;
-
-    Fixture()
+    static QJsonObject projectJson(int p, const QString &pjId)
     {
-        AppFolders::setDataRoot(root.path());
-        helper = std::make_unique<QVRDBHelper>(QStringLiteral("bench"));
-        QVRDBMapper rawSchema(QStringLiteral("raw"));
-        for (const QString &table : kTables) {
-            helper->createTableWithModelClass(*QVRRecordClass::forName(table));
-            rawSchema.createTableWithModelClass(*QVRRecordClass::forName(table));
-        }
-        useOfflineHub(hub, helper.get(), kMe);
+        return QJsonObject{{"pjId", pjId},          {"title", QStringLiteral("项目 %1").arg(p)},
+                           {"target", QStringLiteral("完成第 %1 期交付").arg(p)},
+                           {"cId", "10002"},        {"prinId", "10001"},
+                           {"status", 1},           {"vb", 1},
+                           {"coId", "20001"},       {"pjRemind", "1"},
+                           {"cDate", QString::number(1700000000000LL + p)}};
+    }
+    static void install(PelmoMainModule &hub, PelmoMsgReceiveModule &engine)
+    {
         hub.setProjectModule(std::make_shared<ProjectModule>());
-        engine = std::make_unique<PelmoMsgReceiveModule>(&hub, PelmoMsgReceiveModule::Effects{});
-        engine->addHandle(std::make_shared<ProjectMessageHandle>());
-        rawPath = rawSchema.databasePath();
-        clear();
-        engine->handleMessages(*PelmoMsgReceiveModule::messagesFromList(list));
-        QCoreApplication::processEvents();
-        for (const QString &table : kTables) {
-            columns.insert(table, rawTableColumns(rawPath, table));
-            const auto *cls = QVRRecordClass::forName(table);
-            for (const auto &record : helper->search(*cls)) {
-                QStringList values;
-                for (const QString &column : columns.value(table))
-                    values.append(record->valueForProperty(column).toString());
-                rows[table].insert(record->valueForProperty(QStringLiteral("primaryKey")).toString(), values);
-            }
-        }
+        engine.addHandle(std::make_shared<ProjectMessageHandle>());
     }
-
-    // Empty tables but the 20 projects' side copies.
-    void clear() const
+    static bool isFetching(PelmoMainModule &hub, const QString &pjId)
     {
-        for (const QString &table : kTables)
-            helper->deleteWithClass(*QVRRecordClass::forName(table), QVRDBWhere());
-        for (int p = 0; p < kProjects; ++p) {
-            auto project = RecordJson::decode<ProjectData>(QString::fromUtf8(QJsonDocument(projectJson(p)).toJson()));
-            project->temp = true;
-            project->setUserMid(kMe);
-            helper->insertToDB(project);
-        }
+        auto *module = hub.projectModule().get();
+        return module && module->isFetching(pjId);
     }
 };
 
-Fixture &fixture()
-{
-    static Fixture f;
-    return f;
-}
+using Pull = BenchProjectPull<Projects>;
 
 void BM_ProjectPull500(benchmark::State &state)
 {
-    Fixture &f = fixture();
-    for (auto _ : state) {
-        state.PauseTiming();
-        f.clear();
-        state.ResumeTiming();
-        const auto batch = PelmoMsgReceiveModule::messagesFromList(f.list);
-        const QString ack = f.engine->handleMessages(*batch);
-        QCoreApplication::processEvents();
-        if (ack.count(QLatin1Char(',')) != kMessages - 1)
-            state.SkipWithError("not every message acknowledged");
-    }
-    if (f.helper->rowCount<ProjectMsgGroupData>() != kProjects
-        || f.helper->rowCount<ProjectProgressData>() != kProjects * kRounds * 4 / 5)
-        state.SkipWithError("not every project row stored");
-    if (auto *module = f.hub.projectModule().get(); module && module->isFetching(pjIdOf(0)))
-        state.SkipWithError("a stored project was fetched");
-    state.SetItemsProcessed(state.iterations() * kMessages);
+    Pull::handler(state);
 }
 BENCHMARK(BM_ProjectPull500)->Unit(benchmark::kMillisecond);
 
-// The plain program: the same answer parsed, per message the keyed reads of
-// the project's row, its side copy and the project entry, then the rows the
-// handler writes for it.
 void BM_PlainProjectPull500(benchmark::State &state)
 {
-    Fixture &f = fixture();
-    if (f.rows.value(QStringLiteral("ProjectMsgGroupData")).size() != kProjects) {
-        state.SkipWithError("the handler did not store every project");
-        return;
-    }
-    RawStoredRows raw(f.rawPath, kTables, f.columns, f.rows);
-    sqlite3_stmt *rowRead = raw.prepare("select rowid from ProjectMsgGroupData where userMid=? and pjId=?");
-    sqlite3_stmt *sideRead = raw.prepare("select rowid from ProjectData where userMid=? and pjId=?");
-    sqlite3_stmt *entryRead = raw.prepare("select rowid from PelmoMsgGroupData where userMid=? and dataType=?");
-    const QString entryKey = f.rows.value(QStringLiteral("PelmoMsgGroupData")).keys().value(0);
-    for (auto _ : state) {
-        state.PauseTiming();
-        raw.clear();
-        for (int p = 0; p < kProjects; ++p)
-            raw.write(QStringLiteral("ProjectData"), kMe + QLatin1Char('+') + pjIdOf(p) + QStringLiteral("+1"));
-        state.ResumeTiming();
-        const QJsonArray messages = QJsonDocument::fromJson(f.list.toUtf8()).array();
-        raw.begin();
-        QSet<QString> listed;
-        for (const QJsonValue &value : messages) {
-            const QJsonObject message = value.toObject();
-            const QJsonObject content =
-                QJsonDocument::fromJson(message.value(QStringLiteral("content")).toString().toUtf8()).object();
-            const int btype = message.value(QStringLiteral("btype")).toString().toInt();
-            const QString pjId = content.value(QStringLiteral("pjId")).toString();
-            RawStoredRows::keyed(rowRead, kMe, pjId);
-            if (!listed.contains(pjId))
-                RawStoredRows::keyed(sideRead, kMe, pjId);
-            RawStoredRows::keyed(entryRead, kMe, QStringLiteral("4"));
-            if (btype == 809)
-                raw.write(QStringLiteral("ProjectData"), kMe + QLatin1Char('+') + pjId + QStringLiteral("+1"));
-            else
-                raw.write(QStringLiteral("ProjectProgressData"),
-                          kMe + QLatin1Char('+') + content.value(QStringLiteral("rpId")).toString() + QStringLiteral("+0"));
-            raw.write(QStringLiteral("ProjectMsgGroupData"), kMe + QLatin1Char('+') + pjId + QStringLiteral("+0"));
-            listed.insert(pjId);
-            raw.write(QStringLiteral("PelmoMsgGroupData"), entryKey);
-            raw.write(QStringLiteral("PelmoMsgReceivedModel"), message.value(QStringLiteral("send_no")).toString() + QStringLiteral("+0"));
-        }
-        raw.commit();
-    }
-    state.SetItemsProcessed(state.iterations() * kMessages);
+    Pull::plain(state);
 }
 BENCHMARK(BM_PlainProjectPull500)->Unit(benchmark::kMillisecond);
 
