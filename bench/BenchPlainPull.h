@@ -5,16 +5,27 @@
 // plain program's prepared statements on a raw file of the same tables that
 // write those rows and make keyed reads.
 
+#include "BenchOfflineHub.h"
 #include "BenchRawInsert.h"
 
+#include "Core/Hub/PelmoMainModule.h"
+#include "Database/datastorage/db/QVRDBHelper.h"
 #include "Database/datastorage/db/QVRDBMapper.h"
+#include "Profession/Message/PelmoMsgReceiveModule.h"
+#include "foundation/AppFolders.h"
 
+#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
 
 struct BenchStoredRows {
     QHash<QString, QStringList> columns;
@@ -106,4 +117,73 @@ private:
     sqlite3 *m_db = nullptr;
     QHash<QString, sqlite3_stmt *> m_replace;
     QList<sqlite3_stmt *> m_statements;
+};
+
+// The handler side of a pull benchmark: a database of the tables the
+// handler writes, the offline hub with the feature's module, the receive
+// engine with its handler, and the rows one handling of the answer stored,
+// captured for the plain side (a raw file of the same tables).
+struct BenchHandlerPull {
+    // Sets the feature's module up on the hub and gives its handler.
+    using Install = std::function<std::shared_ptr<PelmoMessageHandleProtocol>(PelmoMainModule &)>;
+    // Stores what must be there before each handling (rows the answer
+    // refers to), after the tables were emptied.
+    using Refill = std::function<void(QVRDBHelper &)>;
+
+    QTemporaryDir root;
+    std::unique_ptr<QVRDBHelper> helper;
+    PelmoMainModule &hub = *PelmoMainModule::mainModule();
+    std::unique_ptr<PelmoMsgReceiveModule> engine;
+    QStringList tables;
+    QString list;
+    QString rawPath;
+    BenchStoredRows stored;
+    Refill refill;
+
+    BenchHandlerPull(const QString &me, const QStringList &tableNames, const QString &answer, const Install &install,
+                     Refill refillTables = {})
+        : tables(tableNames), list(answer), refill(std::move(refillTables))
+    {
+        AppFolders::setDataRoot(root.path());
+        helper = std::make_unique<QVRDBHelper>(QStringLiteral("bench"));
+        QVRDBMapper rawSchema(QStringLiteral("raw"));
+        for (const QString &table : std::as_const(tables)) {
+            helper->createTableWithModelClass(*QVRRecordClass::forName(table));
+            rawSchema.createTableWithModelClass(*QVRRecordClass::forName(table));
+        }
+        useOfflineHub(hub, helper.get(), me);
+        const auto handle = install(hub);
+        engine = std::make_unique<PelmoMsgReceiveModule>(&hub, PelmoMsgReceiveModule::Effects{});
+        engine->addHandle(handle);
+        rawPath = rawSchema.databasePath();
+        clear();
+        engine->handleMessages(*PelmoMsgReceiveModule::messagesFromList(list));
+        QCoreApplication::processEvents();
+        stored.capture(*helper, rawPath, tables);
+    }
+
+    void clear() const
+    {
+        for (const QString &table : tables)
+            helper->deleteWithClass(*QVRRecordClass::forName(table), QVRDBWhere());
+        if (refill)
+            refill(*helper);
+    }
+
+    // The timed loop: each round handles the whole answer over emptied
+    // tables and checks that every message was acknowledged.
+    void run(benchmark::State &state, int messages)
+    {
+        for (auto _ : state) {
+            state.PauseTiming();
+            clear();
+            state.ResumeTiming();
+            const auto batch = PelmoMsgReceiveModule::messagesFromList(list);
+            const QString ack = engine->handleMessages(*batch);
+            QCoreApplication::processEvents();
+            if (ack.count(QLatin1Char(',')) != messages - 1)
+                state.SkipWithError("not every message acknowledged");
+        }
+        state.SetItemsProcessed(state.iterations() * messages);
+    }
 };

@@ -11,30 +11,22 @@
 //   kRounds, kIdBase, kProgressIdBase, kChangeType, kChangeCategory,
 //   kProgressType, kProgressCategory, kEntryType, kChangeWarn
 //   projectJson(p, pjId)                 the stored project
-//   install(hub, engine)                 its module and handler
+//   install(hub)                         its module; gives its handler
 //   isFetching(hub, pjId)                whether the module asks for a project
 
-#include "Core/Hub/PelmoMainModule.h"
-#include "Database/datastorage/db/QVRDBHelper.h"
 #include "Profession/Message/Model/PelmoMsgGroupData.h"
 #include "Profession/Message/Model/PelmoMsgReceivedModel.h"
-#include "Profession/Message/PelmoMsgReceiveModule.h"
 #include "Profession/Project/Model/ProjectProgressData.h"
-#include "foundation/AppFolders.h"
 
-#include "BenchOfflineHub.h"
-#include "BenchRawInsert.h"
+#include "BenchPlainPull.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <QCoreApplication>
-#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
-#include <QTemporaryDir>
 
 template <class Kind>
 class BenchProjectPull {
@@ -49,23 +41,13 @@ public:
     // the whole answer handled and acknowledged.
     static void handler(benchmark::State &state)
     {
-        Fixture &f = fixture();
-        for (auto _ : state) {
-            state.PauseTiming();
-            f.clear();
-            state.ResumeTiming();
-            const auto batch = PelmoMsgReceiveModule::messagesFromList(f.list);
-            const QString ack = f.engine->handleMessages(*batch);
-            QCoreApplication::processEvents();
-            if (ack.count(QLatin1Char(',')) != kMessages - 1)
-                state.SkipWithError("not every message acknowledged");
-        }
+        BenchHandlerPull &f = fixture();
+        f.run(state, kMessages);
         if (f.helper->template rowCount<typename Kind::Group>() != kProjects
             || f.helper->template rowCount<ProjectProgressData>() != kProjects * Kind::kRounds * 4 / 5)
             state.SkipWithError("not every project row stored");
         if (Kind::isFetching(f.hub, pjIdOf(0)))
             state.SkipWithError("a stored project was fetched");
-        state.SetItemsProcessed(state.iterations() * kMessages);
     }
 
     // The plain program: the same answer parsed, per message the keyed reads
@@ -73,19 +55,19 @@ public:
     // the rows the handler writes for it.
     static void plain(benchmark::State &state)
     {
-        Fixture &f = fixture();
+        BenchHandlerPull &f = fixture();
         const QString sideTable = tableOf<typename Kind::Side>();
         const QString groupTable = tableOf<typename Kind::Group>();
-        if (f.rows.value(groupTable).size() != kProjects) {
+        if (f.stored.rows.value(groupTable).size() != kProjects) {
             state.SkipWithError("the handler did not store every project");
             return;
         }
         const QString mine = me();
-        RawStoredRows raw(f.rawPath, tables(), f.columns, f.rows);
+        RawStoredRows raw(f.rawPath, tables(), f.stored.columns, f.stored.rows);
         sqlite3_stmt *rowRead = raw.prepare(QStringLiteral("select rowid from %1 where userMid=? and pjId=?").arg(groupTable).toUtf8());
         sqlite3_stmt *sideRead = raw.prepare(QStringLiteral("select rowid from %1 where userMid=? and pjId=?").arg(sideTable).toUtf8());
         sqlite3_stmt *entryRead = raw.prepare("select rowid from PelmoMsgGroupData where userMid=? and dataType=?");
-        const QString entryKey = f.rows.value(QStringLiteral("PelmoMsgGroupData")).keys().value(0);
+        const QString entryKey = f.stored.rows.value(QStringLiteral("PelmoMsgGroupData")).keys().value(0);
         const QString entryType = QString::number(Kind::kEntryType);
         for (auto _ : state) {
             state.PauseTiming();
@@ -173,63 +155,21 @@ private:
         return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
     }
 
-    struct Fixture {
-        QTemporaryDir root;
-        std::unique_ptr<QVRDBHelper> helper;
-        PelmoMainModule &hub = *PelmoMainModule::mainModule();
-        std::unique_ptr<PelmoMsgReceiveModule> engine;
-        QString list = answerList();
-        QString rawPath;
-        // The rows the handler wrote, as text by table and key.
-        QHash<QString, QStringList> columns;
-        QHash<QString, QHash<QString, QStringList>> rows;
-
-        Fixture()
-        {
-            AppFolders::setDataRoot(root.path());
-            helper = std::make_unique<QVRDBHelper>(QStringLiteral("bench"));
-            QVRDBMapper rawSchema(QStringLiteral("raw"));
-            for (const QString &table : tables()) {
-                helper->createTableWithModelClass(*QVRRecordClass::forName(table));
-                rawSchema.createTableWithModelClass(*QVRRecordClass::forName(table));
-            }
-            useOfflineHub(hub, helper.get(), me());
-            engine = std::make_unique<PelmoMsgReceiveModule>(&hub, PelmoMsgReceiveModule::Effects{});
-            Kind::install(hub, *engine);
-            rawPath = rawSchema.databasePath();
-            clear();
-            engine->handleMessages(*PelmoMsgReceiveModule::messagesFromList(list));
-            QCoreApplication::processEvents();
-            for (const QString &table : tables()) {
-                columns.insert(table, rawTableColumns(rawPath, table));
-                const auto *cls = QVRRecordClass::forName(table);
-                for (const auto &record : helper->search(*cls)) {
-                    QStringList values;
-                    for (const QString &column : columns.value(table))
-                        values.append(record->valueForProperty(column).toString());
-                    rows[table].insert(record->valueForProperty(QStringLiteral("primaryKey")).toString(), values);
-                }
-            }
-        }
-
-        // Empty tables but the 20 projects' side copies.
-        void clear() const
-        {
-            for (const QString &table : tables())
-                helper->deleteWithClass(*QVRRecordClass::forName(table), QVRDBWhere());
-            for (int p = 0; p < kProjects; ++p) {
-                auto project = RecordJson::decode<typename Kind::Side>(
-                    QString::fromUtf8(QJsonDocument(Kind::projectJson(p, pjIdOf(p))).toJson()));
-                project->temp = true;
-                project->setUserMid(me());
-                helper->insertToDB(project);
-            }
-        }
-    };
-
-    static Fixture &fixture()
+    static BenchHandlerPull &fixture()
     {
-        static Fixture f;
+        static BenchHandlerPull f(
+            me(), tables(), answerList(),
+            [](PelmoMainModule &hub) { return Kind::install(hub); },
+            // The 20 projects' side copies, so that no project is fetched.
+            [](QVRDBHelper &helper) {
+                for (int p = 0; p < kProjects; ++p) {
+                    auto project = RecordJson::decode<typename Kind::Side>(
+                        QString::fromUtf8(QJsonDocument(Kind::projectJson(p, pjIdOf(p))).toJson()));
+                    project->temp = true;
+                    project->setUserMid(me());
+                    helper.insertToDB(project);
+                }
+            });
         return f;
     }
 };

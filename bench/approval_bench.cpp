@@ -81,74 +81,24 @@ QString answerList()
 const QStringList kTables{QStringLiteral("ApprovalData"), QStringLiteral("ApprovalMsgGroupData"),
                           QStringLiteral("PelmoMsgGroupData"), QStringLiteral("PelmoMsgReceivedModel")};
 
-struct Fixture {
-    QTemporaryDir root;
-    std::unique_ptr<QVRDBHelper> helper;
-    PelmoMainModule &hub = *PelmoMainModule::mainModule();
-    std::unique_ptr<PelmoMsgReceiveModule> engine;
-    QString list = answerList();
-    QString rawPath;
-    // The rows the handler wrote, as text by table and key.
-    BenchStoredRows stored;
-
-    Fixture()
-    {
-        AppFolders::setDataRoot(root.path());
-        helper = std::make_unique<QVRDBHelper>(QStringLiteral("bench"));
-        helper->createTableWithModelClass<PelmoMsgReceivedModel>();
-        helper->createTableWithModelClass<ApprovalData>();
-        helper->createTableWithModelClass<ApprovalMsgGroupData>();
-        helper->createTableWithModelClass<PelmoMsgGroupData>();
-        useOfflineHub(hub, helper.get(), kMe);
+BenchHandlerPull &fixture()
+{
+    static BenchHandlerPull f(kMe, kTables, answerList(), [](PelmoMainModule &hub) {
         auto company = std::make_shared<CoInfoData>();
         company->setCoId(kCompany);
         hub.addCos(company);
         hub.setApprovalModule(std::make_shared<ApprovalModule>());
-        engine = std::make_unique<PelmoMsgReceiveModule>(&hub, PelmoMsgReceiveModule::Effects{});
-        engine->addHandle(std::make_shared<ApprovalMessageHandle>());
-
-        // The plain side: a file of its own with the same tables, and the
-        // rows the handler writes.
-        QVRDBMapper rawSchema(QStringLiteral("raw"));
-        rawSchema.createTableWithModelClass<PelmoMsgReceivedModel>();
-        rawSchema.createTableWithModelClass<ApprovalData>();
-        rawSchema.createTableWithModelClass<ApprovalMsgGroupData>();
-        rawSchema.createTableWithModelClass<PelmoMsgGroupData>();
-        rawPath = rawSchema.databasePath();
-        engine->handleMessages(*PelmoMsgReceiveModule::messagesFromList(list));
-        QCoreApplication::processEvents();
-        stored.capture(*helper, rawPath, kTables);
-    }
-
-    void clear() const
-    {
-        for (const QString &table : kTables)
-            helper->deleteWithClass(*QVRRecordClass::forName(table), QVRDBWhere());
-    }
-};
-
-Fixture &fixture()
-{
-    static Fixture f;
+        return std::make_shared<ApprovalMessageHandle>();
+    });
     return f;
 }
 
 void BM_ApprovalPull500(benchmark::State &state)
 {
-    Fixture &f = fixture();
-    for (auto _ : state) {
-        state.PauseTiming();
-        f.clear();
-        state.ResumeTiming();
-        const auto batch = PelmoMsgReceiveModule::messagesFromList(f.list);
-        const QString ack = f.engine->handleMessages(*batch);
-        QCoreApplication::processEvents();
-        if (ack.count(QLatin1Char(',')) != kMessages - 1)
-            state.SkipWithError("not every message acknowledged");
-    }
+    BenchHandlerPull &f = fixture();
+    f.run(state, kMessages);
     if (f.helper->rowCount<ApprovalMsgGroupData>() != kApprovals || f.helper->rowCount<ApprovalData>() != kApprovals)
         state.SkipWithError("not every approval stored");
-    state.SetItemsProcessed(state.iterations() * kMessages);
 }
 BENCHMARK(BM_ApprovalPull500)->Unit(benchmark::kMillisecond);
 
@@ -157,7 +107,7 @@ BENCHMARK(BM_ApprovalPull500)->Unit(benchmark::kMillisecond);
 // writes for it.
 void BM_PlainApprovalPull500(benchmark::State &state)
 {
-    Fixture &f = fixture();
+    BenchHandlerPull &f = fixture();
     if (f.stored.rows.value(QStringLiteral("ApprovalMsgGroupData")).size() != kApprovals) {
         state.SkipWithError("the handler did not store every approval");
         return;

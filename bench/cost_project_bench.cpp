@@ -41,10 +41,10 @@ struct CostProjects {
                            {"endp", QStringLiteral("滨江建设投资有限公司")},
                            {"cDate", QString::number(1700000000000LL + p)}};
     }
-    static void install(PelmoMainModule &hub, PelmoMsgReceiveModule &engine)
+    static std::shared_ptr<PelmoMessageHandleProtocol> install(PelmoMainModule &hub)
     {
         hub.setCostprojectModule(std::make_shared<CostProjectModule>());
-        engine.addHandle(std::make_shared<CostProjectMessageHandle>());
+        return std::make_shared<CostProjectMessageHandle>();
     }
     static bool isFetching(PelmoMainModule &hub, const QString &pjId)
     {

@@ -39,10 +39,10 @@ struct Projects {
                            {"coId", "20001"},       {"pjRemind", "1"},
                            {"cDate", QString::number(1700000000000LL + p)}};
     }
-    static void install(PelmoMainModule &hub, PelmoMsgReceiveModule &engine)
+    static std::shared_ptr<PelmoMessageHandleProtocol> install(PelmoMainModule &hub)
     {
         hub.setProjectModule(std::make_shared<ProjectModule>());
-        engine.addHandle(std::make_shared<ProjectMessageHandle>());
+        return std::make_shared<ProjectMessageHandle>();
     }
     static bool isFetching(PelmoMainModule &hub, const QString &pjId)
     {

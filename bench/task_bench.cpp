@@ -96,73 +96,21 @@ QString answerList()
 const QStringList kTables{QStringLiteral("TaskData"), QStringLiteral("TaskMsgGroupData"), QStringLiteral("TaskProgressData"),
                           QStringLiteral("PelmoMsgGroupData"), QStringLiteral("PelmoMsgReceivedModel")};
 
-struct Fixture {
-    QTemporaryDir root;
-    std::unique_ptr<QVRDBHelper> helper;
-    PelmoMainModule &hub = *PelmoMainModule::mainModule();
-    std::unique_ptr<PelmoMsgReceiveModule> engine;
-    QString list = answerList();
-    QString rawPath;
-    // The rows the handler wrote, as text by table and key.
-    BenchStoredRows stored;
-
-    Fixture()
-    {
-        AppFolders::setDataRoot(root.path());
-        helper = std::make_unique<QVRDBHelper>(QStringLiteral("bench"));
-        helper->createTableWithModelClass<PelmoMsgReceivedModel>();
-        helper->createTableWithModelClass<TaskData>();
-        helper->createTableWithModelClass<TaskMsgGroupData>();
-        helper->createTableWithModelClass<TaskProgressData>();
-        helper->createTableWithModelClass<PelmoMsgGroupData>();
-        useOfflineHub(hub, helper.get(), kMe);
-        hub.setTaskModule(std::make_shared<TaskModule>());
-        engine = std::make_unique<PelmoMsgReceiveModule>(&hub, PelmoMsgReceiveModule::Effects{});
-        engine->addHandle(std::make_shared<TaskMessageHandle>());
-
-        // The plain side: a file of its own with the same tables, and the
-        // rows the handler writes.
-        QVRDBMapper rawSchema(QStringLiteral("raw"));
-        rawSchema.createTableWithModelClass<PelmoMsgReceivedModel>();
-        rawSchema.createTableWithModelClass<TaskData>();
-        rawSchema.createTableWithModelClass<TaskMsgGroupData>();
-        rawSchema.createTableWithModelClass<TaskProgressData>();
-        rawSchema.createTableWithModelClass<PelmoMsgGroupData>();
-        rawPath = rawSchema.databasePath();
-        engine->handleMessages(*PelmoMsgReceiveModule::messagesFromList(list));
-        QCoreApplication::processEvents();
-        stored.capture(*helper, rawPath, kTables);
-    }
-
-    void clear() const
-    {
-        for (const QString &table : kTables)
-            helper->deleteWithClass(*QVRRecordClass::forName(table), QVRDBWhere());
-    }
-};
-
-Fixture &fixture()
+BenchHandlerPull &fixture()
 {
-    static Fixture f;
+    static BenchHandlerPull f(kMe, kTables, answerList(), [](PelmoMainModule &hub) {
+        hub.setTaskModule(std::make_shared<TaskModule>());
+        return std::make_shared<TaskMessageHandle>();
+    });
     return f;
 }
 
 void BM_TaskPull500(benchmark::State &state)
 {
-    Fixture &f = fixture();
-    for (auto _ : state) {
-        state.PauseTiming();
-        f.clear();
-        state.ResumeTiming();
-        const auto batch = PelmoMsgReceiveModule::messagesFromList(f.list);
-        const QString ack = f.engine->handleMessages(*batch);
-        QCoreApplication::processEvents();
-        if (ack.count(QLatin1Char(',')) != kMessages - 1)
-            state.SkipWithError("not every message acknowledged");
-    }
+    BenchHandlerPull &f = fixture();
+    f.run(state, kMessages);
     if (f.helper->rowCount<TaskMsgGroupData>() != kTasks || f.helper->rowCount<TaskProgressData>() != 2 * kTasks)
         state.SkipWithError("not every task stored");
-    state.SetItemsProcessed(state.iterations() * kMessages);
 }
 BENCHMARK(BM_TaskPull500)->Unit(benchmark::kMillisecond);
 
@@ -170,7 +118,7 @@ BENCHMARK(BM_TaskPull500)->Unit(benchmark::kMillisecond);
 // the task's row and the task entry, then the rows the handler writes for it.
 void BM_PlainTaskPull500(benchmark::State &state)
 {
-    Fixture &f = fixture();
+    BenchHandlerPull &f = fixture();
     if (f.stored.rows.value(QStringLiteral("TaskMsgGroupData")).size() != kTasks) {
         state.SkipWithError("the handler did not store every task");
         return;
