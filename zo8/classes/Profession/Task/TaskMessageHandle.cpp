@@ -8,6 +8,7 @@
 
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Hub/PelmoRecordChange.h"
+#include "Core/Storage/PelmoStoredChange.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "Profession/Message/Model/PelmoMsgReceivedModel.h"
 
@@ -31,17 +32,6 @@ std::shared_ptr<T> entityOf(const PelmoMsgReceivedModel &message)
     if (entity && !message.coId().isEmpty())
         entity->setCoId(message.coId());
     return entity;
-}
-
-// Screens showing the task follow it once its rows are committed: with the
-// group's batch, or at once when written one by one.
-void announceStoredTask(const QString &tkId)
-{
-    const auto announce = [tkId] { PelmoRecordChange::announce(PelmoRecordChange::Kind::Task, tkId); };
-    if (TaskBatch *batch = TaskBatch::current())
-        batch->afterCommit(announce);
-    else
-        announce();
 }
 
 }  // namespace
@@ -96,7 +86,8 @@ bool TaskMessageHandle::handle(const Message &message)
         return false;
     }
     message->updateType = kRefreshBit;
-    announceStoredTask(message->belongId);
+    // Screens showing the task follow it once its rows are committed.
+    PelmoStoredChange::announce(PelmoRecordChange::Kind::Task, message->belongId);
     return true;
 }
 

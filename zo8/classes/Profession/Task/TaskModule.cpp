@@ -44,57 +44,13 @@ TaskModule::~TaskModule() = default;
 
 std::shared_ptr<PelmoMsgGroupData> TaskModule::talkListEntry()
 {
-    QVRDBMapper *d = TaskStore::db();
-    if (!d)
-        return nullptr;
-    TaskBatch *batch = TaskBatch::current();
-    if (batch && batch->entry)
-        return batch->entry;
-    auto entry = d->searchSingle<PelmoMsgGroupData>(
-        QVRDBWhere(QStringLiteral("userMid=? and dataType=?"), {TaskStore::me(), kListType}), QString(), true);
-    if (batch && entry) {
-        batch->entry = entry;
-        batch->found(entry->primaryKeyValue());
-    }
-    return entry;
+    return PelmoWriteBatch::talkListEntry(kListType);
 }
 
 void TaskModule::updatePelmoMsgGroup(const std::shared_ptr<TaskMsgGroupData> &row)
 {
-    if (!row)
-        return;
-    TaskBatch *batch = TaskBatch::current();
-    if (auto entry = talkListEntry()) {
-        entry->lastMessage = row->lastMessage;
-        entry->currentTime = row->currentTime;
-        if (batch) {
-            // As the entry's own update: its count is stale.
-            entry->shouldCalculateAgain = true;
-            TaskStore::update(entry);
-        } else {
-            entry->updateToStorage();
-        }
-        return;
-    }
-    auto entry = std::make_shared<PelmoMsgGroupData>();
-    entry->dataType = kListType;
-    entry->setUserMid(TaskStore::me());
-    entry->title = QStringLiteral("任务");
-    entry->lastMessage = row->lastMessage;
-    entry->currentTime = row->currentTime;
-    if (batch) {
-        entry->shouldCalculateAgain = true;
-        TaskStore::insert(entry);
-        batch->entry = entry;
-        // Announced once it is stored, as the entry's own insert does.
-        batch->afterCommit([entry] {
-            TaskStore::keepLive(entry);
-            PelmoMsgGroupData::postOnMain(PelmoMsgGroupData::kAddNotification,
-                                          QVariant::fromValue(std::static_pointer_cast<QVRJsonModel>(entry)));
-        });
-    } else if (entry->inserToStorage()) {
-        TaskStore::keepLive(entry);
-    }
+    if (row)
+        PelmoWriteBatch::updateTalkList(kListType, QStringLiteral("任务"), row->lastMessage, row->currentTime);
 }
 
 void TaskModule::taskHavePublish(const std::shared_ptr<TaskData> &task)

@@ -2,7 +2,7 @@
 
 // The writes of one group of task messages (see PelmoWriteBatch), with
 // what the task look-ups find first: task rows by task id, single-task rows
-// by task id, the task entry of the conversation list.
+// by task id (the conversation entry as every batch holds it).
 
 #include "Profession/Message/PelmoWriteBatch.h"
 
@@ -10,7 +10,6 @@
 #include <QString>
 #include <memory>
 
-class PelmoMsgGroupData;
 class TaskData;
 class TaskMsgGroupData;
 
@@ -24,5 +23,4 @@ public:
 
     QHash<QString, std::shared_ptr<TaskMsgGroupData>> rows;
     QHash<QString, std::shared_ptr<TaskData>> singles;
-    std::shared_ptr<PelmoMsgGroupData> entry;
 };
