@@ -88,14 +88,18 @@ void ContactModule::loadCompanyContactsFromCached(const GroupedCallback &callbac
         _loadCompanyContacts(callback, showType, condition, coId);
         return;
     }
+    // A big company's first read takes long: it is done off the main
+    // thread, as the grouping is, so that the screen asking keeps answering.
     const QString owner = me();
-    const ColleagueList read = readLightCompanyContacts(coId);
-    // Another member logged in meanwhile: his list is not this one.
-    if (me() != owner)
-        return;
-    if (!read.isEmpty())
-        setCachedCompanyContacts(coId, read);
-    _loadCompanyContacts(callback, showType, condition, coId);
+    DispatchQueue::globalQueue()->async([this, callback, showType, condition, coId, owner] {
+        const ColleagueList read = readLightCompanyContacts(coId);
+        // Another member logged in meanwhile: his list is not this one.
+        if (me() != owner)
+            return;
+        if (!read.isEmpty())
+            setCachedCompanyContacts(coId, read);
+        _loadCompanyContacts(callback, showType, condition, coId);
+    });
 }
 
 void ContactModule::_loadCompanyContacts(const GroupedCallback &callback, quint64 showType,
