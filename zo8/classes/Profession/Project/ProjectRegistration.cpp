@@ -29,10 +29,37 @@
 #include "Core/Database/DatabaseConfiguration.h"
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Screens/BaseNavViewController.h"
+#include "Core/Network/ServiceParam.h"
 #include "Core/Screens/ControllerManager.h"
+#include "Profession/Message/Sender/OutboxSentLookup.h"
 
 void ProjectRegistration::registerWithHub()
 {
+    // A project cut off before its answer: the member's own projects show
+    // whether the server made it; an edit shows in the project itself.
+    OutboxSentLookup::Spec made;
+    made.listCode = 805;
+    made.list = [](ServiceParam &param, const QJsonObject &) {
+        param.put(QStringLiteral("btype"), QStringLiteral("12"));
+        param.put(QStringLiteral("page"), QStringLiteral("1"));
+        param.setSize(20);
+    };
+    made.same = {{QStringLiteral("title"), QStringLiteral("title")},
+                 {QStringLiteral("target"), QStringLiteral("target")},
+                 {QStringLiteral("mid"), QStringLiteral("cId")}};
+    made.madeAt = QStringLiteral("cDate");
+    OutboxSentLookup::install(ProjectNewOrEditViewController::kNewMsgType, made);
+    OutboxSentLookup::Spec edited;
+    edited.listCode = 807;
+    edited.single = true;
+    edited.list = [](ServiceParam &param, const QJsonObject &request) {
+        param.put(QStringLiteral("pjId"), OutboxSentLookup::textOf(request.value("pjId")));
+    };
+    edited.same = {{QStringLiteral("pjId"), QStringLiteral("pjId")},
+                   {QStringLiteral("title"), QStringLiteral("title")},
+                   {QStringLiteral("target"), QStringLiteral("target")}};
+    OutboxSentLookup::install(ProjectNewOrEditViewController::kEditMsgType, edited);
+
     DatabaseConfiguration::registerRecordClass<ProjectData>();
     DatabaseConfiguration::registerRecordClass<ProjectProgressData>();
     DatabaseConfiguration::registerRecordClass<ProjectMsgGroupData>();

@@ -141,6 +141,11 @@ void setDeliveredCheck(qint64 kind, DeliveredCheck check)
     deliveredChecks().insert(kind, std::move(check));
 }
 
+DeliveredCheck deliveredCheck(qint64 kind)
+{
+    return deliveredChecks().value(kind);
+}
+
 void offer(QWidget *host, const QString &member)
 {
     if (!host)
@@ -165,10 +170,10 @@ void offer(QWidget *host, const QString &member)
         if (!check || entry->sentAt <= 0)
             continue;
         ++*waiting;
-        check(entry, [entry, delivered, finish](bool held) {
-            if (held && entry->transportStatus() == 2) {
-                Log::info(QStringLiteral("outbox: entry %1 reached the server before it was cut off").arg(entry->transportId()));
-                entry->setTransportStatusWithKVO(3);
+        check(entry, [entry, delivered, finish](Held held, const QJsonObject &item) {
+            const auto module = outbox();
+            if (held == Held::Yes && entry->transportStatus() == 2 && module) {
+                module->takeAsSent(entry, item);
                 delivered->insert(entry->transportId());
             }
             finish();

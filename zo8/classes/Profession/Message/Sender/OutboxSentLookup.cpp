@@ -1,0 +1,115 @@
+#include "OutboxSentLookup.h"
+
+#include "Core/Hub/PelmoMainModule.h"
+#include "Core/Model/Message/PelmoMsgSenderModel.h"
+#include "Core/Network/PelmoNetModule.h"
+#include "Core/Network/PelmoResponseModel.h"
+#include "Core/Network/ServiceParam.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+
+namespace OutboxSentLookup {
+
+namespace {
+
+// The server's clock may run a little behind the device's.
+constexpr qint64 kClockSlackMs = 60 * 1000;
+
+qint64 timeOf(const QJsonValue &value)
+{
+    const QString text = textOf(value);
+    bool number = false;
+    const qint64 ms = text.toLongLong(&number);
+    if (number)
+        return ms;
+    for (const char *format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm"}) {
+        const QDateTime at = QDateTime::fromString(text, QLatin1String(format));
+        if (at.isValid())
+            return at.toMSecsSinceEpoch();
+    }
+    return 0;
+}
+
+QJsonArray arrayOf(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QString)
+        return QJsonDocument::fromJson(value.toString().toUtf8()).array();
+    return QJsonArray::fromVariantList(value.toList());
+}
+
+QJsonArray itemsOf(const Spec &spec, const QVRResponsePtr &response)
+{
+    const auto *answer = dynamic_cast<const PelmoResponseModel *>(response.get());
+    if (!answer)
+        return {};
+    if (spec.objectList.isEmpty() && !spec.single)
+        return arrayOf(answer->list);
+    QJsonObject object;
+    if (answer->object.typeId() == QMetaType::QString)
+        object = QJsonDocument::fromJson(answer->object.toString().toUtf8()).object();
+    else
+        object = QJsonObject::fromVariantMap(answer->object.toMap());
+    if (spec.single)
+        return object.isEmpty() ? QJsonArray() : QJsonArray{object};
+    return object.value(spec.objectList).toArray();
+}
+
+}  // namespace
+
+QString textOf(const QJsonValue &value)
+{
+    if (value.isDouble()) {
+        const double number = value.toDouble();
+        if (number == double(qint64(number)))
+            return QString::number(qint64(number));
+        return QString::number(number);
+    }
+    return value.toVariant().toString().trimmed();
+}
+
+QJsonObject madeBy(const Spec &spec, const QJsonArray &items, const QJsonObject &request, qint64 since)
+{
+    for (const QJsonValue &v : items) {
+        const QJsonObject item = v.toObject();
+        bool same = true;
+        for (const auto &[asked, listed] : spec.same)
+            same = same && textOf(request.value(asked)) == textOf(item.value(listed));
+        if (!same)
+            continue;
+        if (!spec.madeAt.isEmpty() && timeOf(item.value(spec.madeAt)) < since - kClockSlackMs)
+            continue;
+        if (spec.also && !spec.also(item, request))
+            continue;
+        return item;
+    }
+    return {};
+}
+
+void install(qint64 kind, Spec spec)
+{
+    PelmoOutboxFailures::setDeliveredCheck(
+        kind, [spec](const std::shared_ptr<PelmoMsgSenderModel> &entry, PelmoOutboxFailures::HeldAnswer done) {
+            using PelmoOutboxFailures::Held;
+            PelmoMainModule *hub = PelmoMainModule::mainModule();
+            const auto network = hub ? hub->networkModule() : nullptr;
+            const QJsonObject request = QJsonDocument::fromJson(entry->param.toUtf8()).object();
+            if (!network || request.isEmpty()) {
+                done(Held::Unknown, {});
+                return;
+            }
+            auto param = ServiceParam::param(spec.listCode, textOf(request.value("mCoId")));
+            if (spec.list)
+                spec.list(*param, request);
+            const qint64 since = entry->sentAt;
+            network->baseNetworkTask(
+                param,
+                [spec, done, request, since](const QVRResponsePtr &answer) {
+                    const QJsonObject item = madeBy(spec, itemsOf(spec, answer), request, since);
+                    done(item.isEmpty() ? Held::No : Held::Yes, item);
+                },
+                [done](const QVRResponsePtr &) { done(Held::Unknown, {}); });
+        });
+}
+
+}  // namespace OutboxSentLookup

@@ -1,0 +1,51 @@
+#pragma once
+
+// The delivered check of a kind whose request carries no id of the client's
+// own: the member's newest items of the kind are asked for, and one that
+// repeats what the entry sent and was made after the send began is the item
+// the cut-off send made.
+
+#include "PelmoOutboxFailures.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <functional>
+
+class ServiceParam;
+
+namespace OutboxSentLookup {
+
+struct Spec {
+    // The list request naming the member's newest items; `list` adds its
+    // parameters from the entry's request (the company is set already).
+    int listCode = 0;
+    std::function<void(ServiceParam &param, const QJsonObject &request)> list;
+    // Request field, item field: equal texts (numbers and texts alike; a
+    // missing field reads as empty).
+    QList<QPair<QString, QString>> same;
+    // The item's making time (ms since 1970, or "yyyy-MM-dd HH:mm[:ss]");
+    // empty when the list holds only what was made after the send.
+    QString madeAt;
+    // Anything else an item must show, or empty.
+    std::function<bool(const QJsonObject &item, const QJsonObject &request)> also;
+    // Where the items are: the answer's "list", else its "object" field of
+    // that name (e.g. "list" inside "object"), or the "object" itself when
+    // the request names one item (an edit shows in the item it changed).
+    QString objectList;
+    bool single = false;
+};
+
+// Registers the spec as the kind's check with the outbox.
+void install(qint64 kind, Spec spec);
+
+// The listed item the request made, or an empty object; `since` is when
+// the send began (ms since 1970).
+QJsonObject madeBy(const Spec &spec, const QJsonArray &items, const QJsonObject &request, qint64 since);
+
+// A value as text: a whole number without its ".0", else the trimmed text.
+QString textOf(const QJsonValue &value);
+
+}  // namespace OutboxSentLookup
