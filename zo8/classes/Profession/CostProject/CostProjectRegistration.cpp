@@ -14,11 +14,33 @@
 #include "Screens/CostProjectNewMsgGroupViewController.h"
 
 #include "Core/Database/DatabaseConfiguration.h"
+#include "Core/Network/ServiceParam.h"
+#include "Profession/Message/Sender/OutboxSentLookup.h"
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Screens/ControllerManager.h"
 
 void CostProjectRegistration::registerWithHub()
 {
+    // A project cut off before its answer: the member's projects show
+    // whether the server made it; an edit shows in the project itself.
+    OutboxSentLookup::Spec made;
+    made.listCode = 1002;
+    made.list = [](ServiceParam &param, const QJsonObject &) {
+        param.put(QStringLiteral("btype"), QStringLiteral("1"));
+        param.put(QStringLiteral("page"), QStringLiteral("1"));
+        param.setSize(20);
+    };
+    made.same = {{QStringLiteral("title"), QStringLiteral("title")}, {QStringLiteral("mid"), QStringLiteral("cId")}};
+    made.madeAt = QStringLiteral("cDate");
+    OutboxSentLookup::install(CostConsultNewOrEditViewController::kNewMsgType, made);
+    OutboxSentLookup::Spec edited;
+    edited.listCode = 1001;
+    edited.single = true;
+    edited.list = [](ServiceParam &param, const QJsonObject &request) {
+        param.put(QStringLiteral("pjId"), OutboxSentLookup::textOf(request.value("pjId")));
+    };
+    edited.same = {{QStringLiteral("pjId"), QStringLiteral("pjId")}, {QStringLiteral("title"), QStringLiteral("title")}};
+    OutboxSentLookup::install(CostConsultNewOrEditViewController::kEditMsgType, edited);
     DatabaseConfiguration::registerRecordClass<CostConsultProjectData>();
     DatabaseConfiguration::registerRecordClass<CostProjectMsgGroupData>();
     PelmoMainModule::registerModuleMaker(PelmoMainModule::ModuleSlot::CostProject, [](PelmoMainModule &hub) {

@@ -7,6 +7,7 @@
 #include "Core/Network/ServiceParam.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonDocument>
 
 namespace OutboxSentLookup {
@@ -55,6 +56,29 @@ QJsonArray itemsOf(const Spec &spec, const QVRResponsePtr &response)
     return object.value(spec.objectList).toArray();
 }
 
+void lookUp(const Spec &spec, const std::shared_ptr<PelmoMsgSenderModel> &entry, const QJsonObject &request,
+            PelmoOutboxFailures::HeldAnswer done)
+{
+    using PelmoOutboxFailures::Held;
+    PelmoMainModule *hub = PelmoMainModule::mainModule();
+    const auto network = hub ? hub->networkModule() : nullptr;
+    if (!network || request.isEmpty()) {
+        done(Held::Unknown, {});
+        return;
+    }
+    auto param = ServiceParam::param(spec.listCode, textOf(request.value("mCoId")));
+    if (spec.list)
+        spec.list(*param, request);
+    const qint64 since = entry->sentAt;
+    network->baseNetworkTask(
+        param,
+        [spec, done, request, since](const QVRResponsePtr &answer) {
+            const QJsonObject item = madeBy(spec, itemsOf(spec, answer), request, since);
+            done(item.isEmpty() ? Held::No : Held::Yes, item);
+        },
+        [done](const QVRResponsePtr &) { done(Held::Unknown, {}); });
+}
+
 }  // namespace
 
 QString textOf(const QJsonValue &value)
@@ -88,27 +112,26 @@ QJsonObject madeBy(const Spec &spec, const QJsonArray &items, const QJsonObject 
 
 void install(qint64 kind, Spec spec)
 {
+    static QHash<qint64, QList<Spec>> specs;
+    QList<Spec> &ofKind = specs[kind];
+    ofKind.erase(std::remove_if(ofKind.begin(), ofKind.end(),
+                                [&spec](const Spec &known) { return known.requestCode == spec.requestCode; }),
+                 ofKind.end());
+    ofKind.append(std::move(spec));
     PelmoOutboxFailures::setDeliveredCheck(
-        kind, [spec](const std::shared_ptr<PelmoMsgSenderModel> &entry, PelmoOutboxFailures::HeldAnswer done) {
+        kind, [kind](const std::shared_ptr<PelmoMsgSenderModel> &entry, PelmoOutboxFailures::HeldAnswer done) {
             using PelmoOutboxFailures::Held;
-            PelmoMainModule *hub = PelmoMainModule::mainModule();
-            const auto network = hub ? hub->networkModule() : nullptr;
             const QJsonObject request = QJsonDocument::fromJson(entry->param.toUtf8()).object();
-            if (!network || request.isEmpty()) {
-                done(Held::Unknown, {});
+            const int code = textOf(request.value("itype")).toInt();
+            const QList<Spec> &known = specs[kind];
+            const auto spec = std::find_if(known.cbegin(), known.cend(), [code](const Spec &s) {
+                return s.requestCode == 0 || s.requestCode == code;
+            });
+            if (spec == known.cend()) {
+                done(Held::No, {});
                 return;
             }
-            auto param = ServiceParam::param(spec.listCode, textOf(request.value("mCoId")));
-            if (spec.list)
-                spec.list(*param, request);
-            const qint64 since = entry->sentAt;
-            network->baseNetworkTask(
-                param,
-                [spec, done, request, since](const QVRResponsePtr &answer) {
-                    const QJsonObject item = madeBy(spec, itemsOf(spec, answer), request, since);
-                    done(item.isEmpty() ? Held::No : Held::Yes, item);
-                },
-                [done](const QVRResponsePtr &) { done(Held::Unknown, {}); });
+            lookUp(*spec, entry, request, std::move(done));
         });
 }
 

@@ -19,6 +19,9 @@ class ServiceParam;
 namespace OutboxSentLookup {
 
 struct Spec {
+    // The request the entry sent (its "itype"); 0 for any. A kind may send
+    // several (a new item and an edit), each with a look-up of its own.
+    int requestCode = 0;
     // The list request naming the member's newest items; `list` adds its
     // parameters from the entry's request (the company is set already).
     int listCode = 0;
@@ -38,7 +41,8 @@ struct Spec {
     bool single = false;
 };
 
-// Registers the spec as the kind's check with the outbox.
+// Registers the spec as (part of) the kind's check with the outbox. An
+// entry of the kind whose request no spec names is taken as not held.
 void install(qint64 kind, Spec spec);
 
 // The listed item the request made, or an empty object; `since` is when

@@ -2,6 +2,8 @@
 
 #include "TaskNewOrEditViewController.h"
 #include "Profession/Task/Model/TaskArray.h"
+#include "Profession/Task/Detail/TaskDetailPorgressViewController.h"
+#include "Profession/Task/Progress/ReplyProgressViewController.h"
 #include "Profession/Message/Sender/OutboxSentLookup.h"
 
 #include "Core/Network/ServiceParam.h"
@@ -44,6 +46,36 @@ void install()
         return deadlineOf(task.value("eDate")) == deadlineOf(request.value("eDate"));
     };
     OutboxSentLookup::install(TaskNewOrEditViewController::kNewMsgType, spec);
+
+    // An edit shows in the task itself.
+    OutboxSentLookup::Spec edited;
+    edited.listCode = 702;
+    edited.single = true;
+    edited.list = [](ServiceParam &param, const QJsonObject &request) {
+        param.put(QStringLiteral("tkId"), OutboxSentLookup::textOf(request.value("tkId")));
+    };
+    edited.same = {{QStringLiteral("tkId"), QStringLiteral("tkId")}, {QStringLiteral("title"), QStringLiteral("title")}};
+    edited.also = [](const QJsonObject &task, const QJsonObject &request) {
+        return deadlineOf(task.value("eDate")) == deadlineOf(request.value("eDate"));
+    };
+    OutboxSentLookup::install(TaskNewOrEditViewController::kEditMsgType, edited);
+
+    // A progress note among the task's newest entries; names the server
+    // resolved from "@" may read otherwise than they were typed.
+    OutboxSentLookup::Spec noted;
+    noted.listCode = TaskDetailPorgressViewController::kListRequest;
+    noted.list = [](ServiceParam &param, const QJsonObject &request) {
+        param.put(QStringLiteral("tkId"), OutboxSentLookup::textOf(request.value("tkId")));
+        param.put(QStringLiteral("prViewType"), QStringLiteral("2"));
+        param.setSize(kNewest);
+    };
+    noted.same = {{QStringLiteral("mid"), QStringLiteral("mid")}};
+    noted.madeAt = QStringLiteral("cDate");
+    noted.also = [](const QJsonObject &entry, const QJsonObject &request) {
+        const QString sent = OutboxSentLookup::textOf(request.value("content"));
+        return sent.contains(QLatin1Char('@')) || OutboxSentLookup::textOf(entry.value("content")) == sent;
+    };
+    OutboxSentLookup::install(ReplyProgressViewController::kOutboxType, noted);
 }
 
 }  // namespace TaskSentLookup

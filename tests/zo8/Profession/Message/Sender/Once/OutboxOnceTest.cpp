@@ -21,8 +21,12 @@
 #include "FakeGateway.h"
 #include "ForwardingProxy.h"
 #include "GatewayApprovals.h"
+#include "GatewayColleagueCircle.h"
 #include "GatewayContacts.h"
+#include "GatewayCostProject.h"
+#include "GatewayCrm.h"
 #include "GatewayMessages.h"
+#include "GatewayNotice.h"
 #include "GatewayOutbox.h"
 #include "GatewayProjects.h"
 #include "GatewayRequest.h"
@@ -95,6 +99,24 @@ const QList<Kind> &kinds()
              return QVariantMap{{"title", title}, {"target", "上线"}, {"vb", "1"}, {"customerId", ""}};
          },
          805, {{"btype", "12"}, {"page", "1"}}, "title"},
+        {"notice", 404, 1, false,
+         [](const QString &title) { return QVariantMap{{"title", title}, {"content", "周五下午停电"}}; },
+         401, {}, "title"},
+        {"colleague circle post", 502, 0, false,
+         [](const QString &title) {
+             return QVariantMap{{"content", title}, {"isPub", "1"}, {"replyCnt", "0"}, {"gmtCreate", QString::number(QDateTime::currentMSecsSinceEpoch())}};
+         },
+         503, {{"oid", "10001"}}, "content"},
+        {"cost project", 1014, 11, true,
+         [](const QString &title) { return QVariantMap{{"title", title}, {"prin", "10001"}, {"vb", "2"}}; },
+         1002, {{"btype", "1"}, {"page", "1"}}, "title"},
+        {"client", 1500, 22, false,
+         [](const QString &title) {
+             const QJsonObject customer{{"customerName", title}, {"busiStatus", "1"}};
+             return QVariantMap{{"customer", QString::fromUtf8(QJsonDocument(customer).toJson(QJsonDocument::Compact))},
+                                {"mids", "10001"}};
+         },
+         1501, {{"fMid", "10001"}, {"orderType", "1"}, {"page", "1"}}, "customerName"},
     };
     return all;
 }
@@ -206,6 +228,10 @@ struct World {
     GatewayProjects projects{gateway, messages};
     GatewayApprovals approvals{gateway, messages};
     GatewayWorkCircle workCircle{gateway, contacts, messages};
+    GatewayNotice notices{gateway, messages};
+    GatewayColleagueCircle colleagueCircle{gateway, messages};
+    GatewayCostProject costProjects{gateway, messages};
+    GatewayCrm crm{gateway};
 
     bool up()
     {
@@ -220,6 +246,10 @@ struct World {
         projects.install();
         approvals.install();
         workCircle.install();
+        notices.install();
+        colleagueCircle.install();
+        costProjects.install();
+        crm.install();
         return true;
     }
 
