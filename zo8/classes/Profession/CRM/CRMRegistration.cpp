@@ -7,8 +7,10 @@
 #include "Profession/CRM/Screens/CRMBatchTransmitViewController.h"
 #include "Profession/CRM/Screens/CRMMyLientListcViewController.h"
 #include "Profession/CRM/Screens/CRMSearchViewController.h"
+#include "Profession/CRM/Visit/Editor/CRMNewVisitAndFollowRegisterViewController.h"
 
 #include "Core/Screens/ControllerManager.h"
+#include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Network/ServiceParam.h"
 #include "Profession/Message/Sender/OutboxSentLookup.h"
 
@@ -26,7 +28,7 @@ QString customerNameOf(const QJsonObject &request)
     return OutboxSentLookup::textOf(customer.value("customerName"));
 }
 
-bool sameCustomer(const QJsonObject &client, const QJsonObject &request)
+bool sameCustomer(const QJsonObject &client, const QJsonObject &request, const PelmoMsgSenderModel &)
 {
     return OutboxSentLookup::textOf(client.value("customerName")) == customerNameOf(request);
 }
@@ -49,16 +51,24 @@ void CRMRegistration::registerWithHub()
     made.madeAt = QStringLiteral("gmtCreate");
     made.also = sameCustomer;
     OutboxSentLookup::install(CRMClientNewOrEditTabelViewController::kOutboxKind, made);
-    OutboxSentLookup::Spec edited;
+    OutboxSentLookup::Spec edited = OutboxSentLookup::shownIn(1502, QStringLiteral("customerId"), {});
     edited.requestCode = 1503;
-    edited.listCode = 1502;
-    edited.single = true;
-    edited.list = [](ServiceParam &param, const QJsonObject &request) {
-        param.put(QStringLiteral("customerId"), OutboxSentLookup::textOf(request.value("customerId")));
-    };
-    edited.same = {{QStringLiteral("customerId"), QStringLiteral("customerId")}};
     edited.also = sameCustomer;
     OutboxSentLookup::install(CRMClientNewOrEditTabelViewController::kOutboxKind, edited);
+
+    // A visit or follow-up record carries the time the member gave it: the
+    // member's records of the client show it with that time and text.
+    OutboxSentLookup::Spec recorded;
+    recorded.listCode = 1509;
+    recorded.list = [](ServiceParam &param, const QJsonObject &request) {
+        param.put(QStringLiteral("oid"), OutboxSentLookup::textOf(request.value("mid")));
+        param.put(QStringLiteral("customerId"), OutboxSentLookup::textOf(request.value("customerId")));
+        param.setSize(20);
+    };
+    recorded.same = {{QStringLiteral("customerId"), QStringLiteral("customerId")},
+                     {QStringLiteral("recordDate"), QStringLiteral("recordDate")},
+                     {QStringLiteral("content"), QStringLiteral("content")}};
+    OutboxSentLookup::install(CRMNewVisitAndFollowRegisterViewController::kOutboxType, recorded);
 }
 
 void CRMRegistration::registerScreens()

@@ -33,14 +33,11 @@ void CostProjectRegistration::registerWithHub()
     made.same = {{QStringLiteral("title"), QStringLiteral("title")}, {QStringLiteral("mid"), QStringLiteral("cId")}};
     made.madeAt = QStringLiteral("cDate");
     OutboxSentLookup::install(CostConsultNewOrEditViewController::kNewMsgType, made);
-    OutboxSentLookup::Spec edited;
-    edited.listCode = 1001;
-    edited.single = true;
-    edited.list = [](ServiceParam &param, const QJsonObject &request) {
-        param.put(QStringLiteral("pjId"), OutboxSentLookup::textOf(request.value("pjId")));
-    };
-    edited.same = {{QStringLiteral("pjId"), QStringLiteral("pjId")}, {QStringLiteral("title"), QStringLiteral("title")}};
-    OutboxSentLookup::install(CostConsultNewOrEditViewController::kEditMsgType, edited);
+    OutboxSentLookup::install(CostConsultDetailFileViewController::kFileMsgType,
+                              OutboxSentLookup::fileAmong(1005, QStringLiteral("pjId"), QStringLiteral("cdate")));
+    OutboxSentLookup::install(
+        CostConsultNewOrEditViewController::kEditMsgType,
+        OutboxSentLookup::shownIn(1001, QStringLiteral("pjId"), {{QStringLiteral("title"), QStringLiteral("title")}}));
     DatabaseConfiguration::registerRecordClass<CostConsultProjectData>();
     DatabaseConfiguration::registerRecordClass<CostProjectMsgGroupData>();
     PelmoMainModule::registerModuleMaker(PelmoMainModule::ModuleSlot::CostProject, [](PelmoMainModule &hub) {

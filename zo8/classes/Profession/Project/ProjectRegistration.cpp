@@ -49,16 +49,12 @@ void ProjectRegistration::registerWithHub()
                  {QStringLiteral("mid"), QStringLiteral("cId")}};
     made.madeAt = QStringLiteral("cDate");
     OutboxSentLookup::install(ProjectNewOrEditViewController::kNewMsgType, made);
-    OutboxSentLookup::Spec edited;
-    edited.listCode = 807;
-    edited.single = true;
-    edited.list = [](ServiceParam &param, const QJsonObject &request) {
-        param.put(QStringLiteral("pjId"), OutboxSentLookup::textOf(request.value("pjId")));
-    };
-    edited.same = {{QStringLiteral("pjId"), QStringLiteral("pjId")},
-                   {QStringLiteral("title"), QStringLiteral("title")},
-                   {QStringLiteral("target"), QStringLiteral("target")}};
-    OutboxSentLookup::install(ProjectNewOrEditViewController::kEditMsgType, edited);
+    OutboxSentLookup::install(ProjectDetailFileViewController::kFileMsgType,
+                              OutboxSentLookup::fileAmong(822, QStringLiteral("pjId"), QStringLiteral("cdate")));
+    OutboxSentLookup::install(ProjectNewOrEditViewController::kEditMsgType,
+                              OutboxSentLookup::shownIn(807, QStringLiteral("pjId"),
+                                                        {{QStringLiteral("title"), QStringLiteral("title")},
+                                                         {QStringLiteral("target"), QStringLiteral("target")}}));
 
     DatabaseConfiguration::registerRecordClass<ProjectData>();
     DatabaseConfiguration::registerRecordClass<ProjectProgressData>();

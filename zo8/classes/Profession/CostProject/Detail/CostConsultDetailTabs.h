@@ -20,7 +20,8 @@ public:
     // Shared with the project files.
     qint64 getDeleteFileTag() const override { return 827; }
     quint64 source() const override { return 7; }
-    qint64 msgType() const override { return 16; }
+    static constexpr qint64 kFileMsgType = 16;
+    qint64 msgType() const override { return kFileMsgType; }
 };
 
 class CostConsultProjectDetailManViewController : public ProjectDetailMainViewController {

@@ -1,6 +1,7 @@
 #include "OutboxSentLookup.h"
 
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Model/File/PelmoUploadFileModel.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/PelmoResponseModel.h"
@@ -69,11 +70,10 @@ void lookUp(const Spec &spec, const std::shared_ptr<PelmoMsgSenderModel> &entry,
     auto param = ServiceParam::param(spec.listCode, textOf(request.value("mCoId")));
     if (spec.list)
         spec.list(*param, request);
-    const qint64 since = entry->sentAt;
     network->baseNetworkTask(
         param,
-        [spec, done, request, since](const QVRResponsePtr &answer) {
-            const QJsonObject item = madeBy(spec, itemsOf(spec, answer), request, since);
+        [spec, done, request, entry](const QVRResponsePtr &answer) {
+            const QJsonObject item = madeBy(spec, itemsOf(spec, answer), request, *entry);
             done(item.isEmpty() ? Held::No : Held::Yes, item);
         },
         [done](const QVRResponsePtr &) { done(Held::Unknown, {}); });
@@ -92,8 +92,10 @@ QString textOf(const QJsonValue &value)
     return value.toVariant().toString().trimmed();
 }
 
-QJsonObject madeBy(const Spec &spec, const QJsonArray &items, const QJsonObject &request, qint64 since)
+QJsonObject madeBy(const Spec &spec, const QJsonArray &items, const QJsonObject &request,
+                   const PelmoMsgSenderModel &entry)
 {
+    const qint64 since = entry.sentAt;
     for (const QJsonValue &v : items) {
         const QJsonObject item = v.toObject();
         bool same = true;
@@ -103,11 +105,41 @@ QJsonObject madeBy(const Spec &spec, const QJsonArray &items, const QJsonObject 
             continue;
         if (!spec.madeAt.isEmpty() && timeOf(item.value(spec.madeAt)) < since - kClockSlackMs)
             continue;
-        if (spec.also && !spec.also(item, request))
+        if (spec.also && !spec.also(item, request, entry))
             continue;
         return item;
     }
     return {};
+}
+
+Spec shownIn(int detailCode, const QString &idField, QList<QPair<QString, QString>> same)
+{
+    Spec spec;
+    spec.listCode = detailCode;
+    spec.single = true;
+    spec.list = [idField](ServiceParam &param, const QJsonObject &request) {
+        param.put(idField, textOf(request.value(idField)));
+    };
+    same.prepend({idField, idField});
+    spec.same = std::move(same);
+    return spec;
+}
+
+Spec fileAmong(int listCode, const QString &idField, const QString &madeAt)
+{
+    Spec spec;
+    spec.listCode = listCode;
+    spec.list = [idField](ServiceParam &param, const QJsonObject &request) {
+        param.put(idField, textOf(request.value(idField)));
+        param.setSize(20);
+    };
+    spec.same = {{QStringLiteral("mid"), QStringLiteral("mid")}};
+    spec.madeAt = madeAt;
+    spec.also = [](const QJsonObject &file, const QJsonObject &, const PelmoMsgSenderModel &entry) {
+        const auto upload = entry.firstFile();
+        return upload && textOf(file.value("name")) == upload->name.trimmed();
+    };
+    return spec;
 }
 
 void install(qint64 kind, Spec spec)

@@ -14,6 +14,7 @@
 #include <QString>
 #include <functional>
 
+class PelmoMsgSenderModel;
 class ServiceParam;
 
 namespace OutboxSentLookup {
@@ -33,7 +34,7 @@ struct Spec {
     // empty when the list holds only what was made after the send.
     QString madeAt;
     // Anything else an item must show, or empty.
-    std::function<bool(const QJsonObject &item, const QJsonObject &request)> also;
+    std::function<bool(const QJsonObject &item, const QJsonObject &request, const PelmoMsgSenderModel &entry)> also;
     // Where the items are: the answer's "list", else its "object" field of
     // that name (e.g. "list" inside "object"), or the "object" itself when
     // the request names one item (an edit shows in the item it changed).
@@ -41,13 +42,24 @@ struct Spec {
     bool single = false;
 };
 
+// The look-up of an edit: the item the request names by `idField`, asked
+// for with `detailCode` under the same field, shows what was sent in
+// `same` (the id field included).
+Spec shownIn(int detailCode, const QString &idField, QList<QPair<QString, QString>> same);
+
+// The look-up of a file added to an item on its own: the item's files
+// (`listCode`, the item named by `idField`) hold one of the entry's file
+// name, added by the member after the send began (`madeAt`).
+Spec fileAmong(int listCode, const QString &idField, const QString &madeAt);
+
 // Registers the spec as (part of) the kind's check with the outbox. An
 // entry of the kind whose request no spec names is taken as not held.
 void install(qint64 kind, Spec spec);
 
-// The listed item the request made, or an empty object; `since` is when
-// the send began (ms since 1970).
-QJsonObject madeBy(const Spec &spec, const QJsonArray &items, const QJsonObject &request, qint64 since);
+// The listed item the entry's request made, or an empty object; the entry's
+// sentAt is when the send began (ms since 1970).
+QJsonObject madeBy(const Spec &spec, const QJsonArray &items, const QJsonObject &request,
+                   const PelmoMsgSenderModel &entry);
 
 // A value as text: a whole number without its ".0", else the trimmed text.
 QString textOf(const QJsonValue &value);

@@ -6,6 +6,7 @@
 #include "Profession/Task/Progress/ReplyProgressViewController.h"
 #include "Profession/Message/Sender/OutboxSentLookup.h"
 
+#include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Network/ServiceParam.h"
 
 namespace TaskSentLookup {
@@ -14,6 +15,8 @@ namespace {
 
 // The newest tasks the member issued: a cut-off send is among the first.
 constexpr int kNewest = 20;
+// The outbox kind of a file added to a task (TaskDetailFileViewController).
+constexpr qint64 kFileMsgType = 14;
 
 // No deadline reads as empty or "0" on either side.
 qint64 deadlineOf(const QJsonValue &value)
@@ -42,20 +45,15 @@ void install()
     };
     spec.same = {{QStringLiteral("title"), QStringLiteral("title")}, {QStringLiteral("prin"), QStringLiteral("prinId")}};
     spec.madeAt = QStringLiteral("cDate");
-    spec.also = [](const QJsonObject &task, const QJsonObject &request) {
+    spec.also = [](const QJsonObject &task, const QJsonObject &request, const PelmoMsgSenderModel &) {
         return deadlineOf(task.value("eDate")) == deadlineOf(request.value("eDate"));
     };
     OutboxSentLookup::install(TaskNewOrEditViewController::kNewMsgType, spec);
 
     // An edit shows in the task itself.
-    OutboxSentLookup::Spec edited;
-    edited.listCode = 702;
-    edited.single = true;
-    edited.list = [](ServiceParam &param, const QJsonObject &request) {
-        param.put(QStringLiteral("tkId"), OutboxSentLookup::textOf(request.value("tkId")));
-    };
-    edited.same = {{QStringLiteral("tkId"), QStringLiteral("tkId")}, {QStringLiteral("title"), QStringLiteral("title")}};
-    edited.also = [](const QJsonObject &task, const QJsonObject &request) {
+    OutboxSentLookup::Spec edited =
+        OutboxSentLookup::shownIn(702, QStringLiteral("tkId"), {{QStringLiteral("title"), QStringLiteral("title")}});
+    edited.also = [](const QJsonObject &task, const QJsonObject &request, const PelmoMsgSenderModel &) {
         return deadlineOf(task.value("eDate")) == deadlineOf(request.value("eDate"));
     };
     OutboxSentLookup::install(TaskNewOrEditViewController::kEditMsgType, edited);
@@ -71,11 +69,14 @@ void install()
     };
     noted.same = {{QStringLiteral("mid"), QStringLiteral("mid")}};
     noted.madeAt = QStringLiteral("cDate");
-    noted.also = [](const QJsonObject &entry, const QJsonObject &request) {
+    noted.also = [](const QJsonObject &entry, const QJsonObject &request, const PelmoMsgSenderModel &) {
         const QString sent = OutboxSentLookup::textOf(request.value("content"));
         return sent.contains(QLatin1Char('@')) || OutboxSentLookup::textOf(entry.value("content")) == sent;
     };
     OutboxSentLookup::install(ReplyProgressViewController::kOutboxType, noted);
+
+    // A file added to the task on its own.
+    OutboxSentLookup::install(kFileMsgType, OutboxSentLookup::fileAmong(720, QStringLiteral("tkId"), QStringLiteral("cdate")));
 }
 
 }  // namespace TaskSentLookup

@@ -25,6 +25,8 @@
 #include "GatewayContacts.h"
 #include "GatewayCostProject.h"
 #include "GatewayCrm.h"
+#include "GatewayCrmRecordEditor.h"
+#include "GatewayCrmVisits.h"
 #include "GatewayMessages.h"
 #include "GatewayNotice.h"
 #include "GatewayOutbox.h"
@@ -117,6 +119,13 @@ const QList<Kind> &kinds()
                                 {"mids", "10001"}};
          },
          1501, {{"fMid", "10001"}, {"orderType", "1"}, {"page", "1"}}, "customerName"},
+        {"client record", 1508, 19, true,
+         [](const QString &title) {
+             return QVariantMap{{"customerId", qEnvironmentVariable("ZO_ONCE_CUSTOMER")}, {"content", title},
+                                {"type", "1"}, {"busiStatus", "1"},
+                                {"recordDate", QString::number(QDateTime::currentMSecsSinceEpoch())}};
+         },
+         1509, {{"oid", "10001"}}, "content"},
     };
     return all;
 }
@@ -232,6 +241,8 @@ struct World {
     GatewayColleagueCircle colleagueCircle{gateway, messages};
     GatewayCostProject costProjects{gateway, messages};
     GatewayCrm crm{gateway};
+    GatewayCrmVisits crmVisits{gateway, crm, messages};
+    GatewayCrmRecordEditor crmRecords{gateway, crm, crmVisits, messages};
 
     bool up()
     {
@@ -250,6 +261,8 @@ struct World {
         colleagueCircle.install();
         costProjects.install();
         crm.install();
+        crmVisits.install();
+        crmRecords.install(outbox);
         return true;
     }
 
@@ -299,6 +312,8 @@ TEST(OutboxOnce, EveryKindCutOffAnyWayIsOnTheServerOnceAndOfferedOnlyWhenTheServ
                 env.insert(QStringLiteral("ZO_ONCE_SERVER"), proxy.baseUrl());
                 env.insert(QStringLiteral("ZO_ONCE_KIND"), QLatin1String(kind.name));
                 env.insert(QStringLiteral("ZO_ONCE_TITLE"), title);
+                env.insert(QStringLiteral("ZO_ONCE_CUSTOMER"),
+                           world.crm.clients().value(0).value(QStringLiteral("customerId")).toString());
                 process.setProcessEnvironment(env);
                 process.setProcessChannelMode(QProcess::MergedChannels);
                 process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=OutboxOnceChild.Step")});
