@@ -360,3 +360,24 @@ TEST_F(TaskListScreenTest, AFailedNewTaskIsOfferedOnTopAndResentOnce)
     EXPECT_EQ(gateway.requests(kCode).size(), 3);
     PelmoMainModule::mainModule()->setMsgSenderMoudle(nullptr);
 }
+
+// A refresh the server cannot answer (it is away) leaves the tab's rows
+// in place instead of the empty list's "暂无数据".
+TEST_F(TaskListScreenTest, ARefreshThatFailsKeepsTheRowsShown)
+{
+    TaskListViewController *screen = open();
+    ASSERT_EQ(titles(screen).size(), 4);
+    const quint16 port = gateway.port();
+    gateway.stop();
+    screen->update();
+    ASSERT_FALSE(ProgressHUD::allHUDsForView(screen).isEmpty());
+    ASSERT_TRUE(waitUntil([screen] { return ProgressHUD::allHUDsForView(screen).isEmpty(); }, 20000));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(titles(screen).size(), 4);
+    EXPECT_EQ(screen->numberOfRowsInSection(screen->tableView(), 0), 4);
+    ASSERT_TRUE(gateway.start(port));
+    screen->update();
+    waitForRequests(701, 2);  // the refused one never reached it
+    waitForList(screen);
+    EXPECT_EQ(titles(screen).size(), 4);
+}

@@ -15,6 +15,7 @@
 #include "Profession/Contact/Picker/ContactsEditTableViewCell.h"
 #include "Profession/FileTransfer/Model/FileUploadRequest.h"
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
+#include "Profession/Message/Sender/PelmoOutboxFailures.h"
 
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Model/Company/CoInfoData.h"
@@ -23,7 +24,6 @@
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Model/RecordJson.h"
 #include "Core/Network/PelmoNetModule.h"
-#include "Core/Network/NetErrorHandle.h"
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
@@ -76,12 +76,6 @@ QString formErrorText(const QVRResponsePtr &response)
     return response ? response->getErrorObject().toString() : QString();
 }
 
-// A filing that failed says so: the server's reason, else the connection.
-QString publishErrorText(const QVRResponsePtr &response)
-{
-    const QString text = formErrorText(response);
-    return text.isEmpty() ? NetErrorHandle::kConnectionText : text;
-}
 
 // The dimming cover of the date panel: a tap outside the panel closes it.
 class FormDateCover : public QWidget {
@@ -527,7 +521,7 @@ void AddApprovalViewController::published(bool success, const QVRResponsePtr &re
     ProgressHUD::hideAllHUDsForView(this, true);
     if (!success) {
         m_state.hasPublish = false;
-        keyToast(publishErrorText(result));
+        keyToast(PelmoOutboxFailures::failureText(result));
         return;
     }
     NavigationController *navigation = navigationController();

@@ -6,6 +6,8 @@
 #include "Core/Model/File/PelmoUploadFileModel.h"
 #include "Core/Model/File/TransferStorage.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
+#include "Core/Network/NetErrorHandle.h"
+#include "Network/QVRNetworkResponseParserProtocol.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
 
 #include "ui/AlertView.h"
@@ -95,6 +97,13 @@ QList<std::shared_ptr<PelmoMsgSenderModel>> entries(const QString &member, qint6
         values.append(kind);
     }
     return db->search<PelmoMsgSenderModel>(QVRDBWhere(clause, values), QStringLiteral("transportId desc"), 0, 1000);
+}
+
+QString failureText(const QVRResponsePtr &result)
+{
+    const QVariant error = result ? result->getErrorObject() : QVariant();
+    const QString text = error.isValid() ? error.toString() : QString();
+    return text.isEmpty() ? NetErrorHandle::kConnectionText : text;
 }
 
 QString titleOf(const std::shared_ptr<PelmoMsgSenderModel> &entry)

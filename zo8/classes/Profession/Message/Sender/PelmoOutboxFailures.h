@@ -5,6 +5,8 @@
 // dropped silently. The member is asked about each at the launch, and the
 // list where the item belongs shows them, to send again once or delete.
 
+#include "Network/QVRNetworkResponseParserProtocol.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -23,6 +25,10 @@ QList<std::shared_ptr<PelmoMsgSenderModel>> entries(const QString &member, qint6
 // What the entry publishes, for its row: the entity's or the request's
 // title or text, else the kind's name.
 QString titleOf(const std::shared_ptr<PelmoMsgSenderModel> &entry);
+
+// What a form says when its send failed: the server's reason, else that
+// the server could not be reached (the entry waits to be sent again).
+QString failureText(const QVRResponsePtr &result);
 
 // Sends it again through the outbox (one attempt); done(success) on the
 // main thread.
