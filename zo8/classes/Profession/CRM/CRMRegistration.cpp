@@ -14,6 +14,7 @@
 #include "Core/Network/ServiceParam.h"
 #include "Profession/Message/Sender/OutboxSentLookup.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 
 #include <QtGlobal>
@@ -31,6 +32,25 @@ QString customerNameOf(const QJsonObject &request)
 bool sameCustomer(const QJsonObject &client, const QJsonObject &request, const PelmoMsgSenderModel &)
 {
     return OutboxSentLookup::textOf(client.value("customerName")) == customerNameOf(request);
+}
+
+// The contact person the request sends is among the client's, by name
+// and number (and by id for an edit).
+bool hasLinkMan(const QJsonObject &client, const QJsonObject &request, const PelmoMsgSenderModel &)
+{
+    const QJsonObject sent =
+        QJsonDocument::fromJson(OutboxSentLookup::textOf(request.value("linkMans")).toUtf8()).object();
+    const QString id = OutboxSentLookup::textOf(request.value("linkManId"));
+    const QJsonArray people =
+        QJsonDocument::fromJson(OutboxSentLookup::textOf(client.value("linkMans")).toUtf8()).array();
+    for (const QJsonValue &v : people) {
+        const QJsonObject person = v.toObject();
+        if ((id.isEmpty() || OutboxSentLookup::textOf(person.value("linkManId")) == id)
+            && OutboxSentLookup::textOf(person.value("linkName")) == OutboxSentLookup::textOf(sent.value("linkName"))
+            && OutboxSentLookup::textOf(person.value("linkMobile")) == OutboxSentLookup::textOf(sent.value("linkMobile")))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -51,10 +71,19 @@ void CRMRegistration::registerWithHub()
     made.madeAt = QStringLiteral("gmtCreate");
     made.also = sameCustomer;
     OutboxSentLookup::install(CRMClientNewOrEditTabelViewController::kOutboxKind, made);
+    OutboxSentLookup::install(CRMPhoneViewController::kImportOutboxKind, made);
     OutboxSentLookup::Spec edited = OutboxSentLookup::shownIn(1502, QStringLiteral("customerId"), {});
     edited.requestCode = 1503;
     edited.also = sameCustomer;
     OutboxSentLookup::install(CRMClientNewOrEditTabelViewController::kOutboxKind, edited);
+
+    // A contact person shows in the client's detail.
+    for (const int code : {1507, 1504}) {
+        OutboxSentLookup::Spec person = OutboxSentLookup::shownIn(1502, QStringLiteral("customerId"), {});
+        person.requestCode = code;
+        person.also = hasLinkMan;
+        OutboxSentLookup::install(CRMLinkMansInfoViewController::kOutboxKind, person);
+    }
 
     // A visit or follow-up record carries the time the member gave it: the
     // member's records of the client show it with that time and text.

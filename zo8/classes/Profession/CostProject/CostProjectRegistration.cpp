@@ -33,6 +33,8 @@ void CostProjectRegistration::registerWithHub()
     made.same = {{QStringLiteral("title"), QStringLiteral("title")}, {QStringLiteral("mid"), QStringLiteral("cId")}};
     made.madeAt = QStringLiteral("cDate");
     OutboxSentLookup::install(CostConsultNewOrEditViewController::kNewMsgType, made);
+    OutboxSentLookup::install(CostConsultProjectReplyViewController::kNoteMsgType,
+                              OutboxSentLookup::noteAmong(1003, QStringLiteral("pjId")));
     OutboxSentLookup::install(CostConsultDetailFileViewController::kFileMsgType,
                               OutboxSentLookup::fileAmong(1005, QStringLiteral("pjId"), QStringLiteral("cdate")));
     OutboxSentLookup::install(

@@ -49,6 +49,8 @@ void ProjectRegistration::registerWithHub()
                  {QStringLiteral("mid"), QStringLiteral("cId")}};
     made.madeAt = QStringLiteral("cDate");
     OutboxSentLookup::install(ProjectNewOrEditViewController::kNewMsgType, made);
+    OutboxSentLookup::install(ProjectReplyProgressViewController::kNoteMsgType,
+                              OutboxSentLookup::noteAmong(808, QStringLiteral("pjId")));
     OutboxSentLookup::install(ProjectDetailFileViewController::kFileMsgType,
                               OutboxSentLookup::fileAmong(822, QStringLiteral("pjId"), QStringLiteral("cdate")));
     OutboxSentLookup::install(ProjectNewOrEditViewController::kEditMsgType,

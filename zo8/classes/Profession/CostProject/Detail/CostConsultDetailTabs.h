@@ -75,7 +75,9 @@ public:
     explicit CostConsultProjectReplyViewController(QWidget *parent = nullptr);
 
     qint64 getReplyTag() const override { return 1015; }
-    qint64 getMsgType() const override { return 13; }
+    // The outbox kind of a cost project's progress note.
+    static constexpr qint64 kNoteMsgType = 13;
+    qint64 getMsgType() const override { return kNoteMsgType; }
     std::shared_ptr<PelmoBaseStorageKeyModel> storageKey() const override;
 
 protected:

@@ -142,6 +142,24 @@ Spec fileAmong(int listCode, const QString &idField, const QString &madeAt)
     return spec;
 }
 
+Spec noteAmong(int listCode, const QString &idField)
+{
+    Spec spec;
+    spec.listCode = listCode;
+    spec.list = [idField](ServiceParam &param, const QJsonObject &request) {
+        param.put(idField, textOf(request.value(idField)));
+        param.put(QStringLiteral("prViewType"), QStringLiteral("2"));
+        param.setSize(20);
+    };
+    spec.same = {{QStringLiteral("mid"), QStringLiteral("mid")}};
+    spec.madeAt = QStringLiteral("cDate");
+    spec.also = [](const QJsonObject &note, const QJsonObject &request, const PelmoMsgSenderModel &) {
+        const QString sent = textOf(request.value("content"));
+        return sent.contains(QLatin1Char('@')) || textOf(note.value("content")) == sent;
+    };
+    return spec;
+}
+
 void install(qint64 kind, Spec spec)
 {
     static QHash<qint64, QList<Spec>> specs;

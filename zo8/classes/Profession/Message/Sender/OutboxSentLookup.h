@@ -52,6 +52,12 @@ Spec shownIn(int detailCode, const QString &idField, QList<QPair<QString, QStrin
 // name, added by the member after the send began (`madeAt`).
 Spec fileAmong(int listCode, const QString &idField, const QString &madeAt);
 
+// The look-up of a progress note (or a reply to one) on an item: the
+// item's newest entries (`listCode`, the item named by `idField`) hold one
+// by the member with the text sent, made after the send began. Names the
+// server resolved from "@" may read otherwise than they were typed.
+Spec noteAmong(int listCode, const QString &idField);
+
 // Registers the spec as (part of) the kind's check with the outbox. An
 // entry of the kind whose request no spec names is taken as not held.
 void install(qint64 kind, Spec spec);

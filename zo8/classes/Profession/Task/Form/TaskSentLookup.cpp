@@ -58,22 +58,10 @@ void install()
     };
     OutboxSentLookup::install(TaskNewOrEditViewController::kEditMsgType, edited);
 
-    // A progress note among the task's newest entries; names the server
-    // resolved from "@" may read otherwise than they were typed.
-    OutboxSentLookup::Spec noted;
-    noted.listCode = TaskDetailPorgressViewController::kListRequest;
-    noted.list = [](ServiceParam &param, const QJsonObject &request) {
-        param.put(QStringLiteral("tkId"), OutboxSentLookup::textOf(request.value("tkId")));
-        param.put(QStringLiteral("prViewType"), QStringLiteral("2"));
-        param.setSize(kNewest);
-    };
-    noted.same = {{QStringLiteral("mid"), QStringLiteral("mid")}};
-    noted.madeAt = QStringLiteral("cDate");
-    noted.also = [](const QJsonObject &entry, const QJsonObject &request, const PelmoMsgSenderModel &) {
-        const QString sent = OutboxSentLookup::textOf(request.value("content"));
-        return sent.contains(QLatin1Char('@')) || OutboxSentLookup::textOf(entry.value("content")) == sent;
-    };
-    OutboxSentLookup::install(ReplyProgressViewController::kOutboxType, noted);
+    // A progress note among the task's newest entries.
+    OutboxSentLookup::install(ReplyProgressViewController::kOutboxType,
+                              OutboxSentLookup::noteAmong(int(TaskDetailPorgressViewController::kListRequest),
+                                                          QStringLiteral("tkId")));
 
     // A file added to the task on its own.
     OutboxSentLookup::install(kFileMsgType, OutboxSentLookup::fileAmong(720, QStringLiteral("tkId"), QStringLiteral("cdate")));
