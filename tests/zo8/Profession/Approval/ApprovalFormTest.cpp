@@ -2,6 +2,7 @@
 #include "../../../platform/ui/HandInput.h"
 
 #include "Profession/Approval/Form/AddApprovalViewController.h"
+#include "Profession/Approval/Screens/ApprovalListViewController.h"
 #include "Profession/Approval/Form/ApprovalDetailedTableViewCell.h"
 #include "Profession/Approval/Form/ApprovalFormCells.h"
 #include "Profession/Approval/Form/ApprovalFormState.h"
@@ -865,4 +866,38 @@ TEST_F(ApprovalFormTest, TapsWhileTheServerIsAwayKeepOneEntryAndFileOneApprovalO
     PelmoOutboxFailures::offer(window.get(), kMid);
     QTest::qWait(300);
     EXPECT_FALSE(ScreenTestHelpers::visibleAlert(window.get()));
+}
+
+// A filing whose send failed stays on top of the approvals list, marked
+// "发送失败"; "重新发送" there files it once and the row goes.
+TEST_F(ApprovalFormTest, AFailedFilingStaysOnTopOfTheListAndIsFiledOnceFromThere)
+{
+    auto *form = open({{"approvalType", 0}, {"ApplyCloning", 0}});
+    ASSERT_TRUE(waitUntil([form] { return !form->state().manDatas.isEmpty(); }));
+    form->state().title = QStringLiteral("列表里重发");
+    const quint16 port = gateway.port();
+    gateway.stop();
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(window.get(), QStringLiteral("提交")));
+    ASSERT_TRUE(waitUntil([form] { return !form->state().hasPublish; }, 20000));
+
+    auto *list = qobject_cast<ViewController *>(
+        ControllerManager::instantiateViewControllerWithIdentifier(ApprovalListViewController::kIdentifier));
+    ASSERT_TRUE(list);
+    UIViewControllerPelmo::setCoId(list, kCoId);
+    navigation->pushViewController(list, false);
+    ScreenTestHelpers::settle();
+    const auto rows = [list] { return list->findChildren<QWidget *>(QStringLiteral("failedSend")); };
+    ASSERT_EQ(rows().size(), 1);
+    QStringList texts;
+    for (Label *label : rows().first()->findChildren<Label *>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("列表里重发"))) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("发送失败")));
+
+    ASSERT_TRUE(gateway.start(port));
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(rows().first(), QStringLiteral("重新发送")));
+    ASSERT_TRUE(waitUntil([this] { return gateway.requests(1807).size() == 1; }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return rows().isEmpty(); }, 5000));
+    QTest::qWait(300);
+    EXPECT_EQ(gateway.requests(1807).size(), 1);
 }

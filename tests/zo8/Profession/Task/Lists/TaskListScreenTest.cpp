@@ -335,7 +335,7 @@ TEST_F(TaskListScreenTest, AFailedNewTaskIsOfferedOnTopAndResentOnce)
     TaskListViewController *screen = open();
     const auto rows = [&] {
         QStringList out;
-        for (QWidget *row : screen->findChildren<QWidget *>(QStringLiteral("failedTask")))
+        for (QWidget *row : screen->findChildren<QWidget *>(QStringLiteral("failedSend")))
             if (row->isVisible())
                 for (QLabel *label : row->findChildren<QLabel *>())
                     out << label->text();
@@ -343,7 +343,7 @@ TEST_F(TaskListScreenTest, AFailedNewTaskIsOfferedOnTopAndResentOnce)
     };
     ASSERT_EQ(rows(), (QStringList{QStringLiteral("采购清单"), QStringLiteral("发送失败"), QStringLiteral("季度复盘"),
                                    QStringLiteral("发送失败")}));
-    QWidget *first = screen->findChildren<QWidget *>(QStringLiteral("failedTask")).value(0);
+    QWidget *first = screen->findChildren<QWidget *>(QStringLiteral("failedSend")).value(0);
     ASSERT_TRUE(first);
     ASSERT_TRUE(ScreenTestHelpers::pressButton(first, QStringLiteral("重新发送")));
     waitForRequests(kCode, 3);
@@ -353,7 +353,7 @@ TEST_F(TaskListScreenTest, AFailedNewTaskIsOfferedOnTopAndResentOnce)
     EXPECT_EQ(rows(), (QStringList{QStringLiteral("季度复盘"), QStringLiteral("发送失败")}));
 
     // 删除 takes the other one away for good, without a request.
-    first = screen->findChildren<QWidget *>(QStringLiteral("failedTask")).value(0);
+    first = screen->findChildren<QWidget *>(QStringLiteral("failedSend")).value(0);
     ASSERT_TRUE(first && ScreenTestHelpers::pressButton(first, QStringLiteral("删除")));
     ScreenTestHelpers::settle();
     EXPECT_EQ(rows(), QStringList());
