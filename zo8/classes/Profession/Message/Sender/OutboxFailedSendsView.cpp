@@ -46,7 +46,7 @@ void OutboxFailedSendsView::reload()
         delete item->widget();
         delete item;
     }
-    const auto failed = PelmoOutboxFailures::entries(PelmoMainModuleProtocol::currentMid(), m_kind);
+    const auto failed = PelmoOutboxFailures::entries(PelmoMainModuleProtocol::currentMid(), m_kind, true);
     QPointer<OutboxFailedSendsView> self(this);
     int at = 0;
     for (const auto &entry : failed) {

@@ -1,8 +1,8 @@
 #pragma once
 
 // The member's sends of one outbox kind that failed (or were cut off by a
-// killed process), on top of the list where they belong (new tasks, filed
-// approvals, new projects): one row each, "发送失败", with "重新发送" and
+// killed process), those resent at the next launch too, on top of the list
+// where they belong (new tasks, filed approvals, new projects): one row each, "发送失败", with "重新发送" and
 // "删除". A row goes as soon as it is chosen; a resend that fails again
 // comes back.
 

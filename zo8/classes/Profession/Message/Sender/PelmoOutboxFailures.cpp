@@ -85,13 +85,17 @@ void offerNext(QPointer<QWidget> host, QList<std::shared_ptr<PelmoMsgSenderModel
 
 }  // namespace
 
-QList<std::shared_ptr<PelmoMsgSenderModel>> entries(const QString &member, qint64 kind)
+QList<std::shared_ptr<PelmoMsgSenderModel>> entries(const QString &member, qint64 kind, bool withAutomatic)
 {
     QVRDBMapper *db = TransferStorage::db();
     if (member.isEmpty() || !db || !TransferStorage::hasTable(QStringLiteral("PelmoMsgSenderModel")))
         return {};
-    QString clause = QStringLiteral("userMid=? and failedAutoRetry=? and transportStatus=?");
-    QVariantList values{member, 0, 2};
+    QString clause = QStringLiteral("userMid=? and transportStatus=?");
+    QVariantList values{member, 2};
+    if (!withAutomatic) {
+        clause += QStringLiteral(" and failedAutoRetry=?");
+        values.append(0);
+    }
     if (kind >= 0) {
         clause += QStringLiteral(" and msgType=?");
         values.append(kind);

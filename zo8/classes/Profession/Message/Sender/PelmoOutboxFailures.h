@@ -18,9 +18,9 @@ class QWidget;
 
 namespace PelmoOutboxFailures {
 
-// The member's failed entries without automatic resend, newest first; of
-// one kind (msgType) when kind is 0 or more.
-QList<std::shared_ptr<PelmoMsgSenderModel>> entries(const QString &member, qint64 kind = -1);
+// The member's failed entries without automatic resend (with them too when
+// asked), newest first; of one kind (msgType) when kind is 0 or more.
+QList<std::shared_ptr<PelmoMsgSenderModel>> entries(const QString &member, qint64 kind = -1, bool withAutomatic = false);
 
 // What the entry publishes, for its row: the entity's or the request's
 // title or text, else the kind's name.
