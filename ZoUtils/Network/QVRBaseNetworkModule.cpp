@@ -128,6 +128,7 @@ QVRHttpRequestPtr submit(const std::shared_ptr<State> &state, const QVRJsonModel
         return nullptr;
     if (!NetworkUtil::getNetworkStatue()) {
         auto error = QVRNetErrorModel::create(QVRNetErrorModel::NoNetwork, nullptr);
+        error->neverReached = true;
         if (callbacks.failed)
             callbacks.failed(error);
         callAll(state->failedHandles, error, param);
@@ -189,6 +190,7 @@ QVRHttpRequestPtr submit(const std::shared_ptr<State> &state, const QVRJsonModel
             code = QVRNetErrorModel::SessionRefused;
         auto error = refused ? QVRNetErrorModel::create(code, param, kQVRSessionRefusedMessage)
                              : QVRNetErrorModel::create(code, param);
+        error->neverReached = req.neverReached();
         if (cb->failed)
             cb->failed(error);
         for (const auto &handle : state->failedHandles) {

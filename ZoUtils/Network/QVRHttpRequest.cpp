@@ -91,6 +91,7 @@ struct QVRHttpRequest::Private {
     QByteArray data;
     bool answered = false;
     FailureKind failureKind = FailureKind::None;
+    bool neverReached = false;
     QString errorString;
     qint64 partialSize = 0;
     int retryCount = 0;
@@ -242,8 +243,12 @@ void finishAttempt(const QVRHttpRequestPtr &self, QVRHttpRequest::Private &d, QN
     }
     if (error == QNetworkReply::ProtocolUnknownError || error == QNetworkReply::ProtocolInvalidOperationError)
         return fail(d, Kind::UnableToCreateRequest, reply->errorString(), done);
-    if (error != QNetworkReply::NoError && d.statusCode == 0)
+    if (error != QNetworkReply::NoError && d.statusCode == 0) {
+        // An attempt that timed out before this one may have reached it.
+        d.neverReached = d.retryCount == 0
+            && (error == QNetworkReply::ConnectionRefusedError || error == QNetworkReply::HostNotFoundError);
         return fail(d, Kind::ConnectionFailure, reply->errorString(), done);
+    }
     // Whatever its body says, an answer outside 2xx is no answer (a 503
     // page may well read as success).
     if (!d.isDownload() && (d.statusCode < 200 || d.statusCode >= 300))
@@ -598,5 +603,6 @@ QString QVRHttpRequest::responseString() const
 }
 
 QVRHttpRequest::FailureKind QVRHttpRequest::failureKind() const { return d->failureKind; }
+bool QVRHttpRequest::neverReached() const { return d->neverReached; }
 QString QVRHttpRequest::errorString() const { return d->errorString; }
 qint64 QVRHttpRequest::partialDownloadSize() const { return d->partialSize; }

@@ -129,6 +129,9 @@ public:
     QString responseString() const;   // the answer as UTF-8 text; null when none came
     FailureKind failureKind() const;
     QString errorString() const;
+    // The connection was refused or the host not found: the request never
+    // reached a server.
+    bool neverReached() const;
     qint64 partialDownloadSize() const;  // bytes resumed from the partial file
 
     struct Private;  // the transfer's state (QVRHttpRequest.cpp)

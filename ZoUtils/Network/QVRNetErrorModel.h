@@ -29,6 +29,9 @@ public:
 
     uint errorCode = OtherFailure;
     QString msg;
+    // Known not to have reached the server (no network, a refused
+    // connection, an unknown host): a resend cannot make a copy.
+    bool neverReached = false;
 
     // Always "-1", whatever was stored.
     QString ret() const;

@@ -12,7 +12,7 @@
 #include <QMap>
 #include <QUrl>
 
-#include <httplib.h>
+#include "LoopbackHttp.h"
 
 #include <atomic>
 #include <chrono>
@@ -497,26 +497,14 @@ bool FakeGateway::start(quint16 port)
     server->Post(R"(/local/(\w+))", [p](const httplib::Request &req, httplib::Response &res) { p->local(req, res); });
     server->Get(R"(/.*)", [p](const httplib::Request &req, httplib::Response &res) { p->page(req, res); });
 
-    int bound = 0;
-    if (port == 0)
-        bound = server->bind_to_any_port("127.0.0.1");
-    else
-        bound = server->bind_to_port("127.0.0.1", port) ? port : -1;
-    if (bound <= 0)
-        return false;
-
     {
         std::lock_guard lock(d->mutex);
         d->stopping = false;
     }
-    d->port = bound;
-    httplib::Server *raw = server.get();
+    const int bound = LoopbackHttp::listen(*server, port, d->thread);
     d->server = std::move(server);
-    d->thread = std::thread([raw] { raw->listen_after_bind(); });
-    // stop() only reaches a server that is already listening.
-    for (int i = 0; i < 5000 && !raw->is_running(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return raw->is_running();
+    d->port = bound;
+    return bound > 0;
 }
 
 void FakeGateway::stop()
@@ -528,9 +516,7 @@ void FakeGateway::stop()
         d->stopping = true;
     }
     d->wake.notify_all();
-    d->server->stop();
-    if (d->thread.joinable())
-        d->thread.join();
+    LoopbackHttp::stop(*d->server, d->thread);
     d->server.reset();
     d->port = 0;
 }

@@ -79,6 +79,7 @@ void FeatureRegistration::registerAll()
     CostProjectRegistration::registerWithHub();
     ApprovalRegistration::registerWithHub();
     ApprovalRegistration::registerScreens();
+    CRMRegistration::registerWithHub();
     CRMRegistration::registerScreens();
     CRMAdminRegistration::registerScreens();
     CRMVisitRegistration::registerWithHub();

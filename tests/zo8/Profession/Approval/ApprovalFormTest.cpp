@@ -2,12 +2,16 @@
 #include "../../../platform/ui/HandInput.h"
 
 #include "Profession/Approval/Form/AddApprovalViewController.h"
+#include "Profession/Approval/Screens/ApprovalListViewController.h"
 #include "Profession/Approval/Form/ApprovalDetailedTableViewCell.h"
 #include "Profession/Approval/Form/ApprovalFormCells.h"
 #include "Profession/Approval/Form/ApprovalFormState.h"
 #include "Profession/Approval/Form/ApprovalNumberRule.h"
 #include "Profession/Approval/Model/ApprovalDetailedListData.h"
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
+#include "Profession/Message/Sender/PelmoOutboxFailures.h"
+#include "Core/Model/Message/PelmoMsgSenderModel.h"
+#include "Core/Network/NetErrorHandle.h"
 
 #include "Core/Model/Account/LoginUserData.h"
 #include "Core/Model/Contact/CompanyContactData.h"
@@ -830,4 +834,70 @@ TEST_F(ApprovalFormTest, GatewayRefusesBadFilings)
     // Another company's member cannot file in this one.
     QMap<QString, QString> foreign{{"title", "t"}, {"lMans", "10002"}, {"mCoId", kForeignCoId}};
     EXPECT_EQ(file(1807, foreign).value("ret").toInt(), -1);
+}
+
+// 提交 pressed three times while the server cannot be reached: each says
+// so and the form keeps one outbox entry; once the server is back one more
+// 提交 files one approval, and nothing is left to offer at the next launch.
+TEST_F(ApprovalFormTest, TapsWhileTheServerIsAwayKeepOneEntryAndFileOneApprovalOnceItIsBack)
+{
+    auto *form = open({{"approvalType", 0}, {"ApplyCloning", 0}});
+    ASSERT_TRUE(waitUntil([form] { return !form->state().manDatas.isEmpty(); }));
+    form->state().title = QStringLiteral("三次提交");
+    const auto entries = [] {
+        return db()->search<PelmoMsgSenderModel>(
+            QVRDBWhere(QStringLiteral("msgType=?"), {AddApprovalViewController::kFormOutboxKind}));
+    };
+    const quint16 port = gateway.port();
+    gateway.stop();
+    for (int tap = 0; tap < 3; ++tap) {
+        ASSERT_TRUE(ScreenTestHelpers::pressButton(window.get(), QStringLiteral("提交")));
+        ASSERT_TRUE(waitUntil([form] { return !form->state().hasPublish; }, 20000)) << tap;
+        EXPECT_EQ(ScreenTestHelpers::visibleToastText(window.get()), NetErrorHandle::kConnectionText) << tap;
+        EXPECT_EQ(entries().size(), 1) << tap;
+        EXPECT_EQ(ScreenTestHelpers::topScreen(window.get()), form);
+    }
+    ASSERT_TRUE(gateway.start(port));
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(window.get(), QStringLiteral("提交")));
+    ASSERT_TRUE(waitUntil([this] { return navigation->topViewController() == root; }, 20000));
+    EXPECT_EQ(gateway.requests(1807).size(), 1);
+    ASSERT_EQ(entries().size(), 1);
+    EXPECT_EQ(entries().first()->transportStatus(), 3u);
+    PelmoOutboxFailures::offer(window.get(), kMid);
+    QTest::qWait(300);
+    EXPECT_FALSE(ScreenTestHelpers::visibleAlert(window.get()));
+}
+
+// A filing whose send failed stays on top of the approvals list, marked
+// "发送失败"; "重新发送" there files it once and the row goes.
+TEST_F(ApprovalFormTest, AFailedFilingStaysOnTopOfTheListAndIsFiledOnceFromThere)
+{
+    auto *form = open({{"approvalType", 0}, {"ApplyCloning", 0}});
+    ASSERT_TRUE(waitUntil([form] { return !form->state().manDatas.isEmpty(); }));
+    form->state().title = QStringLiteral("列表里重发");
+    const quint16 port = gateway.port();
+    gateway.stop();
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(window.get(), QStringLiteral("提交")));
+    ASSERT_TRUE(waitUntil([form] { return !form->state().hasPublish; }, 20000));
+
+    auto *list = qobject_cast<ViewController *>(
+        ControllerManager::instantiateViewControllerWithIdentifier(ApprovalListViewController::kIdentifier));
+    ASSERT_TRUE(list);
+    UIViewControllerPelmo::setCoId(list, kCoId);
+    navigation->pushViewController(list, false);
+    ScreenTestHelpers::settle();
+    const auto rows = [list] { return list->findChildren<QWidget *>(QStringLiteral("failedSend")); };
+    ASSERT_EQ(rows().size(), 1);
+    QStringList texts;
+    for (Label *label : rows().first()->findChildren<Label *>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("列表里重发"))) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("发送失败")));
+
+    ASSERT_TRUE(gateway.start(port));
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(rows().first(), QStringLiteral("重新发送")));
+    ASSERT_TRUE(waitUntil([this] { return gateway.requests(1807).size() == 1; }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return rows().isEmpty(); }, 5000));
+    QTest::qWait(300);
+    EXPECT_EQ(gateway.requests(1807).size(), 1);
 }

@@ -16,6 +16,7 @@
 #include "Core/Database/DatabaseConfiguration.h"
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Screens/ControllerManager.h"
+#include "Profession/Message/Sender/OutboxSentLookup.h"
 
 void ApprovalRegistration::registerWithHub()
 {
@@ -27,6 +28,15 @@ void ApprovalRegistration::registerWithHub()
     });
     PelmoMainModule::registerMessageHandleFactory(PelmoMainModule::MessageHandleSlot::Approval,
                                                   [] { return std::make_shared<ApprovalMessageHandle>(); });
+    // A filing cut off before its answer: the member's recent approvals
+    // show whether the server made it.
+    OutboxSentLookup::Spec filed;
+    filed.listCode = 1830;
+    filed.same = {{QStringLiteral("title"), QStringLiteral("title")},
+                  {QStringLiteral("aType"), QStringLiteral("aType")},
+                  {QStringLiteral("content"), QStringLiteral("content")}};
+    filed.madeAt = QStringLiteral("gmtCreate");
+    OutboxSentLookup::install(AddApprovalViewController::kFormOutboxKind, filed);
 }
 
 // Outside any namespace: the resource's initialiser is a global function.

@@ -5,4 +5,6 @@
 class CRMRegistration {
 public:
     static void registerScreens();
+    // The look-ups of client saves cut off before their answer.
+    static void registerWithHub();
 };

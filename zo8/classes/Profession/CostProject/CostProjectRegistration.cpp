@@ -14,11 +14,32 @@
 #include "Screens/CostProjectNewMsgGroupViewController.h"
 
 #include "Core/Database/DatabaseConfiguration.h"
+#include "Core/Network/ServiceParam.h"
+#include "Profession/Message/Sender/OutboxSentLookup.h"
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Screens/ControllerManager.h"
 
 void CostProjectRegistration::registerWithHub()
 {
+    // A project cut off before its answer: the member's projects show
+    // whether the server made it; an edit shows in the project itself.
+    OutboxSentLookup::Spec made;
+    made.listCode = 1002;
+    made.list = [](ServiceParam &param, const QJsonObject &) {
+        param.put(QStringLiteral("btype"), QStringLiteral("1"));
+        param.put(QStringLiteral("page"), QStringLiteral("1"));
+        param.setSize(20);
+    };
+    made.same = {{QStringLiteral("title"), QStringLiteral("title")}, {QStringLiteral("mid"), QStringLiteral("cId")}};
+    made.madeAt = QStringLiteral("cDate");
+    OutboxSentLookup::install(CostConsultNewOrEditViewController::kNewMsgType, made);
+    OutboxSentLookup::install(CostConsultProjectReplyViewController::kNoteMsgType,
+                              OutboxSentLookup::noteAmong(1003, QStringLiteral("pjId")));
+    OutboxSentLookup::install(CostConsultDetailFileViewController::kFileMsgType,
+                              OutboxSentLookup::fileAmong(1005, QStringLiteral("pjId"), QStringLiteral("cdate")));
+    OutboxSentLookup::install(
+        CostConsultNewOrEditViewController::kEditMsgType,
+        OutboxSentLookup::shownIn(1001, QStringLiteral("pjId"), {{QStringLiteral("title"), QStringLiteral("title")}}));
     DatabaseConfiguration::registerRecordClass<CostConsultProjectData>();
     DatabaseConfiguration::registerRecordClass<CostProjectMsgGroupData>();
     PelmoMainModule::registerModuleMaker(PelmoMainModule::ModuleSlot::CostProject, [](PelmoMainModule &hub) {

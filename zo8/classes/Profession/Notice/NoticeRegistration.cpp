@@ -14,6 +14,8 @@
 #include "Screens/PelmoUploadFailedViewController.h"
 
 #include "Core/Database/DatabaseConfiguration.h"
+#include "Core/Network/ServiceParam.h"
+#include "Profession/Message/Sender/OutboxSentLookup.h"
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Screens/ControllerManager.h"
 
@@ -29,6 +31,17 @@ static void initNoticeImages()
 
 void NoticeRegistration::registerWithHub()
 {
+    // A notice cut off before its answer: the company's newest notices show
+    // whether the server published it.
+    OutboxSentLookup::Spec published;
+    published.requestCode = int(NoticeReleaseViewController::kPublishRequest);
+    published.listCode = 401;
+    published.list = [](ServiceParam &param, const QJsonObject &) { param.setSize(20); };
+    published.same = {{QStringLiteral("title"), QStringLiteral("title")},
+                      {QStringLiteral("content"), QStringLiteral("content")},
+                      {QStringLiteral("mid"), QStringLiteral("cId")}};
+    published.madeAt = QStringLiteral("gmtCreate");
+    OutboxSentLookup::install(NoticeReleaseViewController::kOutboxType, published);
     DatabaseConfiguration::registerRecordClass<NoticeData>();
     DatabaseConfiguration::registerRecordClass<NoticeTypeData>();
     PelmoMainModule::registerModuleMaker(PelmoMainModule::ModuleSlot::Notice, [](PelmoMainModule &hub) {

@@ -29,10 +29,35 @@
 #include "Core/Database/DatabaseConfiguration.h"
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Screens/BaseNavViewController.h"
+#include "Core/Network/ServiceParam.h"
 #include "Core/Screens/ControllerManager.h"
+#include "Profession/Message/Sender/OutboxSentLookup.h"
 
 void ProjectRegistration::registerWithHub()
 {
+    // A project cut off before its answer: the member's own projects show
+    // whether the server made it; an edit shows in the project itself.
+    OutboxSentLookup::Spec made;
+    made.listCode = 805;
+    made.list = [](ServiceParam &param, const QJsonObject &) {
+        param.put(QStringLiteral("btype"), QStringLiteral("12"));
+        param.put(QStringLiteral("page"), QStringLiteral("1"));
+        param.setSize(20);
+    };
+    made.same = {{QStringLiteral("title"), QStringLiteral("title")},
+                 {QStringLiteral("target"), QStringLiteral("target")},
+                 {QStringLiteral("mid"), QStringLiteral("cId")}};
+    made.madeAt = QStringLiteral("cDate");
+    OutboxSentLookup::install(ProjectNewOrEditViewController::kNewMsgType, made);
+    OutboxSentLookup::install(ProjectReplyProgressViewController::kNoteMsgType,
+                              OutboxSentLookup::noteAmong(808, QStringLiteral("pjId")));
+    OutboxSentLookup::install(ProjectDetailFileViewController::kFileMsgType,
+                              OutboxSentLookup::fileAmong(822, QStringLiteral("pjId"), QStringLiteral("cdate")));
+    OutboxSentLookup::install(ProjectNewOrEditViewController::kEditMsgType,
+                              OutboxSentLookup::shownIn(807, QStringLiteral("pjId"),
+                                                        {{QStringLiteral("title"), QStringLiteral("title")},
+                                                         {QStringLiteral("target"), QStringLiteral("target")}}));
+
     DatabaseConfiguration::registerRecordClass<ProjectData>();
     DatabaseConfiguration::registerRecordClass<ProjectProgressData>();
     DatabaseConfiguration::registerRecordClass<ProjectMsgGroupData>();

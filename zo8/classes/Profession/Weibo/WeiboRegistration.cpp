@@ -18,11 +18,25 @@
 #include "ShareMessageHandle.h"
 
 #include "Core/Database/DatabaseConfiguration.h"
+#include "Core/Network/ServiceParam.h"
+#include "Profession/Message/Sender/OutboxSentLookup.h"
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Screens/ControllerManager.h"
 
 void WeiboRegistration::registerWithHub()
 {
+    // A post cut off before its answer: the member's own newest posts show
+    // whether the server made it. (Kind 0 is shared; the request tells.)
+    OutboxSentLookup::Spec posted;
+    posted.requestCode = int(WeiboPublishViewController::kPublishRequest);
+    posted.listCode = 503;
+    posted.list = [](ServiceParam &param, const QJsonObject &request) {
+        param.put(QStringLiteral("oid"), OutboxSentLookup::textOf(request.value("mid")));
+        param.setSize(10);
+    };
+    posted.same = {{QStringLiteral("content"), QStringLiteral("content")}, {QStringLiteral("mid"), QStringLiteral("mid")}};
+    posted.madeAt = QStringLiteral("gmtCreate");
+    OutboxSentLookup::install(WeiboPublishViewController::kOutboxType, posted);
     DatabaseConfiguration::registerRecordClass<WeiboData>();
     DatabaseConfiguration::registerRecordClass<WeiboReplyData>();
     DatabaseConfiguration::registerRecordClass<WeiboTypeData>();

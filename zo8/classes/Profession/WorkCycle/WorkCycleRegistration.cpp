@@ -14,10 +14,23 @@
 
 #include "Core/Database/DatabaseConfiguration.h"
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Network/ServiceParam.h"
 #include "Core/Screens/ControllerManager.h"
+#include "Profession/Message/Sender/OutboxSentLookup.h"
 
 void WorkCycleRegistration::registerWithHub()
 {
+    // A post cut off before its answer: the member's own newest posts show
+    // whether the server made it.
+    OutboxSentLookup::Spec posted;
+    posted.listCode = 1408;
+    posted.list = [](ServiceParam &param, const QJsonObject &request) {
+        param.put(QStringLiteral("oid"), OutboxSentLookup::textOf(request.value("mid")));
+        param.setSize(10);
+    };
+    posted.same = {{QStringLiteral("content"), QStringLiteral("content")}, {QStringLiteral("mid"), QStringLiteral("mid")}};
+    posted.madeAt = QStringLiteral("gmtCreate");
+    OutboxSentLookup::install(WorkCycleCreateViewController::kOutboxType, posted);
     DatabaseConfiguration::registerRecordClass<WorkCycleData>();
     PelmoMainModule::registerModuleMaker(PelmoMainModule::ModuleSlot::WorkCycle, [](PelmoMainModule &hub) {
         hub.setWorkCycleModule(std::make_shared<WorkCycleModule>());

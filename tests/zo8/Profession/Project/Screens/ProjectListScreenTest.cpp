@@ -262,6 +262,22 @@ TEST_F(ProjectListScreenTest, ANewProjectFromTheOutboxShowsOnceAndAFailureReload
     post(2);
     waitForRequests(805, 2);
     EXPECT_EQ(screen->datas().size(), before) << "the failed project left with the reload";
+
+    // Kept by the outbox as failed, it stays on top marked 发送失败.
+    const auto failed = PelmoMsgSenderModel::initWithObject(project);
+    failed->msgType = 2;
+    failed->failedAutoRetry = true;
+    failed->mid = PelmoMainModuleProtocol::currentMid();
+    failed->setTransportStatus(1);
+    ASSERT_TRUE(failed->inserToStorage());
+    failed->setTransportStatusWithKVO(2);
+    ScreenTestHelpers::settle();
+    const QList<QWidget *> rows = screen->findChildren<QWidget *>(QStringLiteral("failedSend"));
+    ASSERT_EQ(rows.size(), 1);
+    QStringList texts;
+    for (Label *label : rows.first()->findChildren<Label *>())
+        texts << label->text();
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("新项目"), QStringLiteral("发送失败")}));
 }
 
 TEST_F(ProjectListScreenTest, CompletedOnTheDetailTheRowShowsItAfterBack)

@@ -335,7 +335,7 @@ TEST_F(TaskListScreenTest, AFailedNewTaskIsOfferedOnTopAndResentOnce)
     TaskListViewController *screen = open();
     const auto rows = [&] {
         QStringList out;
-        for (QWidget *row : screen->findChildren<QWidget *>(QStringLiteral("failedTask")))
+        for (QWidget *row : screen->findChildren<QWidget *>(QStringLiteral("failedSend")))
             if (row->isVisible())
                 for (QLabel *label : row->findChildren<QLabel *>())
                     out << label->text();
@@ -343,7 +343,7 @@ TEST_F(TaskListScreenTest, AFailedNewTaskIsOfferedOnTopAndResentOnce)
     };
     ASSERT_EQ(rows(), (QStringList{QStringLiteral("采购清单"), QStringLiteral("发送失败"), QStringLiteral("季度复盘"),
                                    QStringLiteral("发送失败")}));
-    QWidget *first = screen->findChildren<QWidget *>(QStringLiteral("failedTask")).value(0);
+    QWidget *first = screen->findChildren<QWidget *>(QStringLiteral("failedSend")).value(0);
     ASSERT_TRUE(first);
     ASSERT_TRUE(ScreenTestHelpers::pressButton(first, QStringLiteral("重新发送")));
     waitForRequests(kCode, 3);
@@ -353,10 +353,31 @@ TEST_F(TaskListScreenTest, AFailedNewTaskIsOfferedOnTopAndResentOnce)
     EXPECT_EQ(rows(), (QStringList{QStringLiteral("季度复盘"), QStringLiteral("发送失败")}));
 
     // 删除 takes the other one away for good, without a request.
-    first = screen->findChildren<QWidget *>(QStringLiteral("failedTask")).value(0);
+    first = screen->findChildren<QWidget *>(QStringLiteral("failedSend")).value(0);
     ASSERT_TRUE(first && ScreenTestHelpers::pressButton(first, QStringLiteral("删除")));
     ScreenTestHelpers::settle();
     EXPECT_EQ(rows(), QStringList());
     EXPECT_EQ(gateway.requests(kCode).size(), 3);
     PelmoMainModule::mainModule()->setMsgSenderMoudle(nullptr);
+}
+
+// A refresh the server cannot answer (it is away) leaves the tab's rows
+// in place instead of the empty list's "暂无数据".
+TEST_F(TaskListScreenTest, ARefreshThatFailsKeepsTheRowsShown)
+{
+    TaskListViewController *screen = open();
+    ASSERT_EQ(titles(screen).size(), 4);
+    const quint16 port = gateway.port();
+    gateway.stop();
+    screen->update();
+    ASSERT_FALSE(ProgressHUD::allHUDsForView(screen).isEmpty());
+    ASSERT_TRUE(waitUntil([screen] { return ProgressHUD::allHUDsForView(screen).isEmpty(); }, 20000));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(titles(screen).size(), 4);
+    EXPECT_EQ(screen->numberOfRowsInSection(screen->tableView(), 0), 4);
+    ASSERT_TRUE(gateway.start(port));
+    screen->update();
+    waitForRequests(701, 2);  // the refused one never reached it
+    waitForList(screen);
+    EXPECT_EQ(titles(screen).size(), 4);
 }

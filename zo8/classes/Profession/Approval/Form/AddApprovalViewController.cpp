@@ -15,6 +15,7 @@
 #include "Profession/Contact/Picker/ContactsEditTableViewCell.h"
 #include "Profession/FileTransfer/Model/FileUploadRequest.h"
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
+#include "Profession/Message/Sender/PelmoOutboxFailures.h"
 
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Model/Company/CoInfoData.h"
@@ -59,7 +60,6 @@ namespace {
 constexpr int kFormPanelHeight = 240;
 constexpr int kFormUploadSource = 12;
 constexpr int kFormUploadRequest = 501;
-constexpr int kFormOutboxKind = 21;
 
 const QStringList kFormCauses{QStringLiteral("外出"), QStringLiteral("出差"), QStringLiteral("请假"), QStringLiteral("其他")};
 const QStringList kFormHourButtons{QStringLiteral("8小时"), QStringLiteral("4小时"), QStringLiteral("3小时"),
@@ -75,6 +75,7 @@ QString formErrorText(const QVRResponsePtr &response)
 {
     return response ? response->getErrorObject().toString() : QString();
 }
+
 
 // The dimming cover of the date panel: a tap outside the panel closes it.
 class FormDateCover : public QWidget {
@@ -484,15 +485,19 @@ void AddApprovalViewController::publish()
     QPointer<AddApprovalViewController> self(this);
     const auto record = m_approvaldata;
     const QString coId = m_state.coId;
-    outbox->sendMsg(
-        param, m_approvaldata, [](const std::shared_ptr<PelmoMsgSenderModel> &entry) { entry->msgType = kFormOutboxKind; },
-        job, [self, record, coId](bool success, const QVRResponsePtr &result) {
+    // Filing again from this form replaces its failed entry.
+    const auto entry = outbox->sendMsgReplacing(
+        m_outboxEntry, param, m_approvaldata,
+        [](const std::shared_ptr<PelmoMsgSenderModel> &entry) { entry->msgType = kFormOutboxKind; }, job,
+        [self, record, coId](bool success, const QVRResponsePtr &result) {
             // A filed approval reaches the module even when the form is gone.
             if (success)
                 approvalFiled(record, coId, result);
             if (self)
                 self->published(success, result);
         });
+    if (entry)
+        m_outboxEntry = entry->transportId();
 }
 
 void AddApprovalViewController::approvalFiled(const std::shared_ptr<ApprovalData> &record, const QString &coId,
@@ -516,7 +521,7 @@ void AddApprovalViewController::published(bool success, const QVRResponsePtr &re
     ProgressHUD::hideAllHUDsForView(this, true);
     if (!success) {
         m_state.hasPublish = false;
-        keyToast(formErrorText(result));
+        keyToast(PelmoOutboxFailures::failureText(result));
         return;
     }
     NavigationController *navigation = navigationController();

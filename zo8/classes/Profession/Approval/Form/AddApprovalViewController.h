@@ -32,6 +32,8 @@ public:
     static inline const QString kIdentifier = QStringLiteral("AddApprovalViewController");
     static inline const QString kAttendRefreshNotification = QStringLiteral("AttendReportDetialRefreshNotification");
     static constexpr int kMaxFiles = 9;
+    // The outbox kind of a filing (1807, 1828, 1833).
+    static constexpr int kFormOutboxKind = 21;
 
     explicit AddApprovalViewController(QWidget *parent = nullptr);
     ~AddApprovalViewController() override;
@@ -113,4 +115,5 @@ private:
     QString m_shiyouText = QStringLiteral("请假");
     QString m_hourText = QStringLiteral("8小时");
     bool m_reloadQueued = false;
+    qint64 m_outboxEntry = 0;  // the filing's outbox entry, while the form lives
 };

@@ -1,5 +1,8 @@
 #include "ApprovalListViewController.h"
 
+#include "Profession/Approval/Form/AddApprovalViewController.h"
+#include "Profession/Message/Sender/OutboxFailedSendsView.h"
+
 #include "ApprovalDetailOpening.h"
 #include "ApprovalListCell.h"
 #include "ApprovalListWithImageCell.h"
@@ -175,7 +178,14 @@ void ApprovalListViewController::viewDidLoad()
         else
             delete search;
     });
-    tableView()->setTableHeaderView(m_searchBar);
+    // Filings that failed to send, above the search bar.
+    m_failedSends = new OutboxFailedSendsView(AddApprovalViewController::kFormOutboxKind, m_searchBar, tableView());
+    m_failedSends->setChanged([self] {
+        if (self)
+            self->tableView()->setTableHeaderView(self->m_failedSends);
+    });
+    m_failedSends->reload();
+    tableView()->setTableHeaderView(m_failedSends);
     m_updateToken = NotificationCenter::defaultCenter().addObserver(ApprovalMessageHandle::kListUpdateNotification,
                                                                      [self](const Notification &) {
                                                                          if (self)
@@ -193,6 +203,8 @@ void ApprovalListViewController::viewDidLoad()
 void ApprovalListViewController::viewWillAppear(bool animated)
 {
     QVRRefreshBaseViewController::viewWillAppear(animated);
+    if (m_failedSends)
+        m_failedSends->reload();
     calculationCount();
     // Back from a detail: a decision, a withdrawal or a colleague's answer
     // meanwhile shows in the rows.

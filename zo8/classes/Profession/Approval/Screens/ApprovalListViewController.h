@@ -21,6 +21,8 @@ class ImageView;
 class QVRActivityIndicatorView;
 class CustomSearchBar;
 
+class OutboxFailedSendsView;
+
 class ApprovalListViewController : public QVRRefreshBaseViewController {
     Q_OBJECT
 public:
@@ -95,6 +97,7 @@ private:
     ImageView *m_dot;
     QWidget *m_tabs;
     CustomSearchBar *m_searchBar = nullptr;
+    OutboxFailedSendsView *m_failedSends = nullptr;  // a child of the table
     QVRActivityIndicatorView *m_activity = nullptr;
     qint64 m_ownerType = kNoTab;
     int m_dataSource = 1;

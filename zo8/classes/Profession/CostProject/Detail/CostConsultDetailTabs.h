@@ -20,7 +20,8 @@ public:
     // Shared with the project files.
     qint64 getDeleteFileTag() const override { return 827; }
     quint64 source() const override { return 7; }
-    qint64 msgType() const override { return 16; }
+    static constexpr qint64 kFileMsgType = 16;
+    qint64 msgType() const override { return kFileMsgType; }
 };
 
 class CostConsultProjectDetailManViewController : public ProjectDetailMainViewController {
@@ -74,7 +75,9 @@ public:
     explicit CostConsultProjectReplyViewController(QWidget *parent = nullptr);
 
     qint64 getReplyTag() const override { return 1015; }
-    qint64 getMsgType() const override { return 13; }
+    // The outbox kind of a cost project's progress note.
+    static constexpr qint64 kNoteMsgType = 13;
+    qint64 getMsgType() const override { return kNoteMsgType; }
     std::shared_ptr<PelmoBaseStorageKeyModel> storageKey() const override;
 
 protected:

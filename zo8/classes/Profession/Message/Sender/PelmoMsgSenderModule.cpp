@@ -11,6 +11,7 @@
 #include "Foundation/QVRJSONSerializingDictionary.h"
 #include "Foundation/QVRKVOObject.h"
 #include "Network/NetworkUtil.h"
+#include "Network/QVRNetErrorModel.h"
 #include "Profession/FileTransfer/Model/FileUploadRequest.h"
 #include "Core/Model/File/PelmoUploadFileModel.h"
 #include "Core/Model/File/TransferStorage.h"
@@ -80,7 +81,6 @@ std::shared_ptr<PelmoMsgSenderModel> PelmoMsgSenderModule::sendMsg(const std::sh
         setup(entry);
     entry->mid = PelmoMainModuleProtocol::currentMid();
     entry->param = QVRJSONSerializingDictionary::QVRJSONString(param->getParams());
-    entry->sentAt = QDateTime::currentMSecsSinceEpoch();
 
     const bool withFiles = fileRequest && !fileRequest->files().isEmpty();
     if (withFiles) {
@@ -95,9 +95,92 @@ std::shared_ptr<PelmoMsgSenderModel> PelmoMsgSenderModule::sendMsg(const std::sh
         Log::warning(QStringLiteral("outbox: entry %1 not stored").arg(entry->transportId()));
     entry->setTransportStatusWithKVO(1);
 
-    if (!withFiles || !sendWithAttachments(param, entry, entity, fileRequest, complete))
-        _sendMsg(param, entry, entity, std::move(complete));
+    publish(param, entry, entity, withFiles ? fileRequest : nullptr, std::move(complete));
     return entry;
+}
+
+void PelmoMsgSenderModule::publish(const std::shared_ptr<ServiceParam> &param,
+                                   const std::shared_ptr<PelmoMsgSenderModel> &entry,
+                                   const std::shared_ptr<BaseData> &entity,
+                                   const std::shared_ptr<FileUploadRequest> &fileRequest, Complete complete)
+{
+    std::weak_ptr<PelmoMsgSenderModule> weakSelf = weak_from_this();
+    sendChecked(
+        entry,
+        [weakSelf, param, entry, entity, fileRequest, complete] {
+            const auto self = weakSelf.lock();
+            if (!self) {
+                fail(entry, nullptr, complete);
+                return;
+            }
+            if (!fileRequest || !self->sendWithAttachments(param, entry, entity, fileRequest, complete))
+                self->_sendMsg(param, entry, entity, complete);
+        },
+        complete);
+}
+
+std::shared_ptr<PelmoMsgSenderModel> PelmoMsgSenderModule::sendMsgReplacing(
+    qint64 previous, const std::shared_ptr<ServiceParam> &param, const std::shared_ptr<BaseData> &entity,
+    const Setup &setup, const std::shared_ptr<FileUploadRequest> &fileRequest, Complete complete)
+{
+    QVRDBMapper *db = TransferStorage::db();
+    const QVRDBWhere where(QStringLiteral("transportId=?"), {QString::number(previous)});
+    const auto before = previous > 0 && db ? db->searchSingle<PelmoMsgSenderModel>(where, QString(), true) : nullptr;
+    if (before && before->transportStatus() < 2) {
+        Log::info(QStringLiteral("outbox: entry %1 is still on its way, nothing added").arg(previous));
+        return before;
+    }
+    qint64 mayHaveReached = 0;
+    if (before && before->transportStatus() == 2) {
+        mayHaveReached = before->sentAt;
+        db->deleteWithClass(QVRRecordClass::of<PelmoMsgSenderModel>(), where);
+        db->deleteWithClass(QVRRecordClass::of<FileUploadRequest>(), where);
+    }
+    return sendMsg(
+        param, entity,
+        [setup, mayHaveReached](const std::shared_ptr<PelmoMsgSenderModel> &entry) {
+            if (setup)
+                setup(entry);
+            entry->sentAt = mayHaveReached;
+        },
+        fileRequest, std::move(complete));
+}
+
+void PelmoMsgSenderModule::sendChecked(const std::shared_ptr<PelmoMsgSenderModel> &entry, std::function<void()> send,
+                                       const Complete &complete)
+{
+    const auto check = entry->sentAt > 0 ? PelmoOutboxFailures::deliveredCheck(entry->msgType) : nullptr;
+    if (!check) {
+        send();
+        return;
+    }
+    std::weak_ptr<PelmoMsgSenderModule> weakSelf = weak_from_this();
+    // The look-up's answers arrive on the main thread.
+    onMainThread([weakSelf, check, entry, send, complete] {
+        check(entry, [weakSelf, entry, send, complete](PelmoOutboxFailures::Held held, const QJsonObject &item) {
+            const auto self = weakSelf.lock();
+            if (held == PelmoOutboxFailures::Held::Yes && self) {
+                self->takeAsSent(entry, item, complete);
+            } else if (held == PelmoOutboxFailures::Held::No) {
+                send();
+            } else {
+                // Not known: a resend might make a copy.
+                Log::info(QStringLiteral("outbox: entry %1 kept, the server could not be asked").arg(entry->transportId()));
+                fail(entry, nullptr, complete);
+            }
+        });
+    });
+}
+
+void PelmoMsgSenderModule::takeAsSent(const std::shared_ptr<PelmoMsgSenderModel> &entry, const QJsonObject &item,
+                                      const Complete &complete)
+{
+    Log::info(QStringLiteral("outbox: entry %1 reached the server before it was cut off").arg(entry->transportId()));
+    auto answer = std::make_shared<PelmoResponseModel>();
+    answer->ret = QStringLiteral("0");
+    if (!item.isEmpty())
+        answer->object = item.toVariantMap();
+    succeed(entry, entry->entityObject(), answer, complete);
 }
 
 bool PelmoMsgSenderModule::sendWithAttachments(const std::shared_ptr<ServiceParam> &param,
@@ -183,19 +266,26 @@ std::shared_ptr<PelmoMsgSenderModel> PelmoMsgSenderModule::sendMsgRetry(qint64 t
     const auto param = ServiceParam::initWithParams(
         QJsonDocument::fromJson(entry->param.toUtf8()).object().toVariantMap());
     const auto entity = entry->entityObject();
-    entry->sentAt = QDateTime::currentMSecsSinceEpoch();
     entry->setTransportStatusWithKVO(1);
 
     const auto fileRequest = db->searchSingle<FileUploadRequest>(
         QVRDBWhere(QStringLiteral("transportId=?"), {QString::number(transportId)}));
     if (!fileRequest) {
-        _sendMsg(param, entry, entity, std::move(complete));
+        publish(param, entry, entity, nullptr, std::move(complete));
         return entry;
     }
-    // A set without upload records lost its attachments (the process ended
-    // before they were recorded): sending without them would publish less.
-    if (!sendWithAttachments(param, entry, entity, fileRequest, complete))
-        fail(entry, nullptr, complete);
+    std::weak_ptr<PelmoMsgSenderModule> weakSelf = weak_from_this();
+    sendChecked(
+        entry,
+        [weakSelf, param, entry, entity, fileRequest, complete] {
+            // A set without upload records lost its attachments (the process
+            // ended before they were recorded): sending without them would
+            // publish less.
+            const auto self = weakSelf.lock();
+            if (!self || !self->sendWithAttachments(param, entry, entity, fileRequest, complete))
+                fail(entry, nullptr, complete);
+        },
+        complete);
     return entry;
 }
 
@@ -212,6 +302,13 @@ void PelmoMsgSenderModule::_sendMsg(const std::shared_ptr<ServiceParam> &param,
         fail(entry, nullptr, complete);
         return;
     }
+    // From here the server may get the request: a later resend asks it
+    // first. sentAt keeps the earliest attempt that may have reached it.
+    const qint64 prior = entry->sentAt;
+    if (prior <= 0) {
+        entry->sentAt = QDateTime::currentMSecsSinceEpoch();
+        entry->updateToStorage();
+    }
     std::weak_ptr<PelmoMsgSenderModule> weakSelf = weak_from_this();
     network->uploadDataToServer(
         param,
@@ -224,23 +321,15 @@ void PelmoMsgSenderModule::_sendMsg(const std::shared_ptr<ServiceParam> &param,
                     taken(response);
                 return;
             }
-            if (complete)
-                complete(true, response);
-            const QVRJsonModelPtr server =
-                entity && response ? response->getSingleObject(entity->metaObject()) : nullptr;
-            if (const auto object = std::dynamic_pointer_cast<BaseData>(server)) {
-                entity->uploadFinish(*object);
-                entity->relateTransportId = quint64(entry->transportId());
-                entity->local = false;
-                entry->entity = QVRJSONSerializingDictionary::QVRJSONString(entity->toDictionary());
-            }
-            entry->setTransportStatusWithKVO(3);
+            succeed(entry, entity, response, complete);
         },
-        [weakSelf, entry, complete](const QVRResponsePtr &error) {
+        [weakSelf, entry, complete, prior](const QVRResponsePtr &error) {
             if (const auto self = weakSelf.lock(); self && self->takeCancel(entry->transportId())) {
                 quietFail(entry, error, complete);
                 return;
             }
+            if (const auto net = std::dynamic_pointer_cast<QVRNetErrorModel>(error); net && net->neverReached)
+                entry->sentAt = prior;
             entry->setTransportStatusWithKVO(2);
             // Refusals no resend can mend; the entry in memory keeps its 2.
             const auto answer = std::dynamic_pointer_cast<PelmoResponseModel>(error);
@@ -250,6 +339,22 @@ void PelmoMsgSenderModule::_sendMsg(const std::shared_ptr<ServiceParam> &param,
                 complete(false, error);
         },
         nullptr, nullptr);
+}
+
+void PelmoMsgSenderModule::succeed(const std::shared_ptr<PelmoMsgSenderModel> &entry,
+                                   const std::shared_ptr<BaseData> &entity, const QVRResponsePtr &response,
+                                   const Complete &complete)
+{
+    if (complete)
+        complete(true, response);
+    const QVRJsonModelPtr server = entity && response ? response->getSingleObject(entity->metaObject()) : nullptr;
+    if (const auto object = std::dynamic_pointer_cast<BaseData>(server)) {
+        entity->uploadFinish(*object);
+        entity->relateTransportId = quint64(entry->transportId());
+        entity->local = false;
+        entry->entity = QVRJSONSerializingDictionary::QVRJSONString(entity->toDictionary());
+    }
+    entry->setTransportStatusWithKVO(3);
 }
 
 void PelmoMsgSenderModule::fail(const std::shared_ptr<PelmoMsgSenderModel> &entry, const QVRResponsePtr &error,

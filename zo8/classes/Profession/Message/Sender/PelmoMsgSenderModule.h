@@ -16,6 +16,7 @@
 #include "Network/QVRNetworkResponseParserProtocol.h"
 
 #include <QHash>
+#include <QJsonObject>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -51,7 +52,25 @@ public:
                                                  const std::shared_ptr<BaseData> &entity, const Setup &setup,
                                                  const std::shared_ptr<FileUploadRequest> &fileRequest,
                                                  Complete complete) override;
+    // An entry some earlier attempt of which may have reached the server
+    // (sentAt set) is asked of the server first (PelmoOutboxFailures'
+    // check of its kind): held, it ends as sent without a new request.
     std::shared_ptr<PelmoMsgSenderModel> sendMsgRetry(qint64 transportId, Complete complete) override;
+
+    // One user action, one entry: `previous` is the entry the same form
+    // made before (0 for none). While it is waiting or sending nothing is
+    // added and it is returned; once failed it is replaced by this request,
+    // which, when the failed one may have reached the server, is sent only
+    // after the server was asked and does not hold it.
+    std::shared_ptr<PelmoMsgSenderModel> sendMsgReplacing(qint64 previous, const std::shared_ptr<ServiceParam> &param,
+                                                          const std::shared_ptr<BaseData> &entity, const Setup &setup,
+                                                          const std::shared_ptr<FileUploadRequest> &fileRequest,
+                                                          Complete complete);
+
+    // Ends a failed entry as sent: the server holds what it published
+    // (item, as the server lists it, stands for the lost answer).
+    void takeAsSent(const std::shared_ptr<PelmoMsgSenderModel> &entry, const QJsonObject &item,
+                    const Complete &complete = nullptr);
 
     // Withdraws one entry the member deleted: its stored row goes, a request
     // not yet sent is never sent, and the pending attempt's completion
@@ -87,6 +106,15 @@ private:
                          const std::shared_ptr<FileUploadRequest> &fileRequest);
     static void fail(const std::shared_ptr<PelmoMsgSenderModel> &entry, const QVRResponsePtr &error,
                      const Complete &complete);
+    static void succeed(const std::shared_ptr<PelmoMsgSenderModel> &entry, const std::shared_ptr<BaseData> &entity,
+                        const QVRResponsePtr &response, const Complete &complete);
+    // Runs send when no earlier attempt of the entry may have reached the
+    // server or the server does not hold it; else ends the attempt.
+    void sendChecked(const std::shared_ptr<PelmoMsgSenderModel> &entry, std::function<void()> send,
+                     const Complete &complete);
+    void publish(const std::shared_ptr<ServiceParam> &param, const std::shared_ptr<PelmoMsgSenderModel> &entry,
+                 const std::shared_ptr<BaseData> &entity, const std::shared_ptr<FileUploadRequest> &fileRequest,
+                 Complete complete);
 
     // True (and the entry forgotten) when the entry was withdrawn.
     bool takeCancel(qint64 transportId, Taken *taken = nullptr);

@@ -6,6 +6,8 @@
 #include "Core/Model/File/PelmoUploadFileModel.h"
 #include "Core/Model/File/TransferStorage.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
+#include "Core/Network/NetErrorHandle.h"
+#include "Network/QVRNetworkResponseParserProtocol.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
 
 #include "ui/AlertView.h"
@@ -83,18 +85,29 @@ void offerNext(QPointer<QWidget> host, QList<std::shared_ptr<PelmoMsgSenderModel
 
 }  // namespace
 
-QList<std::shared_ptr<PelmoMsgSenderModel>> entries(const QString &member, qint64 kind)
+QList<std::shared_ptr<PelmoMsgSenderModel>> entries(const QString &member, qint64 kind, bool withAutomatic)
 {
     QVRDBMapper *db = TransferStorage::db();
     if (member.isEmpty() || !db || !TransferStorage::hasTable(QStringLiteral("PelmoMsgSenderModel")))
         return {};
-    QString clause = QStringLiteral("userMid=? and failedAutoRetry=? and transportStatus=?");
-    QVariantList values{member, 0, 2};
+    QString clause = QStringLiteral("userMid=? and transportStatus=?");
+    QVariantList values{member, 2};
+    if (!withAutomatic) {
+        clause += QStringLiteral(" and failedAutoRetry=?");
+        values.append(0);
+    }
     if (kind >= 0) {
         clause += QStringLiteral(" and msgType=?");
         values.append(kind);
     }
     return db->search<PelmoMsgSenderModel>(QVRDBWhere(clause, values), QStringLiteral("transportId desc"), 0, 1000);
+}
+
+QString failureText(const QVRResponsePtr &result)
+{
+    const QVariant error = result ? result->getErrorObject() : QVariant();
+    const QString text = error.isValid() ? error.toString() : QString();
+    return text.isEmpty() ? NetErrorHandle::kConnectionText : text;
 }
 
 QString titleOf(const std::shared_ptr<PelmoMsgSenderModel> &entry)
@@ -141,6 +154,11 @@ void setDeliveredCheck(qint64 kind, DeliveredCheck check)
     deliveredChecks().insert(kind, std::move(check));
 }
 
+DeliveredCheck deliveredCheck(qint64 kind)
+{
+    return deliveredChecks().value(kind);
+}
+
 void offer(QWidget *host, const QString &member)
 {
     if (!host)
@@ -165,10 +183,10 @@ void offer(QWidget *host, const QString &member)
         if (!check || entry->sentAt <= 0)
             continue;
         ++*waiting;
-        check(entry, [entry, delivered, finish](bool held) {
-            if (held && entry->transportStatus() == 2) {
-                Log::info(QStringLiteral("outbox: entry %1 reached the server before it was cut off").arg(entry->transportId()));
-                entry->setTransportStatusWithKVO(3);
+        check(entry, [entry, delivered, finish](Held held, const QJsonObject &item) {
+            const auto module = outbox();
+            if (held == Held::Yes && entry->transportStatus() == 2 && module) {
+                module->takeAsSent(entry, item);
                 delivered->insert(entry->transportId());
             }
             finish();

@@ -26,7 +26,8 @@ public:
     qint64 itype() const override { return 822; }
     qint64 getDeleteFileTag() const override { return 827; }
     quint64 source() const override { return 6; }
-    qint64 msgType() const override { return 15; }
+    static constexpr qint64 kFileMsgType = 15;
+    qint64 msgType() const override { return kFileMsgType; }
     QString belongId() const override { return m_pjId; }
     void setupParam(ServiceParam &param) const override;
 

@@ -1,6 +1,7 @@
 #include "ProjectNewOrEditViewController.h"
 
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
+#include "Profession/Message/Sender/PelmoOutboxFailures.h"
 #include "Core/Model/Project/ProjectEnum.h"
 #include "Profession/Project/ProjectModule.h"
 #include "Profession/Task/Lists/TaskListRequests.h"
@@ -386,7 +387,7 @@ void ProjectNewOrEditViewController::btnPublishAction()
         nullptr,
         [project, isNew](bool ok, const QVRResponsePtr &answer) {
             if (!ok) {
-                TaskListRequests::toast(Window::keyWindow(), TaskListRequests::failureMessage(answer));
+                TaskListRequests::toast(Window::keyWindow(), PelmoOutboxFailures::failureText(answer));
                 return;
             }
             const auto module = PelmoMainModule::mainModule()->projectModule();

@@ -1,5 +1,7 @@
 #include "ProjectListViewController.h"
 
+#include "Profession/Message/Sender/OutboxFailedSendsView.h"
+
 #include "ProjectListTableViewCell.h"
 #include "ProjectRowActions.h"
 
@@ -56,6 +58,15 @@ void ProjectListViewController::viewDidLoad()
         empty->hide();
     }
     setRightItems();
+    // New projects that failed to send, on top.
+    m_failedSends = new OutboxFailedSendsView(newProjectMsgType(), nullptr, tableView());
+    QPointer<ProjectListViewController> list(this);
+    m_failedSends->setChanged([list] {
+        if (list)
+            list->tableView()->setTableHeaderView(list->m_failedSends);
+    });
+    m_failedSends->reload();
+    tableView()->setTableHeaderView(m_failedSends);
     m_activity = new QVRActivityIndicatorView();
     m_activity->setObjectName(QStringLiteral("activity"));
     m_activity->resize(32, 32);

@@ -28,6 +28,8 @@ class QVRShortcutsPupopViewController;
 class ProjectModule;
 class ProjectRowActions;
 
+class OutboxFailedSendsView;
+
 class ProjectListViewController : public QVRRefreshBaseViewController, public PelmoTableViewCellDelegate {
     Q_OBJECT
 public:
@@ -107,6 +109,7 @@ private:
     std::optional<QList<ProjectDataPtr>> m_datas;
     int m_currentPage = 0;
     QVRActivityIndicatorView *m_activity = nullptr;
+    OutboxFailedSendsView *m_failedSends = nullptr;  // a child of the table
     QPointer<BarButtonItem> m_activityItem;
     QPointer<QVRShortcutsPupopViewController> m_pupopView;
     std::unique_ptr<PelmoRecordChangeFollower> m_follower;

@@ -42,7 +42,9 @@ public:
 
     // Hooks of the other project kinds.
     virtual qint64 getReplyTag() const { return 820; }
-    virtual qint64 getMsgType() const { return 10; }
+    // The outbox kind of a project's progress note.
+    static constexpr qint64 kNoteMsgType = 10;
+    virtual qint64 getMsgType() const { return kNoteMsgType; }
 
     std::shared_ptr<PelmoBaseStorageKeyModel> storageKey() const override;
     void publicAction() override;

@@ -4,6 +4,7 @@
 
 #include "Profession/FileTransfer/Model/FileUploadRequest.h"
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
+#include "Profession/Message/Sender/PelmoOutboxFailures.h"
 #include "Profession/Task/Lists/TaskListRequests.h"
 #include "Profession/Task/Model/TaskData.h"
 #include "Profession/Task/TaskModule.h"
@@ -569,7 +570,7 @@ void TaskNewOrEditViewController::btnPublishAction()
         param, task, [kind](const std::shared_ptr<PelmoMsgSenderModel> &entry) { entry->msgType = kind; }, upload,
         [task, isNew](bool ok, const QVRResponsePtr &answer) {
             if (!ok) {
-                TaskListRequests::toast(Window::keyWindow(), TaskListRequests::failureMessage(answer));
+                TaskListRequests::toast(Window::keyWindow(), PelmoOutboxFailures::failureText(answer));
                 return;
             }
             const auto module = PelmoMainModule::mainModule()->taskModule();

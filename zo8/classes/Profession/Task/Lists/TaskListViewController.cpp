@@ -1,5 +1,6 @@
 #include "TaskListViewController.h"
-#include "TaskFailedSendsView.h"
+#include "Profession/Message/Sender/OutboxFailedSendsView.h"
+#include "Profession/Task/Form/TaskNewOrEditViewController.h"
 
 #include "TaskListChildTableViewCell.h"
 #include "TaskListFatherTableViewCell.h"
@@ -75,7 +76,7 @@ void TaskListViewController::viewDidLoad()
     m_headSearchBarView = CRMHeadSearchBarView::newSearchBar(1);
     m_headSearchBarView->setDelegate(this);
     // New tasks that failed to send, above the search bar.
-    m_failedSends = new TaskFailedSendsView(m_headSearchBarView, tableView());
+    m_failedSends = new OutboxFailedSendsView(TaskNewOrEditViewController::kNewMsgType, m_headSearchBarView, tableView());
     QPointer<TaskListViewController> list(this);
     m_failedSends->setChanged([list] {
         if (list)

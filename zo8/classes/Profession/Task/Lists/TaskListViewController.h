@@ -15,7 +15,7 @@
 
 class ImageView;
 class QVRShortcutsPupopViewController;
-class TaskFailedSendsView;
+class OutboxFailedSendsView;
 class TaskRowOperations;
 class ZTTaskScreenView;
 
@@ -94,7 +94,7 @@ private:
     QPointer<ZTTaskScreenView> m_taskScreenView;
     bool m_taskScreen = false;
     CRMHeadSearchBarView *m_headSearchBarView = nullptr;
-    TaskFailedSendsView *m_failedSends = nullptr;
+    OutboxFailedSendsView *m_failedSends = nullptr;
     QPointer<QVRShortcutsPupopViewController> m_pupopView;
     ImageView *m_countImage;
     std::unique_ptr<TaskRowOperations> m_operations;

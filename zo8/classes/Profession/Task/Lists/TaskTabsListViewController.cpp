@@ -189,6 +189,21 @@ void TaskTabsListViewController::loadTab(qint64 ownerType, bool fullReload)
 
 void TaskTabsListViewController::tookFirstPage(qint64 ownerType, const TaskArrayPtr &list, bool more, bool fullReload)
 {
+    // A tab that could not be refreshed keeps the rows it showed.
+    if (list->rootLoadFailed() && ownerType == m_ownerType && m_tasks && m_tasks->taskCount() > 0) {
+        if (!fullReload || coversFullReload())
+            ProgressHUD::hideAllHUDsForView(this, true);
+        UIViewControllerPelmo::setDataSource(this, UIViewControllerPelmo::kDataSourceServer);
+        m_cached[size_t(ownerType)] = m_tasks;
+        if (headView())
+            headView()->loadFinish();
+        if (footView())
+            footView()->loadFinish();
+        if (fullReload)
+            stopActivity();
+        m_keptOffsetY.reset();
+        return;
+    }
     m_cached[size_t(ownerType)] = list;
     // The overlay its load showed goes, even when the tab was left meanwhile.
     if (!fullReload || coversFullReload())

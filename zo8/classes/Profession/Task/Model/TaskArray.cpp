@@ -121,6 +121,7 @@ void TaskArray::loadRootTasksFromServer(RootCallback callback, const QString &co
             if (!self)
                 return;
             self->m_loadingRoot = false;
+            self->m_rootFailed = false;
             self->currentPage = page;
             const auto answer = std::dynamic_pointer_cast<PelmoResponseModel>(response);
             if (answer)
@@ -133,6 +134,7 @@ void TaskArray::loadRootTasksFromServer(RootCallback callback, const QString &co
             if (!self)
                 return;
             self->m_loadingRoot = false;
+            self->m_rootFailed = true;
             const auto answer = std::dynamic_pointer_cast<PelmoResponseModel>(error);
             if (answer && !answer->msg.isEmpty() && showText())
                 showText()(answer->msg);

@@ -60,6 +60,8 @@ public:
     void setHasMore(bool value);
     // Whether a root page is on its way.
     bool loadingRoot() const { return m_loadingRoot; }
+    // Whether the last root page failed (no answer, or a refusal).
+    bool rootLoadFailed() const { return m_rootFailed; }
     // The child pages a group has taken in (embedded children count as
     // whole pages).
     int childPage() const { return m_childPage; }
@@ -115,6 +117,7 @@ private:
     QList<Item> m_datas;
     bool m_hasMore = false;
     bool m_loadingRoot = false;
+    bool m_rootFailed = false;
     int m_childPage = 0;
     TaskArray *m_parent = nullptr;  // the root list of a group
     mutable std::vector<Row> m_rows;

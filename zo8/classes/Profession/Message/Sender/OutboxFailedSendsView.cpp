@@ -1,10 +1,11 @@
-#include "TaskFailedSendsView.h"
+#include "OutboxFailedSendsView.h"
 
-#include "Profession/Message/Sender/PelmoOutboxFailures.h"
-#include "Profession/Task/Form/TaskNewOrEditViewController.h"
+#include "PelmoOutboxFailures.h"
 
 #include "Core/Hub/PelmoMainModuleProtocol.h"
+#include "Core/Model/File/PelmoTransportNotification.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
+#include "foundation/NotificationCenter.h"
 
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -14,17 +15,30 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-TaskFailedSendsView::TaskFailedSendsView(QWidget *head, QWidget *parent)
-    : QWidget(parent), m_column(new QVBoxLayout(this)), m_head(head)
+OutboxFailedSendsView::OutboxFailedSendsView(qint64 kind, QWidget *head, QWidget *parent)
+    : QWidget(parent), m_column(new QVBoxLayout(this)), m_kind(kind), m_head(head)
 {
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
     if (m_head)
         m_column->addWidget(m_head);
     resize(parent ? parent->width() : 320, m_head ? m_head->height() : 0);
+    QPointer<OutboxFailedSendsView> self(this);
+    m_statusToken = NotificationCenter::defaultCenter().addObserver(
+        PelmoTransportNotification::statusName(), [self](const Notification &notification) {
+            const auto entry =
+                std::dynamic_pointer_cast<PelmoMsgSenderModel>(QVRJsonModel::modelFromValue(notification.object));
+            if (self && entry && qint64(entry->msgType) == self->m_kind && entry->transportStatus() >= 2)
+                self->reload();
+        });
 }
 
-void TaskFailedSendsView::reload()
+OutboxFailedSendsView::~OutboxFailedSendsView()
+{
+    NotificationCenter::defaultCenter().removeObserver(m_statusToken);
+}
+
+void OutboxFailedSendsView::reload()
 {
     // Rows above the head.
     while (m_column->count() > (m_head ? 1 : 0)) {
@@ -32,13 +46,12 @@ void TaskFailedSendsView::reload()
         delete item->widget();
         delete item;
     }
-    const auto failed = PelmoOutboxFailures::entries(PelmoMainModuleProtocol::currentMid(),
-                                                     TaskNewOrEditViewController::kNewMsgType);
-    QPointer<TaskFailedSendsView> self(this);
+    const auto failed = PelmoOutboxFailures::entries(PelmoMainModuleProtocol::currentMid(), m_kind, true);
+    QPointer<OutboxFailedSendsView> self(this);
     int at = 0;
     for (const auto &entry : failed) {
         auto *row = new QWidget(this);
-        row->setObjectName(QStringLiteral("failedTask"));
+        row->setObjectName(QStringLiteral("failedSend"));
         row->setFixedHeight(kRowHeight);
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(15, 0, 10, 0);

@@ -1,0 +1,364 @@
+// Every kind the outbox publishes, cut off on its way in each way a network
+// or a crash cuts it, then followed by the next launch: the server holds
+// the item once, and the member is offered only what the server lacks. A
+// proxy between the client (a child process of this program) and the
+// gateway forwards, cuts, holds or refuses on cue.
+
+#include "Core/App/PelmoAppSettings.h"
+#include "Core/Hub/PelmoMainModule.h"
+#include "Core/Model/Account/LoginUserData.h"
+#include "Core/Model/Message/PelmoMsgSenderModel.h"
+#include "Core/Network/ServiceParam.h"
+#include "Database/datastorage/db/QVRDBHelper.h"
+#include "Network/NetworkUtil.h"
+#include "Profession/FeatureRegistration.h"
+#include "Profession/Message/Sender/PelmoMsgSenderModule.h"
+
+#include "ui/AlertView.h"
+#include "ui/ScreenTestHelpers.h"
+#include "ui/Window.h"
+
+#include "FakeGateway.h"
+#include "ForwardingProxy.h"
+#include "GatewayApprovals.h"
+#include "GatewayColleagueCircle.h"
+#include "GatewayContacts.h"
+#include "GatewayCostProject.h"
+#include "GatewayCrm.h"
+#include "GatewayCrmRecordEditor.h"
+#include "GatewayCrmVisits.h"
+#include "GatewayMessages.h"
+#include "GatewayNotice.h"
+#include "GatewayOutbox.h"
+#include "GatewayProjects.h"
+#include "GatewayRequest.h"
+#include "GatewayTasks.h"
+#include "GatewayWorkCircle.h"
+#include "SourceTree.h"
+#include "TestSupport.h"
+
+#include "foundation/AppFolders.h"
+#include "foundation/UserDefaults.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+const QString kMid = QStringLiteral("10001");
+const QString kCoId = QStringLiteral("20001");
+const QString kKey = QStringLiteral("5f1d0c0a3b6e4a2f9c1e7d8b2a4c6e10");
+
+// One kind as its form hands it to the outbox, and how the server lists
+// the member's items of it.
+struct Kind {
+    const char *name;
+    int code;
+    qint64 msgType;
+    bool autoRetry;
+    QVariantMap (*fields)(const QString &title);
+    int listCode;
+    QMap<QString, QString> listPairs;
+    const char *titleField;
+};
+
+const QList<Kind> &kinds()
+{
+    static const QList<Kind> all{
+        {"task", 704, 4, false,
+         [](const QString &title) {
+             return QVariantMap{{"title", title}, {"prin", "10002"}, {"eDate", ""}, {"tType", "1"}, {"vb", "1"}};
+         },
+         701, {{"btype", "2"}, {"taskClass", "1"}}, "title"},
+        {"approval", 1807, 21, false,
+         [](const QString &title) {
+             return QVariantMap{{"title", title}, {"content", "三月差旅"}, {"aType", "1"}, {"lMans", "10002"}, {"lNMans", ""}};
+         },
+         1830, {}, "title"},
+        {"leave", 1833, 21, false,
+         [](const QString &title) {
+             return QVariantMap{{"title", title},      {"content", "看病"}, {"aType", "3"},  {"rDate", "1767225600000"},
+                                {"aTypes", "2"},       {"reason", "3"},     {"duration", "2.500000"},
+                                {"lMans", "10002"},    {"lNMans", ""}};
+         },
+         1830, {}, "title"},
+        {"work circle post", 1407, 18, false,
+         [](const QString &title) {
+             return QVariantMap{{"content", title}, {"isPub", "1"}, {"gmtCreate", QString::number(QDateTime::currentMSecsSinceEpoch())}};
+         },
+         1408, {{"oid", "10001"}}, "content"},
+        {"project", 806, 2, true,
+         [](const QString &title) {
+             return QVariantMap{{"title", title}, {"target", "上线"}, {"vb", "1"}, {"customerId", ""}};
+         },
+         805, {{"btype", "12"}, {"page", "1"}}, "title"},
+        {"notice", 404, 1, false,
+         [](const QString &title) { return QVariantMap{{"title", title}, {"content", "周五下午停电"}}; },
+         401, {}, "title"},
+        {"colleague circle post", 502, 0, false,
+         [](const QString &title) {
+             return QVariantMap{{"content", title}, {"isPub", "1"}, {"replyCnt", "0"}, {"gmtCreate", QString::number(QDateTime::currentMSecsSinceEpoch())}};
+         },
+         503, {{"oid", "10001"}}, "content"},
+        {"cost project", 1014, 11, true,
+         [](const QString &title) { return QVariantMap{{"title", title}, {"prin", "10001"}, {"vb", "2"}}; },
+         1002, {{"btype", "1"}, {"page", "1"}}, "title"},
+        {"client", 1500, 22, false,
+         [](const QString &title) {
+             const QJsonObject customer{{"customerName", title}, {"busiStatus", "1"}};
+             return QVariantMap{{"customer", QString::fromUtf8(QJsonDocument(customer).toJson(QJsonDocument::Compact))},
+                                {"mids", "10001"}};
+         },
+         1501, {{"fMid", "10001"}, {"orderType", "1"}, {"page", "1"}}, "customerName"},
+        {"client record", 1508, 19, true,
+         [](const QString &title) {
+             return QVariantMap{{"customerId", qEnvironmentVariable("ZO_ONCE_CUSTOMER")}, {"content", title},
+                                {"type", "1"}, {"busiStatus", "1"},
+                                {"recordDate", QString::number(QDateTime::currentMSecsSinceEpoch())}};
+         },
+         1509, {{"oid", "10001"}}, "content"},
+    };
+    return all;
+}
+
+const Kind *kindNamed(const QString &name)
+{
+    for (const Kind &kind : kinds())
+        if (QLatin1String(kind.name) == name)
+            return &kind;
+    return nullptr;
+}
+
+std::shared_ptr<PelmoMsgSenderModule> launch()
+{
+    AppFolders::setDataRoot(qEnvironmentVariable("ZO_ONCE_ROOT"));
+    UserDefaults::resetStandardUserDefaults();
+    PelmoAppSettings::useServer(qEnvironmentVariable("ZO_ONCE_SERVER"));
+    NetworkUtil::setStatusOverride([] { return true; });
+    FeatureRegistration::registerAll();
+    PelmoMainModule *hub = PelmoMainModule::mainModule();
+    auto user = std::make_shared<LoginUserData>();
+    user->mid = kMid;
+    user->key = kKey;
+    hub->setLoginUser(user);
+    hub->nobusinessConfig();
+    hub->configuration();
+    return std::dynamic_pointer_cast<PelmoMsgSenderModule>(hub->msgSenderMoudle());
+}
+
+QList<PelmoMsgSenderModelPtr> entries()
+{
+    return QVRDBHelper::shareDBHelper()->search<PelmoMsgSenderModel>();
+}
+
+void say(const QString &line)
+{
+    std::printf("once-%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+QString statuses()
+{
+    QStringList out;
+    for (const auto &entry : entries())
+        out << QString::number(entry->transportStatus());
+    return out.join(QLatin1Char(','));
+}
+
+}  // namespace
+
+TEST(OutboxOnceChild, Step)
+{
+    const QString step = qEnvironmentVariable("ZO_ONCE_STEP");
+    if (step.isEmpty())
+        GTEST_SKIP() << "runs as the child of OutboxOnce only";
+    Window window;
+    window.resize(Window::kPhoneWidth, Window::kPhoneHeight);
+    window.makeKeyAndVisible();
+    const auto module = launch();
+    ASSERT_TRUE(module);
+    if (step == QLatin1String("publish")) {
+        const Kind *kind = kindNamed(qEnvironmentVariable("ZO_ONCE_KIND"));
+        ASSERT_TRUE(kind);
+        auto param = ServiceParam::param(kind->code, kCoId);
+        const QVariantMap fields = kind->fields(qEnvironmentVariable("ZO_ONCE_TITLE"));
+        for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+            param->put(it.key(), it.value());
+        const auto entry = module->sendMsg(
+            param, nullptr,
+            [kind](const PelmoMsgSenderModelPtr &e) {
+                e->msgType = kind->msgType;
+                e->failedAutoRetry = kind->autoRetry;
+            },
+            nullptr, {});
+        say(QStringLiteral("published"));
+        // Killed while held; else the attempt ends failed.
+        ASSERT_TRUE(waitUntil([&] { return entry->transportStatus() == 2; }, 60000));
+        say(QStringLiteral("failed"));
+        return;
+    }
+    // The next launch: what is offered is sent again once.
+    QStringList alerts;
+    waitUntil(
+        [&] {
+            if (AlertView *alert = ScreenTestHelpers::visibleAlert(&window)) {
+                alerts << alert->message();
+                ScreenTestHelpers::chooseAlertButton(QStringLiteral("重新发送"), &window);
+            }
+            const auto all = entries();
+            return !all.isEmpty()
+                   && std::all_of(all.cbegin(), all.cend(), [](const auto &e) { return e->transportStatus() == 3; });
+        },
+        8000);
+    QTest::qWait(500);  // nothing more comes
+    say(QStringLiteral("alerts ") + QString::number(alerts.size()) + QLatin1Char(' ') + alerts.join(QLatin1Char('|')));
+    say(QStringLiteral("settled ") + statuses());
+}
+
+namespace {
+
+enum class How { CrashAfterServer, CrashBeforeServer, LostAnswer, Refused };
+
+struct World {
+    FakeGateway gateway;
+    GatewayMessages messages{gateway};
+    GatewayContacts contacts{gateway};
+    GatewayOutbox outbox{gateway};
+    GatewayTasks tasks{gateway, messages};
+    GatewayProjects projects{gateway, messages};
+    GatewayApprovals approvals{gateway, messages};
+    GatewayWorkCircle workCircle{gateway, contacts, messages};
+    GatewayNotice notices{gateway, messages};
+    GatewayColleagueCircle colleagueCircle{gateway, messages};
+    GatewayCostProject costProjects{gateway, messages};
+    GatewayCrm crm{gateway};
+    GatewayCrmVisits crmVisits{gateway, crm, messages};
+    GatewayCrmRecordEditor crmRecords{gateway, crm, crmVisits, messages};
+
+    bool up()
+    {
+        QString error;
+        if (!gateway.loadWorld(testingFile(QStringLiteral("world.json")), &error) || !gateway.start())
+            return false;
+        gateway.setSessionKey(kMid, kKey);
+        messages.install();
+        contacts.install();
+        outbox.install();
+        tasks.install();
+        projects.install();
+        approvals.install();
+        workCircle.install();
+        notices.install();
+        colleagueCircle.install();
+        costProjects.install();
+        crm.install();
+        crmVisits.install();
+        crmRecords.install(outbox);
+        return true;
+    }
+
+    // The member's items of the kind with this title, as the server lists them.
+    int made(const Kind &kind, const QString &title) const
+    {
+        GatewayRequest mine;
+        mine.itype = kind.listCode;
+        mine.pairs = kind.listPairs;
+        mine.pairs.insert("mid", kMid);
+        mine.pairs.insert("mCoId", kCoId);
+        mine.pairs.insert("size", "50");
+        const QJsonArray list = QJsonDocument::fromJson(gateway.rawHandler(kind.listCode)(mine).body)
+                                    .object()
+                                    .value("list")
+                                    .toArray();
+        int n = 0;
+        for (const QJsonValue &v : list)
+            n += v.toObject().value(QLatin1String(kind.titleField)).toString() == title;
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST(OutboxOnce, EveryKindCutOffAnyWayIsOnTheServerOnceAndOfferedOnlyWhenTheServerLacksIt)
+{
+    World world;
+    ASSERT_TRUE(world.up());
+    ForwardingProxy proxy(world.gateway.port());
+    ASSERT_TRUE(proxy.start());
+    const QList<QPair<How, const char *>> hows{{How::CrashAfterServer, "killed after the server took it"},
+                                               {How::CrashBeforeServer, "killed before the server got it"},
+                                               {How::LostAnswer, "the answer lost on the way back"},
+                                               {How::Refused, "the connection refused"}};
+    int row = 0;
+    for (const Kind &kind : kinds()) {
+        for (const auto &[how, howName] : hows) {
+            const QString title = QStringLiteral("只一次 %1 %2").arg(QLatin1String(kind.name)).arg(++row);
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(QLatin1String(kind.name), QLatin1String(howName)).toStdString());
+            QTemporaryDir root;
+            ASSERT_TRUE(root.isValid());
+            const auto child = [&](const QString &step, QProcess &process) {
+                QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+                env.insert(QStringLiteral("ZO_ONCE_STEP"), step);
+                env.insert(QStringLiteral("ZO_ONCE_ROOT"), root.path());
+                env.insert(QStringLiteral("ZO_ONCE_SERVER"), proxy.baseUrl());
+                env.insert(QStringLiteral("ZO_ONCE_KIND"), QLatin1String(kind.name));
+                env.insert(QStringLiteral("ZO_ONCE_TITLE"), title);
+                env.insert(QStringLiteral("ZO_ONCE_CUSTOMER"),
+                           world.crm.clients().value(0).value(QStringLiteral("customerId")).toString());
+                process.setProcessEnvironment(env);
+                process.setProcessChannelMode(QProcess::MergedChannels);
+                process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=OutboxOnceChild.Step")});
+                return process.waitForStarted(30000);
+            };
+            const bool serverHad = how == How::CrashAfterServer || how == How::LostAnswer;
+            const bool crash = how == How::CrashAfterServer || how == How::CrashBeforeServer;
+            if (how == How::Refused)
+                proxy.stop();
+            else
+                proxy.cut(kind.code, serverHad ? ForwardingProxy::Cut::AfterServer : ForwardingProxy::Cut::BeforeServer,
+                          crash);
+            const int cutBefore = proxy.cutCount(kind.code);
+            QProcess publisher;
+            ASSERT_TRUE(child(QStringLiteral("publish"), publisher));
+            QByteArray out;
+            if (crash) {
+                ASSERT_TRUE(waitUntil([&] {
+                    out += publisher.readAll();
+                    return proxy.cutCount(kind.code) > cutBefore && world.made(kind, title) == (serverHad ? 1 : 0);
+                }, 30000)) << out.toStdString();
+                publisher.kill();  // SIGKILL
+            }
+            ASSERT_TRUE(publisher.waitForFinished(60000));
+            out += publisher.readAll();
+            if (!crash) {
+                EXPECT_TRUE(out.contains("once-failed")) << out.toStdString();
+            }
+            if (how == How::Refused) {
+                ASSERT_TRUE(proxy.start());
+            }
+            EXPECT_EQ(world.made(kind, title), serverHad ? 1 : 0);
+
+            QProcess next;
+            ASSERT_TRUE(child(QStringLiteral("relaunch"), next));
+            ASSERT_TRUE(next.waitForFinished(60000));
+            const QString seen = QString::fromUtf8(next.readAll());
+            // Offered only when the server lacks it and the member decides.
+            const bool offered = !serverHad && !kind.autoRetry;
+            EXPECT_TRUE(seen.contains(offered ? QStringLiteral("once-alerts 1 ") : QStringLiteral("once-alerts 0 ")))
+                << seen.toStdString();
+            EXPECT_TRUE(seen.contains(QStringLiteral("once-settled 3\n"))) << seen.toStdString();
+            EXPECT_EQ(world.made(kind, title), 1);
+        }
+    }
+    proxy.stop();
+    world.gateway.stop();
+}
