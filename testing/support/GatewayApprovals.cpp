@@ -403,6 +403,11 @@ struct GatewayApprovals::State {
             if (a.cId != from || a.aStatus != 1)
                 return GatewayValues::failure(QStringLiteral("该审批不能撤回"));
             a.aStatus = 8;
+            // Its approvers' lists and open details follow the withdrawal.
+            const QJsonObject withdrawn = reply(a, from, QStringLiteral("撤回了审批"));
+            for (const ApprovalStep &step : std::as_const(a.steps))
+                send(out, step.mid,
+                     message(1822, withdrawn, QStringLiteral("%1撤回了审批：%2").arg(nameOf(from), a.title), a), only);
             return QJsonObject{{"ret", 0}, {"aId", QString::number(id)}};
         }
         if (action == QLatin1String("deleteReply")) {

@@ -18,6 +18,8 @@
 #include "Profession/Approval/Model/ApprovalData.h"
 #include "Profession/Approval/Screens/ApprovalListViewController.h"
 #include "Profession/Account/UserModule.h"
+#include "Profession/Discuss/Screens/DiscussEditViewController.h"
+#include "Profession/Discuss/Screens/DiscussMembersViewController.h"
 #include "Profession/Discuss/Screens/DiscussProgressViewController.h"
 #include "Profession/Home/PelmoViewController.h"
 #include "Profession/Message/Model/PelmoMsgGroupData.h"
@@ -34,6 +36,9 @@
 
 #include "foundation/AppFolders.h"
 #include "foundation/UserDefaults.h"
+
+#include "Core/Model/Contact/ContactData.h"
+#include "GatewayRequest.h"
 
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -78,6 +83,17 @@ bool rowsRead(TableView *table, const QString &text)
     for (const QString &row : ScreenTestHelpers::tableRowTexts(table))
         if (row.contains(text))
             return true;
+    return false;
+}
+
+// Whether a label in sight under `root` reads `text`.
+bool labelReads(QWidget *root, const QString &text)
+{
+    for (QLabel *label : root->findChildren<QLabel *>()) {
+        const QString shown = qobject_cast<Label *>(label) ? static_cast<Label *>(label)->text() : label->text();
+        if (label->isVisible() && shown.contains(text))
+            return true;
+    }
     return false;
 }
 
@@ -133,6 +149,63 @@ bool tapBack(QWidget *window)
         }
     }
     return false;
+}
+
+// Opens the discussion's chat from the conversation list; null when its row
+// or its title did not show.
+DiscussProgressViewController *openDiscussion(MainViewController *main, PelmoWindow *window, const QString &dId,
+                                              const QString &title)
+{
+    main->setSelectedIndex(0);
+    PelmoViewController *list = nullptr;
+    int row = -1;
+    const auto find = [&] {
+        list = qobject_cast<PelmoViewController *>(ScreenTestHelpers::topScreen(window));
+        if (!list)
+            return false;
+        const auto rows = list->datas();
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows.at(i)->dataType == PelmoMsgGroupData::kTypeDiscuss && rows.at(i)->entityId == dId)
+                row = i;
+        return row >= 0;
+    };
+    if (!waitUntil(find, 60000))
+        return nullptr;
+    ScreenTestHelpers::tapRow(list->tableView(), {0, row});
+    DiscussProgressViewController *chat = nullptr;
+    waitUntil(
+        [&] {
+            chat = qobject_cast<DiscussProgressViewController *>(ScreenTestHelpers::topScreen(window));
+            return chat && chatTitle(chat) == title;
+        },
+        20000);
+    return chat;
+}
+
+// 会议信息 of the discussion pushed over its chat, once it shows its members.
+DiscussEditViewController *openDiscussionInfo(MainViewController *main, PelmoWindow *window, const QString &dId,
+                                              const QString &title)
+{
+    DiscussProgressViewController *chat = openDiscussion(main, window, dId, title);
+    if (!chat || !chat->navigationController())
+        return nullptr;
+    auto *info = qobject_cast<DiscussEditViewController *>(
+        ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("DiscussEditViewController")));
+    if (!info)
+        return nullptr;
+    info->setProperty("dId", dId);
+    chat->navigationController()->pushViewController(info, false);
+    return waitUntil([&] { return info->contacts() && info->contacts()->size() >= 2; }, 20000) ? info : nullptr;
+}
+
+bool discussionMemberGone(const DiscussEditViewController::MemberList &members, const QString &mid)
+{
+    if (!members)
+        return false;
+    for (const auto &person : *members)
+        if (person && person->mid == mid)
+            return false;
+    return true;
 }
 
 // One kind: the member logs in, opens the screen; the other member acts;
@@ -289,6 +362,47 @@ const Case kCases[] = {
          auto *lists = qobject_cast<ApprovalListViewController *>(below);
          return lists && rowsRead(lists->tableView(), QStringLiteral("已驳回"));
      }},
+    // The detail, opened from 待我审批, is open while its applicant withdraws
+    // it; the list below follows.
+    {"approval_withdrawn", "zhangwei", "zhang123",
+     [](World &world, MainViewController *main, PelmoWindow *window) -> QWidget * {
+         g_aId = approvalFiledBy(world, QStringLiteral("10002"), QStringLiteral("10001"), QStringLiteral("请假申请丁"));
+         auto *lists = openLists(main, window);
+         if (!lists)
+             return nullptr;
+         lists->btnShenpiAction();
+         int row = -1;
+         if (!waitUntil([&] { return lists->approvals() == lists->holderOf(1) && (row = approvalRow(lists, g_aId)) >= 0; }, 20000))
+             return nullptr;
+         ScreenTestHelpers::tapRow(lists->tableView(), {0, row});
+         ApprovalDetialViewController *detail = nullptr;
+         waitUntil(
+             [&] {
+                 detail = qobject_cast<ApprovalDetialViewController *>(ScreenTestHelpers::topScreen(window));
+                 return detail && detail->loadComplete();
+             },
+             20000);
+         // The filing's own message is in before the applicant withdraws.
+         E2eLaunch::waitForQuiet(world.gateway);
+         return detail;
+     },
+     [](World &world) {
+         return E2eLaunch::postControl(world.gateway, QStringLiteral("approval"),
+                                       {{"action", "withdraw"}, {"from", "10002"}, {"aId", g_aId}})
+                    .value("ret")
+                    .toInt()
+                == 0;
+     },
+     [](QWidget *screen) {
+         auto *detail = qobject_cast<ApprovalDetialViewController *>(screen);
+         return detail->data() && detail->data()->aStatus == ApprovalData::kWithdrawn
+                && PelmoImage::imageName(detail->statusImage()) == QStringLiteral("icon_chehui")
+                && detail->statusImage()->isVisible();
+     },
+     [](QWidget *below) {
+         auto *lists = qobject_cast<ApprovalListViewController *>(below);
+         return lists && rowsRead(lists->tableView(), QStringLiteral("已撤回"));
+     }},
     // 待我审批 is open while a colleague files one naming the member.
     {"approval_to_approve_list", "lina", "lina123",
      [](World &, MainViewController *main, PelmoWindow *window) -> QWidget * {
@@ -353,6 +467,55 @@ const Case kCases[] = {
      },
      [](QWidget *screen) { return chatTitle(screen) == QStringLiteral("周例会（改期）"); },
      nullptr},
+    // 会议信息 is open over the chat while the manager renames the discussion.
+    {"discussion_info_topic", "lina", "lina123",
+     [](World &world, MainViewController *main, PelmoWindow *window) -> QWidget * {
+         DiscussEditViewController *info = openDiscussionInfo(main, window, QStringLiteral("30001"), QStringLiteral("周例会"));
+         E2eLaunch::waitForQuiet(world.gateway);
+         return info;
+     },
+     [](World &world) {
+         if (!world.discussions.change(QStringLiteral("30001"), [](GatewayDiscussion::Fields &f) {
+                 f.title = QStringLiteral("周例会（新）");
+                 return true;
+             }))
+             return false;
+         world.discussions.queue(QStringLiteral("30001"), 905, QStringLiteral("10001"));
+         return true;
+     },
+     [](QWidget *screen) {
+         return labelReads(qobject_cast<DiscussEditViewController *>(screen)->tableView(), QStringLiteral("周例会（新）"));
+     },
+     [](QWidget *below) { return chatTitle(below) == QStringLiteral("周例会（新）"); }},
+    // 会议成员, opened from 会议信息, is open while a member leaves.
+    {"discussion_member_left", "zhangwei", "zhang123",
+     [](World &world, MainViewController *main, PelmoWindow *window) -> QWidget * {
+         DiscussEditViewController *info = openDiscussionInfo(main, window, QStringLiteral("30001"), QStringLiteral("周例会"));
+         if (!info || !waitUntil([&] { return info->contacts()->size() == 3; }, 20000))
+             return nullptr;
+         ScreenTestHelpers::tapRow(info->tableView(), {0, 0});
+         auto *members = E2eLaunch::waitForTop<DiscussMembersViewController>(window);
+         if (!members || !waitUntil([&] { return rowsRead(members->tableView(), QStringLiteral("李娜")); }, 20000))
+             return nullptr;
+         E2eLaunch::waitForQuiet(world.gateway);
+         return members;
+     },
+     [](World &world) {
+         // 退出会议, as lina's client asks it.
+         GatewayRequest r;
+         r.itype = 925;
+         r.pairs = {{"mid", "10002"}, {"dId", "30001"}};
+         return QJsonDocument::fromJson(world.gateway.rawHandler(925)(r).body).object().value("ret").toInt() == 0;
+     },
+     [](QWidget *screen) {
+         auto *members = qobject_cast<DiscussMembersViewController *>(screen);
+         return !rowsRead(members->tableView(), QStringLiteral("李娜")) && rowsRead(members->tableView(), QStringLiteral("王强"));
+     },
+     [](QWidget *below) {
+         auto *info = qobject_cast<DiscussEditViewController *>(below);
+         return info && discussionMemberGone(info->contacts(), QStringLiteral("10002")) && info->contacts()->size() == 2
+                && labelReads(info->tableView(), QStringLiteral("2人"));
+     }},
     // The notice list is open while a colleague publishes one.
     {"notice_list", "zhangwei", "zhang123",
      [](World &, MainViewController *main, PelmoWindow *) -> QWidget * {
