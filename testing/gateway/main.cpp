@@ -210,10 +210,13 @@ int main(int argc, char **argv)
     GatewayFriends friends(gateway, contacts);
     friends.install();
     // A member's own profile shows in the lists others read.
-    account.setProfileListener([&contacts, &gateway](const QString &mid, const QJsonObject &fields, bool now) {
+    account.setProfileListener([&contacts, &contactMessages, &gateway](const QString &mid, const QJsonObject &fields, bool now) {
         contacts.changeProfile(mid, fields, now);
         // The gateway's own texts name him anew too (and again after a restart).
         gateway.renameMember(mid, fields.value(QStringLiteral("mName")).toString());
+        // A restored state is no news; a change made now reaches those who show him.
+        if (now)
+            contactMessages.profileChanged(mid, fields);
     });
     GatewayAttendance attendance(gateway);
     attendance.install();

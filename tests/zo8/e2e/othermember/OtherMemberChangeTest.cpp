@@ -21,6 +21,7 @@
 #include "Profession/Discuss/Screens/DiscussEditViewController.h"
 #include "Profession/Discuss/Screens/DiscussMembersViewController.h"
 #include "Profession/Discuss/Screens/DiscussProgressViewController.h"
+#include "Profession/Chat/Screens/TalkViewController.h"
 #include "Profession/Home/PelmoViewController.h"
 #include "Profession/Message/Model/PelmoMsgGroupData.h"
 #include "Profession/Notice/Screens/NoticeViewController.h"
@@ -28,6 +29,8 @@
 #include "component/control/CustomAlertViewController.h"
 #include "component/control/QVRNavBarTitleRemindViewController.h"
 
+#include "GatewayChat.h"
+#include "GatewayContactMessages.h"
 #include "GatewayDiscussion.h"
 #include "GatewayDiscussionDelivery.h"
 #include "GatewayDiscussionInfo.h"
@@ -63,12 +66,24 @@ struct World : ApprovalE2eWorld {
     GatewayDiscussion discussions{gateway, messages};
     GatewayDiscussionInfo discussionInfo{gateway, discussions};
     GatewayNotice notices{gateway, messages};
+    GatewayChat chat{gateway, messages};
+    GatewayContactMessages contactMessages{gateway, contacts, messages};
 
     ::testing::AssertionResult startAll()
     {
         const ::testing::AssertionResult started = start();
         if (!started)
             return started;
+        chat.install();
+        contactMessages.install();
+        // A member's own profile reaches the lists others read, as the
+        // demo gateway wires it.
+        account.setProfileListener([this](const QString &mid, const QJsonObject &fields, bool now) {
+            contacts.changeProfile(mid, fields, now);
+            gateway.renameMember(mid, fields.value(QStringLiteral("mName")).toString());
+            if (now)
+                contactMessages.profileChanged(mid, fields);
+        });
         discussions.install();
         discussionInfo.install();
         GatewayDiscussionDelivery(gateway, discussions, messages).install();
@@ -206,6 +221,16 @@ bool discussionMemberGone(const DiscussEditViewController::MemberList &members, 
         if (person && person->mid == mid)
             return false;
     return true;
+}
+
+// A request as the other member's client sends it; its "ret".
+int asMember(World &world, int itype, const QHash<QString, QString> &pairs)
+{
+    GatewayRequest r;
+    r.itype = itype;
+    for (auto it = pairs.cbegin(); it != pairs.cend(); ++it)
+        r.pairs.insert(it.key(), it.value());
+    return QJsonDocument::fromJson(world.gateway.rawHandler(itype)(r).body).object().value("ret").toInt(-1);
 }
 
 // One kind: the member logs in, opens the screen; the other member acts;
@@ -430,30 +455,7 @@ const Case kCases[] = {
     // The manager renames the discussion another member has open.
     {"discussion_title", "lina", "lina123",
      [](World &, MainViewController *main, PelmoWindow *window) -> QWidget * {
-         main->setSelectedIndex(0);
-         PelmoViewController *list = nullptr;
-         int row = -1;
-         const auto find = [&] {
-             list = qobject_cast<PelmoViewController *>(ScreenTestHelpers::topScreen(window));
-             if (!list)
-                 return false;
-             const auto rows = list->datas();
-             for (int i = 0; i < rows.size(); ++i)
-                 if (rows.at(i)->dataType == PelmoMsgGroupData::kTypeDiscuss && rows.at(i)->entityId == "30001")
-                     row = i;
-             return row >= 0;
-         };
-         if (!waitUntil(find, 60000))
-             return nullptr;
-         ScreenTestHelpers::tapRow(list->tableView(), {0, row});
-         DiscussProgressViewController *chat = nullptr;
-         waitUntil(
-             [&] {
-                 chat = qobject_cast<DiscussProgressViewController *>(ScreenTestHelpers::topScreen(window));
-                 return chat && chatTitle(chat) == QStringLiteral("周例会");
-             },
-             20000);
-         return chat;
+         return openDiscussion(main, window, QStringLiteral("30001"), QStringLiteral("周例会"));
      },
      [](World &world) {
          // As request 915 of the manager does.
@@ -502,10 +504,7 @@ const Case kCases[] = {
      },
      [](World &world) {
          // 退出会议, as lina's client asks it.
-         GatewayRequest r;
-         r.itype = 925;
-         r.pairs = {{"mid", "10002"}, {"dId", "30001"}};
-         return QJsonDocument::fromJson(world.gateway.rawHandler(925)(r).body).object().value("ret").toInt() == 0;
+         return asMember(world, 925, {{"mid", "10002"}, {"dId", "30001"}}) == 0;
      },
      [](QWidget *screen) {
          auto *members = qobject_cast<DiscussMembersViewController *>(screen);
@@ -516,6 +515,27 @@ const Case kCases[] = {
          return info && discussionMemberGone(info->contacts(), QStringLiteral("10002")) && info->contacts()->size() == 2
                 && labelReads(info->tableView(), QStringLiteral("2人"));
      }},
+    // The chat with zhangwei is open while he renames himself (个人信息 →
+    // 名字): the title and his withdrawn line read the new name.
+    {"chat_title_after_rename", "lina", "lina123",
+     [](World &world, MainViewController *main, PelmoWindow *window) -> QWidget * {
+         NavigationController *nav = tabNav(main, 0);
+         if (!nav)
+             return nullptr;
+         auto *talk = qobject_cast<TalkViewController *>(
+             ControllerManager::instantiateViewControllerWithIdentifier(TalkViewController::kIdentifier));
+         if (!talk)
+             return nullptr;
+         talk->setProperty("mid", QStringLiteral("10001"));
+         nav->pushViewController(talk, false);
+         if (!waitUntil([&] { return chatTitle(talk) == QStringLiteral("张伟"); }, 20000))
+             return nullptr;
+         E2eLaunch::waitForQuiet(world.gateway);
+         return talk;
+     },
+     [](World &world) { return asMember(world, 302, {{"mid", "10001"}, {"mName", "张伟新"}}) == 0; },
+     [](QWidget *screen) { return chatTitle(screen) == QStringLiteral("张伟新"); },
+     nullptr},
     // The notice list is open while a colleague publishes one.
     {"notice_list", "zhangwei", "zhang123",
      [](World &, MainViewController *main, PelmoWindow *) -> QWidget * {
