@@ -22,6 +22,7 @@
 #include "Profession/Discuss/Screens/DiscussMembersViewController.h"
 #include "Profession/Discuss/Screens/DiscussProgressViewController.h"
 #include "Profession/Chat/Screens/TalkViewController.h"
+#include "Profession/Contact/Screens/ContactInfoViewController.h"
 #include "Profession/Home/PelmoViewController.h"
 #include "Profession/Message/Model/PelmoMsgGroupData.h"
 #include "Profession/Notice/Screens/NoticeViewController.h"
@@ -48,6 +49,8 @@
 #include "ui/NavigationController.h"
 #include "ui/ScreenTestHelpers.h"
 #include "ui/TableView.h"
+
+#include "ui/Button.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -535,6 +538,35 @@ const Case kCases[] = {
      },
      [](World &world) { return asMember(world, 302, {{"mid", "10001"}, {"mName", "张伟新"}}) == 0; },
      [](QWidget *screen) { return chatTitle(screen) == QStringLiteral("张伟新"); },
+     nullptr},
+    // wangqiang's 详细资料 of zhangwei is open after his friend request;
+    // zhangwei accepts it.
+    {"profile_friend_accepted", "wangqiang", "wang123",
+     [](World &world, MainViewController *main, PelmoWindow *) -> QWidget * {
+         NavigationController *nav = tabNav(main, 1);
+         if (!nav)
+             return nullptr;
+         auto *profile = qobject_cast<ContactInfoViewController *>(
+             ControllerManager::instantiateViewControllerWithIdentifier(ContactInfoViewController::kIdentifier));
+         if (!profile)
+             return nullptr;
+         profile->setProperty("friendMid", QStringLiteral("10001"));
+         nav->pushViewController(profile, false);
+         if (!waitUntil([&] { return profile->addFriendButton() && profile->addFriendButton()->isVisible(); }, 20000))
+             return nullptr;
+         // 加为好友 → 发送.
+         if (asMember(world, 1301, {{"mid", "10003"}, {"friendMemberId", "10001"}, {"joinReason", "我是王强"}}) != 0)
+             return nullptr;
+         E2eLaunch::waitForQuiet(world.gateway);
+         return profile;
+     },
+     [](World &world) {
+         return asMember(world, 1303, {{"mid", "10001"}, {"friendMemberId", "10003"}, {"status", "2"}}) == 0;
+     },
+     [](QWidget *screen) {
+         auto *profile = qobject_cast<ContactInfoViewController *>(screen);
+         return profile->showsFriendRow() && !profile->addFriendButton()->isVisible();
+     },
      nullptr},
     // The notice list is open while a colleague publishes one.
     {"notice_list", "zhangwei", "zhang123",
