@@ -24,6 +24,10 @@
 #include "Profession/Chat/Screens/TalkViewController.h"
 #include "Profession/Contact/Screens/ContactInfoViewController.h"
 #include "Profession/Home/PelmoViewController.h"
+#include "Profession/Task/Detail/TaskDetailFileViewController.h"
+#include "Profession/Task/Lists/SonTaskViewController.h"
+#include "Profession/Task/Model/TaskData.h"
+#include "Profession/Task/Screens/TaskDetailViewController.h"
 #include "Profession/Message/Model/PelmoMsgGroupData.h"
 #include "Profession/Notice/Screens/NoticeViewController.h"
 #include "Profession/Notice/Screens/NoticeTypeViewController.h"
@@ -36,6 +40,7 @@
 #include "GatewayDiscussionDelivery.h"
 #include "GatewayDiscussionInfo.h"
 #include "GatewayNotice.h"
+#include "GatewayTasks.h"
 #include "TestSupport.h"
 
 #include "foundation/AppFolders.h"
@@ -71,6 +76,7 @@ struct World : ApprovalE2eWorld {
     GatewayNotice notices{gateway, messages};
     GatewayChat chat{gateway, messages};
     GatewayContactMessages contactMessages{gateway, contacts, messages};
+    GatewayTasks tasks{gateway, messages};
 
     ::testing::AssertionResult startAll()
     {
@@ -79,6 +85,7 @@ struct World : ApprovalE2eWorld {
             return started;
         chat.install();
         contactMessages.install();
+        tasks.install();
         // A member's own profile reaches the lists others read, as the
         // demo gateway wires it.
         account.setProfileListener([this](const QString &mid, const QJsonObject &fields, bool now) {
@@ -234,6 +241,47 @@ int asMember(World &world, int itype, const QHash<QString, QString> &pairs)
     for (auto it = pairs.cbegin(); it != pairs.cend(); ++it)
         r.pairs.insert(it.key(), it.value());
     return QJsonDocument::fromJson(world.gateway.rawHandler(itype)(r).body).object().value("ret").toInt(-1);
+}
+
+// The task's detail pushed on the work tab, on the tab of that button once
+// it loaded; null when it did not.
+TaskDetailViewController *openTaskTab(World &world, MainViewController *main, const QString &tkId, const char *tab)
+{
+    NavigationController *nav = tabNav(main, 2);
+    if (!nav)
+        return nullptr;
+    auto task = std::make_shared<TaskData>();
+    task->tkId = tkId;
+    auto *detail = qobject_cast<TaskDetailViewController *>(
+        ControllerManager::instantiateViewControllerWithIdentifier(TaskDetailViewController::kIdentifier));
+    if (!detail)
+        return nullptr;
+    detail->setProperty("task", QVariant::fromValue(QVRJsonModelPtr(task)));
+    nav->pushViewController(detail, false);
+    if (!waitUntil([&] { return detail->loaded(); }, 20000)
+        || !ScreenTestHelpers::pressButton(detail, QString::fromLatin1(tab)))
+        return nullptr;
+    E2eLaunch::waitForQuiet(world.gateway);
+    return detail;
+}
+
+int taskFilesShown(QWidget *screen)
+{
+    auto *detail = qobject_cast<TaskDetailViewController *>(screen);
+    auto *files = qobject_cast<TaskDetailFileViewController *>(detail->tabScreen(TaskDetailViewController::File));
+    return files ? int(files->fileDatas().size()) : -1;
+}
+
+bool subTaskShown(QWidget *screen, const QString &title)
+{
+    auto *detail = qobject_cast<TaskDetailViewController *>(screen);
+    auto *sons = qobject_cast<SonTaskViewController *>(detail->tabScreen(TaskDetailViewController::SonTask));
+    if (!sons)
+        return false;
+    for (const TaskDataPtr &task : sons->datas())
+        if (task->title == title)
+            return true;
+    return false;
 }
 
 // One kind: the member logs in, opens the screen; the other member acts;
@@ -567,6 +615,37 @@ const Case kCases[] = {
          auto *profile = qobject_cast<ContactInfoViewController *>(screen);
          return profile->showsFriendRow() && !profile->addFriendButton()->isVisible();
      },
+     nullptr},
+    // The task's 文件 tab is open while its creator attaches two company
+    // files.
+    {"task_files_tab", "zhangwei", "zhang123",
+     [](World &world, MainViewController *main, PelmoWindow *) -> QWidget * {
+         TaskDetailViewController *detail = openTaskTab(world, main, QStringLiteral("7000000001"), "btnFile");
+         if (!detail || !waitUntil([&] { return taskFilesShown(detail) > 0; }, 20000))
+             return nullptr;
+         g_rowsBefore = taskFilesShown(detail);
+         return detail;
+     },
+     [](World &world) {
+         return asMember(world, 728,
+                         {{"mid", "10002"}, {"tkId", "7000000001"}, {"fiIds", "zo/pictures/office.jpg,zo/pictures/whiteboard.jpg"}})
+                == 0;
+     },
+     [](QWidget *screen) { return taskFilesShown(screen) == g_rowsBefore + 2; },
+     nullptr},
+    // The task's 子任务 tab is open while its creator adds one for a third
+    // member.
+    {"task_subtask_tab", "zhangwei", "zhang123",
+     [](World &world, MainViewController *main, PelmoWindow *) -> QWidget * {
+         return openTaskTab(world, main, QStringLiteral("7000000001"), "btnSonTask");
+     },
+     [](World &world) {
+         return asMember(world, 704,
+                         {{"mid", "10002"}, {"mCoId", "20001"}, {"prId", "7000000001"}, {"title", "华东区数据核对"},
+                          {"prin", "10003"}, {"tType", "1"}, {"vb", "1"}})
+                == 0;
+     },
+     [](QWidget *screen) { return subTaskShown(screen, QStringLiteral("华东区数据核对")); },
      nullptr},
     // The notice list is open while a colleague publishes one.
     {"notice_list", "zhangwei", "zhang123",

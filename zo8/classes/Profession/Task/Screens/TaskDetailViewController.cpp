@@ -1,4 +1,6 @@
 #include "TaskDetailViewController.h"
+
+#include "Profession/Task/Detail/TaskDetailFileViewController.h"
 #include "TaskVoiceNotePanel.h"
 
 #include "Profession/Task/Lists/SonTaskViewController.h"
@@ -192,6 +194,9 @@ void TaskDetailViewController::viewDidLoad()
                 return;
             self->loadDataFromServer();
             self->updatePorgrssView();
+            // The files tab is a list of its own: it asks again too.
+            if (auto *files = qobject_cast<TaskDetailFileViewController *>(self->tabScreen(File)))
+                files->update();
         });
 }
 
