@@ -647,6 +647,26 @@ const Case kCases[] = {
      },
      [](QWidget *screen) { return subTaskShown(screen, QStringLiteral("华东区数据核对")); },
      nullptr},
+    // The detail stays open while its creator deletes the task and then
+    // restores it from 已删除任务.
+    {"task_restored", "zhangwei", "zhang123",
+     [](World &world, MainViewController *main, PelmoWindow *) -> QWidget * {
+         TaskDetailViewController *detail = openTaskTab(world, main, QStringLiteral("7000000001"), "btnProgress");
+         if (!detail || asMember(world, 707, {{"mid", "10002"}, {"tkId", "7000000001"}}) != 0)
+             return nullptr;
+         // The deletion reached the open detail.
+         if (!waitUntil([&] { return labelReads(detail, QStringLiteral("任务不存在或已被删除")); }, 20000))
+             return nullptr;
+         E2eLaunch::waitForQuiet(world.gateway);
+         return detail;
+     },
+     [](World &world) { return asMember(world, 737, {{"mid", "10002"}, {"tkId", "7000000001"}}) == 0; },
+     [](QWidget *screen) {
+         auto *detail = qobject_cast<TaskDetailViewController *>(screen);
+         return !labelReads(detail, QStringLiteral("任务不存在或已被删除"))
+                && detail->titleLabel()->isVisible() && detail->titleLabel()->text() == QStringLiteral("整理季度销售报表");
+     },
+     nullptr},
     // The notice list is open while a colleague publishes one.
     {"notice_list", "zhangwei", "zhang123",
      [](World &, MainViewController *main, PelmoWindow *) -> QWidget * {

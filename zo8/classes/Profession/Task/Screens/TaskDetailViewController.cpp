@@ -472,6 +472,8 @@ void TaskDetailViewController::loadDataFromServer()
                 row->tType = loaded->tType;
                 row->updateToStorage();
             }
+            // A task restored since it was gone shows again.
+            delete self->m_goneView.data();
             // The buttons follow the record just loaded.
             self->m_task = loaded;
             self->setRightBtn();
@@ -494,8 +496,10 @@ void TaskDetailViewController::loadDataFromServer()
             const auto failure = std::dynamic_pointer_cast<PelmoResponseModel>(error);
             if (!self || !failure)
                 return;
-            if (NSStrUtil::notEmptyOrNull(failure->msg))
-                ErrorView::ViewError(self, failure->msg);
+            if (NSStrUtil::notEmptyOrNull(failure->msg)) {
+                delete self->m_goneView.data();
+                self->m_goneView = ErrorView::ViewError(self, failure->msg);
+            }
             const int code = failure->ret.toInt();
             if (code == -552 || code == -568 || code == -573) {
                 if (auto *receive = dynamic_cast<PelmoMsgReceiveModule *>(PelmoMainModule::mainModule()->msgReceiveModule().get()))
