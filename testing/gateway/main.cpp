@@ -154,6 +154,7 @@ int main(int argc, char **argv)
     workBench.install();
     GatewayCrm crm(gateway);
     crm.install();
+    crm.setDelivery([&messages](const QString &to, const QJsonObject &message) { messages.queue(to, message); });
     GatewayCrmVisits crmVisits(gateway, crm, messages);
     crmVisits.install();
     GatewayCrmPeriphery crmPeriphery(gateway, crm, outbox);

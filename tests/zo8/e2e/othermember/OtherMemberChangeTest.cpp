@@ -22,6 +22,8 @@
 #include "Profession/Discuss/Screens/DiscussMembersViewController.h"
 #include "Profession/Discuss/Screens/DiscussProgressViewController.h"
 #include "Profession/Chat/Screens/TalkViewController.h"
+#include "Profession/CRM/Model/CRMClientData.h"
+#include "Profession/CRM/Screens/CRMMyLientListcViewController.h"
 #include "Profession/Contact/Screens/ContactInfoViewController.h"
 #include "Profession/Home/PelmoViewController.h"
 #include "Profession/Task/Detail/TaskDetailFileViewController.h"
@@ -36,6 +38,7 @@
 
 #include "GatewayChat.h"
 #include "GatewayContactMessages.h"
+#include "GatewayCrm.h"
 #include "GatewayDiscussion.h"
 #include "GatewayDiscussionDelivery.h"
 #include "GatewayDiscussionInfo.h"
@@ -77,6 +80,7 @@ struct World : ApprovalE2eWorld {
     GatewayChat chat{gateway, messages};
     GatewayContactMessages contactMessages{gateway, contacts, messages};
     GatewayTasks tasks{gateway, messages};
+    GatewayCrm crm{gateway};
 
     ::testing::AssertionResult startAll()
     {
@@ -86,6 +90,8 @@ struct World : ApprovalE2eWorld {
         chat.install();
         contactMessages.install();
         tasks.install();
+        crm.install();
+        crm.setDelivery([this](const QString &to, const QJsonObject &message) { messages.queue(to, message); });
         // A member's own profile reaches the lists others read, as the
         // demo gateway wires it.
         account.setProfileListener([this](const QString &mid, const QJsonObject &fields, bool now) {
@@ -284,6 +290,17 @@ bool subTaskShown(QWidget *screen, const QString &title)
     return false;
 }
 
+// The client's business status as the open client list holds it; empty
+// when the list does not show the client.
+QString clientStatusShown(QWidget *screen, const QString &customerId)
+{
+    auto *list = qobject_cast<CRMMyLientListcViewController *>(screen);
+    for (const auto &client : list->datas())
+        if (client->customerId == customerId)
+            return client->busiStatus;
+    return {};
+}
+
 // One kind: the member logs in, opens the screen; the other member acts;
 // the open screen and, after going back, the one below show it.
 struct Case {
@@ -301,6 +318,7 @@ struct Case {
 };
 
 QString g_aId;
+QString g_clientId;
 int g_rowsBefore = 0;
 
 void PrintTo(const Case &c, std::ostream *out)
@@ -666,6 +684,33 @@ const Case kCases[] = {
          return !labelReads(detail, QStringLiteral("任务不存在或已被删除"))
                 && detail->titleLabel()->isVisible() && detail->titleLabel()->text() == QStringLiteral("整理季度销售报表");
      },
+     nullptr},
+    // The 客户 list is open while another follower of one of its clients
+    // saves it as 成交.
+    {"crm_client_saved_by_follower", "zhangwei", "zhang123",
+     [](World &world, MainViewController *main, PelmoWindow *) -> QWidget * {
+         g_clientId.clear();
+         for (const QJsonObject &client : world.crm.clients()) {
+             const QStringList followers = client.value("mids").toString().split(',');
+             if (g_clientId.isEmpty() && followers.contains(QStringLiteral("10001")) && followers.contains(QStringLiteral("10003"))
+                 && client.value("busiStatus").toString() != QLatin1String("4"))
+                 g_clientId = client.value("customerId").toString();
+         }
+         NavigationController *nav = tabNav(main, 2);
+         auto *list = nav && !g_clientId.isEmpty() ? push<CRMMyLientListcViewController>(nav, CRMMyLientListcViewController::kIdentifier) : nullptr;
+         if (!list || !waitUntil([&] { return !clientStatusShown(list, g_clientId).isEmpty(); }, 20000))
+             return nullptr;
+         E2eLaunch::waitForQuiet(world.gateway);
+         return list;
+     },
+     [](World &world) {
+         return E2eLaunch::postControl(world.gateway, QStringLiteral("crm"),
+                                       {{"from", "10003"}, {"customerId", g_clientId}, {"busiStatus", "4"}})
+                    .value("ret")
+                    .toInt(-1)
+                == 0;
+     },
+     [](QWidget *screen) { return clientStatusShown(screen, g_clientId) == QLatin1String("4"); },
      nullptr},
     // The notice list is open while a colleague publishes one.
     {"notice_list", "zhangwei", "zhang123",

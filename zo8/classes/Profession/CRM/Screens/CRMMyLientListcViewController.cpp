@@ -14,6 +14,7 @@
 #include "Core/Controls/QVRBasePupopItem.h"
 #include "Core/Controls/QVRShortcutsPupopViewController.h"
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/ControllerManager.h"
@@ -85,6 +86,11 @@ void CRMMyLientListcViewController::viewDidLoad()
             self->rightBtnClickAction();
     });
     UIViewControllerPelmo::setRightBtnType(this, 1);
+    m_follower = std::make_unique<PelmoRecordChangeFollower>(
+        this, QList<PelmoRecordChange::Kind>{PelmoRecordChange::Kind::CRMClient}, nullptr, [self] {
+            if (self)
+                self->UpDataAction();
+        });
     PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
     // Shown once the management screen is part of the client, never a dead tap.
     if (hub && hub->userRoleId(CRMClientRequests::companyOf(this)) > 2
