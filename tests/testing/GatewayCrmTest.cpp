@@ -40,6 +40,13 @@ protected:
         pairs += extra;
         return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, gateway.sessionKey(mid))).json();
     }
+    // A request of zhangwei's in the company.
+    QJsonObject post(const Pairs &extra)
+    {
+        Pairs pairs{{"mCoId", "20001"}, {"mid", kZhang}, {"s", "2"}, {"version", "5.32"}};
+        pairs += extra;
+        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, gateway.sessionKey(kZhang))).json();
+    }
     // Every client of one answer, all pages of 100.
     static QList<QJsonObject> rows(const QJsonObject &answer)
     {
@@ -196,11 +203,6 @@ TEST_F(GatewayCrmTest, ASaveIsToldToTheOtherFollowersOnly)
 {
     QList<QPair<QString, QJsonObject>> told;
     crm->setDelivery([&told](const QString &to, const QJsonObject &message) { told.append({to, message}); });
-    auto post = [&](const Pairs &extra) {
-        Pairs pairs{{"mCoId", "20001"}, {"mid", kZhang}, {"s", "2"}, {"version", "5.32"}};
-        pairs += extra;
-        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, gateway.sessionKey(kZhang))).json();
-    };
     const QJsonObject made = post({{"itype", "1500"},
                                    {"customer", R"({"customerName":"共同客户","busiStatus":"2"})"},
                                    {"mids", kZhang + "," + kLi}});
@@ -230,11 +232,6 @@ TEST_F(GatewayCrmTest, ASaveIsToldToTheOtherFollowersOnly)
 
 TEST_F(GatewayCrmTest, CreatedAndDeletedClientsOutliveARestart)
 {
-    auto post = [&](const Pairs &extra) {
-        Pairs pairs{{"mCoId", "20001"}, {"mid", kZhang}, {"s", "2"}, {"version", "5.32"}};
-        pairs += extra;
-        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, gateway.sessionKey(kZhang))).json();
-    };
     const QJsonObject made = post({{"itype", "1500"},
                                    {"customer", R"({"customerName":"重启客户","busiStatus":"2"})"},
                                    {"linkMans", R"([{"linkName":"周敏","linkMobile":"13500000001"}])"},
