@@ -23,6 +23,8 @@
 #include "Profession/Discuss/Screens/DiscussProgressViewController.h"
 #include "Profession/Chat/Screens/TalkViewController.h"
 #include "Profession/CRM/Model/CRMClientData.h"
+#include "Profession/CRM/Model/CRMClientInformationData.h"
+#include "Profession/CRM/Screens/CRMClientScreeningView.h"
 #include "Profession/CRM/Screens/CRMMyLientListcViewController.h"
 #include "Profession/Contact/Screens/ContactInfoViewController.h"
 #include "Profession/Home/PelmoViewController.h"
@@ -39,6 +41,7 @@
 #include "GatewayChat.h"
 #include "GatewayContactMessages.h"
 #include "GatewayCrm.h"
+#include "GatewayCrmAdmin.h"
 #include "GatewayDiscussion.h"
 #include "GatewayDiscussionDelivery.h"
 #include "GatewayDiscussionInfo.h"
@@ -81,6 +84,7 @@ struct World : ApprovalE2eWorld {
     GatewayContactMessages contactMessages{gateway, contacts, messages};
     GatewayTasks tasks{gateway, messages};
     GatewayCrm crm{gateway};
+    GatewayCrmAdmin crmAdmin{gateway, crm, &contacts};
 
     ::testing::AssertionResult startAll()
     {
@@ -91,6 +95,7 @@ struct World : ApprovalE2eWorld {
         contactMessages.install();
         tasks.install();
         crm.install();
+        crmAdmin.install();
         crm.setDelivery([this](const QString &to, const QJsonObject &message) { messages.queue(to, message); });
         // A member's own profile reaches the lists others read, as the
         // demo gateway wires it.
@@ -299,6 +304,22 @@ QString clientStatusShown(QWidget *screen, const QString &customerId)
         if (client->customerId == customerId)
             return client->busiStatus;
     return {};
+}
+
+// Whether the open client list's filter panel offers that option of the
+// item of that name.
+bool filterOffers(QWidget *screen, const QString &item, const QString &option)
+{
+    auto *list = qobject_cast<CRMMyLientListcViewController *>(screen);
+    CRMClientScreeningView *panel = list ? list->clientScreening() : nullptr;
+    for (const auto &info : panel ? panel->titlDatas() : QList<CRMClientScreeningView::Item>()) {
+        if (!info || info->dictName != item)
+            continue;
+        for (const QVariant &value : info->getInfoArr().value_or(QVariantList()))
+            if (value.toMap().value(QStringLiteral("dictValue")).toString() == option)
+                return true;
+    }
+    return false;
 }
 
 // One kind: the member logs in, opens the screen; the other member acts;
@@ -711,6 +732,22 @@ const Case kCases[] = {
                 == 0;
      },
      [](QWidget *screen) { return clientStatusShown(screen, g_clientId) == QLatin1String("4"); },
+     nullptr},
+    // An administrator adds a 所属行业 option; the 客户 list opened after it
+    // offers it in its filter (no message tells of it: the list asks).
+    {"crm_filter_option_added", "lina", "lina123",
+     [](World &world, MainViewController *main, PelmoWindow *) -> QWidget * {
+         E2eLaunch::waitForQuiet(world.gateway);
+         if (asMember(world, 1529,
+                      {{"mid", "10001"}, {"mCoId", "20001"}, {"dictKey", "customer_trade"},
+                       {"info", R"([{"dictValue":"建筑"},{"dictValue":"软件"},{"dictValue":"零售"},{"dictValue":"医疗😀"}])"}})
+             != 0)
+             return nullptr;
+         NavigationController *nav = tabNav(main, 2);
+         return nav ? push<CRMMyLientListcViewController>(nav, CRMMyLientListcViewController::kIdentifier) : nullptr;
+     },
+     [](World &) { return true; },
+     [](QWidget *screen) { return filterOffers(screen, QStringLiteral("所属行业"), QStringLiteral("医疗😀")); },
      nullptr},
     // The notice list is open while a colleague publishes one.
     {"notice_list", "zhangwei", "zhang123",

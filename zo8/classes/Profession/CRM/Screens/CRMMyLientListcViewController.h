@@ -113,4 +113,6 @@ private:
     BarButtonItem *m_activityItem = nullptr;
     // A client another follower saved: the first page is asked again.
     std::unique_ptr<PelmoRecordChangeFollower> m_follower;
+    std::unique_ptr<PelmoRecordChangeFollower> m_optionsFollower;
+    void makeFilterPanel();
 };
