@@ -14,6 +14,8 @@
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/PelmoImage.h"
 #include "Profession/Approval/Detail/ApprovalDetialViewController.h"
+#include "Profession/Attendance/Model/AttendHandleData.h"
+#include "Profession/Attendance/Report/AttendReportDetailsViewController.h"
 #include "Profession/Approval/Model/ApprovalArray.h"
 #include "Profession/Approval/Model/ApprovalData.h"
 #include "Profession/Approval/Screens/ApprovalListViewController.h"
@@ -38,6 +40,7 @@
 #include "component/control/CustomAlertViewController.h"
 #include "component/control/QVRNavBarTitleRemindViewController.h"
 
+#include "GatewayAttendance.h"
 #include "GatewayChat.h"
 #include "GatewayContactMessages.h"
 #include "GatewayCrm.h"
@@ -85,6 +88,7 @@ struct World : ApprovalE2eWorld {
     GatewayTasks tasks{gateway, messages};
     GatewayCrm crm{gateway};
     GatewayCrmAdmin crmAdmin{gateway, crm, &contacts};
+    GatewayAttendance attendance{gateway};
 
     ::testing::AssertionResult startAll()
     {
@@ -96,6 +100,8 @@ struct World : ApprovalE2eWorld {
         tasks.install();
         crm.install();
         crmAdmin.install();
+        attendance.install();
+        attendance.useApprovals(approvals);
         crm.setDelivery([this](const QString &to, const QJsonObject &message) { messages.queue(to, message); });
         // A member's own profile reaches the lists others read, as the
         // demo gateway wires it.
@@ -112,6 +118,11 @@ struct World : ApprovalE2eWorld {
         return ::testing::AssertionSuccess();
     }
 };
+
+// What one case keeps between its steps.
+QString g_aId;
+QString g_clientId;
+int g_rowsBefore = 0;
 
 // What the user reads in the rows of a table.
 bool rowsRead(TableView *table, const QString &text)
@@ -322,6 +333,16 @@ bool filterOffers(QWidget *screen, const QString &item, const QString &option)
     return false;
 }
 
+// The state of the filed handling as the open 打卡详情 lists it; empty when
+// it does not.
+QString handlingState(QWidget *screen)
+{
+    for (const auto &handling : qobject_cast<AttendReportDetailsViewController *>(screen)->approvals())
+        if (handling->aId == g_aId)
+            return handling->aStatus;
+    return {};
+}
+
 // One kind: the member logs in, opens the screen; the other member acts;
 // the open screen and, after going back, the one below show it.
 struct Case {
@@ -338,9 +359,6 @@ struct Case {
     std::function<bool(QWidget *)> belowShows;
 };
 
-QString g_aId;
-QString g_clientId;
-int g_rowsBefore = 0;
 
 void PrintTo(const Case &c, std::ostream *out)
 {
@@ -748,6 +766,39 @@ const Case kCases[] = {
      },
      [](World &) { return true; },
      [](QWidget *screen) { return filterOffers(screen, QStringLiteral("所属行业"), QStringLiteral("医疗😀")); },
+     nullptr},
+    // lina's 打卡详情 of yesterday is open with her exception 处理中 while
+    // her approver agrees.
+    {"attendance_detail_handling_decided", "lina", "lina123",
+     [](World &world, MainViewController *main, PelmoWindow *) -> QWidget * {
+         const qint64 yesterday = QDateTime(QDate::currentDate().addDays(-1), QTime(0, 0)).toMSecsSinceEpoch();
+         const QJsonObject filed = E2eLaunch::postControl(
+             world.gateway, QStringLiteral("approval"),
+             {{"action", "file"}, {"from", "10002"}, {"aType", 3}, {"title", "考勤异常说明"}, {"content", "上班忘记打卡"},
+              {"approvers", "10001"},
+              {"attendance", QJsonObject{{"rDate", QString::number(yesterday)}, {"aTypes", "1"}, {"reason", 1}, {"duration", 0}}}});
+         g_aId = filed.value("aId").toString();
+         NavigationController *nav = tabNav(main, 2);
+         auto *detail = qobject_cast<AttendReportDetailsViewController *>(
+             ControllerManager::instantiateViewControllerWithIdentifier(AttendReportDetailsViewController::kIdentifier));
+         if (g_aId.isEmpty() || !nav || !detail)
+             return nullptr;
+         detail->setProperty("memberId", QStringLiteral("10002"));
+         detail->setProperty("rDate", QString::number(yesterday));
+         nav->pushViewController(detail, false);
+         if (!waitUntil([&] { return handlingState(detail) == QLatin1String("1"); }, 20000))
+             return nullptr;
+         E2eLaunch::waitForQuiet(world.gateway);
+         return detail;
+     },
+     [](World &world) {
+         return E2eLaunch::postControl(world.gateway, QStringLiteral("approval"),
+                                       {{"action", "decide"}, {"from", "10001"}, {"aId", g_aId}, {"decision", 13}})
+                    .value("ret")
+                    .toInt()
+                == 0;
+     },
+     [](QWidget *screen) { return handlingState(screen) == QLatin1String("3"); },
      nullptr},
     // The notice list is open while a colleague publishes one.
     {"notice_list", "zhangwei", "zhang123",
