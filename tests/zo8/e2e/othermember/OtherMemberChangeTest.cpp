@@ -16,6 +16,7 @@
 #include "Profession/Approval/Detail/ApprovalDetialViewController.h"
 #include "Profession/Attendance/Model/AttendHandleData.h"
 #include "Profession/Attendance/Report/AttendReportDetailsViewController.h"
+#include "Profession/Attendance/Screens/AttendanceIndexViewController.h"
 #include "Profession/Approval/Model/ApprovalArray.h"
 #include "Profession/Approval/Model/ApprovalData.h"
 #include "Profession/Approval/Screens/ApprovalListViewController.h"
@@ -767,24 +768,33 @@ const Case kCases[] = {
      [](World &) { return true; },
      [](QWidget *screen) { return filterOffers(screen, QStringLiteral("所属行业"), QStringLiteral("医疗😀")); },
      nullptr},
-    // lina's 打卡详情 of yesterday is open with her exception 处理中 while
-    // her approver agrees.
+    // lina punched out of range; her 打卡详情 of today is open over 考勤
+    // with her exception (请假) 处理中 while her approver agrees.
     {"attendance_detail_handling_decided", "lina", "lina123",
      [](World &world, MainViewController *main, PelmoWindow *) -> QWidget * {
-         const qint64 yesterday = QDateTime(QDate::currentDate().addDays(-1), QTime(0, 0)).toMSecsSinceEpoch();
+         const qint64 today = QDateTime(QDate::currentDate(), QTime(0, 0)).toMSecsSinceEpoch();
+         if (E2eLaunch::postControl(world.gateway, QStringLiteral("attendance"),
+                                    {{"action", "punch"}, {"mid", "10002"}, {"aType", "1"}, {"pointx", "39.9"}, {"pointy", "116.4"}})
+                 .value("ret")
+                 .toInt(-1)
+             < 0)
+             return nullptr;
+         NavigationController *nav = tabNav(main, 2);
+         auto *clock = nav ? push<AttendanceIndexViewController>(nav, AttendanceIndexViewController::kIdentifier) : nullptr;
+         if (!clock || !waitUntil([&] { return clock->slotResultLabel(1) && clock->slotResultLabel(1)->text().contains(QStringLiteral("范围外")); }, 20000))
+             return nullptr;
          const QJsonObject filed = E2eLaunch::postControl(
              world.gateway, QStringLiteral("approval"),
-             {{"action", "file"}, {"from", "10002"}, {"aType", 3}, {"title", "考勤异常说明"}, {"content", "上班忘记打卡"},
+             {{"action", "file"}, {"from", "10002"}, {"aType", 3}, {"title", "考勤异常说明"}, {"content", "上午请假"},
               {"approvers", "10001"},
-              {"attendance", QJsonObject{{"rDate", QString::number(yesterday)}, {"aTypes", "1"}, {"reason", 1}, {"duration", 0}}}});
+              {"attendance", QJsonObject{{"rDate", QString::number(today)}, {"aTypes", "1"}, {"reason", 3}, {"duration", 0}}}});
          g_aId = filed.value("aId").toString();
-         NavigationController *nav = tabNav(main, 2);
          auto *detail = qobject_cast<AttendReportDetailsViewController *>(
              ControllerManager::instantiateViewControllerWithIdentifier(AttendReportDetailsViewController::kIdentifier));
-         if (g_aId.isEmpty() || !nav || !detail)
+         if (g_aId.isEmpty() || !detail)
              return nullptr;
          detail->setProperty("memberId", QStringLiteral("10002"));
-         detail->setProperty("rDate", QString::number(yesterday));
+         detail->setProperty("rDate", QString::number(today));
          nav->pushViewController(detail, false);
          if (!waitUntil([&] { return handlingState(detail) == QLatin1String("1"); }, 20000))
              return nullptr;
@@ -799,7 +809,10 @@ const Case kCases[] = {
                 == 0;
      },
      [](QWidget *screen) { return handlingState(screen) == QLatin1String("3"); },
-     nullptr},
+     [](QWidget *below) {
+         auto *clock = qobject_cast<AttendanceIndexViewController *>(below);
+         return clock && clock->slotResultLabel(1)->text().contains(QStringLiteral("请假"));
+     }},
     // The notice list is open while a colleague publishes one.
     {"notice_list", "zhangwei", "zhang123",
      [](World &, MainViewController *main, PelmoWindow *) -> QWidget * {
