@@ -639,11 +639,22 @@ const Case kCases[] = {
          nav->pushViewController(talk, false);
          if (!waitUntil([&] { return chatTitle(talk) == QStringLiteral("张伟"); }, 20000))
              return nullptr;
+         // He writes and takes it back.
+         GatewayRequest sent;
+         sent.itype = 601;
+         sent.pairs = {{"mid", "10001"}, {"toMan", "10002"}, {"content", R"({"type":"0","content":"在吗"})"}};
+         const QString sendNo = QJsonDocument::fromJson(world.gateway.rawHandler(601)(sent).body)
+                                    .object().value("object").toObject().value("sendNo").toVariant().toString();
+         if (sendNo.isEmpty() || asMember(world, 612, {{"mid", "10001"}, {"sendNos", sendNo}}) != 0
+             || !waitUntil([&] { return labelReads(talk, QStringLiteral("张伟撤回了一条消息")); }, 20000))
+             return nullptr;
          E2eLaunch::waitForQuiet(world.gateway);
          return talk;
      },
      [](World &world) { return asMember(world, 302, {{"mid", "10001"}, {"mName", "张伟新"}}) == 0; },
-     [](QWidget *screen) { return chatTitle(screen) == QStringLiteral("张伟新"); },
+     [](QWidget *screen) {
+         return chatTitle(screen) == QStringLiteral("张伟新") && labelReads(screen, QStringLiteral("张伟新撤回了一条消息"));
+     },
      nullptr},
     // wangqiang's 详细资料 of zhangwei is open after his friend request;
     // zhangwei accepts it.
