@@ -122,7 +122,7 @@ struct World : ApprovalE2eWorld {
 
 // What one case keeps between its steps.
 QString g_aId;
-QString g_clientId;
+QString g_clientId;  // a client, or a colleague, a case names
 int g_rowsBefore = 0;
 
 // What the user reads in the rows of a table.
@@ -537,6 +537,37 @@ const Case kCases[] = {
          auto *lists = qobject_cast<ApprovalListViewController *>(below);
          return lists && rowsRead(lists->tableView(), QStringLiteral("已撤回"));
      }},
+    // The member, second approver, has the detail open while the applicant
+    // puts a colleague before him.
+    {"approval_approvers_changed", "zhangwei", "zhang123",
+     [](World &world, MainViewController *main, PelmoWindow *) -> QWidget * {
+         g_aId = approvalFiledBy(world, QStringLiteral("10002"), QStringLiteral("10003,10001"), QStringLiteral("用车申请戊"));
+         g_clientId = world.contacts.colleagues().at(0).mid;  // the colleague put in
+         NavigationController *nav = tabNav(main, 2);
+         auto *detail = qobject_cast<ApprovalDetialViewController *>(
+             ControllerManager::instantiateViewControllerWithIdentifier(ApprovalDetialViewController::kIdentifier));
+         if (g_aId.isEmpty() || !nav || !detail)
+             return nullptr;
+         detail->setProperty("aId", g_aId);
+         nav->pushViewController(detail, false);
+         if (!waitUntil([&] { return detail->loadComplete() && detail->data(); }, 20000))
+             return nullptr;
+         E2eLaunch::waitForQuiet(world.gateway);
+         return detail;
+     },
+     [](World &world) {
+         return E2eLaunch::postControl(world.gateway, QStringLiteral("approval"),
+                                       {{"action", "modify"}, {"from", "10002"}, {"aId", g_aId},
+                                        {"approvers", QStringLiteral("10003,%1,10001").arg(g_clientId)}})
+                    .value("ret")
+                    .toInt()
+                == 0;
+     },
+     [](QWidget *screen) {
+         auto *detail = qobject_cast<ApprovalDetialViewController *>(screen);
+         return detail->data() && !g_clientId.isEmpty() && detail->data()->lMans.contains(g_clientId);
+     },
+     nullptr},
     // 待我审批 is open while a colleague files one naming the member.
     {"approval_to_approve_list", "lina", "lina123",
      [](World &, MainViewController *main, PelmoWindow *window) -> QWidget * {
