@@ -154,6 +154,7 @@ int main(int argc, char **argv)
     workBench.install();
     GatewayCrm crm(gateway);
     crm.install();
+    crm.setDelivery([&messages](const QString &to, const QJsonObject &message) { messages.queue(to, message); });
     GatewayCrmVisits crmVisits(gateway, crm, messages);
     crmVisits.install();
     GatewayCrmPeriphery crmPeriphery(gateway, crm, outbox);
@@ -210,10 +211,13 @@ int main(int argc, char **argv)
     GatewayFriends friends(gateway, contacts);
     friends.install();
     // A member's own profile shows in the lists others read.
-    account.setProfileListener([&contacts, &gateway](const QString &mid, const QJsonObject &fields, bool now) {
+    account.setProfileListener([&contacts, &contactMessages, &gateway](const QString &mid, const QJsonObject &fields, bool now) {
         contacts.changeProfile(mid, fields, now);
         // The gateway's own texts name him anew too (and again after a restart).
         gateway.renameMember(mid, fields.value(QStringLiteral("mName")).toString());
+        // A restored state is no news; a change made now reaches those who show him.
+        if (now)
+            contactMessages.profileChanged(mid, fields);
     });
     GatewayAttendance attendance(gateway);
     attendance.install();

@@ -385,6 +385,12 @@ struct GatewayApprovals::State {
                     return GatewayValues::failure(QStringLiteral("金额不正确"));
                 a.extra.insert("realAmount", real);
             }
+            QStringList told;  // every approver before or after the change
+            for (const ApprovalStep &step : std::as_const(a.steps))
+                told.append(step.mid);
+            for (const ApprovalStep &step : std::as_const(steps))
+                if (!told.contains(step.mid))
+                    told.append(step.mid);
             a.steps = steps;
             a.notified = notified;
             int next = -1;
@@ -397,12 +403,25 @@ struct GatewayApprovals::State {
             else if (!a.steps.isEmpty())
                 a.aStatus = 3;
             publishTo(out, a, only);
+            // The other approvers' open details and lists follow the new flow;
+            // the one whose turn it is has the approval itself.
+            const QString current = a.current() >= 0 ? a.steps[a.current()].mid : QString();
+            const QJsonObject changed = reply(a, from, QStringLiteral("修改了审批人"));
+            for (const QString &mid : std::as_const(told))
+                if (mid != from && mid != current)
+                    send(out, mid,
+                         message(1822, changed, QStringLiteral("%1修改了审批人：%2").arg(nameOf(from), a.title), a), only);
             return QJsonObject{{"ret", 0}, {"aId", QString::number(id)}};
         }
         if (action == QLatin1String("withdraw")) {
             if (a.cId != from || a.aStatus != 1)
                 return GatewayValues::failure(QStringLiteral("该审批不能撤回"));
             a.aStatus = 8;
+            // Its approvers' lists and open details follow the withdrawal.
+            const QJsonObject withdrawn = reply(a, from, QStringLiteral("撤回了审批"));
+            for (const ApprovalStep &step : std::as_const(a.steps))
+                send(out, step.mid,
+                     message(1822, withdrawn, QStringLiteral("%1撤回了审批：%2").arg(nameOf(from), a.title), a), only);
             return QJsonObject{{"ret", 0}, {"aId", QString::number(id)}};
         }
         if (action == QLatin1String("deleteReply")) {

@@ -186,6 +186,29 @@ qint64 GatewayContactMessages::send(const QJsonObject &entry, QString *error)
     return m_messages.queue(contactMessagesText(message, "to"), message);
 }
 
+void GatewayContactMessages::profileChanged(const QString &mid, const QJsonObject &fields)
+{
+    static const QStringList shown{QStringLiteral("mName"), QStringLiteral("mLogo"), QStringLiteral("mSign"),
+                                   QStringLiteral("sex"), QStringLiteral("cityId"), QStringLiteral("shortCode"),
+                                   QStringLiteral("mNo")};
+    bool seen = false;
+    for (const QString &key : shown)
+        seen = seen || fields.contains(key);
+    if (mid.isEmpty() || !seen)
+        return;
+    for (const QJsonValue &v : m_gateway.world().value(QStringLiteral("members")).toArray()) {
+        const QString other = v.toObject().value(QStringLiteral("mid")).toVariant().toString();
+        if (other.isEmpty() || other == mid)
+            continue;
+        if (m_contacts.isColleague(other, mid))
+            send(QJsonObject{{QStringLiteral("btype"), 302}, {QStringLiteral("from"), mid}, {QStringLiteral("to"), other},
+                             {QStringLiteral("warn_type"), 0}});
+        if (m_contacts.isFriend(other, mid))
+            send(QJsonObject{{QStringLiteral("btype"), 1307}, {QStringLiteral("from"), mid}, {QStringLiteral("to"), other},
+                             {QStringLiteral("warn_type"), 0}});
+    }
+}
+
 QJsonObject GatewayContactMessages::saveState() const
 {
     std::lock_guard lock(m_state->mutex);

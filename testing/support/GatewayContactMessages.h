@@ -42,6 +42,10 @@ public:
     // applies its effect on the world and queues it; its send number, or -1
     // (and the reason in *error) for an unknown type or person.
     qint64 send(const QJsonObject &entry, QString *error = nullptr);
+    // A member's shown profile changed (his own 302): each seeded member who
+    // is his colleague gets 302, each who is his friend 1307, so that their
+    // open screens ask for the new name.
+    void profileChanged(const QString &mid, const QJsonObject &fields);
     // The message without queueing it (effects applied); empty on error.
     QJsonObject compose(const QJsonObject &entry, QString *error = nullptr);
     // Told of every 803 composed: the applicant ("from"), the company and

@@ -146,6 +146,7 @@ using namespace crmgateway;
 
 struct GatewayCrm::State {
     mutable QMutex lock;
+    Deliver deliver;
     QString coId;
     QList<Client> clients;
     QList<Pending> timeline;
@@ -330,6 +331,24 @@ struct GatewayCrm::State {
         return o;
     }
 
+    // The other followers' lists follow a save of the client.
+    void tellFollowersLocked(const Client &c, const QString &from, int btype) const
+    {
+        if (!deliver)
+            return;
+        QJsonObject content = c.object;
+        content.remove("linkMans");
+        const QString verb = btype == 1500 ? QStringLiteral("新建了客户") : QStringLiteral("更新了客户");
+        const QJsonObject message{{"btype", QString::number(btype)},
+                                  {"content", content},
+                                  {"coId", coId},
+                                  {"warn_type", 0},
+                                  {"warn_content", names.value(from) + verb + c.object.value("customerName").toString()}};
+        for (const QString &mid : c.followers)
+            if (mid != from)
+                deliver(mid, message);
+    }
+
     void applyDue()
     {
         const qint64 now = clock.isValid() ? clock.elapsed() : 0;
@@ -368,6 +387,7 @@ struct GatewayCrm::State {
             c.object.insert("gmtModify", QString::number(c.modified));
             changes.append(QJsonObject{{"customerId", id}, {"mid", from}, {"time", QString::number(c.modified)},
                                        {"kind", QStringLiteral("edit")}, {"after", c.object}});
+            tellFollowersLocked(c, from, 1503);
             return QJsonObject{{"ret", 0}};
         }
         return GatewayValues::failure(QStringLiteral("客户不存在"));
@@ -662,6 +682,7 @@ void GatewayCrm::install()
         if (!refusal.isEmpty())
             return refusal;
         state->clients.append(c);
+        state->tellFollowersLocked(c, r.value("mid"), kCreateRequest);
         QJsonObject o = c.object;
         o.remove("linkMans");
         return QJsonObject{{"ret", 0}, {"msg", QString()}, {"object", o}};
@@ -678,6 +699,7 @@ void GatewayCrm::install()
         if (!refusal.isEmpty())
             return refusal;
         *c = copy;
+        state->tellFollowersLocked(*c, r.value("mid"), kEditRequest);
         QJsonObject o = c->object;
         o.remove("linkMans");
         return QJsonObject{{"ret", 0}, {"msg", QString()}, {"object", o}};
@@ -897,6 +919,12 @@ void GatewayCrm::install()
         const QJsonObject answer = edit(GatewayValues::controlBody(r, {}));
         return GatewayResponse::json(answer, answer.value("ret").toInt() == 0 ? 200 : 400);
     });
+}
+
+void GatewayCrm::setDelivery(Deliver deliver)
+{
+    QMutexLocker guard(&m_state->lock);
+    m_state->deliver = std::move(deliver);
 }
 
 QList<QJsonObject> GatewayCrm::changes() const

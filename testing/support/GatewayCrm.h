@@ -83,6 +83,11 @@ public:
     // view permissions). Never calls back into this class.
     using Visibility = std::function<bool(const QString &asker, const QStringList &followers)>;
     void setVisibility(Visibility visibility);
+    // Where a saved client is told to its other followers (1500 a new one,
+    // 1503 a change, the saved client as content, silent); unset, nobody
+    // is told.
+    using Deliver = std::function<void(const QString &to, const QJsonObject &message)>;
+    void setDelivery(Deliver deliver);
     // The option texts a client save may use for one item.
     void setOptionValues(const QString &dictKey, const QStringList &values);
 

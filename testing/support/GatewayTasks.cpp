@@ -1544,6 +1544,20 @@ void GatewayTasks::installForm()
                                        QStringLiteral("%1给你分配了任务：%2").arg(state->nameOf(me), created.value("title").toString()),
                                        coId),
                         {});
+            // The parent's members see its sub-tasks change.
+            if (prId) {
+                const QJsonObject parent = state->tasks.value(prId);
+                QStringList others;
+                for (const QString &mid : state->concerned(parent))
+                    if (mid != me && !state->concerned(created).contains(mid))
+                        others.append(mid);
+                if (!others.isEmpty())
+                    state->send(out, parent, me,
+                                state->message(705, parent,
+                                               QStringLiteral("%1添加了子任务：%2").arg(state->nameOf(me), created.value("title").toString()),
+                                               coId),
+                                others);
+            }
             return QJsonObject{{"ret", 0}, {"object", created}};
         });
     });

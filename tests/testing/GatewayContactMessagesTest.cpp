@@ -146,3 +146,25 @@ TEST_F(GatewayContactMessagesTest, TimelineEntriesNamingAPersonAreBuiltWhenDue)
     EXPECT_EQ(content.value("reason").toString(), "加个好友");
     EXPECT_EQ(lookUp("10001", {"13800000002"}), QList<int>{4});
 }
+
+// A member's own profile change reaches the seeded members who show him: his
+// colleagues as 302, his friends also as 1307; nobody for an unshown field.
+TEST_F(GatewayContactMessagesTest, AProfileChangeIsToldToColleaguesAndFriends)
+{
+    start();
+    const QString zhang = "10001", lina = "10002", wang = "10003";
+    ASSERT_TRUE(contacts->addFriendship(zhang, lina));
+    const auto btypes = [&](const QString &mid) {
+        QStringList out;
+        for (const QJsonValue &m : call(mid, 371).value("list").toArray())
+            out.append(m.toObject().value("btype").toString());
+        out.sort();
+        return out;
+    };
+    contactMessages->profileChanged(zhang, {{"mName", "张伟新"}});
+    EXPECT_EQ(btypes(lina), (QStringList{"1307", "302"}));
+    EXPECT_EQ(btypes(wang), QStringList{"302"});
+    EXPECT_TRUE(btypes(zhang).isEmpty());
+    contactMessages->profileChanged(wang, {{"password", "x"}});
+    EXPECT_EQ(btypes(zhang), QStringList());
+}

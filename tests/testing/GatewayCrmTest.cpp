@@ -40,6 +40,13 @@ protected:
         pairs += extra;
         return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, gateway.sessionKey(mid))).json();
     }
+    // A request of zhangwei's in the company.
+    QJsonObject post(const Pairs &extra)
+    {
+        Pairs pairs{{"mCoId", "20001"}, {"mid", kZhang}, {"s", "2"}, {"version", "5.32"}};
+        pairs += extra;
+        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, gateway.sessionKey(kZhang))).json();
+    }
     // Every client of one answer, all pages of 100.
     static QList<QJsonObject> rows(const QJsonObject &answer)
     {
@@ -192,13 +199,39 @@ TEST_F(GatewayCrmTest, AFollowerEditReachesTheNextList)
     EXPECT_EQ(crm->edit({{"from", kLi}, {"customerId", id}, {"busiStatus", "8"}}).value("ret").toInt(), -1);
 }
 
+TEST_F(GatewayCrmTest, ASaveIsToldToTheOtherFollowersOnly)
+{
+    QList<QPair<QString, QJsonObject>> told;
+    crm->setDelivery([&told](const QString &to, const QJsonObject &message) { told.append({to, message}); });
+    const QJsonObject made = post({{"itype", "1500"},
+                                   {"customer", R"({"customerName":"共同客户","busiStatus":"2"})"},
+                                   {"mids", kZhang + "," + kLi}});
+    ASSERT_EQ(made.value("ret").toInt(), 0) << made.value("msg").toString().toStdString();
+    const QString id = made.value("object").toObject().value("customerId").toString();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told.at(0).first, kLi);
+    EXPECT_EQ(told.at(0).second.value("btype").toString(), QStringLiteral("1500"));
+    EXPECT_EQ(told.at(0).second.value("content").toObject().value("customerId").toString(), id);
+    const QJsonObject changed = post({{"itype", "1503"},
+                                      {"customerId", id},
+                                      {"customer", R"({"customerName":"共同客户","busiStatus":"4"})"},
+                                      {"mids", kZhang + "," + kLi}});
+    ASSERT_EQ(changed.value("ret").toInt(), 0) << changed.value("msg").toString().toStdString();
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_EQ(told.at(1).first, kLi);
+    EXPECT_EQ(told.at(1).second.value("btype").toString(), QStringLiteral("1503"));
+    EXPECT_EQ(told.at(1).second.value("content").toObject().value("busiStatus").toString(), QStringLiteral("4"));
+    // A refused save tells nobody.
+    EXPECT_NE(post({{"itype", "1503"}, {"customerId", id}, {"customer", R"({"customerName":"","busiStatus":"4"})"},
+                    {"mids", kZhang}})
+                  .value("ret")
+                  .toInt(),
+              0);
+    EXPECT_EQ(told.size(), 2);
+}
+
 TEST_F(GatewayCrmTest, CreatedAndDeletedClientsOutliveARestart)
 {
-    auto post = [&](const Pairs &extra) {
-        Pairs pairs{{"mCoId", "20001"}, {"mid", kZhang}, {"s", "2"}, {"version", "5.32"}};
-        pairs += extra;
-        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, gateway.sessionKey(kZhang))).json();
-    };
     const QJsonObject made = post({{"itype", "1500"},
                                    {"customer", R"({"customerName":"重启客户","busiStatus":"2"})"},
                                    {"linkMans", R"([{"linkName":"周敏","linkMobile":"13500000001"}])"},

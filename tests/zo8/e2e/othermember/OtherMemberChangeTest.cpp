@@ -14,32 +14,58 @@
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/PelmoImage.h"
 #include "Profession/Approval/Detail/ApprovalDetialViewController.h"
+#include "Profession/Attendance/Model/AttendHandleData.h"
+#include "Profession/Attendance/Report/AttendReportDetailsViewController.h"
+#include "Profession/Attendance/Screens/AttendanceIndexViewController.h"
 #include "Profession/Approval/Model/ApprovalArray.h"
 #include "Profession/Approval/Model/ApprovalData.h"
 #include "Profession/Approval/Screens/ApprovalListViewController.h"
 #include "Profession/Account/UserModule.h"
+#include "Profession/Discuss/Screens/DiscussEditViewController.h"
+#include "Profession/Discuss/Screens/DiscussMembersViewController.h"
 #include "Profession/Discuss/Screens/DiscussProgressViewController.h"
+#include "Profession/Chat/Screens/TalkViewController.h"
+#include "Profession/CRM/Model/CRMClientData.h"
+#include "Profession/CRM/Model/CRMClientInformationData.h"
+#include "Profession/CRM/Screens/CRMClientScreeningView.h"
+#include "Profession/CRM/Screens/CRMMyLientListcViewController.h"
+#include "Profession/Contact/Screens/ContactInfoViewController.h"
 #include "Profession/Home/PelmoViewController.h"
+#include "Profession/Task/Detail/TaskDetailFileViewController.h"
+#include "Profession/Task/Lists/SonTaskViewController.h"
+#include "Profession/Task/Model/TaskData.h"
+#include "Profession/Task/Screens/TaskDetailViewController.h"
 #include "Profession/Message/Model/PelmoMsgGroupData.h"
 #include "Profession/Notice/Screens/NoticeViewController.h"
 #include "Profession/Notice/Screens/NoticeTypeViewController.h"
 #include "component/control/CustomAlertViewController.h"
 #include "component/control/QVRNavBarTitleRemindViewController.h"
 
+#include "GatewayAttendance.h"
+#include "GatewayChat.h"
+#include "GatewayContactMessages.h"
+#include "GatewayCrm.h"
+#include "GatewayCrmAdmin.h"
 #include "GatewayDiscussion.h"
 #include "GatewayDiscussionDelivery.h"
 #include "GatewayDiscussionInfo.h"
 #include "GatewayNotice.h"
+#include "GatewayTasks.h"
 #include "TestSupport.h"
 
 #include "foundation/AppFolders.h"
 #include "foundation/UserDefaults.h"
+
+#include "Core/Model/Contact/ContactData.h"
+#include "GatewayRequest.h"
 
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/ScreenTestHelpers.h"
 #include "ui/TableView.h"
+
+#include "ui/Button.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -58,12 +84,34 @@ struct World : ApprovalE2eWorld {
     GatewayDiscussion discussions{gateway, messages};
     GatewayDiscussionInfo discussionInfo{gateway, discussions};
     GatewayNotice notices{gateway, messages};
+    GatewayChat chat{gateway, messages};
+    GatewayContactMessages contactMessages{gateway, contacts, messages};
+    GatewayTasks tasks{gateway, messages};
+    GatewayCrm crm{gateway};
+    GatewayCrmAdmin crmAdmin{gateway, crm, &contacts};
+    GatewayAttendance attendance{gateway};
 
     ::testing::AssertionResult startAll()
     {
         const ::testing::AssertionResult started = start();
         if (!started)
             return started;
+        chat.install();
+        contactMessages.install();
+        tasks.install();
+        crm.install();
+        crmAdmin.install();
+        attendance.install();
+        attendance.useApprovals(approvals);
+        crm.setDelivery([this](const QString &to, const QJsonObject &message) { messages.queue(to, message); });
+        // A member's own profile reaches the lists others read, as the
+        // demo gateway wires it.
+        account.setProfileListener([this](const QString &mid, const QJsonObject &fields, bool now) {
+            contacts.changeProfile(mid, fields, now);
+            gateway.renameMember(mid, fields.value(QStringLiteral("mName")).toString());
+            if (now)
+                contactMessages.profileChanged(mid, fields);
+        });
         discussions.install();
         discussionInfo.install();
         GatewayDiscussionDelivery(gateway, discussions, messages).install();
@@ -72,12 +120,28 @@ struct World : ApprovalE2eWorld {
     }
 };
 
+// What one case keeps between its steps.
+QString g_aId;
+QString g_clientId;  // a client, or a colleague, a case names
+int g_rowsBefore = 0;
+
 // What the user reads in the rows of a table.
 bool rowsRead(TableView *table, const QString &text)
 {
     for (const QString &row : ScreenTestHelpers::tableRowTexts(table))
         if (row.contains(text))
             return true;
+    return false;
+}
+
+// Whether a label in sight under `root` reads `text`.
+bool labelReads(QWidget *root, const QString &text)
+{
+    for (QLabel *label : root->findChildren<QLabel *>()) {
+        const QString shown = qobject_cast<Label *>(label) ? static_cast<Label *>(label)->text() : label->text();
+        if (label->isVisible() && shown.contains(text))
+            return true;
+    }
     return false;
 }
 
@@ -135,6 +199,151 @@ bool tapBack(QWidget *window)
     return false;
 }
 
+// Opens the discussion's chat from the conversation list; null when its row
+// or its title did not show.
+DiscussProgressViewController *openDiscussion(MainViewController *main, PelmoWindow *window, const QString &dId,
+                                              const QString &title)
+{
+    main->setSelectedIndex(0);
+    PelmoViewController *list = nullptr;
+    int row = -1;
+    const auto find = [&] {
+        list = qobject_cast<PelmoViewController *>(ScreenTestHelpers::topScreen(window));
+        if (!list)
+            return false;
+        const auto rows = list->datas();
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows.at(i)->dataType == PelmoMsgGroupData::kTypeDiscuss && rows.at(i)->entityId == dId)
+                row = i;
+        return row >= 0;
+    };
+    if (!waitUntil(find, 60000))
+        return nullptr;
+    ScreenTestHelpers::tapRow(list->tableView(), {0, row});
+    DiscussProgressViewController *chat = nullptr;
+    waitUntil(
+        [&] {
+            chat = qobject_cast<DiscussProgressViewController *>(ScreenTestHelpers::topScreen(window));
+            return chat && chatTitle(chat) == title;
+        },
+        20000);
+    return chat;
+}
+
+// 会议信息 of the discussion pushed over its chat, once it shows its members.
+DiscussEditViewController *openDiscussionInfo(MainViewController *main, PelmoWindow *window, const QString &dId,
+                                              const QString &title)
+{
+    DiscussProgressViewController *chat = openDiscussion(main, window, dId, title);
+    if (!chat || !chat->navigationController())
+        return nullptr;
+    auto *info = qobject_cast<DiscussEditViewController *>(
+        ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("DiscussEditViewController")));
+    if (!info)
+        return nullptr;
+    info->setProperty("dId", dId);
+    chat->navigationController()->pushViewController(info, false);
+    return waitUntil([&] { return info->contacts() && info->contacts()->size() >= 2; }, 20000) ? info : nullptr;
+}
+
+bool discussionMemberGone(const DiscussEditViewController::MemberList &members, const QString &mid)
+{
+    if (!members)
+        return false;
+    for (const auto &person : *members)
+        if (person && person->mid == mid)
+            return false;
+    return true;
+}
+
+// A request as the other member's client sends it; its "ret".
+int asMember(World &world, int itype, const QHash<QString, QString> &pairs)
+{
+    GatewayRequest r;
+    r.itype = itype;
+    for (auto it = pairs.cbegin(); it != pairs.cend(); ++it)
+        r.pairs.insert(it.key(), it.value());
+    return QJsonDocument::fromJson(world.gateway.rawHandler(itype)(r).body).object().value("ret").toInt(-1);
+}
+
+// The task's detail pushed on the work tab, on the tab of that button once
+// it loaded; null when it did not.
+TaskDetailViewController *openTaskTab(World &world, MainViewController *main, const QString &tkId, const char *tab)
+{
+    NavigationController *nav = tabNav(main, 2);
+    if (!nav)
+        return nullptr;
+    auto task = std::make_shared<TaskData>();
+    task->tkId = tkId;
+    auto *detail = qobject_cast<TaskDetailViewController *>(
+        ControllerManager::instantiateViewControllerWithIdentifier(TaskDetailViewController::kIdentifier));
+    if (!detail)
+        return nullptr;
+    detail->setProperty("task", QVariant::fromValue(QVRJsonModelPtr(task)));
+    nav->pushViewController(detail, false);
+    if (!waitUntil([&] { return detail->loaded(); }, 20000)
+        || !ScreenTestHelpers::pressButton(detail, QString::fromLatin1(tab)))
+        return nullptr;
+    E2eLaunch::waitForQuiet(world.gateway);
+    return detail;
+}
+
+int taskFilesShown(QWidget *screen)
+{
+    auto *detail = qobject_cast<TaskDetailViewController *>(screen);
+    auto *files = qobject_cast<TaskDetailFileViewController *>(detail->tabScreen(TaskDetailViewController::File));
+    return files ? int(files->fileDatas().size()) : -1;
+}
+
+bool subTaskShown(QWidget *screen, const QString &title)
+{
+    auto *detail = qobject_cast<TaskDetailViewController *>(screen);
+    auto *sons = qobject_cast<SonTaskViewController *>(detail->tabScreen(TaskDetailViewController::SonTask));
+    if (!sons)
+        return false;
+    for (const TaskDataPtr &task : sons->datas())
+        if (task->title == title)
+            return true;
+    return false;
+}
+
+// The client's business status as the open client list holds it; empty
+// when the list does not show the client.
+QString clientStatusShown(QWidget *screen, const QString &customerId)
+{
+    auto *list = qobject_cast<CRMMyLientListcViewController *>(screen);
+    for (const auto &client : list->datas())
+        if (client->customerId == customerId)
+            return client->busiStatus;
+    return {};
+}
+
+// Whether the open client list's filter panel offers that option of the
+// item of that name.
+bool filterOffers(QWidget *screen, const QString &item, const QString &option)
+{
+    auto *list = qobject_cast<CRMMyLientListcViewController *>(screen);
+    CRMClientScreeningView *panel = list ? list->clientScreening() : nullptr;
+    for (const auto &info : panel ? panel->titlDatas() : QList<CRMClientScreeningView::Item>()) {
+        if (!info || info->dictName != item)
+            continue;
+        for (const QVariant &value : info->getInfoArr().value_or(QVariantList()))
+            if (value.toMap().value(QStringLiteral("dictValue")).toString() == option)
+                return true;
+    }
+    return false;
+}
+
+// The state of the filed handling as the open 打卡详情 lists it; empty when
+// it does not.
+QString handlingState(QWidget *screen)
+{
+    for (const auto &handling : qobject_cast<AttendReportDetailsViewController *>(screen)->approvals())
+        if (handling->aId == g_aId)
+            return handling->aStatus;
+    return {};
+}
+
 // One kind: the member logs in, opens the screen; the other member acts;
 // the open screen and, after going back, the one below show it.
 struct Case {
@@ -151,8 +360,6 @@ struct Case {
     std::function<bool(QWidget *)> belowShows;
 };
 
-QString g_aId;
-int g_rowsBefore = 0;
 
 void PrintTo(const Case &c, std::ostream *out)
 {
@@ -289,6 +496,78 @@ const Case kCases[] = {
          auto *lists = qobject_cast<ApprovalListViewController *>(below);
          return lists && rowsRead(lists->tableView(), QStringLiteral("已驳回"));
      }},
+    // The detail, opened from 待我审批, is open while its applicant withdraws
+    // it; the list below follows.
+    {"approval_withdrawn", "zhangwei", "zhang123",
+     [](World &world, MainViewController *main, PelmoWindow *window) -> QWidget * {
+         g_aId = approvalFiledBy(world, QStringLiteral("10002"), QStringLiteral("10001"), QStringLiteral("请假申请丁"));
+         auto *lists = openLists(main, window);
+         if (!lists)
+             return nullptr;
+         lists->btnShenpiAction();
+         int row = -1;
+         if (!waitUntil([&] { return lists->approvals() == lists->holderOf(1) && (row = approvalRow(lists, g_aId)) >= 0; }, 20000))
+             return nullptr;
+         ScreenTestHelpers::tapRow(lists->tableView(), {0, row});
+         ApprovalDetialViewController *detail = nullptr;
+         waitUntil(
+             [&] {
+                 detail = qobject_cast<ApprovalDetialViewController *>(ScreenTestHelpers::topScreen(window));
+                 return detail && detail->loadComplete();
+             },
+             20000);
+         // The filing's own message is in before the applicant withdraws.
+         E2eLaunch::waitForQuiet(world.gateway);
+         return detail;
+     },
+     [](World &world) {
+         return E2eLaunch::postControl(world.gateway, QStringLiteral("approval"),
+                                       {{"action", "withdraw"}, {"from", "10002"}, {"aId", g_aId}})
+                    .value("ret")
+                    .toInt()
+                == 0;
+     },
+     [](QWidget *screen) {
+         auto *detail = qobject_cast<ApprovalDetialViewController *>(screen);
+         return detail->data() && detail->data()->aStatus == ApprovalData::kWithdrawn
+                && PelmoImage::imageName(detail->statusImage()) == QStringLiteral("icon_chehui")
+                && detail->statusImage()->isVisible();
+     },
+     [](QWidget *below) {
+         auto *lists = qobject_cast<ApprovalListViewController *>(below);
+         return lists && rowsRead(lists->tableView(), QStringLiteral("已撤回"));
+     }},
+    // The member, second approver, has the detail open while the applicant
+    // puts a colleague before him.
+    {"approval_approvers_changed", "zhangwei", "zhang123",
+     [](World &world, MainViewController *main, PelmoWindow *) -> QWidget * {
+         g_aId = approvalFiledBy(world, QStringLiteral("10002"), QStringLiteral("10003,10001"), QStringLiteral("用车申请戊"));
+         g_clientId = world.contacts.colleagues().at(0).mid;  // the colleague put in
+         NavigationController *nav = tabNav(main, 2);
+         auto *detail = qobject_cast<ApprovalDetialViewController *>(
+             ControllerManager::instantiateViewControllerWithIdentifier(ApprovalDetialViewController::kIdentifier));
+         if (g_aId.isEmpty() || !nav || !detail)
+             return nullptr;
+         detail->setProperty("aId", g_aId);
+         nav->pushViewController(detail, false);
+         if (!waitUntil([&] { return detail->loadComplete() && detail->data(); }, 20000))
+             return nullptr;
+         E2eLaunch::waitForQuiet(world.gateway);
+         return detail;
+     },
+     [](World &world) {
+         return E2eLaunch::postControl(world.gateway, QStringLiteral("approval"),
+                                       {{"action", "modify"}, {"from", "10002"}, {"aId", g_aId},
+                                        {"approvers", QStringLiteral("10003,%1,10001").arg(g_clientId)}})
+                    .value("ret")
+                    .toInt()
+                == 0;
+     },
+     [](QWidget *screen) {
+         auto *detail = qobject_cast<ApprovalDetialViewController *>(screen);
+         return detail->data() && !g_clientId.isEmpty() && detail->data()->lMans.contains(g_clientId);
+     },
+     nullptr},
     // 待我审批 is open while a colleague files one naming the member.
     {"approval_to_approve_list", "lina", "lina123",
      [](World &, MainViewController *main, PelmoWindow *window) -> QWidget * {
@@ -316,30 +595,7 @@ const Case kCases[] = {
     // The manager renames the discussion another member has open.
     {"discussion_title", "lina", "lina123",
      [](World &, MainViewController *main, PelmoWindow *window) -> QWidget * {
-         main->setSelectedIndex(0);
-         PelmoViewController *list = nullptr;
-         int row = -1;
-         const auto find = [&] {
-             list = qobject_cast<PelmoViewController *>(ScreenTestHelpers::topScreen(window));
-             if (!list)
-                 return false;
-             const auto rows = list->datas();
-             for (int i = 0; i < rows.size(); ++i)
-                 if (rows.at(i)->dataType == PelmoMsgGroupData::kTypeDiscuss && rows.at(i)->entityId == "30001")
-                     row = i;
-             return row >= 0;
-         };
-         if (!waitUntil(find, 60000))
-             return nullptr;
-         ScreenTestHelpers::tapRow(list->tableView(), {0, row});
-         DiscussProgressViewController *chat = nullptr;
-         waitUntil(
-             [&] {
-                 chat = qobject_cast<DiscussProgressViewController *>(ScreenTestHelpers::topScreen(window));
-                 return chat && chatTitle(chat) == QStringLiteral("周例会");
-             },
-             20000);
-         return chat;
+         return openDiscussion(main, window, QStringLiteral("30001"), QStringLiteral("周例会"));
      },
      [](World &world) {
          // As request 915 of the manager does.
@@ -353,6 +609,252 @@ const Case kCases[] = {
      },
      [](QWidget *screen) { return chatTitle(screen) == QStringLiteral("周例会（改期）"); },
      nullptr},
+    // 会议信息 is open over the chat while the manager renames the discussion.
+    {"discussion_info_topic", "lina", "lina123",
+     [](World &world, MainViewController *main, PelmoWindow *window) -> QWidget * {
+         DiscussEditViewController *info = openDiscussionInfo(main, window, QStringLiteral("30001"), QStringLiteral("周例会"));
+         E2eLaunch::waitForQuiet(world.gateway);
+         return info;
+     },
+     [](World &world) {
+         if (!world.discussions.change(QStringLiteral("30001"), [](GatewayDiscussion::Fields &f) {
+                 f.title = QStringLiteral("周例会（新）");
+                 return true;
+             }))
+             return false;
+         world.discussions.queue(QStringLiteral("30001"), 905, QStringLiteral("10001"));
+         return true;
+     },
+     [](QWidget *screen) {
+         return labelReads(qobject_cast<DiscussEditViewController *>(screen)->tableView(), QStringLiteral("周例会（新）"));
+     },
+     [](QWidget *below) { return chatTitle(below) == QStringLiteral("周例会（新）"); }},
+    // 会议成员, opened from 会议信息, is open while a member leaves.
+    {"discussion_member_left", "zhangwei", "zhang123",
+     [](World &world, MainViewController *main, PelmoWindow *window) -> QWidget * {
+         DiscussEditViewController *info = openDiscussionInfo(main, window, QStringLiteral("30001"), QStringLiteral("周例会"));
+         if (!info || !waitUntil([&] { return info->contacts()->size() == 3; }, 20000))
+             return nullptr;
+         ScreenTestHelpers::tapRow(info->tableView(), {0, 0});
+         auto *members = E2eLaunch::waitForTop<DiscussMembersViewController>(window);
+         if (!members || !waitUntil([&] { return rowsRead(members->tableView(), QStringLiteral("李娜")); }, 20000))
+             return nullptr;
+         E2eLaunch::waitForQuiet(world.gateway);
+         return members;
+     },
+     [](World &world) {
+         // 退出会议, as lina's client asks it.
+         return asMember(world, 925, {{"mid", "10002"}, {"dId", "30001"}}) == 0;
+     },
+     [](QWidget *screen) {
+         auto *members = qobject_cast<DiscussMembersViewController *>(screen);
+         return !rowsRead(members->tableView(), QStringLiteral("李娜")) && rowsRead(members->tableView(), QStringLiteral("王强"));
+     },
+     [](QWidget *below) {
+         auto *info = qobject_cast<DiscussEditViewController *>(below);
+         return info && discussionMemberGone(info->contacts(), QStringLiteral("10002")) && info->contacts()->size() == 2
+                && labelReads(info->tableView(), QStringLiteral("2人"));
+     }},
+    // The chat with zhangwei is open while he renames himself (个人信息 →
+    // 名字): the title and his withdrawn line read the new name.
+    {"chat_title_after_rename", "lina", "lina123",
+     [](World &world, MainViewController *main, PelmoWindow *window) -> QWidget * {
+         NavigationController *nav = tabNav(main, 0);
+         if (!nav)
+             return nullptr;
+         auto *talk = qobject_cast<TalkViewController *>(
+             ControllerManager::instantiateViewControllerWithIdentifier(TalkViewController::kIdentifier));
+         if (!talk)
+             return nullptr;
+         talk->setProperty("mid", QStringLiteral("10001"));
+         nav->pushViewController(talk, false);
+         if (!waitUntil([&] { return chatTitle(talk) == QStringLiteral("张伟"); }, 20000))
+             return nullptr;
+         // He writes and takes it back.
+         GatewayRequest sent;
+         sent.itype = 601;
+         sent.pairs = {{"mid", "10001"}, {"toMan", "10002"}, {"content", R"({"type":"0","content":"在吗"})"}};
+         const QString sendNo = QJsonDocument::fromJson(world.gateway.rawHandler(601)(sent).body)
+                                    .object().value("object").toObject().value("sendNo").toVariant().toString();
+         if (sendNo.isEmpty() || asMember(world, 612, {{"mid", "10001"}, {"sendNos", sendNo}}) != 0
+             || !waitUntil([&] { return labelReads(talk, QStringLiteral("张伟撤回了一条消息")); }, 20000))
+             return nullptr;
+         E2eLaunch::waitForQuiet(world.gateway);
+         return talk;
+     },
+     [](World &world) { return asMember(world, 302, {{"mid", "10001"}, {"mName", "张伟新"}}) == 0; },
+     [](QWidget *screen) {
+         return chatTitle(screen) == QStringLiteral("张伟新") && labelReads(screen, QStringLiteral("张伟新撤回了一条消息"));
+     },
+     nullptr},
+    // wangqiang's 详细资料 of zhangwei is open after his friend request;
+    // zhangwei accepts it.
+    {"profile_friend_accepted", "wangqiang", "wang123",
+     [](World &world, MainViewController *main, PelmoWindow *) -> QWidget * {
+         NavigationController *nav = tabNav(main, 1);
+         if (!nav)
+             return nullptr;
+         auto *profile = qobject_cast<ContactInfoViewController *>(
+             ControllerManager::instantiateViewControllerWithIdentifier(ContactInfoViewController::kIdentifier));
+         if (!profile)
+             return nullptr;
+         profile->setProperty("friendMid", QStringLiteral("10001"));
+         nav->pushViewController(profile, false);
+         if (!waitUntil([&] { return profile->addFriendButton() && profile->addFriendButton()->isVisible(); }, 20000))
+             return nullptr;
+         // 加为好友 → 发送.
+         if (asMember(world, 1301, {{"mid", "10003"}, {"friendMemberId", "10001"}, {"joinReason", "我是王强"}}) != 0)
+             return nullptr;
+         E2eLaunch::waitForQuiet(world.gateway);
+         return profile;
+     },
+     [](World &world) {
+         return asMember(world, 1303, {{"mid", "10001"}, {"friendMemberId", "10003"}, {"status", "2"}}) == 0;
+     },
+     [](QWidget *screen) {
+         auto *profile = qobject_cast<ContactInfoViewController *>(screen);
+         return profile->showsFriendRow() && !profile->addFriendButton()->isVisible();
+     },
+     nullptr},
+    // The task's 文件 tab is open while its creator attaches two company
+    // files.
+    {"task_files_tab", "zhangwei", "zhang123",
+     [](World &world, MainViewController *main, PelmoWindow *) -> QWidget * {
+         TaskDetailViewController *detail = openTaskTab(world, main, QStringLiteral("7000000001"), "btnFile");
+         if (!detail || !waitUntil([&] { return taskFilesShown(detail) > 0; }, 20000))
+             return nullptr;
+         g_rowsBefore = taskFilesShown(detail);
+         return detail;
+     },
+     [](World &world) {
+         return asMember(world, 728,
+                         {{"mid", "10002"}, {"tkId", "7000000001"}, {"fiIds", "zo/pictures/office.jpg,zo/pictures/whiteboard.jpg"}})
+                == 0;
+     },
+     [](QWidget *screen) { return taskFilesShown(screen) == g_rowsBefore + 2; },
+     nullptr},
+    // The task's 子任务 tab is open while its creator adds one for a third
+    // member.
+    {"task_subtask_tab", "zhangwei", "zhang123",
+     [](World &world, MainViewController *main, PelmoWindow *) -> QWidget * {
+         return openTaskTab(world, main, QStringLiteral("7000000001"), "btnSonTask");
+     },
+     [](World &world) {
+         return asMember(world, 704,
+                         {{"mid", "10002"}, {"mCoId", "20001"}, {"prId", "7000000001"}, {"title", "华东区数据核对"},
+                          {"prin", "10003"}, {"tType", "1"}, {"vb", "1"}})
+                == 0;
+     },
+     [](QWidget *screen) { return subTaskShown(screen, QStringLiteral("华东区数据核对")); },
+     nullptr},
+    // The detail stays open while its creator deletes the task and then
+    // restores it from 已删除任务.
+    {"task_restored", "zhangwei", "zhang123",
+     [](World &world, MainViewController *main, PelmoWindow *) -> QWidget * {
+         TaskDetailViewController *detail = openTaskTab(world, main, QStringLiteral("7000000001"), "btnProgress");
+         if (!detail || asMember(world, 707, {{"mid", "10002"}, {"tkId", "7000000001"}}) != 0)
+             return nullptr;
+         // The deletion reached the open detail.
+         if (!waitUntil([&] { return labelReads(detail, QStringLiteral("任务不存在或已被删除")); }, 20000))
+             return nullptr;
+         E2eLaunch::waitForQuiet(world.gateway);
+         return detail;
+     },
+     [](World &world) { return asMember(world, 737, {{"mid", "10002"}, {"tkId", "7000000001"}}) == 0; },
+     [](QWidget *screen) {
+         auto *detail = qobject_cast<TaskDetailViewController *>(screen);
+         return !labelReads(detail, QStringLiteral("任务不存在或已被删除"))
+                && detail->titleLabel()->isVisible() && detail->titleLabel()->text() == QStringLiteral("整理季度销售报表");
+     },
+     nullptr},
+    // The 客户 list is open while another follower of one of its clients
+    // saves it as 成交.
+    {"crm_client_saved_by_follower", "zhangwei", "zhang123",
+     [](World &world, MainViewController *main, PelmoWindow *) -> QWidget * {
+         g_clientId.clear();
+         for (const QJsonObject &client : world.crm.clients()) {
+             const QStringList followers = client.value("mids").toString().split(',');
+             if (g_clientId.isEmpty() && followers.contains(QStringLiteral("10001")) && followers.contains(QStringLiteral("10003"))
+                 && client.value("busiStatus").toString() != QLatin1String("4"))
+                 g_clientId = client.value("customerId").toString();
+         }
+         NavigationController *nav = tabNav(main, 2);
+         auto *list = nav && !g_clientId.isEmpty() ? push<CRMMyLientListcViewController>(nav, CRMMyLientListcViewController::kIdentifier) : nullptr;
+         if (!list || !waitUntil([&] { return !clientStatusShown(list, g_clientId).isEmpty(); }, 20000))
+             return nullptr;
+         E2eLaunch::waitForQuiet(world.gateway);
+         return list;
+     },
+     [](World &world) {
+         return E2eLaunch::postControl(world.gateway, QStringLiteral("crm"),
+                                       {{"from", "10003"}, {"customerId", g_clientId}, {"busiStatus", "4"}})
+                    .value("ret")
+                    .toInt(-1)
+                == 0;
+     },
+     [](QWidget *screen) { return clientStatusShown(screen, g_clientId) == QLatin1String("4"); },
+     nullptr},
+    // An administrator adds a 所属行业 option; the 客户 list opened after it
+    // offers it in its filter (no message tells of it: the list asks).
+    {"crm_filter_option_added", "lina", "lina123",
+     [](World &world, MainViewController *main, PelmoWindow *) -> QWidget * {
+         E2eLaunch::waitForQuiet(world.gateway);
+         if (asMember(world, 1529,
+                      {{"mid", "10001"}, {"mCoId", "20001"}, {"dictKey", "customer_trade"},
+                       {"info", R"([{"dictValue":"建筑"},{"dictValue":"软件"},{"dictValue":"零售"},{"dictValue":"医疗😀"}])"}})
+             != 0)
+             return nullptr;
+         NavigationController *nav = tabNav(main, 2);
+         return nav ? push<CRMMyLientListcViewController>(nav, CRMMyLientListcViewController::kIdentifier) : nullptr;
+     },
+     [](World &) { return true; },
+     [](QWidget *screen) { return filterOffers(screen, QStringLiteral("所属行业"), QStringLiteral("医疗😀")); },
+     nullptr},
+    // lina punched out of range; her 打卡详情 of today is open over 考勤
+    // with her exception (请假) 处理中 while her approver agrees.
+    {"attendance_detail_handling_decided", "lina", "lina123",
+     [](World &world, MainViewController *main, PelmoWindow *) -> QWidget * {
+         const qint64 today = QDateTime(QDate::currentDate(), QTime(0, 0)).toMSecsSinceEpoch();
+         if (E2eLaunch::postControl(world.gateway, QStringLiteral("attendance"),
+                                    {{"action", "punch"}, {"mid", "10002"}, {"aType", "1"}, {"pointx", "39.9"}, {"pointy", "116.4"}})
+                 .value("ret")
+                 .toInt(-1)
+             < 0)
+             return nullptr;
+         NavigationController *nav = tabNav(main, 2);
+         auto *clock = nav ? push<AttendanceIndexViewController>(nav, AttendanceIndexViewController::kIdentifier) : nullptr;
+         if (!clock || !waitUntil([&] { return clock->slotResultLabel(1) && clock->slotResultLabel(1)->text().contains(QStringLiteral("范围外")); }, 20000))
+             return nullptr;
+         const QJsonObject filed = E2eLaunch::postControl(
+             world.gateway, QStringLiteral("approval"),
+             {{"action", "file"}, {"from", "10002"}, {"aType", 3}, {"title", "考勤异常说明"}, {"content", "上午请假"},
+              {"approvers", "10001"},
+              {"attendance", QJsonObject{{"rDate", QString::number(today)}, {"aTypes", "1"}, {"reason", 3}, {"duration", 0}}}});
+         g_aId = filed.value("aId").toString();
+         auto *detail = qobject_cast<AttendReportDetailsViewController *>(
+             ControllerManager::instantiateViewControllerWithIdentifier(AttendReportDetailsViewController::kIdentifier));
+         if (g_aId.isEmpty() || !detail)
+             return nullptr;
+         detail->setProperty("memberId", QStringLiteral("10002"));
+         detail->setProperty("rDate", QString::number(today));
+         nav->pushViewController(detail, false);
+         if (!waitUntil([&] { return handlingState(detail) == QLatin1String("1"); }, 20000))
+             return nullptr;
+         E2eLaunch::waitForQuiet(world.gateway);
+         return detail;
+     },
+     [](World &world) {
+         return E2eLaunch::postControl(world.gateway, QStringLiteral("approval"),
+                                       {{"action", "decide"}, {"from", "10001"}, {"aId", g_aId}, {"decision", 13}})
+                    .value("ret")
+                    .toInt()
+                == 0;
+     },
+     [](QWidget *screen) { return handlingState(screen) == QLatin1String("3"); },
+     [](QWidget *below) {
+         auto *clock = qobject_cast<AttendanceIndexViewController *>(below);
+         return clock && clock->slotResultLabel(1)->text().contains(QStringLiteral("请假"));
+     }},
     // The notice list is open while a colleague publishes one.
     {"notice_list", "zhangwei", "zhang123",
      [](World &, MainViewController *main, PelmoWindow *) -> QWidget * {

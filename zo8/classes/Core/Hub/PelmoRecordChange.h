@@ -36,6 +36,8 @@ enum class Kind {
     Member,
     Friend,
     Company,
+    // The company's client option lists, as stored for the client screens.
+    CRMOptions,
 };
 
 // Safe from any thread; observers run on the main thread. An empty id means

@@ -3,6 +3,7 @@
 #include "WorkBenchAnswers.h"
 
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/ServiceParam.h"
 #include "Core/Model/Account/LoginUserData.h"
@@ -107,6 +108,7 @@ void WorkOptionLists::loadCustomClassifyDataFromService()
                 records.append(record);
             if (!records.isEmpty())
                 db->insertToDB(records);
+            PelmoRecordChange::announce(PelmoRecordChange::Kind::CRMOptions);
         };
         for (const QVariantMap &item : std::as_const(m_enableData)) {
             auto param = ServiceParam::param(kItemOptions, coId);

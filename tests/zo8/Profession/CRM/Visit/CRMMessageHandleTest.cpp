@@ -16,6 +16,7 @@ TEST_F(CRMVisitTest, TheHandlerTakesTheFourCrmTypesAndFilesThem)
     };
     const Case cases[] = {
         {"1508", true, 23, 0}, {"1511", true, 23, 1}, {"1513", true, 23, 1}, {"1533", true, 0, 0},
+        {"1500", true, 0, 0},  {"1503", true, 0, 0},
         {"1509", false, 0, 0}, {"1510", false, 0, 0}, {"1512", false, 0, 0}, {"x", false, 0, 0},
     };
     for (const Case &c : cases) {

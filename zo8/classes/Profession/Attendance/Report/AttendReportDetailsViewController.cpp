@@ -13,6 +13,7 @@
 #include "Profession/Attendance/Model/AttendanceRuleData.h"
 
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Core/Model/Place/PelmoAddressModel.h"
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/ServiceParam.h"
@@ -122,6 +123,23 @@ void AttendReportDetailsViewController::viewDidLoad()
         if (self)
             self->refreshVC();
     });
+    using Kind = PelmoRecordChange::Kind;
+    m_follower = std::make_unique<PelmoRecordChangeFollower>(
+        this, QList<Kind>{Kind::Approval, Kind::Attendance},
+        [self](Kind kind, const QString &id) {
+            if (!self)
+                return false;
+            if (kind == Kind::Attendance || id.isEmpty())
+                return true;
+            for (const HandlePtr &handle : std::as_const(self->m_approvals))
+                if (handle->aId == id)
+                    return true;
+            return false;
+        },
+        [self] {
+            if (self)
+                self->loadDay();
+        });
     const QString key = UserDefaultsKeyManager::getRuId(PelmoMainModule::mainModule()->mid(), UIViewControllerPelmo::coId(this));
     if (NSStrUtil::notEmptyOrNull(UserDefaults::standardUserDefaults().stringForKey(key)))
         loadRule();
@@ -205,6 +223,8 @@ void AttendReportDetailsViewController::loadDay()
 
 void AttendReportDetailsViewController::dayArrived(const QVariantMap &day)
 {
+    // Each answer is the whole day.
+    m_datas.clear();
     m_approvals.clear();
     for (const QVariant &entry : day.value(QStringLiteral("appList")).toList()) {
         auto handle = std::make_shared<AttendHandleData>();

@@ -21,6 +21,7 @@ class AttendRecordData;
 class AttendRecordDetailsData;
 class AttendanceRuleData;
 class Button;
+class PelmoRecordChangeFollower;
 class TableView;
 
 class AttendReportDetailsViewController : public BaseViewController,
@@ -121,4 +122,7 @@ private:
     TableView *m_tableView;
     Button *m_confirmBtn;
     NotificationCenter::Token m_refreshToken{};
+    // A decision on one of the day's handlings, or a change to the day,
+    // whoever made it.
+    std::unique_ptr<PelmoRecordChangeFollower> m_follower;
 };

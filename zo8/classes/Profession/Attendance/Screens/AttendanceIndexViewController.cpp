@@ -18,6 +18,7 @@
 #include "Core/Controls/QVRShortcutsPupopViewController.h"
 #include "Core/Hub/AccountHooks.h"
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Core/Screens/PelmoImage.h"
 #include "Core/Model/Place/PelmoAddressModel.h"
 #include "Core/Model/Account/LoginUserData.h"
@@ -168,6 +169,18 @@ void AttendanceIndexViewController::viewDidLoad()
     setMode(1);
     startTimer();
     m_shouldLoadStatus = true;
+    QPointer<AttendanceIndexViewController> self(this);
+    using Kind = PelmoRecordChange::Kind;
+    // Any approval may be an exception filed for the shown day since it
+    // was loaded: one day request answers which.
+    m_follower = std::make_unique<PelmoRecordChangeFollower>(
+        this, QList<Kind>{Kind::Approval, Kind::Attendance}, nullptr,
+        [self] {
+            if (!self)
+                return;
+            self->m_shouldLoadStatus = true;
+            self->loadStatus(self->m_showYesterday);
+        });
     loadServTime();
     isNewDevice();
     loadAutoDakaSetting();

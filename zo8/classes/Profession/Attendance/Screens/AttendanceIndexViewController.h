@@ -21,6 +21,7 @@ class BarButtonItem;
 class Button;
 class Label;
 class PelmoAddressModel;
+class PelmoRecordChangeFollower;
 class QTimer;
 class QVRBasePupopItem;
 class QVRShortcutsPupopViewController;
@@ -187,4 +188,7 @@ private:
     AttendTapArea *m_signInView = nullptr;
     Button *m_qiandaoBtn = nullptr;
     Button *m_paimingBtn = nullptr;
+    // An approval (perhaps a decision on the shown day's handlings) or a
+    // change to the day, whoever made it: the day is asked again.
+    std::unique_ptr<PelmoRecordChangeFollower> m_follower;
 };

@@ -14,6 +14,8 @@
 #include "Core/Controls/QVRBasePupopItem.h"
 #include "Core/Controls/QVRShortcutsPupopViewController.h"
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Hub/PelmoRecordChange.h"
+#include "Profession/CRM/Admin/CRMAdminRequests.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/ControllerManager.h"
@@ -85,6 +87,19 @@ void CRMMyLientListcViewController::viewDidLoad()
             self->rightBtnClickAction();
     });
     UIViewControllerPelmo::setRightBtnType(this, 1);
+    m_follower = std::make_unique<PelmoRecordChangeFollower>(
+        this, QList<PelmoRecordChange::Kind>{PelmoRecordChange::Kind::CRMClient}, nullptr, [self] {
+            if (self)
+                self->UpDataAction();
+        });
+    // Another member may have changed the option lists the filter offers:
+    // they are asked again, and the panel follows once they are stored.
+    m_optionsFollower = std::make_unique<PelmoRecordChangeFollower>(
+        this, QList<PelmoRecordChange::Kind>{PelmoRecordChange::Kind::CRMOptions}, nullptr, [self] {
+            if (self)
+                self->makeFilterPanel();
+        });
+    CRMAdminRequests::postOptionListsChanged();
     PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
     // Shown once the management screen is part of the client, never a dead tap.
     if (hub && hub->userRoleId(CRMClientRequests::companyOf(this)) > 2
@@ -115,12 +130,7 @@ void CRMMyLientListcViewController::viewDidLoad()
     m_followSuperView->setPalette(palette);
     m_followSuperView->setGeometry(QVRScreen::width(), kListPanelTop, QVRScreen::width(), QVRScreen::height());
     m_followSuperView->hide();
-    CRMClientRequests::makePanel(this, m_followSuperView, this, [self](CRMClientScreeningView *panel) {
-        if (!self)
-            return;
-        delete self->m_clientScreening;
-        self->m_clientScreening = panel;
-    });
+    makeFilterPanel();
     m_screeningWhether = false;
     CRMClientRequests::locate(this, [self](const QString &x, const QString &y) {
         if (self)
@@ -129,6 +139,17 @@ void CRMMyLientListcViewController::viewDidLoad()
     CRMClientRequests::registerClientCells(tableView());
     setTitle(QStringLiteral("客户"));
     navigationItem()->setTitle(QStringLiteral("客户"));
+}
+
+void CRMMyLientListcViewController::makeFilterPanel()
+{
+    QPointer<CRMMyLientListcViewController> self(this);
+    CRMClientRequests::makePanel(this, m_followSuperView, this, [self](CRMClientScreeningView *panel) {
+        if (!self)
+            return;
+        delete self->m_clientScreening;
+        self->m_clientScreening = panel;
+    });
 }
 
 void CRMMyLientListcViewController::viewWillAppear(bool animated)

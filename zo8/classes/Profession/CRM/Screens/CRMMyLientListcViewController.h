@@ -24,6 +24,7 @@ class BarButtonItem;
 class CRMClientData;
 class CRMClientInformationData;
 class CRMClientScreeningView;
+class PelmoRecordChangeFollower;
 class QImage;
 class QVRShortcutsPupopViewController;
 
@@ -110,4 +111,8 @@ private:
     QPointer<QVRShortcutsPupopViewController> m_pupopView;
     QPointer<QVRActivityIndicatorView> m_activity;
     BarButtonItem *m_activityItem = nullptr;
+    // A client another follower saved: the first page is asked again.
+    std::unique_ptr<PelmoRecordChangeFollower> m_follower;
+    std::unique_ptr<PelmoRecordChangeFollower> m_optionsFollower;
+    void makeFilterPanel();
 };

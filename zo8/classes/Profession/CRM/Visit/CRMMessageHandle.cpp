@@ -72,7 +72,12 @@ std::shared_ptr<CRMModule> crmModule()
 
 bool CRMMessageHandle::takes(int btype)
 {
-    return btype == 1508 || btype == 1511 || btype == 1513 || btype == 1533;
+    return btype == 1508 || btype == 1511 || btype == 1513 || btype == 1533 || isClientSave(btype);
+}
+
+bool CRMMessageHandle::isClientSave(int btype)
+{
+    return btype == 1500 || btype == 1503;
 }
 
 bool CRMMessageHandle::handle(const Message &message)
@@ -83,6 +88,13 @@ bool CRMMessageHandle::handle(const Message &message)
     if (!takes(btype))
         return false;
     message->updateType = kRefreshBit;
+    // Another follower saved a client: nothing is stored here (the lists ask
+    // the server), the screens that show it follow.
+    if (isClientSave(btype)) {
+        const QVariantMap content = QVRJsonReader::parse(QStringView(message->content)).toMap();
+        PelmoRecordChange::announce(PelmoRecordChange::Kind::CRMClient, content.value(QStringLiteral("customerId")).toString());
+        return true;
+    }
     switch (btype) {
     case 1508: CRMVisitPush(message); break;
     case 1511: receiveCRMReply(message); break;

@@ -1,10 +1,11 @@
 #pragma once
 
 // Incoming CRM messages (module type 19): 1508 a record published or
-// changed, 1511 a reply, 1513 a like, 1533 a server draft deleted. The
-// stored copies of the member the message is for are brought up to date;
-// replies and likes also move the "客户" conversation row. Every other type
-// is refused and left as it was.
+// changed, 1511 a reply, 1513 a like, 1533 a server draft deleted, and
+// 1500/1503 a client another follower created or changed (the screens that
+// show it follow; nothing is stored). The stored copies of the member the
+// message is for are brought up to date; replies and likes also move the
+// "客户" conversation row. Every other type is refused and left as it was.
 //
 // A reply or like for a record without a message copy fetches it (1510)
 // with the message's company. Content that is no JSON object is taken and
@@ -27,6 +28,7 @@ public:
     CRMMessageHandle() : PelmoBaseMessageHandle(kModuleType) {}
 
     static bool takes(int btype);
+    static bool isClientSave(int btype);
 
     bool handle(const Message &message) override;
 

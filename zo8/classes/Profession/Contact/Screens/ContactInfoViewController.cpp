@@ -4,6 +4,7 @@
 #include "ContactRowSupport.h"
 
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/BaseNavViewController.h"
@@ -166,15 +167,10 @@ void ContactInfoViewController::viewDidLoad()
     const QString me = PelmoMainModuleProtocol::currentMid();
     const QString coId = screenCoId();
     PelmoMainModule *h = infoHub();
-    if (h && h->dbModule())
-        m_isFriend = h->dbModule()->searchSingle<FriendContactData>(QVRDBWhere(
-                         QStringLiteral("userMid=? and mid=? and status=?"), {me, m_friendMid, 1}))
-                     != nullptr;
+    readFriendState();
     if (m_friendMid == me) {
         m_button->hide();
-        m_btnAddFriend->hide();
     } else if (h && h->loginUser() && h->loginUser()->joinStatus == 1) {
-        m_btnAddFriend->setVisible(!m_isFriend);
         if (h->userRoleId(coId) >= 2) {
             m_menuButton = true;
             UIViewControllerPelmo::setRightBtnImage(this, AttachImages::image(QStringLiteral("title_btn_menu_normal")),
@@ -190,6 +186,33 @@ void ContactInfoViewController::viewDidLoad()
     setData(record);
     loadDetail();
     setTitle(QStringLiteral("详细资料"));
+    using Kind = PelmoRecordChange::Kind;
+    QPointer<ContactInfoViewController> self(this);
+    m_follower = std::make_unique<PelmoRecordChangeFollower>(
+        this, QList<Kind>{Kind::Member, Kind::Friend},
+        [self](Kind, const QString &id) { return self && (id.isEmpty() || id == self->m_friendMid); },
+        [self] {
+            if (!self)
+                return;
+            self->readFriendState();
+            self->loadDetail();
+        });
+}
+
+void ContactInfoViewController::readFriendState()
+{
+    const QString me = PelmoMainModuleProtocol::currentMid();
+    PelmoMainModule *h = infoHub();
+    if (h && h->dbModule())
+        m_isFriend = h->dbModule()->searchSingle<FriendContactData>(QVRDBWhere(
+                         QStringLiteral("userMid=? and mid=? and status=?"), {me, m_friendMid, 1}))
+                     != nullptr;
+    if (m_friendMid == me)
+        m_btnAddFriend->hide();
+    else if (h && h->loginUser() && h->loginUser()->joinStatus == 1)
+        m_btnAddFriend->setVisible(!m_isFriend);
+    if (m_data)
+        tableView()->reloadData();
 }
 
 void ContactInfoViewController::viewWillAppear(bool animated)

@@ -20,6 +20,7 @@ class Button;
 class ContactEmployeeData;
 class ImageView;
 class Label;
+class PelmoRecordChangeFollower;
 class QVRHttpRequest;
 class QVRShortcutsPupopViewController;
 
@@ -97,6 +98,9 @@ private:
     FriendLabelList m_labels;
     QVariantList m_rows;
     bool m_isFriend = false;
+    // A new friend state or profile of the member, whoever made it.
+    std::unique_ptr<PelmoRecordChangeFollower> m_follower;
+    void readFriendState();
     bool m_menuButton = false;
     bool m_fromTalk = false;
     QPointer<QVRShortcutsPupopViewController> m_pupopView;

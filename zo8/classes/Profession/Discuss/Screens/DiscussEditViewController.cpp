@@ -4,6 +4,7 @@
 #include "DiscussScreenSupport.h"
 
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/ServiceParam.h"
@@ -13,6 +14,7 @@
 #include "Foundation/NSStrUtil.h"
 #include "Core/Model/Contact/ContactData.h"
 #include "Profession/Contact/Picker/ContactCollectionViewDataSource.h"
+#include "Profession/Contact/Screens/MembersListScreen.h"
 #include "Profession/Discuss/DiscussModule.h"
 #include "Profession/Discuss/DiscussRegistration.h"
 #include "Profession/Discuss/Model/DiscussData.h"
@@ -205,6 +207,22 @@ void DiscussEditViewController::viewDidLoad()
     }
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
+    m_follower = followerOn(this);
+}
+
+std::unique_ptr<PelmoRecordChangeFollower> DiscussEditViewController::followerOn(QWidget *screen)
+{
+    using Kind = PelmoRecordChange::Kind;
+    QPointer<DiscussEditViewController> self(this);
+    return std::make_unique<PelmoRecordChangeFollower>(
+        screen, QList<Kind>{Kind::Discussion, Kind::Member},
+        [self](Kind kind, const QString &id) {
+            return self && (kind == Kind::Member || id.isEmpty() || id == self->recordDId());
+        },
+        [self] {
+            if (self)
+                self->loadDiscussDetail();
+        });
 }
 
 void DiscussEditViewController::loadDbDiscussDetail()
@@ -247,6 +265,8 @@ void DiscussEditViewController::loadDiscussDetail()
             else
                 self->m_discuss->inserToStorage();
             self->loadDataFromServer();
+            if (self->m_membersScreen && self->m_membersScreen->tableView())
+                self->m_membersScreen->tableView()->reloadData();
         },
         [self](const QVRResponsePtr &error) {
             const QString message = serverMessage(error);
@@ -454,6 +474,10 @@ void DiscussEditViewController::didSelectRow(TableView *tableView, const IndexPa
         pushScreen(QStringLiteral("DiscussMembersViewController"), [self](ViewController *screen) {
             screen->setProperty("discuss", wrap(self->m_discuss));
             screen->setProperty("contacts", QVariant::fromValue(self->m_contacts));
+            // The members shown follow the discussion while this screen is
+            // below them.
+            self->m_membersScreen = qobject_cast<MembersListScreen *>(screen);
+            self->m_membersFollower = self->followerOn(screen);
             if (auto *comm = dynamic_cast<QVRViewControllerCommProtocol *>(screen)) {
                 comm->setBackActionCallback([self](const QVariant &) {
                     if (self)

@@ -27,6 +27,8 @@
 
 class ContactCollectionViewDataSource;
 class ContactData;
+class MembersListScreen;
+class PelmoRecordChangeFollower;
 class DepartmentData;
 class DiscussData;
 class NavContactViewController;
@@ -113,4 +115,10 @@ private:
     std::shared_ptr<ContactCollectionViewDataSource> m_collectionViewDataSource;
     QPointer<Switch> m_switchSound;
     QPointer<Switch> m_switchCouldAddMan;
+    // This screen and the members screen pushed from it follow the
+    // discussion's stored changes (title, members, state) and names.
+    std::unique_ptr<PelmoRecordChangeFollower> m_follower;
+    std::unique_ptr<PelmoRecordChangeFollower> m_membersFollower;
+    QPointer<MembersListScreen> m_membersScreen;
+    std::unique_ptr<PelmoRecordChangeFollower> followerOn(QWidget *screen);
 };

@@ -1,4 +1,6 @@
 #include "TaskDetailViewController.h"
+
+#include "Profession/Task/Detail/TaskDetailFileViewController.h"
 #include "TaskVoiceNotePanel.h"
 
 #include "Profession/Task/Lists/SonTaskViewController.h"
@@ -192,6 +194,9 @@ void TaskDetailViewController::viewDidLoad()
                 return;
             self->loadDataFromServer();
             self->updatePorgrssView();
+            // The files tab is a list of its own: it asks again too.
+            if (auto *files = qobject_cast<TaskDetailFileViewController *>(self->tabScreen(File)))
+                files->update();
         });
 }
 
@@ -467,6 +472,8 @@ void TaskDetailViewController::loadDataFromServer()
                 row->tType = loaded->tType;
                 row->updateToStorage();
             }
+            // A task restored since it was gone shows again.
+            delete self->m_goneView.data();
             // The buttons follow the record just loaded.
             self->m_task = loaded;
             self->setRightBtn();
@@ -489,8 +496,10 @@ void TaskDetailViewController::loadDataFromServer()
             const auto failure = std::dynamic_pointer_cast<PelmoResponseModel>(error);
             if (!self || !failure)
                 return;
-            if (NSStrUtil::notEmptyOrNull(failure->msg))
-                ErrorView::ViewError(self, failure->msg);
+            if (NSStrUtil::notEmptyOrNull(failure->msg)) {
+                delete self->m_goneView.data();
+                self->m_goneView = ErrorView::ViewError(self, failure->msg);
+            }
             const int code = failure->ret.toInt();
             if (code == -552 || code == -568 || code == -573) {
                 if (auto *receive = dynamic_cast<PelmoMsgReceiveModule *>(PelmoMainModule::mainModule()->msgReceiveModule().get()))

@@ -186,5 +186,6 @@ private:
     QStringList m_rightButtons;
     QPointer<Switch> m_muteSwitch;  // rebuilt with the tab
     QList<QPointer<ViewController>> m_tabScreens;  // by Tab; null where none
+    QPointer<QWidget> m_goneView;  // the placeholder of a failed load
     std::unique_ptr<PelmoRecordChangeFollower> m_follower;  // another member's change of the task
 };
