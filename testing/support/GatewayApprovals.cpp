@@ -618,6 +618,15 @@ struct GatewayApprovals::State {
         return &*it;
     }
 
+    // Why named() found nothing: the approval is gone, or the member is no
+    // longer on it (he took himself off its approvers).
+    QJsonObject missing(const GatewayRequest &r) const
+    {
+        const auto it = approvals.constFind(GatewayValues::idOf(r.value("aId")));
+        return GatewayValues::failure(it == approvals.cend() ? QStringLiteral("审批不存在或已被删除")
+                                                             : QStringLiteral("你已不是此审批的审批人或知会人"));
+    }
+
     QString approvalOfReply(const QString &rpId) const
     {
         for (const GwApproval &a : approvals) {
@@ -862,14 +871,14 @@ void GatewayApprovals::install()
         std::lock_guard lock(state->mutex);
         const GwApproval *a = state->named(r);
         if (!a)
-            return GatewayValues::failure(QStringLiteral("审批不存在或已被删除"));
+            return state->missing(r);
         return QJsonObject{{"ret", 0}, {"object", a->json(r.value("mid"))}};
     });
     m_gateway.on(1816, [state](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);
         const GwApproval *a = state->named(r);
         if (!a)
-            return GatewayValues::failure(QStringLiteral("审批不存在或已被删除"));
+            return state->missing(r);
         const int size = std::clamp(r.value("size").toInt() > 0 ? r.value("size").toInt() : 100, 1, 100);
         QJsonArray list;
         for (const QJsonValue &v : a->replies) {
@@ -888,7 +897,7 @@ void GatewayApprovals::install()
         {
             std::lock_guard lock(m_state->mutex);
             if (!r.value("aId").isEmpty() && !m_state->named(r))
-                return GatewayValues::failure(QStringLiteral("审批不存在或已被删除"));
+                return m_state->missing(r);
         }
         return apply(event);
     };
