@@ -527,7 +527,7 @@ struct GatewayApprovals::State {
     }
 
     // 1807, 1828 and 1833 from the member's form.
-    QJsonObject fileLocked(const GatewayRequest &r, int aType, Outbox &out)
+    QJsonObject fileLocked(const GatewayRequest &r, int aType, const QJsonArray &records, Outbox &out)
     {
         const QString from = r.value("mid");
         const QString coId = companyOf(r);
@@ -573,6 +573,7 @@ struct GatewayApprovals::State {
                                                    {"duration", r.value("duration").toDouble()},
                                                    {"rDate", r.value("rDate")},
                                                    {"aTypes", r.value("aTypes")}});
+            event.insert("attendanceList", records);
         }
         GwApproval &a = create(event, from, approvalNowMs());
         if (aType == 3)
@@ -939,9 +940,16 @@ void GatewayApprovals::install()
         m_gateway.on(code, [this, aType](const GatewayRequest &r) {
             State::Outbox out;
             QJsonObject answer;
+            // Read before taking the lock: the attendance part asks the
+            // approvals about days under its own.
+            const QJsonArray records =
+                aType == 3 && m_dayRecords
+                    ? m_dayRecords(r.value("mid"), r.value("rDate").toLongLong(),
+                                   r.value("aTypes").split(QLatin1Char(','), Qt::SkipEmptyParts))
+                    : QJsonArray();
             {
                 std::lock_guard lock(m_state->mutex);
-                answer = m_state->fileLocked(r, aType, out);
+                answer = m_state->fileLocked(r, aType, records, out);
             }
             for (const auto &[to, message] : std::as_const(out))
                 m_messages.queue(to, message);
