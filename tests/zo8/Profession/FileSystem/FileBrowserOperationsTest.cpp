@@ -232,10 +232,8 @@ TEST_F(FileSystemTest, DeleteAndMoveChangeTheListOnlyWhenTheServerAgrees)
 
 TEST_F(FileSystemTest, AHoldOpensTheSheetAndASlowSwipeSlidesTheRowAsideForTheButtons)
 {
-    colleagueRecord(1);
-    roles->role = 2;
-    auto *screen = open();
-    ASSERT_TRUE(shown(1));
+    auto *screen = openAsDepartmentAdmin();
+    ASSERT_TRUE(screen);
     TableView *table = screen->tableView();
     QWidget *viewport = table->viewport();
     ASSERT_EQ(window->size(), QSize(375, 667));
@@ -287,10 +285,8 @@ TEST_F(FileSystemTest, AHoldOpensTheSheetAndASlowSwipeSlidesTheRowAsideForTheBut
 // that row.
 TEST_F(FileSystemTest, ARowTappedAfterTheMoreSheetWasCancelledOpens)
 {
-    colleagueRecord(1);
-    roles->role = 2;
-    auto *screen = open();
-    ASSERT_TRUE(shown(1));
+    auto *screen = openAsDepartmentAdmin();
+    ASSERT_TRUE(screen);
     TableView *table = screen->tableView();
     QWidget *viewport = table->viewport();
     const int file = rowOf(screen, QStringLiteral("plan.pdf"));
