@@ -921,7 +921,7 @@ QList<IndexPath> TableView::indexPathsForSelectedRows() const
 
 void TableView::tapRow(const IndexPath &indexPath)
 {
-    if (m_swipedCell) {
+    if (swipedCell()) {
         hideSwipeActions();
         return;
     }
@@ -963,6 +963,12 @@ bool TableView::revealSwipeActions(const IndexPath &indexPath)
     cell->showSwipeActions(actions);
     m_swipedCell = cell;
     return true;
+}
+
+TableViewCell *TableView::swipedCell() const
+{
+    // A row whose action was tapped closed itself: it holds back no tap.
+    return m_swipedCell && m_swipedCell->isShowingSwipeActions() ? m_swipedCell.data() : nullptr;
 }
 
 void TableView::hideSwipeActions()
@@ -1010,9 +1016,9 @@ bool TableView::handleTouch(TableViewCell *cell, QEvent *event)
             }
             releaseLost(at);
         });
-        if (cell && !m_swipedCell && m_allowsSelection)
+        if (cell && !swipedCell() && m_allowsSelection)
             cell->setHighlighted(true);
-        if (cell && !m_swipedCell)
+        if (cell && !swipedCell())
             m_hold->start(global);
         return true;
     case QEvent::MouseMove: {
@@ -1090,7 +1096,7 @@ bool TableView::handleTouch(TableViewCell *cell, QEvent *event)
             } else if (pressed && pressed == cell && !m_pressStale && indexPathForCell(cell) == m_pressPath
                        && cell->rect().contains(cell->mapFromGlobal(global))) {
                 tapRow(m_pressPath);
-            } else if (!cell && m_swipedCell) {
+            } else if (!cell && swipedCell()) {
                 hideSwipeActions();
             }
             if (!guard)

@@ -181,6 +181,8 @@ private:
     void placeFixedViews();
     void updateIndexBar();
     bool handleTouch(TableViewCell *cell, QEvent *event);
+    // The row whose swipe actions show, if any.
+    TableViewCell *swipedCell() const;
     // Cancels the press-and-hold of the pressed cell (a drag or swipe began).
     void cancelHold();
     // A drag or swipe began: the press is the table's until the release.

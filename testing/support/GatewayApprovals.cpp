@@ -546,7 +546,7 @@ struct GatewayApprovals::State {
     }
 
     // 1807, 1828 and 1833 from the member's form.
-    QJsonObject fileLocked(const GatewayRequest &r, int aType, Outbox &out)
+    QJsonObject fileLocked(const GatewayRequest &r, int aType, const QJsonArray &records, Outbox &out)
     {
         const QString from = r.value("mid");
         const QString coId = companyOf(r);
@@ -592,6 +592,7 @@ struct GatewayApprovals::State {
                                                    {"duration", r.value("duration").toDouble()},
                                                    {"rDate", r.value("rDate")},
                                                    {"aTypes", r.value("aTypes")}});
+            event.insert("attendanceList", records);
         }
         GwApproval &a = create(event, from, approvalNowMs());
         if (aType == 3)
@@ -635,6 +636,15 @@ struct GatewayApprovals::State {
         if (it == approvals.cend() || !it->concerned().contains(r.value("mid")))
             return nullptr;
         return &*it;
+    }
+
+    // Why named() found nothing: the approval is gone, or the member is no
+    // longer on it (he took himself off its approvers).
+    QJsonObject missing(const GatewayRequest &r) const
+    {
+        const auto it = approvals.constFind(GatewayValues::idOf(r.value("aId")));
+        return GatewayValues::failure(it == approvals.cend() ? QStringLiteral("审批不存在或已被删除")
+                                                             : QStringLiteral("你已不是此审批的审批人或知会人"));
     }
 
     QString approvalOfReply(const QString &rpId) const
@@ -881,14 +891,14 @@ void GatewayApprovals::install()
         std::lock_guard lock(state->mutex);
         const GwApproval *a = state->named(r);
         if (!a)
-            return GatewayValues::failure(QStringLiteral("审批不存在或已被删除"));
+            return state->missing(r);
         return QJsonObject{{"ret", 0}, {"object", a->json(r.value("mid"))}};
     });
     m_gateway.on(1816, [state](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);
         const GwApproval *a = state->named(r);
         if (!a)
-            return GatewayValues::failure(QStringLiteral("审批不存在或已被删除"));
+            return state->missing(r);
         const int size = std::clamp(r.value("size").toInt() > 0 ? r.value("size").toInt() : 100, 1, 100);
         QJsonArray list;
         for (const QJsonValue &v : a->replies) {
@@ -907,7 +917,7 @@ void GatewayApprovals::install()
         {
             std::lock_guard lock(m_state->mutex);
             if (!r.value("aId").isEmpty() && !m_state->named(r))
-                return GatewayValues::failure(QStringLiteral("审批不存在或已被删除"));
+                return m_state->missing(r);
         }
         return apply(event);
     };
@@ -949,9 +959,16 @@ void GatewayApprovals::install()
         m_gateway.on(code, [this, aType](const GatewayRequest &r) {
             State::Outbox out;
             QJsonObject answer;
+            // Read before taking the lock: the attendance part asks the
+            // approvals about days under its own.
+            const QJsonArray records =
+                aType == 3 && m_dayRecords
+                    ? m_dayRecords(r.value("mid"), r.value("rDate").toLongLong(),
+                                   r.value("aTypes").split(QLatin1Char(','), Qt::SkipEmptyParts))
+                    : QJsonArray();
             {
                 std::lock_guard lock(m_state->mutex);
-                answer = m_state->fileLocked(r, aType, out);
+                answer = m_state->fileLocked(r, aType, records, out);
             }
             for (const auto &[to, message] : std::as_const(out))
                 m_messages.queue(to, message);

@@ -63,8 +63,10 @@
 // refused. Answers {"ret": 0, "aId"} or {"ret": -1, "msg"}.
 // Install after loadWorld() and GatewayMessages.
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class FakeGateway;
@@ -93,6 +95,11 @@ public:
     // as the world seeds it, decided by "lastMid" as "aStatus" says (1 in
     // handling, 3 passed, 4 refused); its id.
     QString seedAttendanceHandling(const QJsonObject &handling);
+    // The clock records of "mid"'s day at "rDate" (ms) of those kinds, as an
+    // attendance exception lists them ("attendanceList"); the attendance
+    // part of the world answers it.
+    using DayRecords = std::function<QJsonArray(const QString &mid, qint64 rDate, const QStringList &kinds)>;
+    void setDayRecords(DayRecords records) { m_dayRecords = std::move(records); }
     // What a restart keeps (GatewayStateFile): the approvals and the next ids.
     QJsonObject saveState() const;
     void restoreState(const QJsonObject &state);
@@ -102,4 +109,5 @@ private:
     FakeGateway &m_gateway;
     GatewayMessages &m_messages;
     std::shared_ptr<State> m_state;
+    DayRecords m_dayRecords;
 };

@@ -483,6 +483,33 @@ void GatewayAttendance::useApprovals(GatewayApprovals &approvals)
         }
         approvals.seedAttendanceHandling(h);
     }
+    approvals.setDayRecords([store = m_store](const QString &mid, qint64 rDate, const QStringList &kinds) {
+        std::lock_guard lock(store->mutex);
+        // The day that holds rDate; a day without a punch is rDate's own.
+        qint64 midnight = rDate;
+        for (auto it = store->days.value(mid).cbegin(); it != store->days.value(mid).cend(); ++it)
+            if (rDate >= it.key() && rDate < it.key() + kDayMs)
+                midnight = it.key();
+        const QJsonObject day = dayAnswer(*store, mid, midnight);
+        QJsonArray records;
+        for (const QString &kind : kinds) {
+            const QString suffix = suffixOf(kind.toInt());
+            if (suffix.isEmpty())
+                continue;
+            QJsonObject record{{"type", attendText(day.value("attendType"))},
+                               {"attendType", kind},
+                               {"recordDate", midnight},
+                               {"locusStatus", attendText(day.value("locusErr" + suffix))},
+                               {"timeStatus", attendText(day.value("status" + suffix))},
+                               {"addr", day.value("addr" + suffix)},
+                               {"px", day.value("px" + suffix)},
+                               {"py", day.value("py" + suffix)}};
+            if (day.contains("gmt" + suffix))
+                record.insert("attendTime", attendText(day.value("gmt" + suffix)));
+            records.append(record);
+        }
+        return records;
+    });
     std::lock_guard lock(m_store->mutex);
     m_store->handlingsOf = [&approvals](const QString &mid) { return approvals.attendanceHandlings(mid); };
 }

@@ -132,3 +132,32 @@ TEST_F(GatewayAttendanceHandlingsTest, ALeaveShowsOnItsDayForTheHoursFiled)
         EXPECT_EQ(hours.toStdString(), c.listed);
     }
 }
+
+// The filed exception lists the day's clock records of the kinds it
+// explains, as the form showed them, so its detail has rows for them.
+TEST_F(GatewayAttendanceHandlingsTest, AFiledExceptionListsTheClockRecordsItExplains)
+{
+    int clocked = 0;
+    for (int back = 1; back <= 6; ++back) {
+        const QDate date = QDate::currentDate().addDays(-back);
+        const qint64 rDate = QDateTime(date, QTime(0, 0)).toMSecsSinceEpoch();
+        const QJsonObject d = day(date);
+        const QJsonObject filed = call(1833, {{"title", "考勤异常说明"}, {"lMans", "10003"}, {"reason", "3"},
+                                              {"duration", "8.000000"}, {"rDate", QString::number(rDate)},
+                                              {"aTypes", "1,2"}, {"content", "请假"}});
+        ASSERT_EQ(filed.value("ret").toInt(), 0) << filed.value("msg").toString().toStdString();
+        const QString aId = filed.value("object").toObject().value("aId").toString();
+        const QJsonArray records = approvals->approval(aId, kMe).value("attendanceList").toArray();
+        ASSERT_EQ(records.size(), 2) << "day -" << back;
+        const char *suffixes[] = {"On", "Off"};
+        for (int i = 0; i < 2; ++i) {
+            const QJsonObject record = records.at(i).toObject();
+            EXPECT_EQ(record.value("attendType").toString(), QString::number(i + 1));
+            EXPECT_EQ(record.value("recordDate").toVariant().toLongLong(), rDate);
+            const QJsonValue punched = d.value(QStringLiteral("gmt") + QLatin1String(suffixes[i]));
+            EXPECT_EQ(record.value("attendTime").toVariant().toString(), punched.toVariant().toString()) << "day -" << back;
+            clocked += record.contains("attendTime") ? 1 : 0;
+        }
+    }
+    EXPECT_GT(clocked, 0) << "the seeded punches";
+}

@@ -472,6 +472,22 @@ TEST_F(TableViewTest, LeftSwipeRevealsActionsThatRunTheirHandler)
     EXPECT_FALSE(table->cellForRow({0, 2})->isShowingSwipeActions());
 }
 
+// A row closes its actions when one is tapped (a sheet it opened was then
+// cancelled): the next tap on a row opens that row.
+TEST_F(TableViewTest, ARowClosedByItsOwnActionHoldsBackNoTap)
+{
+    names.sections = {numbered(3)};
+    fill();
+    TableViewCell *cell = table->cellForRow({0, 1});
+    ScreenTestHelpers::drag(cell, QPoint(300, 20), QPoint(200, 22));
+    ASSERT_TRUE(cell->isShowingSwipeActions());
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(cell, "删除"));
+    ASSERT_FALSE(cell->isShowingSwipeActions());
+    ScreenTestHelpers::click(table->cellForRow({0, 2}));
+    EXPECT_EQ(names.selected, QList<IndexPath>({{0, 2}}));
+    EXPECT_TRUE(table->cellForRow({0, 2})->isSelected());
+}
+
 TEST_F(TableViewTest, ASwipedRowSlidesItsWholeContentAsideAndATapSlidesItBack)
 {
     names.sections = {numbered(40, "a row whose name is long enough to reach the disclosure mark ")};

@@ -79,6 +79,16 @@ protected:
         screen->toolBar()->send();
     }
 
+    // The approver editor from the detail's menu; null when it did not open.
+    editPeopleViewController *openEditor(ApprovalDetialViewController *screen)
+    {
+        screen->print();
+        if (!ScreenTestHelpers::chooseSheetItem(QStringLiteral("修改审批/知会人"), window.get()))
+            return nullptr;
+        waitUntil([this] { return ScreenTestHelpers::topScreen(window.get())->objectName() == "editPeopleViewController"; });
+        return qobject_cast<editPeopleViewController *>(ScreenTestHelpers::topScreen(window.get()));
+    }
+
     std::unique_ptr<Window> window;
 };
 
@@ -401,10 +411,7 @@ TEST_F(ApprovalDetailTest, TheGatewayRefusesWhatTheMemberMayNotDo)
 TEST_F(ApprovalDetailTest, TheEditorKeepsDecidedApproversAndItsLimits)
 {
     auto *screen = open(kSupplies);
-    screen->print();
-    ASSERT_TRUE(ScreenTestHelpers::chooseSheetItem(QStringLiteral("修改审批/知会人"), window.get()));
-    ASSERT_TRUE(waitUntil([this] { return ScreenTestHelpers::topScreen(window.get())->objectName() == "editPeopleViewController"; }));
-    auto *editor = qobject_cast<editPeopleViewController *>(ScreenTestHelpers::topScreen(window.get()));
+    auto *editor = openEditor(screen);
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->title(), QStringLiteral("修改审批人/知会人"));
     EXPECT_TRUE(editor->deleteMidsArr().isEmpty());  // nobody decided yet
@@ -443,6 +450,27 @@ TEST_F(ApprovalDetailTest, TheEditorKeepsDecidedApproversAndItsLimits)
     ASSERT_EQ(steps.size(), 2);
     EXPECT_EQ(steps.at(0).toObject().value("mid").toString(), QStringLiteral("10003"));
     EXPECT_EQ(steps.at(0).toObject().value("dStatus").toString(), QStringLiteral("12"));
+}
+
+// An approver who takes himself off the chain is told so when the detail
+// reloads, not that the approval is gone.
+TEST_F(ApprovalDetailTest, AnApproverWhoRemovesHimselfIsToldHeIsNoLongerOnIt)
+{
+    auto *screen = open(kSupplies);
+    auto *editor = openEditor(screen);
+    ASSERT_TRUE(editor);
+    for (const auto &p : editor->manDatas()) {
+        if (p->mid == kMid)
+            editor->deleteApprover(p);
+    }
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(window.get(), QStringLiteral("完成")));
+    ASSERT_TRUE(waitUntil([this, screen] { return ScreenTestHelpers::topScreen(window.get()) == screen; }));
+    Label *error = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        error = screen->findChild<Label *>(QStringLiteral("errorLabel"));
+        return error && error->isVisible();
+    }));
+    EXPECT_EQ(error->text(), QStringLiteral("你已不是此审批的审批人或知会人"));
 }
 
 TEST(ApprovalAttachmentGrid, SquaresRowsAndWidthsByScreenWidth)

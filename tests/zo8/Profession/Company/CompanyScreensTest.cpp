@@ -136,6 +136,22 @@ TEST_F(CompanyScreensTest, ANewCompanyIsSentTrimmedAndJoinsOnlyWhenTheDoneScreen
     EXPECT_TRUE(found);
 }
 
+// The name field lines up with the confirm button under it, both inside the
+// screen's side margins.
+TEST_F(CompanyScreensTest, TheNewCompanyFieldLinesUpWithItsButton)
+{
+    auto *form = push<NewCoViewController>(NewCoViewController::kIdentifier);
+    ScreenTestHelpers::settle();
+    QWidget *field = form->etCoName();
+    QWidget *button = ScreenTestHelpers::findButton(form, QStringLiteral("确定"));
+    ASSERT_TRUE(button);
+    const QRect f(field->mapTo(form, QPoint(0, 0)), field->size());
+    const QRect b(button->mapTo(form, QPoint(0, 0)), button->size());
+    EXPECT_EQ(f.left(), 15);
+    EXPECT_EQ(f.left(), b.left());
+    EXPECT_EQ(f.right(), b.right());
+}
+
 TEST_F(CompanyScreensTest, TheResultScreenSpeaksForItsTypeAndASessionOpenedByCodeGoesStraightIn)
 {
     hub.loginUser()->coName = QStringLiteral("示例科技有限公司");

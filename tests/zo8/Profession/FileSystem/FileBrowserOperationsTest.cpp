@@ -232,10 +232,8 @@ TEST_F(FileSystemTest, DeleteAndMoveChangeTheListOnlyWhenTheServerAgrees)
 
 TEST_F(FileSystemTest, AHoldOpensTheSheetAndASlowSwipeSlidesTheRowAsideForTheButtons)
 {
-    colleagueRecord(1);
-    roles->role = 2;
-    auto *screen = open();
-    ASSERT_TRUE(shown(1));
+    auto *screen = openAsDepartmentAdmin();
+    ASSERT_TRUE(screen);
     TableView *table = screen->tableView();
     QWidget *viewport = table->viewport();
     ASSERT_EQ(window->size(), QSize(375, 667));
@@ -281,4 +279,38 @@ TEST_F(FileSystemTest, AHoldOpensTheSheetAndASlowSwipeSlidesTheRowAsideForTheBut
         table->setContentOffsetY(0);
         ScreenTestHelpers::settle();
     }
+}
+
+// 更多 on a swiped row, then 取消 on its sheet: the next tap on a row opens
+// that row.
+TEST_F(FileSystemTest, ARowTappedAfterTheMoreSheetWasCancelledOpens)
+{
+    auto *screen = openAsDepartmentAdmin();
+    ASSERT_TRUE(screen);
+    TableView *table = screen->tableView();
+    QWidget *viewport = table->viewport();
+    const int file = rowOf(screen, QStringLiteral("plan.pdf"));
+    const int folder = rowOf(screen, QStringLiteral("行政资料"));
+    ASSERT_GE(file, 0);
+    ASSERT_GE(folder, 0);
+    TableViewCell *cell = table->cellForRow({0, file});
+    ASSERT_NE(cell, nullptr);
+    const QPoint row = cell->geometry().center();
+    HandInput::drag(viewport, row, row - QPoint(150, 0), 10, 20);
+    ScreenTestHelpers::settle();
+    ASSERT_TRUE(cell->isShowingSwipeActions());
+    Button *more = nullptr;
+    for (Button *button : cell->swipeActionButtons())
+        if (button->currentTitle() == QStringLiteral("更多"))
+            more = button;
+    ASSERT_NE(more, nullptr);
+    HandInput::tap(more, more->rect().center());
+    ScreenTestHelpers::settle();
+    ASSERT_TRUE(ScreenTestHelpers::chooseSheetItem(QStringLiteral("取消"), window.get()));
+    ScreenTestHelpers::settle();
+
+    HandInput::tap(viewport, table->cellForRow({0, folder})->geometry().center());
+    auto *opened = shown(2);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_NE(opened, screen);
 }

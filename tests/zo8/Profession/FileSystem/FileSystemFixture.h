@@ -103,6 +103,15 @@ protected:
         host(screen);
         return screen;
     }
+    // The company root as a department administrator sees it, its first
+    // page in; null when it did not come.
+    FileSystemViewController *openAsDepartmentAdmin()
+    {
+        colleagueRecord(1);
+        roles->role = 2;
+        open();
+        return shown(1);
+    }
     // The browser on top once its first page is in.
     FileSystemViewController *shown(int requests)
     {

@@ -37,6 +37,8 @@
 #include "Image/CacheImageView.h"
 #include "component/control/attach/AvatarImageView.h"
 #include "ui/Label.h"
+#include "Core/Utils/QVRTimeUtil.h"
+#include "Profession/FileTransfer/Cells/FileSingleTableViewCell.h"
 
 #include "ui/Button.h"
 #include "ui/CollectionView.h"
@@ -423,6 +425,46 @@ TEST_F(TaskDetailTabsTest, FilesListNewestFirstAndADeleteNeedsTheServer)
     ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("确定"), window.get()));
     ASSERT_TRUE(waitUntil([&] { return files->fileDatas().size() == 3; }, 20000));
     EXPECT_EQ(gateway.requests(721).last().value("tfId"), newest->tfId);
+}
+
+// A file row's "刚刚" is told anew when its tab is chosen again and when the
+// member comes back to the task.
+TEST_F(TaskDetailTabsTest, AFileRowsAgeIsToldAnewWhenItShowsAgain)
+{
+    const qint64 made = QDateTime::currentSecsSinceEpoch();
+    qint64 now = made + 20;
+    QVRTimeUtil::setClock([&now] { return now; });
+    const auto restore = qScopeGuard([] { QVRTimeUtil::setClock({}); });
+    gateway.on(720, [made](const GatewayRequest &) {
+        return QJsonObject{{"ret", 0},
+                           {"list", QJsonArray{QJsonObject{{"tfId", "1"}, {"name", "new.txt"}, {"url", "zo/t/new.txt"},
+                                                           {"type", "4"}, {"mid", "10002"},
+                                                           {"cdate", QString::number(made * 1000)}}}}};
+    });
+    TaskDetailViewController *detail = open(kSales);
+    auto *files = qobject_cast<TaskDetailFileViewController *>(detail->tabScreen(TaskDetailViewController::File));
+    ASSERT_NE(files, nullptr);
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(detail, QStringLiteral("文件")));
+    ASSERT_TRUE(waitUntil([&] { return files->fileDatas().size() == 1; }, 20000));
+    ScreenTestHelpers::settle();
+    const auto ageShown = [&] {
+        auto *cell = qobject_cast<FileSingleTableViewCell *>(files->tableView()->cellForRow({0, 0}));
+        return cell && cell->isVisible() ? cell->size()->text() : QString();
+    };
+    ASSERT_TRUE(ageShown().contains(QStringLiteral("刚刚"))) << qPrintable(ageShown());
+
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(detail, QStringLiteral("进展")));
+    now += 120;
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(detail, QStringLiteral("文件")));
+    ScreenTestHelpers::settle();
+    EXPECT_TRUE(ageShown().contains(QStringLiteral("2分钟前"))) << qPrintable(ageShown());
+
+    detail->navigationController()->pushViewController(new ViewController, false);
+    ScreenTestHelpers::settle();
+    now += 60;
+    detail->navigationController()->popViewController(false);
+    ScreenTestHelpers::settle();
+    EXPECT_TRUE(ageShown().contains(QStringLiteral("3分钟前"))) << qPrintable(ageShown());
 }
 
 TEST_F(TaskDetailTabsTest, ThreeFilesPickedAtOnceShowAtTheTopAndComeBackAsTheTasksFiles)

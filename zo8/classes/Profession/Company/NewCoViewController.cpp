@@ -46,14 +46,13 @@ void NewCoViewController::viewDidLoad()
     m_etCoName = AccountScreenSupport::makeField(this, QStringLiteral("请输入企业名称"), QStringLiteral("etCoName"));
     m_etCoName->setText(m_name);
     m_btSure = AccountScreenSupport::makeBigButton(this, QStringLiteral("确定"), QStringLiteral("btSure"));
+    // The field keeps the button's side margins, so its text starts where
+    // the button does.
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 20, 0, 0);
+    layout->setContentsMargins(15, 20, 15, 0);
     layout->setSpacing(25);
     layout->addWidget(m_etCoName);
-    auto *buttonRow = new QVBoxLayout;
-    buttonRow->setContentsMargins(15, 0, 15, 0);
-    buttonRow->addWidget(m_btSure);
-    layout->addLayout(buttonRow);
+    layout->addWidget(m_btSure);
     layout->addStretch();
     QPointer<NewCoViewController> self(this);
     m_btSure->setAction([self] {

@@ -10,6 +10,7 @@
 #include "Profession/Voice/RecordAudio.h"
 
 #include "ui/TableView.h"
+#include "ui/TableViewCell.h"
 
 #include <QThread>
 #include <QtMath>
@@ -167,6 +168,42 @@ TEST_F(ChatInputTest, TheListStaysAboveTheBar)
     bar->dismissKeyBoard();
     EXPECT_EQ(table->geometry().bottom() + 1, bar->toolBar()->y());
     EXPECT_EQ(bar->toolBar()->geometry().bottom() + 1, talk->height());
+}
+
+// The ＋ panel closes on any touch above the bar: a bubble, the empty part
+// of the list, a drag of the list; the bar's own ＋ opens it again.
+TEST_F(ChatInputTest, ATouchAboveTheBarClosesTheToolPanel)
+{
+    TalkViewController *talk = open();
+    for (int i = 0; i < 3; ++i)
+        talk->sendTextMassage(QStringLiteral("第%1条").arg(i));
+    ScreenTestHelpers::settle();
+    TableView *table = talk->tableView();
+    FaceToolBar *bar = talk->faceToolBar();
+    enum Touch { Bubble, Empty, Drag };
+    for (Touch touch : {Bubble, Empty, Drag}) {
+        SCOPED_TRACE(int(touch));
+        ScreenTestHelpers::click(bar->addButton());
+        ScreenTestHelpers::settle();
+        ASSERT_EQ(bar->showType(), 3u);
+        TableViewCell *cell = table->cellForRow(IndexPath{0, int(talk->chatArray.size()) - 1});
+        ASSERT_TRUE(cell);
+        switch (touch) {
+        case Bubble:
+            ScreenTestHelpers::click(cell, QPoint(cell->width() - 60, cell->height() / 2));
+            break;
+        case Empty:
+            ASSERT_LT(table->y() + table->contentHeight() + 10, bar->toolBar()->y());
+            ScreenTestHelpers::click(table->viewport(), QPoint(table->width() / 2, table->contentHeight() + 10));
+            break;
+        case Drag:
+            ScreenTestHelpers::drag(cell, QPoint(40, cell->height() / 2), QPoint(40, cell->height() / 2 - 80));
+            break;
+        }
+        ScreenTestHelpers::settle();
+        EXPECT_EQ(bar->showType(), 0u);
+        EXPECT_EQ(bar->toolBar()->geometry().bottom() + 1, talk->height());
+    }
 }
 
 }  // namespace

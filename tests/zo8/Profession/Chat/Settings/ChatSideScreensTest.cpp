@@ -29,6 +29,9 @@
 #include "ui/TableView.h"
 #include "ui/Window.h"
 
+#include <QApplication>
+#include <QTest>
+
 namespace {
 
 // Stands in for the screens other parts build; what it was given stays as
@@ -290,6 +293,28 @@ TEST_F(ChatSideTest, ReturnKeySettingIsPerMember)
     EXPECT_TRUE(chooser->given("friendMid").toString().isEmpty());
     EXPECT_TRUE(chooser->given("friendMid").isValid());
     defaults.removeObjectForKey(key);
+}
+
+// Keys typed go to the search field each time the search comes to the
+// top, with no tap on the field first.
+TEST_F(ChatSideTest, TheSearchFieldTakesTheKeysEachTimeTheSearchAppears)
+{
+    auto *search = push<TalkSearchViewController>(QStringLiteral("TalkSearchViewController"), kFriend);
+    const auto type = [](const QString &keys) {
+        QWidget *focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClicks(focused, keys);
+        ScreenTestHelpers::settle();
+    };
+    type(QStringLiteral("ab"));
+    EXPECT_EQ(search->searchBar()->text(), QStringLiteral("ab"));
+
+    nav->pushViewController(new BaseViewController, false);
+    ScreenTestHelpers::settle();
+    nav->popViewController(false);
+    ScreenTestHelpers::settle();
+    type(QStringLiteral("c"));
+    EXPECT_EQ(search->searchBar()->text(), QStringLiteral("abc"));
 }
 
 TEST_F(ChatSideTest, SearchShowsPromptThenHitsAndOpensTheHistoryAtAHit)

@@ -21,6 +21,7 @@
 #include "ui/Window.h"
 
 #include <QDateTime>
+#include <functional>
 
 namespace {
 
@@ -496,16 +497,30 @@ TEST_F(MsgGroupCellsTest, GroupPictureBadgeIsOnTopAndInsideTheRow)
     auto r = row(PelmoMsgGroupData::kTypeDiscuss, QStringLiteral("d1"));
     r->unReadCount = 5;
     r->setEntity(std::make_shared<FakeDiscussion>(QStringLiteral("d1"), QStringLiteral("周会")));
-    DiscussMsgGroupTableViewCell cell;
-    sized(&cell)->configuration(r);
-    cell.show();
-    ScreenTestHelpers::settle();
-    BadgeView *badge = cell.unreadView();
-    ASSERT_FALSE(badge->isHidden());
-    EXPECT_TRUE(cell.contentView()->rect().contains(badge->geometry())) << "inside the row";
-    // Drawn above the group picture: later in the stacking order.
-    const QObjectList stack = badge->parentWidget()->children();
-    QWidget *logo = cell.contentView()->findChild<QWidget *>(QStringLiteral("logo"));
-    ASSERT_TRUE(logo);
-    EXPECT_GT(stack.indexOf(badge), stack.indexOf(logo));
+    DiscussMsgGroupTableViewCell listCell;
+    SearchDiscussMsgGroupTableViewCell searchCell;
+    searchCell.setKeyword(QStringLiteral("周"));
+    const struct {
+        const char *name;
+        TableViewCell *cell;
+        BadgeView *badge;
+        std::function<void()> configure;
+    } cases[] = {
+        {"list", &listCell, listCell.unreadView(), [&] { sized(&listCell)->configuration(r); }},
+        {"search", &searchCell, searchCell.unreadView(), [&] { sized(&searchCell)->configuration(r); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.configure();
+        c.cell->show();
+        ScreenTestHelpers::settle();
+        ASSERT_FALSE(c.badge->isHidden());
+        EXPECT_TRUE(c.cell->contentView()->rect().contains(c.badge->geometry())) << "inside the row";
+        // Drawn above the group picture: later in the stacking order.
+        const QObjectList stack = c.badge->parentWidget()->children();
+        QWidget *logo = c.cell->contentView()->findChild<QWidget *>(QStringLiteral("logo"));
+        ASSERT_TRUE(logo);
+        ASSERT_TRUE(logo->isVisible());
+        EXPECT_GT(stack.indexOf(c.badge), stack.indexOf(logo));
+    }
 }

@@ -35,6 +35,7 @@
 #include "ui/NavigationController.h"
 #include "ui/TableView.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -116,9 +117,11 @@ void ChatBaseViewController::viewDidLoad()
     chatArray.clear();
     TableView *table = tableView();
     table->setGeometry(0, 0, width(), height() - kBarHeight);
-    // A touch on the list gives the input back its resting state; the touch
-    // itself goes on to the list.
-    table->viewport()->installEventFilter(this);
+    // A touch anywhere above the bar (a bubble, the empty list, the start of
+    // a drag) gives the input back its resting state; the touch itself goes
+    // on. Rows are widgets of their own, so the list's viewport alone never
+    // heard presses on bubbles.
+    qApp->installEventFilter(this);
     m_faceToolBar->setStorageKey(storageKey());
     if (!m_record)
         setRecord(new RecordAudio(this));
@@ -156,8 +159,9 @@ void ChatBaseViewController::resizeEvent(QResizeEvent *event)
 
 bool ChatBaseViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_faceToolBar && event->type() == QEvent::MouseButtonPress && m_faceToolBar->showType() != 0) {
-        const QPoint point = static_cast<QWidget *>(watched)->mapTo(this, static_cast<QMouseEvent *>(event)->pos());
+    if (m_faceToolBar && event->type() == QEvent::MouseButtonPress && m_faceToolBar->showType() != 0
+        && watched->isWidgetType() && isAncestorOf(static_cast<QWidget *>(watched))) {
+        const QPoint point = mapFromGlobal(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
         if (m_faceToolBar->gestureRecognizerShouldReceiveTouch(point))
             m_faceToolBar->dismissKeyBoard();
     }

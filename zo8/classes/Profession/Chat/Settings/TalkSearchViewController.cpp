@@ -50,7 +50,7 @@ void TalkSearchViewController::viewWillAppear(bool animated)
 {
     BaseTableViewController::viewWillAppear(animated);
     if (m_searchBar)
-        m_searchBar->setFocus();
+        m_searchBar->becomeFirstResponder();
 }
 
 void TalkSearchViewController::searchBarTextDidChange(const QString &)

@@ -66,6 +66,21 @@ void FileSingleTableViewCell::configuration(const std::shared_ptr<PelmoFileModel
         return;
     FileLogo::setFileLogoImage(m_mlogo, *file, itype);
     m_name->setText(file->name);
+    showSizeLine();
+    m_buttonLine->setVisible(lastFile);
+}
+
+void FileSingleTableViewCell::showEvent(QShowEvent *event)
+{
+    FileBaseTableViewCell::showEvent(event);
+    showSizeLine();
+}
+
+void FileSingleTableViewCell::showSizeLine()
+{
+    const std::shared_ptr<PelmoFileModel> file = m_file;
+    if (!file)
+        return;
     const QString sizeText = file->fileSizeDescription();
     if (isDeleted) {
         m_rightArrow->hide();
@@ -80,7 +95,6 @@ void FileSingleTableViewCell::configuration(const std::shared_ptr<PelmoFileModel
         m_size->setText(when.isEmpty() ? QStringLiteral("%1 %2").arg(sizeText, who)
                                        : QStringLiteral("%1 %2 %3").arg(sizeText, when, who));
     }
-    m_buttonLine->setVisible(lastFile);
 }
 
 QVariant FileSingleTableViewCell::pressedObject() const

@@ -35,8 +35,13 @@ public:
 protected:
     void layoutSubviews() override;
     QVariant pressedObject() const override;
+    // Shown again (the list came back, its tab was chosen again): the age
+    // ("刚刚", "n分钟前") is told anew.
+    void showEvent(QShowEvent *event) override;
 
 private:
+    void showSizeLine();
+
     std::shared_ptr<PelmoFileModel> m_file;
     ImageView *m_mlogo;
     Label *m_name;

@@ -75,6 +75,8 @@ SearchDiscussMsgGroupTableViewCell::SearchDiscussMsgGroupTableViewCell(QWidget *
 {
     m_logo->setObjectName(QStringLiteral("logo"));
     m_logo->hide();
+    // The group picture came after the badge: the badge lies over it.
+    m_unreadView->raise();
 }
 
 void SearchDiscussMsgGroupTableViewCell::configuration(const Model &model)
