@@ -30,7 +30,7 @@ void ApprovalRegistration::registerWithHub()
                                                   [] { return std::make_shared<ApprovalMessageHandle>(); });
     // A filing cut off before its answer: the member's recent approvals
     // show whether the server made it.
-    OutboxSentLookup::Spec filed;
+    OutboxSentLookup::Match filed;
     filed.listCode = 1830;
     filed.same = {{QStringLiteral("title"), QStringLiteral("title")},
                   {QStringLiteral("aType"), QStringLiteral("aType")},

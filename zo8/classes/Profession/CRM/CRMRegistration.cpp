@@ -59,7 +59,7 @@ void CRMRegistration::registerWithHub()
 {
     // A new client among the member's newest clients; an edit shows in the
     // client itself.
-    OutboxSentLookup::Spec made;
+    OutboxSentLookup::Match made;
     made.requestCode = 1500;
     made.listCode = 1501;
     made.list = [](ServiceParam &param, const QJsonObject &request) {
@@ -72,14 +72,14 @@ void CRMRegistration::registerWithHub()
     made.also = sameCustomer;
     OutboxSentLookup::install(CRMClientNewOrEditTabelViewController::kOutboxKind, made);
     OutboxSentLookup::install(CRMPhoneViewController::kImportOutboxKind, made);
-    OutboxSentLookup::Spec edited = OutboxSentLookup::shownIn(1502, QStringLiteral("customerId"), {});
+    OutboxSentLookup::Match edited = OutboxSentLookup::shownIn(1502, QStringLiteral("customerId"), {});
     edited.requestCode = 1503;
     edited.also = sameCustomer;
     OutboxSentLookup::install(CRMClientNewOrEditTabelViewController::kOutboxKind, edited);
 
     // A contact person shows in the client's detail.
     for (const int code : {1507, 1504}) {
-        OutboxSentLookup::Spec person = OutboxSentLookup::shownIn(1502, QStringLiteral("customerId"), {});
+        OutboxSentLookup::Match person = OutboxSentLookup::shownIn(1502, QStringLiteral("customerId"), {});
         person.requestCode = code;
         person.also = hasLinkMan;
         OutboxSentLookup::install(CRMLinkMansInfoViewController::kOutboxKind, person);
@@ -87,7 +87,7 @@ void CRMRegistration::registerWithHub()
 
     // A visit or follow-up record carries the time the member gave it: the
     // member's records of the client show it with that time and text.
-    OutboxSentLookup::Spec recorded;
+    OutboxSentLookup::Match recorded;
     recorded.listCode = 1509;
     recorded.list = [](ServiceParam &param, const QJsonObject &request) {
         param.put(QStringLiteral("oid"), OutboxSentLookup::textOf(request.value("mid")));

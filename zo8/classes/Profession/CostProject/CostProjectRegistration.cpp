@@ -23,7 +23,7 @@ void CostProjectRegistration::registerWithHub()
 {
     // A project cut off before its answer: the member's projects show
     // whether the server made it; an edit shows in the project itself.
-    OutboxSentLookup::Spec made;
+    OutboxSentLookup::Match made;
     made.listCode = 1002;
     made.list = [](ServiceParam &param, const QJsonObject &) {
         param.put(QStringLiteral("btype"), QStringLiteral("1"));

@@ -33,7 +33,7 @@ void NoticeRegistration::registerWithHub()
 {
     // A notice cut off before its answer: the company's newest notices show
     // whether the server published it.
-    OutboxSentLookup::Spec published;
+    OutboxSentLookup::Match published;
     published.requestCode = int(NoticeReleaseViewController::kPublishRequest);
     published.listCode = 401;
     published.list = [](ServiceParam &param, const QJsonObject &) { param.setSize(20); };

@@ -37,7 +37,7 @@ void ProjectRegistration::registerWithHub()
 {
     // A project cut off before its answer: the member's own projects show
     // whether the server made it; an edit shows in the project itself.
-    OutboxSentLookup::Spec made;
+    OutboxSentLookup::Match made;
     made.listCode = 805;
     made.list = [](ServiceParam &param, const QJsonObject &) {
         param.put(QStringLiteral("btype"), QStringLiteral("12"));

@@ -27,7 +27,7 @@ void WeiboRegistration::registerWithHub()
 {
     // A post cut off before its answer: the member's own newest posts show
     // whether the server made it. (Kind 0 is shared; the request tells.)
-    OutboxSentLookup::Spec posted;
+    OutboxSentLookup::Match posted;
     posted.requestCode = int(WeiboPublishViewController::kPublishRequest);
     posted.listCode = 503;
     posted.list = [](ServiceParam &param, const QJsonObject &request) {

@@ -22,7 +22,7 @@ void WorkCycleRegistration::registerWithHub()
 {
     // A post cut off before its answer: the member's own newest posts show
     // whether the server made it.
-    OutboxSentLookup::Spec posted;
+    OutboxSentLookup::Match posted;
     posted.listCode = 1408;
     posted.list = [](ServiceParam &param, const QJsonObject &request) {
         param.put(QStringLiteral("oid"), OutboxSentLookup::textOf(request.value("mid")));

@@ -12,20 +12,20 @@ namespace {
 
 constexpr qint64 kSince = 1767225600000;  // 2026-01-01 00:00 UTC
 
-QJsonObject madeBy(const OutboxSentLookup::Spec &spec, const QJsonObject &item, const QJsonObject &request)
+QJsonObject madeBy(const OutboxSentLookup::Match &match, const QJsonObject &item, const QJsonObject &request)
 {
     PelmoMsgSenderModel entry;
     entry.sentAt = kSince;
-    return OutboxSentLookup::madeBy(spec, QJsonArray{item}, request, entry);
+    return OutboxSentLookup::madeBy(match, QJsonArray{item}, request, entry);
 }
 
 }  // namespace
 
 TEST(OutboxSentLookup, MatchesWhatWasSentMadeAfterTheSendBegan)
 {
-    OutboxSentLookup::Spec spec;
-    spec.same = {{QStringLiteral("title"), QStringLiteral("title")}, {QStringLiteral("aType"), QStringLiteral("aType")}};
-    spec.madeAt = QStringLiteral("gmtCreate");
+    OutboxSentLookup::Match match;
+    match.same = {{QStringLiteral("title"), QStringLiteral("title")}, {QStringLiteral("aType"), QStringLiteral("aType")}};
+    match.madeAt = QStringLiteral("gmtCreate");
     const QJsonObject request{{"title", "买书"}, {"aType", "1"}};
     const QString local = QDateTime::fromMSecsSinceEpoch(kSince + 5000).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     struct Case {
@@ -43,12 +43,12 @@ TEST(OutboxSentLookup, MatchesWhatWasSentMadeAfterTheSendBegan)
         {"no making time", {{"title", "买书"}, {"aType", "1"}}, false},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(!madeBy(spec, c.item, request).isEmpty(), c.made) << c.what;
+        EXPECT_EQ(!madeBy(match, c.item, request).isEmpty(), c.made) << c.what;
 }
 
 TEST(OutboxSentLookup, EditsShowInTheItemAndNotesAllowResolvedNames)
 {
-    const OutboxSentLookup::Spec edit =
+    const OutboxSentLookup::Match edit =
         OutboxSentLookup::shownIn(807, QStringLiteral("pjId"), {{QStringLiteral("title"), QStringLiteral("title")}});
     EXPECT_TRUE(edit.single);
     const QJsonObject request{{"pjId", "12"}, {"title", "新名字"}};
@@ -56,7 +56,7 @@ TEST(OutboxSentLookup, EditsShowInTheItemAndNotesAllowResolvedNames)
     EXPECT_TRUE(madeBy(edit, QJsonObject{{"pjId", "12"}, {"title", "旧名字"}}, request).isEmpty());
     EXPECT_TRUE(madeBy(edit, QJsonObject{{"pjId", "13"}, {"title", "新名字"}}, request).isEmpty());
 
-    const OutboxSentLookup::Spec note = OutboxSentLookup::noteAmong(703, QStringLiteral("tkId"));
+    const OutboxSentLookup::Match note = OutboxSentLookup::noteAmong(703, QStringLiteral("tkId"));
     const QString after = QString::number(kSince + 1000);
     EXPECT_FALSE(madeBy(note, QJsonObject{{"mid", "10001"}, {"content", "好的"}, {"cDate", after}},
                         QJsonObject{{"mid", "10001"}, {"content", "好的"}})

@@ -40,24 +40,24 @@ QJsonArray arrayOf(const QVariant &value)
     return QJsonArray::fromVariantList(value.toList());
 }
 
-QJsonArray itemsOf(const Spec &spec, const QVRResponsePtr &response)
+QJsonArray itemsOf(const Match &match, const QVRResponsePtr &response)
 {
     const auto *answer = dynamic_cast<const PelmoResponseModel *>(response.get());
     if (!answer)
         return {};
-    if (spec.objectList.isEmpty() && !spec.single)
+    if (match.objectList.isEmpty() && !match.single)
         return arrayOf(answer->list);
     QJsonObject object;
     if (answer->object.typeId() == QMetaType::QString)
         object = QJsonDocument::fromJson(answer->object.toString().toUtf8()).object();
     else
         object = QJsonObject::fromVariantMap(answer->object.toMap());
-    if (spec.single)
+    if (match.single)
         return object.isEmpty() ? QJsonArray() : QJsonArray{object};
-    return object.value(spec.objectList).toArray();
+    return object.value(match.objectList).toArray();
 }
 
-void lookUp(const Spec &spec, const std::shared_ptr<PelmoMsgSenderModel> &entry, const QJsonObject &request,
+void lookUp(const Match &match, const std::shared_ptr<PelmoMsgSenderModel> &entry, const QJsonObject &request,
             PelmoOutboxFailures::HeldAnswer done)
 {
     using PelmoOutboxFailures::Held;
@@ -67,13 +67,13 @@ void lookUp(const Spec &spec, const std::shared_ptr<PelmoMsgSenderModel> &entry,
         done(Held::Unknown, {});
         return;
     }
-    auto param = ServiceParam::param(spec.listCode, textOf(request.value("mCoId")));
-    if (spec.list)
-        spec.list(*param, request);
+    auto param = ServiceParam::param(match.listCode, textOf(request.value("mCoId")));
+    if (match.list)
+        match.list(*param, request);
     network->baseNetworkTask(
         param,
-        [spec, done, request, entry](const QVRResponsePtr &answer) {
-            const QJsonObject item = madeBy(spec, itemsOf(spec, answer), request, *entry);
+        [match, done, request, entry](const QVRResponsePtr &answer) {
+            const QJsonObject item = madeBy(match, itemsOf(match, answer), request, *entry);
             done(item.isEmpty() ? Held::No : Held::Yes, item);
         },
         [done](const QVRResponsePtr &) { done(Held::Unknown, {}); });
@@ -92,96 +92,96 @@ QString textOf(const QJsonValue &value)
     return value.toVariant().toString().trimmed();
 }
 
-QJsonObject madeBy(const Spec &spec, const QJsonArray &items, const QJsonObject &request,
+QJsonObject madeBy(const Match &match, const QJsonArray &items, const QJsonObject &request,
                    const PelmoMsgSenderModel &entry)
 {
     const qint64 since = entry.sentAt;
     for (const QJsonValue &v : items) {
         const QJsonObject item = v.toObject();
         bool same = true;
-        for (const auto &[asked, listed] : spec.same)
+        for (const auto &[asked, listed] : match.same)
             same = same && textOf(request.value(asked)) == textOf(item.value(listed));
         if (!same)
             continue;
-        if (!spec.madeAt.isEmpty() && timeOf(item.value(spec.madeAt)) < since - kClockSlackMs)
+        if (!match.madeAt.isEmpty() && timeOf(item.value(match.madeAt)) < since - kClockSlackMs)
             continue;
-        if (spec.also && !spec.also(item, request, entry))
+        if (match.also && !match.also(item, request, entry))
             continue;
         return item;
     }
     return {};
 }
 
-Spec shownIn(int detailCode, const QString &idField, QList<QPair<QString, QString>> same)
+Match shownIn(int detailCode, const QString &idField, QList<QPair<QString, QString>> same)
 {
-    Spec spec;
-    spec.listCode = detailCode;
-    spec.single = true;
-    spec.list = [idField](ServiceParam &param, const QJsonObject &request) {
+    Match match;
+    match.listCode = detailCode;
+    match.single = true;
+    match.list = [idField](ServiceParam &param, const QJsonObject &request) {
         param.put(idField, textOf(request.value(idField)));
     };
     same.prepend({idField, idField});
-    spec.same = std::move(same);
-    return spec;
+    match.same = std::move(same);
+    return match;
 }
 
-Spec fileAmong(int listCode, const QString &idField, const QString &madeAt)
+Match fileAmong(int listCode, const QString &idField, const QString &madeAt)
 {
-    Spec spec;
-    spec.listCode = listCode;
-    spec.list = [idField](ServiceParam &param, const QJsonObject &request) {
+    Match match;
+    match.listCode = listCode;
+    match.list = [idField](ServiceParam &param, const QJsonObject &request) {
         param.put(idField, textOf(request.value(idField)));
         param.setSize(20);
     };
-    spec.same = {{QStringLiteral("mid"), QStringLiteral("mid")}};
-    spec.madeAt = madeAt;
-    spec.also = [](const QJsonObject &file, const QJsonObject &, const PelmoMsgSenderModel &entry) {
+    match.same = {{QStringLiteral("mid"), QStringLiteral("mid")}};
+    match.madeAt = madeAt;
+    match.also = [](const QJsonObject &file, const QJsonObject &, const PelmoMsgSenderModel &entry) {
         const auto upload = entry.firstFile();
         return upload && textOf(file.value("name")) == upload->name.trimmed();
     };
-    return spec;
+    return match;
 }
 
-Spec noteAmong(int listCode, const QString &idField)
+Match noteAmong(int listCode, const QString &idField)
 {
-    Spec spec;
-    spec.listCode = listCode;
-    spec.list = [idField](ServiceParam &param, const QJsonObject &request) {
+    Match match;
+    match.listCode = listCode;
+    match.list = [idField](ServiceParam &param, const QJsonObject &request) {
         param.put(idField, textOf(request.value(idField)));
         param.put(QStringLiteral("prViewType"), QStringLiteral("2"));
         param.setSize(20);
     };
-    spec.same = {{QStringLiteral("mid"), QStringLiteral("mid")}};
-    spec.madeAt = QStringLiteral("cDate");
-    spec.also = [](const QJsonObject &note, const QJsonObject &request, const PelmoMsgSenderModel &) {
+    match.same = {{QStringLiteral("mid"), QStringLiteral("mid")}};
+    match.madeAt = QStringLiteral("cDate");
+    match.also = [](const QJsonObject &note, const QJsonObject &request, const PelmoMsgSenderModel &) {
         const QString sent = textOf(request.value("content"));
         return sent.contains(QLatin1Char('@')) || textOf(note.value("content")) == sent;
     };
-    return spec;
+    return match;
 }
 
-void install(qint64 kind, Spec spec)
+void install(qint64 kind, Match match)
 {
-    static QHash<qint64, QList<Spec>> specs;
-    QList<Spec> &ofKind = specs[kind];
+    static QHash<qint64, QList<Match>> matches;
+    QList<Match> &ofKind = matches[kind];
     ofKind.erase(std::remove_if(ofKind.begin(), ofKind.end(),
-                                [&spec](const Spec &known) { return known.requestCode == spec.requestCode; }),
+                                [&match](const Match &known) { return known.requestCode == match.requestCode; }),
                  ofKind.end());
-    ofKind.append(std::move(spec));
+    ofKind.append(std::move(match));
     PelmoOutboxFailures::setDeliveredCheck(
         kind, [kind](const std::shared_ptr<PelmoMsgSenderModel> &entry, PelmoOutboxFailures::HeldAnswer done) {
             using PelmoOutboxFailures::Held;
             const QJsonObject request = QJsonDocument::fromJson(entry->param.toUtf8()).object();
             const int code = textOf(request.value("itype")).toInt();
-            const QList<Spec> &known = specs[kind];
-            const auto spec = std::find_if(known.cbegin(), known.cend(), [code](const Spec &s) {
+            const QList<Match> &known = matches[kind];
+            const auto match = std::find_if(known.cbegin(), known.cend(), [code](const Match &s) {
                 return s.requestCode == 0 || s.requestCode == code;
             });
-            if (spec == known.cend()) {
+            if (match == known.cend()) {
                 done(Held::No, {});
                 return;
             }
-            lookUp(*spec, entry, request, std::move(done));
+            lookUp(*match, entry, request, std::move(done));
         });
 }
 

@@ -19,7 +19,7 @@ class ServiceParam;
 
 namespace OutboxSentLookup {
 
-struct Spec {
+struct Match {
     // The request the entry sent (its "itype"); 0 for any. A kind may send
     // several (a new item and an edit), each with a look-up of its own.
     int requestCode = 0;
@@ -45,26 +45,26 @@ struct Spec {
 // The look-up of an edit: the item the request names by `idField`, asked
 // for with `detailCode` under the same field, shows what was sent in
 // `same` (the id field included).
-Spec shownIn(int detailCode, const QString &idField, QList<QPair<QString, QString>> same);
+Match shownIn(int detailCode, const QString &idField, QList<QPair<QString, QString>> same);
 
 // The look-up of a file added to an item on its own: the item's files
 // (`listCode`, the item named by `idField`) hold one of the entry's file
 // name, added by the member after the send began (`madeAt`).
-Spec fileAmong(int listCode, const QString &idField, const QString &madeAt);
+Match fileAmong(int listCode, const QString &idField, const QString &madeAt);
 
 // The look-up of a progress note (or a reply to one) on an item: the
 // item's newest entries (`listCode`, the item named by `idField`) hold one
 // by the member with the text sent, made after the send began. Names the
 // server resolved from "@" may read otherwise than they were typed.
-Spec noteAmong(int listCode, const QString &idField);
+Match noteAmong(int listCode, const QString &idField);
 
-// Registers the spec as (part of) the kind's check with the outbox. An
-// entry of the kind whose request no spec names is taken as not held.
-void install(qint64 kind, Spec spec);
+// Registers the match as (part of) the kind's check with the outbox. An
+// entry of the kind whose request no match names is taken as not held.
+void install(qint64 kind, Match match);
 
 // The listed item the entry's request made, or an empty object; the entry's
 // sentAt is when the send began (ms since 1970).
-QJsonObject madeBy(const Spec &spec, const QJsonArray &items, const QJsonObject &request,
+QJsonObject madeBy(const Match &match, const QJsonArray &items, const QJsonObject &request,
                    const PelmoMsgSenderModel &entry);
 
 // A value as text: a whole number without its ".0", else the trimmed text.

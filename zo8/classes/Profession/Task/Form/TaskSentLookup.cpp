@@ -28,9 +28,9 @@ qint64 deadlineOf(const QJsonValue &value)
 
 void install()
 {
-    OutboxSentLookup::Spec spec;
-    spec.listCode = TaskArray::kListRequest;
-    spec.list = [](ServiceParam &param, const QJsonObject &request) {
+    OutboxSentLookup::Match match;
+    match.listCode = TaskArray::kListRequest;
+    match.list = [](ServiceParam &param, const QJsonObject &request) {
         param.put(QStringLiteral("page"), QStringLiteral("1"));
         param.setSize(kNewest);
         param.put(QStringLiteral("btype"), QStringLiteral("2"));
@@ -43,15 +43,15 @@ void install()
             param.put(QStringLiteral("prId"), parent);
         }
     };
-    spec.same = {{QStringLiteral("title"), QStringLiteral("title")}, {QStringLiteral("prin"), QStringLiteral("prinId")}};
-    spec.madeAt = QStringLiteral("cDate");
-    spec.also = [](const QJsonObject &task, const QJsonObject &request, const PelmoMsgSenderModel &) {
+    match.same = {{QStringLiteral("title"), QStringLiteral("title")}, {QStringLiteral("prin"), QStringLiteral("prinId")}};
+    match.madeAt = QStringLiteral("cDate");
+    match.also = [](const QJsonObject &task, const QJsonObject &request, const PelmoMsgSenderModel &) {
         return deadlineOf(task.value("eDate")) == deadlineOf(request.value("eDate"));
     };
-    OutboxSentLookup::install(TaskNewOrEditViewController::kNewMsgType, spec);
+    OutboxSentLookup::install(TaskNewOrEditViewController::kNewMsgType, match);
 
     // An edit shows in the task itself.
-    OutboxSentLookup::Spec edited =
+    OutboxSentLookup::Match edited =
         OutboxSentLookup::shownIn(702, QStringLiteral("tkId"), {{QStringLiteral("title"), QStringLiteral("title")}});
     edited.also = [](const QJsonObject &task, const QJsonObject &request, const PelmoMsgSenderModel &) {
         return deadlineOf(task.value("eDate")) == deadlineOf(request.value("eDate"));
