@@ -4,6 +4,7 @@
 
 #include "EnvelopeBuilder.h"
 #include "FakeGateway.h"
+#include "GatewayLogin.h"
 #include "GatewayCrm.h"
 #include "HttpProbe.h"
 #include "SourceTree.h"
@@ -38,7 +39,7 @@ protected:
     {
         Pairs pairs{{"itype", "1501"}, {"mCoId", coId}, {"mid", mid}, {"s", "2"}, {"version", "5.32"}};
         pairs += extra;
-        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, gateway.sessionKey(mid))).json();
+        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, loggedInKey(gateway, mid))).json();
     }
     // Every client of one answer, all pages of 100.
     static QList<QJsonObject> rows(const QJsonObject &answer)
@@ -197,7 +198,7 @@ TEST_F(GatewayCrmTest, CreatedAndDeletedClientsOutliveARestart)
     auto post = [&](const Pairs &extra) {
         Pairs pairs{{"mCoId", "20001"}, {"mid", kZhang}, {"s", "2"}, {"version", "5.32"}};
         pairs += extra;
-        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, gateway.sessionKey(kZhang))).json();
+        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, loggedInKey(gateway, kZhang))).json();
     };
     const QJsonObject made = post({{"itype", "1500"},
                                    {"customer", R"({"customerName":"重启客户","busiStatus":"2"})"},
