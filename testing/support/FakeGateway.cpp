@@ -83,6 +83,7 @@ struct FakeGateway::Private {
         bool stalled = false;
         qint64 stallAfter = 0;
         QByteArray disposition;  // pages only
+        QString shows;           // pages only: the file key whose view right it needs
     };
 
     mutable std::mutex mutex;
@@ -155,8 +156,8 @@ struct FakeGateway::Private {
         return false;
     }
 
-    // Empty when mid may fetch key, else why not.
-    QString fileRefusal(const QString &mid, const QString &key) const
+    // Empty when mid may fetch key (download) or look at it, else why not.
+    QString fileRefusal(const QString &mid, const QString &key, bool download) const
     {
         QList<FileGuard> all;
         {
@@ -164,7 +165,7 @@ struct FakeGateway::Private {
             all = guards;
         }
         for (const FileGuard &guard : std::as_const(all)) {
-            const QString why = guard(mid, key);
+            const QString why = guard(mid, key, download);
             if (!why.isEmpty())
                 return why;
         }
@@ -448,11 +449,10 @@ struct FakeGateway::Private {
             const QString session = keyFor(mid);
             if (r.itype < 300 || session.isEmpty())
                 return failureObject(QStringLiteral("请先登录"));
-            const QString why = fileRefusal(mid, key);
+            const QString why = fileRefusal(mid, key, true);
             if (!why.isEmpty())
                 return failureObject(why);
-            url += QStringLiteral("?mid=%1&t=%2").arg(QString::fromLatin1(QUrl::toPercentEncoding(mid)),
-                                                      downloadProof(session, key));
+            url += proofQuery(mid, session, key);
             if (r.pairs.contains(QStringLiteral("th")))
                 url += QStringLiteral("&th=") + QString::fromLatin1(QUrl::toPercentEncoding(r.value(QStringLiteral("th"))));
         } else if (r.pairs.contains(QStringLiteral("th"))) {
@@ -479,11 +479,17 @@ struct FakeGateway::Private {
             if (found)
                 f = pages.value(path);
         }
-        r.status = found ? 200 : 404;
+        const QString refused = found && !f.shows.isEmpty() ? sessionRefusal(req, path, f.shows, false) : QString();
+        r.status = !found ? 404 : refused.isEmpty() ? 200 : 403;
+        r.error = refused;
         record(r);
         if (!found) {
             res.status = 404;
             res.set_content("not found", "text/plain");
+            return;
+        }
+        if (!refused.isEmpty()) {
+            send(res, GatewayResponse::json(failureObject(refused), 403));
             return;
         }
         res.status = 200;
@@ -492,10 +498,17 @@ struct FakeGateway::Private {
         res.set_content(std::string(f.data.constData(), size_t(f.data.size())), f.contentType.toStdString());
     }
 
-    // Empty when the download may go on: without a world every file is
-    // served; with one, only an address from the member's own lookup, while
-    // his session lasts and his right holds.
-    QString downloadRefusal(const httplib::Request &req, const QString &path) const
+    static QString proofQuery(const QString &mid, const QString &session, const QString &subject)
+    {
+        return QStringLiteral("?mid=%1&t=%2").arg(QString::fromLatin1(QUrl::toPercentEncoding(mid)),
+                                                  downloadProof(session, subject));
+    }
+
+    // Empty when the request may be served: without a world everything is;
+    // with one, only an address given to the member for this subject (a
+    // file key, a page path), while his session lasts and his right on the
+    // file holds.
+    QString sessionRefusal(const httplib::Request &req, const QString &subject, const QString &key, bool download) const
     {
         {
             std::lock_guard lock(mutex);
@@ -505,9 +518,9 @@ struct FakeGateway::Private {
         const QString mid = qs(req.get_param_value("mid"));
         const QString proof = qs(req.get_param_value("t"));
         const QString session = mid.isEmpty() ? QString() : keyFor(mid);
-        if (session.isEmpty() || proof.isEmpty() || proof != downloadProof(session, path))
-            return QStringLiteral("no session for %1").arg(path);
-        return fileRefusal(mid, path);
+        if (session.isEmpty() || proof.isEmpty() || proof != downloadProof(session, subject))
+            return QStringLiteral("no session for %1").arg(subject);
+        return fileRefusal(mid, key, download);
     }
 
     void download(const httplib::Request &req, httplib::Response &res)
@@ -532,7 +545,7 @@ struct FakeGateway::Private {
             send(res, GatewayResponse::json(failureObject(r.error), 404));
             return;
         }
-        const QString refused = downloadRefusal(req, path);
+        const QString refused = sessionRefusal(req, path, path, true);
         if (!refused.isEmpty()) {
             r.status = 403;
             r.error = refused;
@@ -767,6 +780,23 @@ void FakeGateway::addFileGuard(FileGuard guard)
     d->guards.append(std::move(guard));
 }
 
+QString FakeGateway::fileRefusal(const QString &mid, const QString &key, bool download) const
+{
+    return d->fileRefusal(mid, key, download);
+}
+
+QString FakeGateway::sessionAddress(const QString &mid, const QString &path) const
+{
+    const QString address = d->baseUrl() + path.mid(path.startsWith(QLatin1Char('/')) ? 1 : 0);
+    {
+        std::lock_guard lock(d->mutex);
+        if (!d->guardFiles)
+            return address;
+    }
+    const QString session = d->keyFor(mid);
+    return session.isEmpty() ? QString() : address + Private::proofQuery(mid, session, path);
+}
+
 QString FakeGateway::sessionKey(const QString &mid) const
 {
     return d->keyFor(mid);
@@ -793,6 +823,17 @@ QByteArray FakeGateway::file(const QString &path) const
 QString FakeGateway::fileUrl(const QString &path) const
 {
     return d->fileUrl(path);
+}
+
+QString FakeGateway::fileUrl(const QString &path, const QString &mid) const
+{
+    {
+        std::lock_guard lock(d->mutex);
+        if (!d->guardFiles)
+            return d->fileUrl(path);
+    }
+    const QString session = d->keyFor(mid);
+    return session.isEmpty() ? QString() : d->fileUrl(path) + Private::proofQuery(mid, session, path);
 }
 
 void FakeGateway::failDownload(const QString &path, int status)
@@ -828,11 +869,12 @@ void FakeGateway::clearDownloadFault(const QString &path)
 }
 
 void FakeGateway::addPage(const QString &path, const QByteArray &data, const QString &contentType,
-                          const QByteArray &contentDisposition)
+                          const QByteArray &contentDisposition, const QString &shows)
 {
     std::lock_guard lock(d->mutex);
     Private::File f{data, contentType};
     f.disposition = contentDisposition;
+    f.shows = shows;
     d->pages.insert(path, f);
 }
 

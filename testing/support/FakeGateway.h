@@ -43,8 +43,9 @@ public:
     using JsonHandler = std::function<QJsonObject(const GatewayRequest &)>;
     using RawHandler = std::function<GatewayResponse(const GatewayRequest &)>;
     using Observer = std::function<void(const GatewayRequest &)>;
-    // Empty when the member may fetch the file of that key, else why not.
-    using FileGuard = std::function<QString(const QString &mid, const QString &key)>;
+    // Empty when the member may fetch the file of that key (download) or
+    // look at it (a preview), else why not.
+    using FileGuard = std::function<QString(const QString &mid, const QString &key, bool download)>;
 
     FakeGateway();
     ~FakeGateway();  // stops
@@ -95,8 +96,13 @@ public:
     QString startSession(const QString &mid);
     void endSession(const QString &mid);
 
-    // Rights on files, asked at each file-address lookup and download.
+    // Rights on files, asked at each file-address lookup, download and
+    // preview; fileRefusal() asks them all.
     void addFileGuard(FileGuard guard);
+    QString fileRefusal(const QString &mid, const QString &key, bool download) const;
+    // The address of a plain page ("/preview/..."), for the member: with a
+    // world it holds his session as a file address does; empty without one.
+    QString sessionAddress(const QString &mid, const QString &path) const;
 
     // Files served under "/files/<path>" (Range requests answer 206).
     void addFile(const QString &path, const QByteArray &data,
@@ -104,6 +110,9 @@ public:
     bool hasFile(const QString &path) const;
     QByteArray file(const QString &path) const;
     QString fileUrl(const QString &path) const;  // the download address
+    // The address the member's lookup answers: with a world it holds his
+    // session (empty without one).
+    QString fileUrl(const QString &path, const QString &mid) const;
     // Faults of a download: fail answers the status at once; stall sends the
     // bytes before afterBytes (counted from the file's start) and then holds
     // the connection until clearDownloadFault() (the transfer goes on) or
@@ -114,9 +123,11 @@ public:
 
     // Plain pages "GET <path>" (an exact path such as "/m/g.html"), with
     // their content type and, when given, a Content-Disposition header.
-    // Recorded with endpoint "page".
+    // Recorded with endpoint "page". A page that shows a file (`shows`, its
+    // key) needs, with a world, an address from sessionAddress() and the
+    // member's view right on that file.
     void addPage(const QString &path, const QByteArray &data, const QString &contentType,
-                 const QByteArray &contentDisposition = QByteArray());
+                 const QByteArray &contentDisposition = QByteArray(), const QString &shows = QString());
 
     // Plain loopback routes "GET|POST /local/<name>" (name: letters, digits,
     // "_") for controls of test support classes; the query and form values

@@ -236,9 +236,13 @@ struct GatewayFileSystem::State {
     // company file he may see and download.
     bool mayHave(const QString &mid, const Entry &e) const
     {
+        return maySee(mid, e) && (!e.owner.isEmpty() || mayDownload(mid, e.parent));
+    }
+    bool maySee(const QString &mid, const Entry &e) const
+    {
         if (!e.owner.isEmpty())
             return e.owner == mid;
-        return members.contains(mid) && mayView(mid, e.parent) && mayDownload(mid, e.parent);
+        return members.contains(mid) && mayView(mid, e.parent);
     }
     Standing standingOf(const QString &mid, qint64 folder) const
     {
@@ -954,18 +958,21 @@ void GatewayFileSystem::install()
         }
     }
     // A file kept in the tree (deleted ones too) goes only to a member who
-    // may have it through one of its entries; other files are not ours.
-    m_gateway.addFileGuard([state](const QString &mid, const QString &key) {
+    // may have it (or, for a look, see it) through one of its entries; other
+    // files are not ours.
+    m_gateway.addFileGuard([state](const QString &mid, const QString &key, bool download) {
         std::lock_guard lock(state->mutex);
         bool filed = false;
         for (const State::Entry &e : std::as_const(state->entries)) {
             if (e.folder || e.file.value("url").toString() != key)
                 continue;
-            if (state->mayHave(mid, e))
+            if (download ? state->mayHave(mid, e) : state->maySee(mid, e))
                 return QString();
             filed = true;
         }
-        return filed ? QStringLiteral("没有下载权限") : QString();
+        if (!filed)
+            return QString();
+        return download ? QStringLiteral("没有下载权限") : QStringLiteral("没有查看权限");
     });
     GatewayMessages *messages = m_messages;
     // Reading the tree or the rights first applies the due scheduled changes.

@@ -7,7 +7,10 @@
 #include "FakeGateway.h"
 #include "GatewayAccount.h"
 #include "GatewayFileSystem.h"
+#include "GatewayFiles.h"
+#include "GatewayLogin.h"
 #include "GatewayMessages.h"
+#include "GatewayOutbox.h"
 #include "GatewayTasks.h"
 #include "GatewayWorld.h"
 #include "HttpProbe.h"
@@ -38,6 +41,10 @@ struct SessionWorld {
         messages->install();
         tasks = std::make_unique<GatewayTasks>(gateway, *messages);
         tasks->install();
+        outbox = std::make_unique<GatewayOutbox>(gateway);
+        outbox->install();
+        files = std::make_unique<GatewayFiles>(gateway, *outbox);
+        files->install();
         fileSystem = std::make_unique<GatewayFileSystem>(gateway);
         fileSystem->useMessages(*messages);
         fileSystem->install();
@@ -78,6 +85,8 @@ struct SessionWorld {
     std::unique_ptr<GatewayAccount> account;
     std::unique_ptr<GatewayMessages> messages;
     std::unique_ptr<GatewayTasks> tasks;
+    std::unique_ptr<GatewayOutbox> outbox;
+    std::unique_ptr<GatewayFiles> files;
     std::unique_ptr<GatewayFileSystem> fileSystem;
 };
 
@@ -266,4 +275,43 @@ TEST(GatewaySessionsTest, RightsChangeIsToldOnlyToThoseWhoStillSeeTheFolder)
 
     EXPECT_EQ(int(world.messages->inbox(kSessionsLina).size()), linaBefore);
     EXPECT_EQ(int(world.messages->inbox(kSessionsWang).size()), wangBefore + 1);
+}
+
+// The online preview (2400) of a file: only for one who may see the file,
+// and its page only through the address given to him.
+TEST(GatewaySessionsTest, APreviewShowsOnlyToOneWhoMaySeeTheFile)
+{
+    SessionWorld world;
+    ASSERT_TRUE(world.ok);
+    const QString colleague = generatedColleague(world.gateway.world());
+    const QString secret = QStringLiteral("zo/finance/notes.txt");
+    const QString page = world.gateway.baseUrl() + QStringLiteral("preview/") + secret + QStringLiteral(".html");
+    EXPECT_EQ(world.http.get(page).status, 403) << "no session shown";
+
+    struct Row {
+        const char *name;
+        QString mid;
+        bool shown;
+    };
+    const QList<Row> rows{
+        {"lina, who may see the secret folder (not download)", kSessionsLina, true},
+        {"a colleague the secret folder does not name", colleague, false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QJsonObject answer =
+            world.ask(2400, row.mid, loggedInKey(world.gateway, row.mid), {{"fileUrl", secret}}).json();
+        if (!row.shown) {
+            EXPECT_LT(answer.value("ret").toInt(), 0);
+            continue;
+        }
+        ASSERT_EQ(answer.value("ret").toInt(), 0);
+        const QString address = answer.value("object").toString();
+        const HttpResult shown = world.http.get(address);
+        EXPECT_EQ(shown.status, 200);
+        EXPECT_TRUE(shown.body.contains("notes.txt"));
+        // Her address ends with her session.
+        world.gateway.endSession(row.mid);
+        EXPECT_EQ(world.http.get(address).status, 403);
+    }
 }
