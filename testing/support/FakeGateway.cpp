@@ -500,7 +500,8 @@ struct FakeGateway::Private {
 
     static QString proofQuery(const QString &mid, const QString &session, const QString &subject)
     {
-        return QStringLiteral("?mid=%1&t=%2").arg(QString::fromLatin1(QUrl::toPercentEncoding(mid)),
+        // "token": the client's log redaction masks it wherever an address is logged.
+        return QStringLiteral("?mid=%1&token=%2").arg(QString::fromLatin1(QUrl::toPercentEncoding(mid)),
                                                   downloadProof(session, subject));
     }
 
@@ -516,7 +517,7 @@ struct FakeGateway::Private {
                 return QString();
         }
         const QString mid = qs(req.get_param_value("mid"));
-        const QString proof = qs(req.get_param_value("t"));
+        const QString proof = qs(req.get_param_value("token"));
         const QString session = mid.isEmpty() ? QString() : keyFor(mid);
         if (session.isEmpty() || proof.isEmpty() || proof != downloadProof(session, subject))
             return QStringLiteral("no session for %1").arg(subject);

@@ -19,7 +19,7 @@
 //
 // With a world loaded, files are served only through the addresses that
 // fileUrl.do gives to a lookup signed with the member's session key: each
-// holds that session ("mid", "t") and works while it lasts and while every
+// holds that session ("mid", "token") and works while it lasts and while every
 // file guard lets him have the file.
 //
 // Handlers and the observer run on the server's worker threads, never on
