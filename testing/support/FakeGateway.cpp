@@ -3,6 +3,7 @@
 #include "GatewayEnvelope.h"
 #include "GatewayWorld.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +11,8 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QMap>
+#include <QRandomGenerator>
+#include <QSet>
 #include <QUrl>
 
 #include "LoopbackHttp.h"
@@ -52,6 +55,24 @@ QString fileTypeCode(const QString &mime)
     return QStringLiteral("4");
 }
 
+// 128 random bits in hex: session keys and upload folders nobody can guess.
+QString randomToken()
+{
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(words), sizeof words).toHex());
+}
+
+// The proof in a download address that the lookup was signed by this
+// session: it ends with the session and names one file only.
+QString downloadProof(const QString &sessionKey, const QString &key)
+{
+    const QByteArray text = (sessionKey + QLatin1Char('\n') + key).toUtf8();
+    return QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex().left(32));
+}
+
+constexpr qsizetype kReplacedKept = 8;  // replaced keys remembered per member
+
 } // namespace
 
 struct FakeGateway::Private {
@@ -62,6 +83,7 @@ struct FakeGateway::Private {
         bool stalled = false;
         qint64 stallAfter = 0;
         QByteArray disposition = {};  // pages only
+        QString shows = {};           // pages only: the file key whose view right it needs
     };
 
     mutable std::mutex mutex;
@@ -81,12 +103,16 @@ struct FakeGateway::Private {
     RawHandler fileUrlHandler;
     QString defaultKey;
     QHash<QString, QString> keys;  // member id -> session key
+    // Keys replaced by the member's login elsewhere, newest last: they are
+    // told so (-19) rather than refused as unknown.
+    QHash<QString, QStringList> replaced;
+    bool guardFiles = false;  // downloads need a session's address (a world)
+    QList<FileGuard> guards;
     QHash<QString, File> files;
     QHash<QString, File> pages;  // plain GET paths (web pages, scripts)
     GatewayWorld world;
     QList<GatewayRequest> requests;
     Observer observer;
-    quint64 uploads = 0;
     QString uploadFolder;
     QString videoStill;  // key of the still a video upload is answered with
 
@@ -99,6 +125,51 @@ struct FakeGateway::Private {
     {
         std::lock_guard lock(mutex);
         return keys.contains(mid) ? keys.value(mid) : defaultKey;
+    }
+
+    // Under the lock: mid's key becomes key; the one it replaces is kept as
+    // replaced.
+    void setKeyLocked(const QString &mid, const QString &key)
+    {
+        const QString old = keys.value(mid);
+        if (!old.isEmpty() && old != key) {
+            QStringList &gone = replaced[mid];
+            gone.append(old);
+            while (gone.size() > kReplacedKept)
+                gone.removeFirst();
+        }
+        keys.insert(mid, key);
+    }
+
+    bool wasReplaced(const GatewayEnvelope::Decoded &decoded) const
+    {
+        QStringList gone;
+        {
+            std::lock_guard lock(mutex);
+            gone = replaced.value(decoded.pairs.value(QStringLiteral("mid")));
+        }
+        QString ignored;
+        for (const QString &key : std::as_const(gone)) {
+            if (GatewayEnvelope::verify(decoded, key, &ignored))
+                return true;
+        }
+        return false;
+    }
+
+    // Empty when mid may fetch key (download) or look at it, else why not.
+    QString fileRefusal(const QString &mid, const QString &key, bool download) const
+    {
+        QList<FileGuard> all;
+        {
+            std::lock_guard lock(mutex);
+            all = guards;
+        }
+        for (const FileGuard &guard : std::as_const(all)) {
+            const QString why = guard(mid, key, download);
+            if (!why.isEmpty())
+                return why;
+        }
+        return QString();
     }
 
     QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/").arg(port.load()); }
@@ -155,9 +226,24 @@ struct FakeGateway::Private {
             return false;
         }
         QString why;
-        if (!GatewayEnvelope::verify(decoded, keyFor(decoded.pairs.value(QStringLiteral("mid"))), &why)) {
-            // From code 300 on the signature holds the session key: a refusal
-            // there means the session is not (or no longer) known, 401.
+        const QString key = keyFor(decoded.pairs.value(QStringLiteral("mid")));
+        // From code 300 on the signature holds the session key; without one
+        // the member has no session, whatever the signature says.
+        if (decoded.itype >= 300 && key.isEmpty()) {
+            refuse(r, res, QStringLiteral("no session for request code %1").arg(decoded.itype), 401);
+            return false;
+        }
+        if (!GatewayEnvelope::verify(decoded, key, &why)) {
+            if (decoded.itype >= 300 && wasReplaced(decoded)) {
+                // The member has logged in elsewhere since.
+                r.error = QStringLiteral("session replaced by a later login");
+                r.status = 200;
+                record(r);
+                send(res, GatewayResponse::json(QJsonObject{{QStringLiteral("ret"), -19},
+                                                            {QStringLiteral("msg"), QStringLiteral("你的帐号在别处登录")}}));
+                return false;
+            }
+            // A refusal there means the session is not (or no longer) known, 401.
             refuse(r, res, why, decoded.itype >= 300 ? 401 : 400);
             return false;
         }
@@ -298,11 +384,12 @@ struct FakeGateway::Private {
             if (part.fileName.isEmpty())
                 continue;
             QString key;
+            QString folder;
             {
-                std::lock_guard lock(mutex);
-                const quint64 n = ++uploads;
                 const QString base = QFileInfo(part.fileName).fileName();
-                key = QStringLiteral("uploads/%1/%2").arg(n).arg(base.isEmpty() ? QStringLiteral("file") : base);
+                folder = randomToken();
+                key = QStringLiteral("uploads/%1/%2").arg(folder, base.isEmpty() ? QStringLiteral("file") : base);
+                std::lock_guard lock(mutex);
                 files.insert(key, File{part.data, part.contentType});
                 keepLocked(key, part.data);
             }
@@ -318,7 +405,7 @@ struct FakeGateway::Private {
             if (part.contentType.contains(QLatin1String("video"))) {
                 std::lock_guard lock(mutex);
                 if (files.contains(videoStill)) {
-                    const QString still = QStringLiteral("uploads/%1/still.jpg").arg(uploads);
+                    const QString still = QStringLiteral("uploads/%1/still.jpg").arg(folder);
                     files.insert(still, files.value(videoStill));
                     keepLocked(still, files.value(videoStill).data);
                     object.insert(QStringLiteral("preFileId"), still);
@@ -346,15 +433,31 @@ struct FakeGateway::Private {
     {
         const QString key = r.value(QStringLiteral("urls"));
         File f;
+        bool guarded = false;
         {
             std::lock_guard lock(mutex);
             if (!files.contains(key))
                 return failureObject(QStringLiteral("no file for key %1").arg(key));
             f = files.value(key);
+            guarded = guardFiles;
         }
         QString url = fileUrl(key);
-        if (r.pairs.contains(QStringLiteral("th")))
+        if (guarded) {
+            // Only a lookup signed with the session key (from code 300 on)
+            // shows whose it is; the address it gives holds that session.
+            const QString mid = r.value(QStringLiteral("mid"));
+            const QString session = keyFor(mid);
+            if (r.itype < 300 || session.isEmpty())
+                return failureObject(QStringLiteral("请先登录"));
+            const QString why = fileRefusal(mid, key, true);
+            if (!why.isEmpty())
+                return failureObject(why);
+            url += proofQuery(mid, session, key);
+            if (r.pairs.contains(QStringLiteral("th")))
+                url += QStringLiteral("&th=") + QString::fromLatin1(QUrl::toPercentEncoding(r.value(QStringLiteral("th"))));
+        } else if (r.pairs.contains(QStringLiteral("th"))) {
             url += QStringLiteral("&th=") + r.value(QStringLiteral("th"));
+        }
         const QJsonObject object{
             {QStringLiteral("id"), key},
             {QStringLiteral("url"), url},
@@ -376,17 +479,49 @@ struct FakeGateway::Private {
             if (found)
                 f = pages.value(path);
         }
-        r.status = found ? 200 : 404;
+        const QString refused = found && !f.shows.isEmpty() ? sessionRefusal(req, path, f.shows, false) : QString();
+        r.status = !found ? 404 : refused.isEmpty() ? 200 : 403;
+        r.error = refused;
         record(r);
         if (!found) {
             res.status = 404;
             res.set_content("not found", "text/plain");
             return;
         }
+        if (!refused.isEmpty()) {
+            send(res, GatewayResponse::json(failureObject(refused), 403));
+            return;
+        }
         res.status = 200;
         if (!f.disposition.isEmpty())
             res.set_header("Content-Disposition", f.disposition.constData());
         res.set_content(std::string(f.data.constData(), size_t(f.data.size())), f.contentType.toStdString());
+    }
+
+    static QString proofQuery(const QString &mid, const QString &session, const QString &subject)
+    {
+        // "token": the client's log redaction masks it wherever an address is logged.
+        return QStringLiteral("?mid=%1&token=%2").arg(QString::fromLatin1(QUrl::toPercentEncoding(mid)),
+                                                  downloadProof(session, subject));
+    }
+
+    // Empty when the request may be served: without a world everything is;
+    // with one, only an address given to the member for this subject (a
+    // file key, a page path), while his session lasts and his right on the
+    // file holds.
+    QString sessionRefusal(const httplib::Request &req, const QString &subject, const QString &key, bool download) const
+    {
+        {
+            std::lock_guard lock(mutex);
+            if (!guardFiles)
+                return QString();
+        }
+        const QString mid = qs(req.get_param_value("mid"));
+        const QString proof = qs(req.get_param_value("token"));
+        const QString session = mid.isEmpty() ? QString() : keyFor(mid);
+        if (session.isEmpty() || proof.isEmpty() || proof != downloadProof(session, subject))
+            return QStringLiteral("no session for %1").arg(subject);
+        return fileRefusal(mid, key, download);
     }
 
     void download(const httplib::Request &req, httplib::Response &res)
@@ -409,6 +544,14 @@ struct FakeGateway::Private {
             r.error = QStringLiteral("no file %1").arg(path);
             record(r);
             send(res, GatewayResponse::json(failureObject(r.error), 404));
+            return;
+        }
+        const QString refused = sessionRefusal(req, path, path, true);
+        if (!refused.isEmpty()) {
+            r.status = 403;
+            r.error = refused;
+            record(r);
+            send(res, GatewayResponse::json(failureObject(refused), 403));
             return;
         }
         if (f.failStatus) {
@@ -601,7 +744,44 @@ void FakeGateway::setSessionKey(const QString &key)
 void FakeGateway::setSessionKey(const QString &mid, const QString &key)
 {
     std::lock_guard lock(d->mutex);
-    d->keys.insert(mid, key);
+    d->setKeyLocked(mid, key);
+}
+
+QString FakeGateway::startSession(const QString &mid)
+{
+    const QString key = randomToken();
+    std::lock_guard lock(d->mutex);
+    d->setKeyLocked(mid, key);
+    return key;
+}
+
+void FakeGateway::endSession(const QString &mid)
+{
+    std::lock_guard lock(d->mutex);
+    d->keys.remove(mid);
+}
+
+void FakeGateway::addFileGuard(FileGuard guard)
+{
+    std::lock_guard lock(d->mutex);
+    d->guards.append(std::move(guard));
+}
+
+QString FakeGateway::fileRefusal(const QString &mid, const QString &key, bool download) const
+{
+    return d->fileRefusal(mid, key, download);
+}
+
+QString FakeGateway::sessionAddress(const QString &mid, const QString &path) const
+{
+    const QString address = d->baseUrl() + path.mid(path.startsWith(QLatin1Char('/')) ? 1 : 0);
+    {
+        std::lock_guard lock(d->mutex);
+        if (!d->guardFiles)
+            return address;
+    }
+    const QString session = d->keyFor(mid);
+    return session.isEmpty() ? QString() : address + Private::proofQuery(mid, session, path);
 }
 
 QString FakeGateway::sessionKey(const QString &mid) const
@@ -630,6 +810,17 @@ QByteArray FakeGateway::file(const QString &path) const
 QString FakeGateway::fileUrl(const QString &path) const
 {
     return d->fileUrl(path);
+}
+
+QString FakeGateway::fileUrl(const QString &path, const QString &mid) const
+{
+    {
+        std::lock_guard lock(d->mutex);
+        if (!d->guardFiles)
+            return d->fileUrl(path);
+    }
+    const QString session = d->keyFor(mid);
+    return session.isEmpty() ? QString() : d->fileUrl(path) + Private::proofQuery(mid, session, path);
 }
 
 void FakeGateway::failDownload(const QString &path, int status)
@@ -665,11 +856,12 @@ void FakeGateway::clearDownloadFault(const QString &path)
 }
 
 void FakeGateway::addPage(const QString &path, const QByteArray &data, const QString &contentType,
-                          const QByteArray &contentDisposition)
+                          const QByteArray &contentDisposition, const QString &shows)
 {
     std::lock_guard lock(d->mutex);
     Private::File f{data, contentType};
     f.disposition = contentDisposition;
+    f.shows = shows;
     d->pages.insert(path, f);
 }
 
@@ -718,7 +910,7 @@ bool FakeGateway::loadWorld(const QString &path, QString *error)
         const QJsonObject out = world.login(r, &mid, &key);
         if (!mid.isEmpty()) {
             std::lock_guard lock(p->mutex);
-            p->keys.insert(mid, key);
+            p->setKeyLocked(mid, key);
         }
         return out;
     });
@@ -731,6 +923,7 @@ bool FakeGateway::loadWorld(const QString &path, QString *error)
     }
     std::lock_guard lock(d->mutex);
     d->world = world;
+    d->guardFiles = true;
     return true;
 }
 
@@ -828,13 +1021,16 @@ QJsonObject FakeGateway::saveState() const
     QJsonObject sessions;
     for (auto it = d->keys.cbegin(); it != d->keys.cend(); ++it)
         sessions.insert(it.key(), it.value());
+    QJsonObject replaced;
+    for (auto it = d->replaced.cbegin(); it != d->replaced.cend(); ++it)
+        replaced.insert(it.key(), QJsonArray::fromStringList(it.value()));
     QJsonArray uploaded;
     for (auto it = d->files.cbegin(); it != d->files.cend(); ++it) {
         if (it.key().startsWith(QLatin1String("uploads/")))
             uploaded.append(QJsonObject{{QStringLiteral("key"), it.key()}, {QStringLiteral("mime"), it->contentType}});
     }
     return QJsonObject{{QStringLiteral("sessions"), sessions},
-                       {QStringLiteral("uploads"), QString::number(d->uploads)},
+                       {QStringLiteral("replacedSessions"), replaced},
                        {QStringLiteral("uploaded"), uploaded}};
 }
 
@@ -842,14 +1038,24 @@ void FakeGateway::restoreState(const QJsonObject &state)
 {
     std::lock_guard lock(d->mutex);
     const QJsonObject sessions = state.value(QStringLiteral("sessions")).toObject();
-    for (auto it = sessions.begin(); it != sessions.end(); ++it)
-        d->keys.insert(it.key(), it.value().toString());
-    d->uploads = std::max<quint64>(d->uploads, state.value(QStringLiteral("uploads")).toString().toULongLong());
+    for (auto it = sessions.begin(); it != sessions.end(); ++it) {
+        if (!it.value().toString().isEmpty())
+            d->keys.insert(it.key(), it.value().toString());
+    }
+    const QJsonObject replaced = state.value(QStringLiteral("replacedSessions")).toObject();
+    for (auto it = replaced.begin(); it != replaced.end(); ++it) {
+        QStringList gone;
+        for (const QJsonValue &key : it.value().toArray()) {
+            if (!key.toString().isEmpty())
+                gone.append(key.toString());
+        }
+        d->replaced.insert(it.key(), gone.mid(qMax<qsizetype>(0, gone.size() - kReplacedKept)));
+    }
     if (d->uploadFolder.isEmpty())
         return;
     for (const QJsonValue &v : state.value(QStringLiteral("uploaded")).toArray()) {
         const QString key = v.toObject().value(QStringLiteral("key")).toString();
-        // Keys are ours ("uploads/N/name"); one that climbs out is skipped.
+        // Keys are ours ("uploads/<token>/name"); one that climbs out is skipped.
         if (!key.startsWith(QLatin1String("uploads/")) || key.contains(QLatin1String("..")))
             continue;
         QFile in(d->uploadFolder + QLatin1Char('/') + key);

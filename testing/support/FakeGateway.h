@@ -13,7 +13,14 @@
 //
 // A malformed envelope answers 400; a signature that does not hold the
 // member's session key (request codes from 300 on) answers 401, as the
-// session is unknown or over.
+// session is unknown or over (a member without a key has none, whatever he
+// signs with); one that holds a key his later login replaced answers
+// {"ret": -19}.
+//
+// With a world loaded, files are served only through the addresses that
+// fileUrl.do gives to a lookup signed with the member's session key: each
+// holds that session ("mid", "token") and works while it lasts and while every
+// file guard lets him have the file.
 //
 // Handlers and the observer run on the server's worker threads, never on
 // the test's main thread: they must not touch widgets or the client's
@@ -36,6 +43,9 @@ public:
     using JsonHandler = std::function<QJsonObject(const GatewayRequest &)>;
     using RawHandler = std::function<GatewayResponse(const GatewayRequest &)>;
     using Observer = std::function<void(const GatewayRequest &)>;
+    // Empty when the member may fetch the file of that key (download) or
+    // look at it (a preview), else why not.
+    using FileGuard = std::function<QString(const QString &mid, const QString &key, bool download)>;
 
     FakeGateway();
     ~FakeGateway();  // stops
@@ -61,7 +71,7 @@ public:
     RawHandler rawHandler(int itype) const;
 
     // Uploads. Default: the file part is kept as a file (see addFile) under
-    // a new key and answered as {"ret":0,"object":{"id","url","mime","name",
+    // a new key ("uploads/<random>/<name>") and answered as {"ret":0,"object":{"id","url","mime","name",
     // "fileSize"}} with "url" holding that key.
     void onUpload(JsonHandler handler);
     void onUploadRaw(RawHandler handler);
@@ -75,11 +85,24 @@ public:
     void onFileUrlRaw(RawHandler handler);
 
     // The session key that requests from code 300 on are signed with. The
-    // world's login sets one per member; the default one covers members
-    // without their own.
+    // world's login sets one per member (a new random one each time, the one
+    // before becoming a replaced key); a default one set by a test covers
+    // members without their own. Empty: no session.
     void setSessionKey(const QString &key);
     void setSessionKey(const QString &mid, const QString &key);
     QString sessionKey(const QString &mid = QString()) const;
+    // A new random key for mid, as a login gives one; the one before is
+    // replaced. endSession() ends his key (logout): it is unknown from then.
+    QString startSession(const QString &mid);
+    void endSession(const QString &mid);
+
+    // Rights on files, asked at each file-address lookup, download and
+    // preview; fileRefusal() asks them all.
+    void addFileGuard(FileGuard guard);
+    QString fileRefusal(const QString &mid, const QString &key, bool download) const;
+    // The address of a plain page ("/preview/..."), for the member: with a
+    // world it holds his session as a file address does; empty without one.
+    QString sessionAddress(const QString &mid, const QString &path) const;
 
     // Files served under "/files/<path>" (Range requests answer 206).
     void addFile(const QString &path, const QByteArray &data,
@@ -87,6 +110,9 @@ public:
     bool hasFile(const QString &path) const;
     QByteArray file(const QString &path) const;
     QString fileUrl(const QString &path) const;  // the download address
+    // The address the member's lookup answers: with a world it holds his
+    // session (empty without one).
+    QString fileUrl(const QString &path, const QString &mid) const;
     // Faults of a download: fail answers the status at once; stall sends the
     // bytes before afterBytes (counted from the file's start) and then holds
     // the connection until clearDownloadFault() (the transfer goes on) or
@@ -97,9 +123,11 @@ public:
 
     // Plain pages "GET <path>" (an exact path such as "/m/g.html"), with
     // their content type and, when given, a Content-Disposition header.
-    // Recorded with endpoint "page".
+    // Recorded with endpoint "page". A page that shows a file (`shows`, its
+    // key) needs, with a world, an address from sessionAddress() and the
+    // member's view right on that file.
     void addPage(const QString &path, const QByteArray &data, const QString &contentType,
-                 const QByteArray &contentDisposition = QByteArray());
+                 const QByteArray &contentDisposition = QByteArray(), const QString &shows = QString());
 
     // Plain loopback routes "GET|POST /local/<name>" (name: letters, digits,
     // "_") for controls of test support classes; the query and form values
@@ -135,7 +163,7 @@ public:
     void setObserver(Observer observer);
 
     // What a restart keeps (GatewayStateFile): the session keys handed out
-    // and the uploads' keys and types. With a folder set, each upload's bytes
+    // (and the replaced ones) and the uploads' keys and types. With a folder set, each upload's bytes
     // are also written there under its key and read back by restoreState().
     void setUploadFolder(const QString &folder);
     QJsonObject saveState() const;

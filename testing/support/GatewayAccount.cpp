@@ -282,8 +282,13 @@ void GatewayAccount::install()
         }
         return accountOk(profile);
     });
-    for (int itype : {205, 313, 1301})
+    for (int itype : {205, 1301})
         signedIn(itype, [](const GatewayRequest &) { return accountOk(); });
+    // Logout ends the key it was signed with.
+    signedIn(313, [gw](const GatewayRequest &r) {
+        gw->endSession(r.value(QStringLiteral("mid")));
+        return accountOk();
+    });
     installProfile(signedIn);
     installPasswords(signedIn, session);
 }

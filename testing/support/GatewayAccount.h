@@ -5,8 +5,8 @@
 // registered members and the passwords set since), the QQ and
 // WeChat logins (203, 220) by bound open id, the SMS-code login (222) and
 // SMS registration (223), registration (108), the own profile (301) and
-// its change (302), the company switch (205), logout (313) and the friend
-// request (1301). Install after loadWorld(); handlers set by on() later win.
+// its change (302), the company switch (205), logout (313, which ends the
+// session key it was signed with) and the friend request (1301). Install after loadWorld(); handlers set by on() later win.
 //
 // Profile: 302 keeps the changed fields for 301 (a name, member number,
 // sex, city, signature, short number or avatar key, each checked); phone

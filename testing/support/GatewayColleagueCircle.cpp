@@ -750,7 +750,8 @@ void GatewayColleagueCircle::install()
         QJsonObject cover = state->covers.value(mid);
         if (cover.isEmpty())
             cover = QJsonObject{{"setId", QString::number(state->nextSetId++)}, {"mid", mid}, {"coId", state->worldCoId}};
-        cover.insert("photo", state->gateway ? state->gateway->fileUrl(key) : key);
+        // The key: its address is the viewer's own lookup (files need a session).
+        cover.insert("photo", key);
         state->covers.insert(mid, cover);
         return QJsonObject{{"ret", 0}, {"object", cover}};
     });

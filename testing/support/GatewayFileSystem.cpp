@@ -232,6 +232,18 @@ struct GatewayFileSystem::State {
         }
         return false;
     }
+    // Whether the member may have the file of this entry: his own, or a
+    // company file he may see and download.
+    bool mayHave(const QString &mid, const Entry &e) const
+    {
+        return maySee(mid, e) && (!e.owner.isEmpty() || mayDownload(mid, e.parent));
+    }
+    bool maySee(const QString &mid, const Entry &e) const
+    {
+        if (!e.owner.isEmpty())
+            return e.owner == mid;
+        return members.contains(mid) && mayView(mid, e.parent);
+    }
     Standing standingOf(const QString &mid, qint64 folder) const
     {
         const Entry &e = entries[folder];
@@ -416,7 +428,9 @@ struct GatewayFileSystem::State {
                                       {"detailList", QString::fromUtf8(QJsonDocument(lines).toJson(QJsonDocument::Compact))}});
         const QString who = names.value(asker, asker);
         for (const QString &mid : std::as_const(members)) {
-            if (standingOf(mid, e->id) == before.value(mid))
+            // One who can no longer see the folder is not told of it.
+            const Standing now = standingOf(mid, e->id);
+            if (now == before.value(mid) || !now.view)
                 continue;
             const QJsonObject content{{"docId", QString::number(e->id)}, {"docName", e->name},
                                       {"docType", "2"},                  {"classify_id", QString::number(e->id)},
@@ -856,11 +870,7 @@ bool GatewayFileSystem::mayHandOn(const QString &mid, const QString &key) const
 {
     std::lock_guard lock(m_state->mutex);
     for (const State::Entry &e : std::as_const(m_state->entries)) {
-        if (e.folder || e.deleted || e.file.value("url").toString() != key)
-            continue;
-        if (!e.owner.isEmpty() ? e.owner == mid
-                               : m_state->members.contains(mid) && m_state->mayView(mid, e.parent)
-                                     && m_state->mayDownload(mid, e.parent))
+        if (!e.folder && !e.deleted && e.file.value("url").toString() == key && m_state->mayHave(mid, e))
             return true;
     }
     return false;
@@ -947,6 +957,23 @@ void GatewayFileSystem::install()
                 state->addFile(key.toString(), 0, it.key(), it.key(), now - week);
         }
     }
+    // A file kept in the tree (deleted ones too) goes only to a member who
+    // may have it (or, for a look, see it) through one of its entries; other
+    // files are not ours.
+    m_gateway.addFileGuard([state](const QString &mid, const QString &key, bool download) {
+        std::lock_guard lock(state->mutex);
+        bool filed = false;
+        for (const State::Entry &e : std::as_const(state->entries)) {
+            if (e.folder || e.file.value("url").toString() != key)
+                continue;
+            if (download ? state->mayHave(mid, e) : state->maySee(mid, e))
+                return QString();
+            filed = true;
+        }
+        if (!filed)
+            return QString();
+        return download ? QStringLiteral("没有下载权限") : QStringLiteral("没有查看权限");
+    });
     GatewayMessages *messages = m_messages;
     // Reading the tree or the rights first applies the due scheduled changes.
     const auto withSchedule = [state, messages](std::function<QJsonObject(State &, const GatewayRequest &)> read) {

@@ -38,7 +38,10 @@
 //         company (role 3), for no manager, for people or departments
 //         outside the company and for entries of an unknown type. Each save
 //         adds a change entry worded here and sends 2140 to every member
-//         whose rights on the folder changed.
+//         whose rights on the folder changed and who may still see it.
+// A file of the tree is served (fileUrl.do, downloads) only to a member who
+// may have it through one of its entries: his own, or a company file he may
+// see and download.
 //   1118  a folder's change entries, newest first, after "nextId" (an entry
 //         id, 64-bit), "size" of them; its managers (or role 3) only
 // Changing a company folder's content needs role 3 or more, or managing

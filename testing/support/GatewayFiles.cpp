@@ -48,14 +48,20 @@ void GatewayFiles::install()
             continue;
         m_gateway.addPage(QStringLiteral("/preview/") + key + QStringLiteral(".html"),
                           previewPage(key, entry.toObject().value(QStringLiteral("mime")).toString(), m_gateway.file(key)),
-                          QStringLiteral("text/html; charset=utf-8"));
+                          QStringLiteral("text/html; charset=utf-8"), QByteArray(), key);
     }
     FakeGateway *gateway = &m_gateway;
     m_gateway.on(2400, [gateway](const GatewayRequest &r) {
         const QString key = keyOf(r.value(QStringLiteral("fileUrl")));
         if (key.isEmpty() || key.contains(QLatin1String("..")) || !gateway->hasFile(key))
             return QJsonObject{{"ret", -1}, {"msg", QStringLiteral("文件不存在")}};
-        return QJsonObject{{"ret", 0}, {"object", gateway->baseUrl() + QStringLiteral("preview/") + key + QStringLiteral(".html")}};
+        // A look needs the right to see the file; the page's address holds the session.
+        const QString mid = r.value(QStringLiteral("mid"));
+        const QString refused = gateway->fileRefusal(mid, key, false);
+        if (!refused.isEmpty())
+            return QJsonObject{{"ret", -1}, {"msg", refused}};
+        return QJsonObject{{"ret", 0},
+                           {"object", gateway->sessionAddress(mid, QStringLiteral("/preview/") + key + QStringLiteral(".html"))}};
     });
     m_outbox.publish(1110);
     m_outbox.publish(1111);

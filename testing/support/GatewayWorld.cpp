@@ -246,9 +246,8 @@ QJsonObject GatewayWorld::sessionAnswer(const QJsonObject &member, const Gateway
             continue;
         record.insert(it.key(), it.value());
     }
-    QString key = member.value(QStringLiteral("sessionKey")).toString();
-    if (key.isEmpty())
-        key = randomKey();
+    // Every login a new key, as a real server hands them out.
+    const QString key = randomKey();
     record.insert(QStringLiteral("key"), key);
     record.insert(QStringLiteral("loginDate"), QDateTime::currentMSecsSinceEpoch());
     record.insert(QStringLiteral("mobileId"), request.value(QStringLiteral("mobileId")));

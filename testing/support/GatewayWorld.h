@@ -6,7 +6,7 @@
 //   { "company": { "coId": ..., "coName": ..., "coLogo": ... },
 //     "members": [ { "mid": ..., "mNo": ..., "mName": ..., "mobile": ...,
 //                    "email": ..., "pwd": <md5 of md5 of the password>,
-//                    "sessionKey": ..., <any further session fields> } ],
+//                    <any further session fields> } ],
 //     "answers": { "312": { "ret": 0, ... } },
 //     "files": [ { "key": ..., "file": <path beside the world file>,
 //                  "mime": ..., "videoStill": true|false } ] }

@@ -98,11 +98,12 @@ TEST_F(FakeGatewayTest, UnhandledCodeGetsTheDefaultAnswer)
 
 TEST_F(FakeGatewayTest, LaterHandlerReplacesEarlierAndRemovalRestoresDefault)
 {
+    gateway.setSessionKey(QStringLiteral("k"));
     gateway.on(400, [](const GatewayRequest &) { return QJsonObject{{"ret", 0}, {"msg", "first"}}; });
     gateway.on(400, [](const GatewayRequest &) { return QJsonObject{{"ret", 0}, {"msg", "second"}}; });
-    EXPECT_EQ(http.post(service(), body(basePairs(400))).json().value("msg").toString(), QStringLiteral("second"));
+    EXPECT_EQ(http.post(service(), body(basePairs(400), "k")).json().value("msg").toString(), QStringLiteral("second"));
     gateway.removeHandler(400);
-    EXPECT_EQ(http.post(service(), body(basePairs(400))).json().value("ret").toInt(), -1);
+    EXPECT_EQ(http.post(service(), body(basePairs(400), "k")).json().value("ret").toInt(), -1);
 }
 
 TEST_F(FakeGatewayTest, BadBodiesGetACleanRefusal)
@@ -156,7 +157,7 @@ TEST_F(FakeGatewayTest, SessionKeyJoinsTheSignatureFromCode300On)
         int status;
     } cases[] = {
         {299, false, true, 200}, {299, true, true, 400},  {300, true, true, 200},
-        {300, false, true, 401}, {300, false, false, 200}, {10000, true, true, 200},
+        {300, false, true, 401}, {300, false, false, 401}, {10000, true, true, 200},
         {0, false, true, 200},
     };
     for (const Case &c : cases) {
@@ -188,7 +189,8 @@ TEST_F(FakeGatewayTest, RawHandlerAnswersAnyBytesAndStatus)
         r.contentType = "text/html";
         return r;
     });
-    const HttpResult reply = http.post(service(), body(basePairs(500), ""));
+    gateway.setSessionKey(QStringLiteral("k"));
+    const HttpResult reply = http.post(service(), body(basePairs(500), "k"));
     EXPECT_EQ(reply.status, 502);
     EXPECT_EQ(reply.body, QByteArray("<html>bad gateway</html>"));
     EXPECT_EQ(reply.headers.value("content-type"), QByteArray("text/html"));

@@ -4,6 +4,7 @@
 
 #include "EnvelopeBuilder.h"
 #include "FakeGateway.h"
+#include "GatewayLogin.h"
 #include "GatewayAccount.h"
 #include "HttpProbe.h"
 #include "SourceTree.h"
@@ -46,7 +47,9 @@ struct PwRig {
     {
         Pairs pairs{{"itype", QString::number(itype)}, {"mid", mid}, {"s", "2"}, {"version", "5.32"}};
         pairs += extra;
-        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, gateway.sessionKey(mid))).json();
+        // Below code 300 nothing is signed with the session key.
+        const QString key = itype >= 300 ? loggedInKey(gateway, mid) : QString();
+        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, key)).json();
     }
     QJsonObject call(const PwCall &c) { return call(c.itype, c.pairs); }
     QJsonObject login(const QString &loginNo, const QString &password)

@@ -4,6 +4,7 @@
 
 #include "EnvelopeBuilder.h"
 #include "FakeGateway.h"
+#include "GatewayLogin.h"
 #include "GatewayApprovals.h"
 #include "GatewayAttendance.h"
 #include "GatewayAttendanceAdmin.h"
@@ -47,7 +48,7 @@ protected:
     {
         Pairs pairs{{"itype", QString::number(itype)}, {"mid", kMe}, {"mCoId", "20001"}, {"s", "2"}, {"version", "5.32"}};
         pairs += extra;
-        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, gateway.sessionKey(kMe))).json();
+        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, loggedInKey(gateway, kMe))).json();
     }
     QJsonObject day(const QDate &date, const QString &member = QStringLiteral("10001"))
     {

@@ -3,6 +3,7 @@
 
 #include "EnvelopeBuilder.h"
 #include "FakeGateway.h"
+#include "GatewayLogin.h"
 #include "GatewayAttendance.h"
 #include "HttpProbe.h"
 #include "SourceTree.h"
@@ -56,7 +57,7 @@ protected:
     {
         Pairs pairs{{"itype", QString::number(itype)}, {"mCoId", coId}, {"mid", mid}, {"s", "2"}, {"version", "5.32"}};
         pairs += extra;
-        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, gateway.sessionKey(mid))).json();
+        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, loggedInKey(gateway, mid))).json();
     }
     // A punch at the bookshop unless told otherwise.
     QJsonObject punch(const QString &mid, int kind, const Pairs &extra = {}, const QString &mac = "device-a")
@@ -81,7 +82,7 @@ protected:
         auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
         QHttpPart text;
         text.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"s\"");
-        text.setBody(fieldS(sign(join(pairs), gateway.sessionKey(mid))));
+        text.setBody(fieldS(sign(join(pairs), loggedInKey(gateway, mid))));
         multipart->append(text);
         QHttpPart file;
         file.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"uploadFile\"; filename=\"selfie.jpg\"");

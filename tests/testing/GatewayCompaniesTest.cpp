@@ -4,6 +4,7 @@
 
 #include "EnvelopeBuilder.h"
 #include "FakeGateway.h"
+#include "GatewayLogin.h"
 #include "GatewayAccount.h"
 #include "GatewayCompanies.h"
 #include "GatewayContactMessages.h"
@@ -47,7 +48,9 @@ protected:
         if (!coId.isEmpty())
             pairs.append({"mCoId", coId});
         pairs += extra;
-        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, gateway.sessionKey(mid))).json();
+        // Below code 300 nothing is signed with the session key.
+        const QString key = itype >= 300 ? loggedInKey(gateway, mid) : QString();
+        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, key)).json();
     }
     QStringList ids(const QString &mid)
     {

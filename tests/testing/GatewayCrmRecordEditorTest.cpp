@@ -4,6 +4,7 @@
 
 #include "EnvelopeBuilder.h"
 #include "FakeGateway.h"
+#include "GatewayLogin.h"
 #include "GatewayCrm.h"
 #include "GatewayCrmRecordEditor.h"
 #include "GatewayCrmVisits.h"
@@ -44,7 +45,7 @@ protected:
     QJsonObject ask(const QString &itype, const QString &mid, Pairs pairs)
     {
         pairs.append({{"itype", itype}, {"mCoId", "20001"}, {"mid", mid}, {"s", "2"}, {"version", "5.32"}});
-        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, gateway.sessionKey(mid))).json();
+        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, loggedInKey(gateway, mid))).json();
     }
     // A client `mid` follows (or not), with or without an office address.
     QJsonObject client(const QString &mid, bool follows, bool office) const

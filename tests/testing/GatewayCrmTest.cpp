@@ -4,6 +4,7 @@
 
 #include "EnvelopeBuilder.h"
 #include "FakeGateway.h"
+#include "GatewayLogin.h"
 #include "GatewayCrm.h"
 #include "HttpProbe.h"
 #include "SourceTree.h"
@@ -38,14 +39,14 @@ protected:
     {
         Pairs pairs{{"itype", "1501"}, {"mCoId", coId}, {"mid", mid}, {"s", "2"}, {"version", "5.32"}};
         pairs += extra;
-        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, gateway.sessionKey(mid))).json();
+        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, loggedInKey(gateway, mid))).json();
     }
     // A request of zhangwei's in the company.
     QJsonObject post(const Pairs &extra)
     {
         Pairs pairs{{"mCoId", "20001"}, {"mid", kZhang}, {"s", "2"}, {"version", "5.32"}};
         pairs += extra;
-        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, gateway.sessionKey(kZhang))).json();
+        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, loggedInKey(gateway, kZhang))).json();
     }
     // Every client of one answer, all pages of 100.
     static QList<QJsonObject> rows(const QJsonObject &answer)
@@ -232,6 +233,11 @@ TEST_F(GatewayCrmTest, ASaveIsToldToTheOtherFollowersOnly)
 
 TEST_F(GatewayCrmTest, CreatedAndDeletedClientsOutliveARestart)
 {
+    auto post = [&](const Pairs &extra) {
+        Pairs pairs{{"mCoId", "20001"}, {"mid", kZhang}, {"s", "2"}, {"version", "5.32"}};
+        pairs += extra;
+        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, loggedInKey(gateway, kZhang))).json();
+    };
     const QJsonObject made = post({{"itype", "1500"},
                                    {"customer", R"({"customerName":"重启客户","busiStatus":"2"})"},
                                    {"linkMans", R"([{"linkName":"周敏","linkMobile":"13500000001"}])"},

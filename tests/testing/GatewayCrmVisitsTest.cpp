@@ -4,6 +4,7 @@
 
 #include "EnvelopeBuilder.h"
 #include "FakeGateway.h"
+#include "GatewayLogin.h"
 #include "GatewayCrm.h"
 #include "GatewayCrmVisits.h"
 #include "GatewayMessages.h"
@@ -41,7 +42,7 @@ protected:
     {
         const Pairs pairs{{"itype", itype}, {"mCoId", "20001"}, {"mid", mid}, {"msgId", msgId}, {"s", "2"},
                           {"version", "5.32"}};
-        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, gateway.sessionKey(mid))).json();
+        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, loggedInKey(gateway, mid))).json();
     }
     QJsonObject control(const QJsonObject &body)
     {
@@ -148,7 +149,7 @@ TEST_F(GatewayCrmVisitsTest, PagesHoldWhatTheAskerMaySeeByDateAndAnotherCompanyI
         Pairs pairs{{"itype", "1509"}, {"mCoId", coId}, {"mid", mid}, {"size", "14"}, {"s", "2"}, {"version", "5.32"}};
         for (const auto &p : extra)
             pairs.append(p);
-        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, gateway.sessionKey(mid))).json();
+        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, loggedInKey(gateway, mid))).json();
     };
     const auto dates = [](const QJsonObject &answer) {
         QList<qint64> out;
@@ -184,7 +185,7 @@ TEST_F(GatewayCrmVisitsTest, RepliesNeedTextAndOnlyTheirAuthorOrAnAdministratorD
         Pairs pairs{{"mCoId", "20001"}, {"mid", mid}, {"s", "2"}, {"version", "5.32"}};
         for (const auto &p : fields)
             pairs.append(p);
-        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, gateway.sessionKey(mid))).json();
+        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, loggedInKey(gateway, mid))).json();
     };
     // A record lina and wangqiang both may see: lina's own.
     QString msgId;

@@ -3,6 +3,7 @@
 
 #include "EnvelopeBuilder.h"
 #include "FakeGateway.h"
+#include "GatewayLogin.h"
 #include "GatewayDiscussion.h"
 #include "GatewayDiscussionList.h"
 #include "GatewayMessages.h"
@@ -63,7 +64,7 @@ TEST(GatewayDiscussionTest, NewDiscussionsTakeIdsAboveTheWorldsOnes)
         const Pairs pairs{{"itype", "904"}, {"mCoId", "20001"}, {"mid", "10001"}, {"s", "2"}, {"version", "5.32"},
                           {"tmans", "10002"}};
         const QJsonObject answer =
-            http.post(gateway.baseUrl() + "gateWay.do", body(pairs, gateway.sessionKey("10001"))).json();
+            http.post(gateway.baseUrl() + "gateWay.do", body(pairs, loggedInKey(gateway, "10001"))).json();
         ASSERT_EQ(answer.value("ret").toInt(-1), 0);
         const qint64 id = answer.value("object").toObject().value("dId").toVariant().toLongLong();
         EXPECT_FALSE(taken.contains(id)) << id;
@@ -85,7 +86,7 @@ TEST(GatewayDiscussionTest, MadeDiscussionIsListedInProgress)
     const auto ask = [&](const Pairs &extra) {
         Pairs pairs{{"mCoId", "20001"}, {"mid", "10001"}, {"s", "2"}, {"version", "5.32"}};
         pairs.append(extra);
-        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, gateway.sessionKey("10001"))).json();
+        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, loggedInKey(gateway, "10001"))).json();
     };
     const QJsonObject made = ask({{"itype", "904"}, {"tmans", "10002"}});
     ASSERT_EQ(made.value("ret").toInt(-1), 0);
@@ -109,7 +110,7 @@ TEST(GatewayDiscussionTest, ARenamedMemberIsNamedAnewInTheGatewaysTexts)
     const auto ask = [&](const Pairs &extra) {
         Pairs pairs{{"mCoId", "20001"}, {"mid", "10001"}, {"s", "2"}, {"version", "5.32"}};
         pairs.append(extra);
-        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, gateway.sessionKey("10001"))).json();
+        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, loggedInKey(gateway, "10001"))).json();
     };
     const auto names = [](const QJsonObject &discussion) {
         QStringList out;

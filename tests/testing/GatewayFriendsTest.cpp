@@ -5,6 +5,7 @@
 
 #include "EnvelopeBuilder.h"
 #include "FakeGateway.h"
+#include "GatewayLogin.h"
 #include "GatewayAccount.h"
 #include "GatewayContactMessages.h"
 #include "GatewayContacts.h"
@@ -45,7 +46,7 @@ protected:
     {
         Pairs pairs{{"itype", QString::number(itype)}, {"mCoId", "20001"}, {"mid", mid}, {"s", "2"}, {"version", "5.32"}};
         pairs += extra;
-        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, gateway.sessionKey(mid))).json();
+        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, loggedInKey(gateway, mid))).json();
     }
     int ret(const QJsonObject &answer) { return answer.value("ret").toInt(-99); }
     // The caller's friend row of `fmid` in a full sync; empty when absent.
@@ -210,7 +211,7 @@ struct FriendsRun {
     {
         Pairs pairs{{"itype", QString::number(itype)}, {"mCoId", "20001"}, {"mid", mid}, {"s", "2"}, {"version", "5.32"}};
         pairs += extra;
-        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, gateway.sessionKey(mid))).json();
+        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, loggedInKey(gateway, mid))).json();
     }
     QString nameIn(int itype, const QString &who, const QString &caller)
     {

@@ -4,6 +4,7 @@
 
 #include "EnvelopeBuilder.h"
 #include "FakeGateway.h"
+#include "GatewayLogin.h"
 #include "GatewayContacts.h"
 #include "GatewayFriends.h"
 #include "GatewayLabels.h"
@@ -41,7 +42,7 @@ protected:
         if (!coId.isEmpty())
             pairs.append({"mCoId", coId});
         pairs += extra;
-        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, gateway.sessionKey(mid))).json();
+        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, loggedInKey(gateway, mid))).json();
     }
     static int ret(const QJsonObject &answer) { return answer.value("ret").toInt(-99); }
     QJsonArray page(const Pairs &extra = {}, const QString &coId = {}, const QString &mid = kMe)

@@ -3,6 +3,7 @@
 
 #include "EnvelopeBuilder.h"
 #include "FakeGateway.h"
+#include "GatewayLogin.h"
 #include "GatewayColleagueCircle.h"
 #include "GatewayDiscussion.h"
 #include "GatewayMentions.h"
@@ -37,7 +38,7 @@ protected:
     {
         Pairs pairs{{"itype", QString::number(itype)}, {"mCoId", "20001"}, {"mid", mid}, {"s", "2"}, {"version", "5.32"}};
         pairs += extra;
-        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, gateway.sessionKey(mid))).json();
+        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, loggedInKey(gateway, mid))).json();
     }
 
     QStringList mentionsOf(const QString &mid)
@@ -45,7 +46,7 @@ protected:
         const Pairs pairs{{"itype", "514"}, {"mid", mid}, {"mCoId", "20001"}, {"s", "2"}, {"version", "5.32"}};
         QStringList out;
         for (const QJsonValue &v :
-             http.post(gateway.baseUrl() + "gateWay.do", body(pairs, gateway.sessionKey(mid))).json().value("list").toArray())
+             http.post(gateway.baseUrl() + "gateWay.do", body(pairs, loggedInKey(gateway, mid))).json().value("list").toArray())
             out.append(v.toObject().value("msgId").toString());
         return out;
     }

@@ -3,6 +3,7 @@
 
 #include "EnvelopeBuilder.h"
 #include "FakeGateway.h"
+#include "GatewayLogin.h"
 #include "GatewayMessages.h"
 #include "GatewayProjects.h"
 
@@ -50,7 +51,7 @@ protected:
     {
         Pairs pairs{{"itype", QString::number(itype)}, {"mCoId", "20001"}, {"mid", mid}, {"s", "2"}, {"version", "5.32"}};
         pairs += extra;
-        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, gateway.sessionKey(mid))).json();
+        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, loggedInKey(gateway, mid))).json();
     }
     // The newest message waiting for a member.
     QJsonObject lastMessage(const QString &mid)
@@ -237,7 +238,7 @@ TEST_F(GatewayProjectsTest, TheFilesTabListsAttachesAndDeletes)
     QHttpPart s;
     s.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"s\"");
     const Pairs upload{{"itype", "825"}, {"mCoId", "20001"}, {"mid", "10001"}, {"s", "2"}, {"version", "5.32"}};
-    s.setBody(fieldS(sign(join(upload), gateway.sessionKey("10001"))));
+    s.setBody(fieldS(sign(join(upload), loggedInKey(gateway, "10001"))));
     multipart->append(s);
     QHttpPart file;
     file.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"uploadFile\"; filename=\"plan.txt\"");

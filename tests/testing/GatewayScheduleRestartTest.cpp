@@ -4,6 +4,7 @@
 
 #include "EnvelopeBuilder.h"
 #include "FakeGateway.h"
+#include "GatewayLogin.h"
 #include "GatewayColleagueCircle.h"
 #include "GatewayContacts.h"
 #include "GatewayCrm.h"
@@ -69,7 +70,7 @@ struct ScheduledWorld {
         for (const char *itype : {"371", "1408"}) {
             const Pairs pairs{{"itype", itype}, {"mid", kScheduledMember}, {"mCoId", "20001"}, {"s", "2"},
                               {"version", "5.32"}, {"size", "10"}};
-            http.post(gateway.baseUrl() + "gateWay.do", body(pairs, gateway.sessionKey(kScheduledMember)));
+            http.post(gateway.baseUrl() + "gateWay.do", body(pairs, loggedInKey(gateway, kScheduledMember)));
         }
     }
     // Posts and records holding `text` in their own text or in a reply, by id.

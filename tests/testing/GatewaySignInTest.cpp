@@ -3,6 +3,7 @@
 
 #include "EnvelopeBuilder.h"
 #include "FakeGateway.h"
+#include "GatewayLogin.h"
 #include "GatewayAttendance.h"
 #include "GatewayAttendanceAdmin.h"
 #include "GatewayContacts.h"
@@ -41,7 +42,7 @@ protected:
     {
         Pairs pairs{{"itype", QString::number(itype)}, {"mCoId", "20001"}, {"mid", mid}, {"s", "2"}, {"version", "5.32"}};
         pairs += extra;
-        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, gateway.sessionKey(mid))).json();
+        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, loggedInKey(gateway, mid))).json();
     }
     static QString places(const QJsonArray &list) { return QString::fromUtf8(QJsonDocument(list).toJson()); }
     static QJsonObject place(qint64 time, const QString &lat = "30.274100")

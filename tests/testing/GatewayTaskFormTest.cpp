@@ -4,6 +4,7 @@
 
 #include "EnvelopeBuilder.h"
 #include "FakeGateway.h"
+#include "GatewayLogin.h"
 #include "GatewayMessages.h"
 #include "GatewayOutbox.h"
 #include "GatewayTasks.h"
@@ -37,7 +38,7 @@ protected:
     {
         Pairs pairs{{"itype", QString::number(itype)}, {"mid", mid}, {"s", "2"}, {"version", "5.32"}};
         pairs += extra;
-        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, gateway.sessionKey(mid))).json();
+        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, loggedInKey(gateway, mid))).json();
     }
 
     FakeGateway gateway;
@@ -108,7 +109,7 @@ TEST_F(GatewayTaskFormTest, ATaskHeldOrRefusedByTheOutboxControlIsStoredOnceItIs
     QNetworkAccessManager nam;
     QNetworkRequest request{QUrl(gateway.baseUrl() + "gateWay.do")};
     request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
-    QNetworkReply *reply = nam.post(request, body(pairs, gateway.sessionKey("10001")));
+    QNetworkReply *reply = nam.post(request, body(pairs, loggedInKey(gateway, "10001")));
     ASSERT_TRUE(waitUntil([&] { return outbox.heldCount(704) == 1; }, 5000));
     EXPECT_EQ(tasks->taskIds(), before) << "nothing is stored while the answer waits";
     ASSERT_EQ(control("release"), 0);

@@ -3,6 +3,7 @@
 
 #include "EnvelopeBuilder.h"
 #include "FakeGateway.h"
+#include "GatewayLogin.h"
 #include "GatewayMessages.h"
 #include "GatewayTasks.h"
 #include "HttpProbe.h"
@@ -34,7 +35,7 @@ protected:
     {
         Pairs pairs{{"itype", QString::number(itype)}, {"mCoId", "20001"}, {"mid", mid}, {"s", "2"}, {"version", "5.32"}};
         pairs += extra;
-        last = http.post(gateway.baseUrl() + "gateWay.do", body(pairs, gateway.sessionKey(mid))).json();
+        last = http.post(gateway.baseUrl() + "gateWay.do", body(pairs, loggedInKey(gateway, mid))).json();
         return last.value("ret").toInt();
     }
     int status(const char *tkId) const { return tasks->task(QLatin1String(tkId)).value("status").toInt(); }

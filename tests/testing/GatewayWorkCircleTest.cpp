@@ -4,6 +4,7 @@
 
 #include "EnvelopeBuilder.h"
 #include "FakeGateway.h"
+#include "GatewayLogin.h"
 #include "GatewayContacts.h"
 #include "GatewayLabels.h"
 #include "GatewayMessages.h"
@@ -49,7 +50,7 @@ protected:
     {
         Pairs pairs{{"itype", QString::number(itype)}, {"mid", mid}, {"s", "2"}, {"version", "5.32"}};
         pairs += extra;
-        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, gateway.sessionKey(mid))).json();
+        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, loggedInKey(gateway, mid))).json();
     }
     QStringList page(const QString &mid, const QString &nextId = {})
     {

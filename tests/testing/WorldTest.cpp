@@ -1,5 +1,6 @@
 #include "EnvelopeBuilder.h"
 #include "FakeGateway.h"
+#include "GatewayLogin.h"
 #include "HttpProbe.h"
 #include "TestSupport.h"
 #include "SourceTree.h"
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 using namespace EnvelopeBuilder;
@@ -102,6 +104,8 @@ TEST_F(WorldTest, LoginByAnyNameAnswersTheSessionAndItsKeySignsLaterRequests)
     const QJsonArray members = gateway.world().value("members").toArray();
     const QJsonObject member = members.at(1).toObject();
     const QString pwd = digest(member.value("_password").toString());
+    QSet<QString> keys;
+    QString key;
     for (const char *field : {"mNo", "mobile", "email"}) {
         SCOPED_TRACE(field);
         const HttpResult reply =
@@ -112,15 +116,18 @@ TEST_F(WorldTest, LoginByAnyNameAnswersTheSessionAndItsKeySignsLaterRequests)
         EXPECT_EQ(record.value("mid").toString(), member.value("mid").toString());
         EXPECT_EQ(record.value("mName").toString(), member.value("mName").toString());
         EXPECT_EQ(record.value("coId").toString(), gateway.world().value("company").toObject().value("coId").toString());
-        EXPECT_EQ(record.value("key").toString(), member.value("sessionKey").toString());
+        // Each login its own random key.
+        key = record.value("key").toString();
+        EXPECT_EQ(key.size(), 32);
+        keys.insert(key);
         EXPECT_EQ(record.value("mobileId").toString(), QStringLiteral("dev"));
         EXPECT_FALSE(record.contains("pwd"));
         EXPECT_FALSE(record.contains("sessionKey"));
         EXPECT_FALSE(record.contains("_password"));
     }
+    EXPECT_EQ(keys.size(), 3);
 
     const QString mid = member.value("mid").toString();
-    const QString key = member.value("sessionKey").toString();
     EXPECT_EQ(gateway.sessionKey(mid), key);
     const HttpResult canned = http.post(gateway.baseUrl() + "gateWay.do", body(sessionPairs(388, mid), key));
     EXPECT_EQ(canned.status, 200);
@@ -148,7 +155,9 @@ TEST_F(WorldTest, LoginRefusesWrongPasswordUnknownNameAndPlainPassword)
 TEST_F(WorldTest, HandlerSetAfterTheWorldWins)
 {
     gateway.on(388, [](const GatewayRequest &) { return QJsonObject{{"ret", 7}}; });
-    EXPECT_EQ(http.post(gateway.baseUrl() + "gateWay.do", body(sessionPairs(388, "0"))).json().value("ret").toInt(), 7);
+    EXPECT_EQ(http.post(gateway.baseUrl() + "gateWay.do", body(sessionPairs(388, "10001"), loggedInKey(gateway, "10001")))
+                  .json().value("ret").toInt(),
+              7);
 }
 
 TEST(WorldLoad, BadWorldFilesAreRefusedWithAReason)
@@ -233,6 +242,7 @@ TEST_F(GatewayProgram, KeepsSessionsAndConversationsAcrossARestartAndLogsToItsFi
     send.append(qMakePair(QStringLiteral("toMan"), QStringLiteral("10001")));
     send.append(qMakePair(QStringLiteral("content"), QStringLiteral(R"({"type":"0","content":"重启前的消息"})")));
     QString firstSendNo;
+    QString key;
     {
         QProcess process;
         const QString base = start(process, folder);
@@ -240,7 +250,9 @@ TEST_F(GatewayProgram, KeepsSessionsAndConversationsAcrossARestartAndLogsToItsFi
         const HttpResult login = http.post(base + "gateWay.do", body(loginPairs(wang.value("mobile").toString(),
                                                                                  digest(wang.value("_password").toString()))));
         ASSERT_EQ(login.json().value("ret").toInt(), 0);
-        const HttpResult sent = http.post(base + "gateWay.do", body(send, wang.value("sessionKey").toString()));
+        key = login.json().value("object").toObject().value("key").toString();
+        ASSERT_FALSE(key.isEmpty());
+        const HttpResult sent = http.post(base + "gateWay.do", body(send, key));
         ASSERT_EQ(sent.status, 200);
         firstSendNo = sent.json().value("object").toObject().value("sendNo").toVariant().toString();
         ASSERT_FALSE(firstSendNo.isEmpty());
@@ -254,7 +266,7 @@ TEST_F(GatewayProgram, KeepsSessionsAndConversationsAcrossARestartAndLogsToItsFi
     const QByteArray lines = log.readAll();
     EXPECT_TRUE(lines.contains("itype=202"));
     EXPECT_TRUE(lines.contains("itype=601"));
-    EXPECT_FALSE(lines.contains(wang.value("sessionKey").toString().toUtf8()));
+    EXPECT_FALSE(lines.contains(key.toUtf8()));
 
     // Restarted on the same folder: no new login, the session still signs,
     // the conversation is there and send numbers go on.
@@ -264,13 +276,13 @@ TEST_F(GatewayProgram, KeepsSessionsAndConversationsAcrossARestartAndLogsToItsFi
         ASSERT_FALSE(base.isEmpty()) << out.toStdString();
         Pairs history = sessionPairs(610, mid);
         history.append(qMakePair(QStringLiteral("toMan"), QStringLiteral("10001")));
-        const HttpResult page = http.post(base + "gateWay.do", body(history, wang.value("sessionKey").toString()));
+        const HttpResult page = http.post(base + "gateWay.do", body(history, key));
         ASSERT_EQ(page.status, 200) << page.body.toStdString();
         bool found = false;
         for (const QJsonValue &row : page.json().value("list").toArray())
             found = found || row.toObject().value("content").toString() == QStringLiteral("重启前的消息");
         EXPECT_TRUE(found) << page.body.toStdString();
-        const HttpResult again = http.post(base + "gateWay.do", body(send, wang.value("sessionKey").toString()));
+        const HttpResult again = http.post(base + "gateWay.do", body(send, key));
         ASSERT_EQ(again.status, 200);
         EXPECT_GT(again.json().value("object").toObject().value("sendNo").toVariant().toLongLong(), firstSendNo.toLongLong());
         stop(process);
@@ -281,9 +293,9 @@ TEST_F(GatewayProgram, KeepsSessionsAndConversationsAcrossARestartAndLogsToItsFi
         QProcess process;
         const QString base = start(process, data.path() + "/fresh");
         ASSERT_FALSE(base.isEmpty()) << out.toStdString();
-        const HttpResult refused = http.post(base + "gateWay.do", body(send, wang.value("sessionKey").toString()));
+        const HttpResult refused = http.post(base + "gateWay.do", body(send, key));
         EXPECT_EQ(refused.status, 401);
-        EXPECT_TRUE(refused.json().value("msg").toString().contains("no session key known"));
+        EXPECT_TRUE(refused.json().value("msg").toString().contains("no session"));
         stop(process);
     }
 }
@@ -291,7 +303,8 @@ TEST_F(GatewayProgram, KeepsSessionsAndConversationsAcrossARestartAndLogsToItsFi
 TEST_F(GatewayProgram, KeepsDepartmentChangesAndTheirIdsAndTimesAcrossARestart)
 {
     const QJsonObject zhang = world.world().value("members").toArray().at(0).toObject();
-    const QString mid = zhang.value("mid").toString(), key = zhang.value("sessionKey").toString();
+    const QString mid = zhang.value("mid").toString();
+    QString key;
     const QString folder = data.path() + "/gateway";
     const auto call = [&](const QString &base, int itype, const Pairs &extra) {
         Pairs pairs = sessionPairs(itype, mid);
@@ -306,9 +319,11 @@ TEST_F(GatewayProgram, KeepsDepartmentChangesAndTheirIdsAndTimesAcrossARestart)
         QProcess process;
         const QString base = start(process, folder);
         ASSERT_FALSE(base.isEmpty()) << out.toStdString();
-        ASSERT_EQ(http.post(base + "gateWay.do", body(loginPairs(zhang.value("mobile").toString(),
-                                                                 digest(zhang.value("_password").toString()))))
-                      .json().value("ret").toInt(), 0);
+        const QJsonObject login = http.post(base + "gateWay.do", body(loginPairs(zhang.value("mobile").toString(),
+                                                                                 digest(zhang.value("_password").toString()))))
+                                      .json();
+        ASSERT_EQ(login.value("ret").toInt(), 0);
+        key = login.value("object").toObject().value("key").toString();
         const QJsonObject created =
             call(base, 366, {{"departmentName", QStringLiteral("品质部")}, {"mids", "10002"}});
         ASSERT_EQ(created.value("ret").toInt(), 0);

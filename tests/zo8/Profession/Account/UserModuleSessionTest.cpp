@@ -16,6 +16,9 @@
 #include "ui/TextField.h"
 #include "SourceTree.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 namespace {
 
 // A company-information record as the company switch reads it.
@@ -123,12 +126,46 @@ TEST_F(AccountTest, KickOutShowsOneAlertForTwoAnswers)
     EXPECT_EQ(window->rootViewController()->objectName(), QStringLiteral("LoginRegNavViewController"));
 }
 
+TEST_F(AccountTest, ALoginOnAnotherDeviceEndsThisSessionWithTheKickOutAlert)
+{
+    ASSERT_TRUE(loginZhang());
+    const QString mine = gateway.sessionKey(QStringLiteral("10001"));
+    // zhangwei logs in on another phone: the gateway hands that one a new key.
+    QString pwd;
+    for (const QJsonValue &m : gateway.world().value(QStringLiteral("members")).toArray()) {
+        if (m.toObject().value(QStringLiteral("mid")).toString() == QLatin1String("10001"))
+            pwd = m.toObject().value(QStringLiteral("pwd")).toString();
+    }
+    GatewayRequest elsewhere;
+    elsewhere.itype = 202;
+    elsewhere.pairs = {{QStringLiteral("itype"), QStringLiteral("202")},
+                       {QStringLiteral("loginNo"), QStringLiteral("zhangwei")},
+                       {QStringLiteral("pwd"), pwd},
+                       {QStringLiteral("mobileId"), QStringLiteral("another-phone")}};
+    ASSERT_EQ(QJsonDocument::fromJson(gateway.rawHandler(202)(elsewhere).body).object().value("ret").toInt(), 0);
+    ASSERT_NE(gateway.sessionKey(QStringLiteral("10001")), mine);
+
+    // This client's next request is told so, and the session ends as a kick-out.
+    PelmoNetModule *net = hub()->networkModule().get();
+    int failures = 0;
+    net->baseNetworkTask(ServiceParam::param(302), [](const QVRResponsePtr &) {},
+                         [&](const QVRResponsePtr &) { ++failures; });
+    ASSERT_TRUE(waitUntil([&] { return failures == 1; }, 30000));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(alertCount(LogoutFailedHandle::kMessage), 1);
+    EXPECT_EQ(alertCount(LogoutFailedHandle::kRefusedMessage), 0);
+    EXPECT_FALSE(hub()->loginUser());
+    EXPECT_TRUE(gateway.requests(313).isEmpty());
+    ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("确定"), window.get()));
+    ScreenTestHelpers::settle();
+}
+
 TEST_F(AccountTest, ASessionTheServerNoLongerKnowsEndsLikeAKickOutNotAsANetworkFailure)
 {
     ASSERT_TRUE(loginZhang());
     // The gateway restarted without the session: the key the client signs
-    // with is not the one it knows.
-    gateway.setSessionKey(QStringLiteral("10001"), QStringLiteral("a-key-the-client-never-had"));
+    // with is one it does not know.
+    gateway.endSession(QStringLiteral("10001"));
     PelmoNetModule *net = hub()->networkModule().get();
     QList<uint> codes;
     for (qint64 itype : {302, 1301}) {

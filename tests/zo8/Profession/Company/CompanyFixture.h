@@ -21,6 +21,7 @@
 #include "Profession/Company/CompanyRegistration.h"
 
 #include "FakeGateway.h"
+#include "GatewayLogin.h"
 #include "GatewayCompanies.h"
 #include "GatewayRequest.h"
 #include "SourceTree.h"
@@ -115,6 +116,7 @@ protected:
         user->setCoId(coId);
         user->joinStatus = joinStatus;
         user->loginType = loginType;
+        user->key = loggedInKey(gateway, kMe);
         hub.setLoginUser(user);
         return user;
     }

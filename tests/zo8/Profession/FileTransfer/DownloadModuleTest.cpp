@@ -45,7 +45,7 @@ TEST_F(DownloadModuleTest, AKeyDownloadsPausesResumesAndIsFoundAgain)
     // The key lookup is held until the start returned: a lookup that held
     // up the window would wait here for nothing.
     auto released = std::make_shared<std::atomic<bool>>(false);
-    const QString address = gateway.fileUrl(key);
+    const QString address = gateway.fileUrl(key, kMid);
     gateway.onFileUrl([released, address](const GatewayRequest &) {
         for (int i = 0; i < 800 && !released->load(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -38,13 +38,14 @@ TEST_F(FileURLConvertTest, KeysResolveThroughTheFileAddressEndpoint)
     EXPECT_TRUE(convert.converFileKeyToURL(QStringLiteral("zo/avatar/zhangwei.png"), avatar.block()));
     ASSERT_TRUE(waitUntil([&] { return avatar.calls > 0; }));
     EXPECT_EQ(avatar.calls, 1);
-    EXPECT_EQ(avatar.url, QUrl(gateway.fileUrl(QStringLiteral("zo/avatar/zhangwei.png"))));
+    EXPECT_EQ(avatar.url, QUrl(gateway.fileUrl(QStringLiteral("zo/avatar/zhangwei.png"), kMid)));
     ASSERT_TRUE(std::dynamic_pointer_cast<PelmoFileModel>(avatar.file));
 
     // With a thumbnail suffix, synchronously: code 0, signed without it; the
-    // suffix reaches the server as its own field.
+    // suffix reaches the server as its own field. Unsigned by the session,
+    // it shows no member, so the seeded gateway gives it no address.
     const QUrl thumb = convert.converFileKeyToURL(QStringLiteral("zo/pictures/office.jpg&th=4"));
-    EXPECT_TRUE(thumb.toString().endsWith(QLatin1String("office.jpg&th=4")));
+    EXPECT_TRUE(thumb.isEmpty()) << qPrintable(thumb.toString());
 
     const auto sent = requestsTo(QStringLiteral("fileUrl.do"));
     ASSERT_EQ(sent.size(), 2);
@@ -113,7 +114,7 @@ TEST_F(FileURLConvertTest, StartUpWiresTheConvertersAndTheUploadConfigurator)
     ASSERT_TRUE(std::dynamic_pointer_cast<PelmoFileURLConvert>(convertor));
     convertor->converFileKeyToURL(QStringLiteral("zo/avatar/lina.png"), viaDownloads.block());
     ASSERT_TRUE(waitUntil([&] { return viaDownloads.calls > 0; }));
-    EXPECT_EQ(viaDownloads.url, QUrl(gateway.fileUrl(QStringLiteral("zo/avatar/lina.png"))));
+    EXPECT_EQ(viaDownloads.url, QUrl(gateway.fileUrl(QStringLiteral("zo/avatar/lina.png"), kMid)));
     EXPECT_TRUE(std::dynamic_pointer_cast<PelmoFileURLConvert>(QVRImageDownloader::shareDownLoader().convertor()));
     EXPECT_TRUE(std::dynamic_pointer_cast<PelmoFileUploadConfiguration>(QVRUploadFileModule::shareModule()->configure()));
     EXPECT_EQ(QVRDownloadFileModule::shareModule()->fileClass(), &PelmoFileModel::staticMetaObject);

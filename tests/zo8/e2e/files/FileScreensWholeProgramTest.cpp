@@ -121,7 +121,15 @@ TEST(FileScreensInTheProgram, BrowserFileListPreviewUploadsTransfersAndChooser)
     ASSERT_TRUE(waitUntil([&] { return navigation->topViewController() != list; }, 10000));
     auto *online = qobject_cast<BrowseViewController *>(navigation->topViewController());
     ASSERT_NE(online, nullptr);
-    EXPECT_EQ(online->url(), gateway.baseUrl() + QStringLiteral("preview/zo/docs/minutes.docx.html"));
+    // Its address holds zhangwei's session, so the page is served to him.
+    EXPECT_EQ(online->url(), gateway.sessionAddress(QStringLiteral("10001"), QStringLiteral("/preview/zo/docs/minutes.docx.html")));
+    EXPECT_TRUE(waitUntil([&] {
+        for (const GatewayRequest &r : gateway.requests()) {
+            if (r.path == QLatin1String("/preview/zo/docs/minutes.docx.html") && r.status == 200)
+                return true;
+        }
+        return false;
+    }, 10000));
     waitUntil([] { return false; }, 1500);
     E2eLaunch::saveScreenshot(window, QStringLiteral("file_online_preview"));
     navigation->popViewController(false);

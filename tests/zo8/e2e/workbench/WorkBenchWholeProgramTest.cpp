@@ -81,10 +81,18 @@ TEST(WorkBenchWholeProgram, TheTabShowsTheSeededEntriesAndOpensTheWebApplication
     EXPECT_EQ(work->collectionView()->numberOfSections(), 2);
     // The grid fills its last row of four with blank cells.
     EXPECT_EQ(work->collectionView()->numberOfItemsInSection(0), 16);
-    // An entry's logo names the gateway's own address.
+    // An entry's logo is a file key of the gateway: the grid looks up its
+    // address with the session and downloads it from there.
     const int reimburse = indexOf(work, QStringLiteral("报销"));
-    EXPECT_TRUE(work->plugs().at(reimburse)->plugLogo.startsWith(gateway.baseUrl().section(QLatin1Char('/'), 0, 2)))
-        << qPrintable(work->plugs().at(reimburse)->plugLogo);
+    const QString logo = QStringLiteral("zo/pictures/plug_reimburse.png");
+    EXPECT_EQ(work->plugs().at(reimburse)->plugLogo, logo);
+    EXPECT_TRUE(waitUntil([&] {
+        for (const GatewayRequest &r : gateway.requests()) {
+            if (r.endpoint == QLatin1String("files") && r.path.endsWith(logo) && r.status == 200)
+                return true;
+        }
+        return false;
+    }, 20000));
     save(window, QStringLiteral("workbench"));
 
     work->collectionView()->tapItem(IndexPath{0, indexOf(work, QStringLiteral("报销"))});

@@ -23,6 +23,7 @@
 #include "Profession/Message/PelmoMsgReceiveModule.h"
 
 #include "FakeGateway.h"
+#include "GatewayLogin.h"
 #include "GatewayRequest.h"
 #include "TestSupport.h"
 
@@ -125,6 +126,7 @@ protected:
         user->setUserMid(kMe);
         user->setCoId(kCompany);
         user->joinStatus = joinStatus;
+        user->key = loggedInKey(gateway, kMe);
         hub.setLoginUser(user);
         return user;
     }

@@ -175,7 +175,9 @@ TEST_F(DownLoadListTest, OpenPreviewsOnlineOrFromTheDeviceOrSaysToDownload)
     screen->previewFile(plan());
     ASSERT_TRUE(waitFor([&] { return qobject_cast<BrowseViewController *>(topScreen()) != nullptr; }));
     auto *browser = qobject_cast<BrowseViewController *>(topScreen());
-    EXPECT_EQ(browser->url(), gateway.baseUrl() + QStringLiteral("preview/zo/docs/plan.pdf.html"));
+    // The page's address holds the member's session.
+    EXPECT_EQ(browser->url(), gateway.sessionAddress(kMid, QStringLiteral("/preview/zo/docs/plan.pdf.html")));
+    EXPECT_TRUE(browser->url().contains(QLatin1String("?mid=") + kMid + QLatin1String("&token=")));
     EXPECT_EQ(browser->labelTitle(), QStringLiteral("plan.pdf"));
     EXPECT_TRUE(browser->hideRightButton());
     EXPECT_EQ(gateway.lastRequest(2400)->value(QStringLiteral("fileUrl")), QStringLiteral("zo/docs/plan.pdf"));
