@@ -291,3 +291,43 @@ TEST(GatewayFriendsRestartTest, AFriendsRowCarriesHisRegionAlsoAfterHeMovesAndAR
     FriendsRun run(kept);
     EXPECT_EQ(cityIn(run, me, lina), QStringLiteral("浙江省宁波市"));
 }
+
+TEST(GatewayFriendsRestartTest, AFriendshipMadeAgainAfterItsEndIsOneLiveRowOnBothSidesAlsoAfterARestart)
+{
+    const QString me = QStringLiteral("10001");
+    const QString wang = QStringLiteral("10003");
+    // Each side's rows of the other in a full sync and the relation his page shows.
+    const auto expectFriends = [&](FriendsRun &run, int status, const char *step) {
+        for (const auto &[owner, other] : {std::pair{me, wang}, std::pair{wang, me}}) {
+            QList<int> statuses;
+            for (const QJsonValue &v : run.call(1250, {{"page", "1"}, {"size", "1000"}}, owner).value("list").toArray())
+                if (v.toObject().value("fmid").toString() == other)
+                    statuses.append(v.toObject().value("status").toInt(1));
+            EXPECT_EQ(statuses, QList<int>{status}) << step << " " << owner.toStdString();
+            EXPECT_EQ(run.call(1253, {{"fmid", other}}, owner).value("object").toObject().value("status").toInt(), status)
+                << step << " " << owner.toStdString();
+        }
+    };
+    const auto befriend = [](FriendsRun &run, const QString &asker, const QString &asked) {
+        return run.call(1301, {{"friendMemberId", asked}}, asker).value("ret").toInt(-1) == 0
+               && run.call(1303, {{"friendMemberId", asker}, {"status", "2"}}, asked).value("ret").toInt(-1) == 0;
+    };
+    QJsonObject kept;
+    {
+        FriendsRun run;
+        ASSERT_TRUE(befriend(run, wang, me));
+        expectFriends(run, 1, "first friendship");
+        ASSERT_EQ(run.call(1261, {{"fmid", me}, {"status", "2"}}, wang).value("ret").toInt(), 0);
+        expectFriends(run, 2, "ended");
+        ASSERT_TRUE(befriend(run, wang, me));
+        expectFriends(run, 1, "made again");
+        ASSERT_EQ(run.call(1258, {{"fmid", wang}, {"summary", "王经理"}}, me).value("ret").toInt(), 0);
+        kept = run.kept();
+    }
+    FriendsRun run(kept);
+    expectFriends(run, 1, "after the restart");
+    EXPECT_EQ(run.call(1253, {{"fmid", wang}}, me).value("object").toObject().value("summary").toString(), QStringLiteral("王经理"));
+    EXPECT_EQ(run.call(1258, {{"fmid", wang}, {"summary", "老王"}}, me).value("ret").toInt(), 0);
+    ASSERT_EQ(run.call(1261, {{"fmid", wang}, {"status", "2"}}, me).value("ret").toInt(), 0);
+    expectFriends(run, 2, "ended again");
+}
