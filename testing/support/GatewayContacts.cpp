@@ -76,7 +76,8 @@ namespace {
 QJsonObject publicProfile(const QJsonObject &member)
 {
     QJsonObject out;
-    for (const char *key : {"mid", "mNo", "mName", "mobile", "email", "mLogo", "mSign", "cityId", "cityName", "pinyin", "name_acronym"}) {
+    for (const char *key : {"mid", "mNo", "mName", "mobile", "email", "mLogo", "mSign", "cityId", "cityName", "pinyin",
+                            "name_acronym", "shortCode"}) {
         const QString name = QString::fromLatin1(key);
         if (member.contains(name))
             out.insert(name, member.value(name));
@@ -822,7 +823,10 @@ void GatewayContacts::installColleaguePage()
         if (!positions.isEmpty())
             o.insert(QStringLiteral("position"), positions.at(h % positions.size()));
         o.insert(QStringLiteral("jobnumber"), QStringLiteral("E%1").arg(h % 100000, 5, 10, QLatin1Char('0')));
-        o.insert(QStringLiteral("short_code"), QStringLiteral("6%1").arg(h % 1000, 3, 10, QLatin1Char('0')));
+        // The short number is the member's own (his profile's), never made up.
+        if (const QString code = s.byId.value(mid).value(QStringLiteral("shortCode")).toString(); !code.isEmpty())
+            o.insert(QStringLiteral("short_code"), code);
+        o.remove(QStringLiteral("shortCode"));
         o.insert(QStringLiteral("link_tele"), QStringLiteral("0571-8888 %1").arg(h % 10000, 4, 10, QLatin1Char('0')));
         o.insert(QStringLiteral("birthday"), QString::number(qint64(631152000000) + qint64(h % 7000) * 86400000));
         o.insert(QStringLiteral("summary"), s.profile.value(QStringLiteral("summary")).toString());

@@ -331,3 +331,36 @@ TEST(GatewayFriendsRestartTest, AFriendshipMadeAgainAfterItsEndIsOneLiveRowOnBot
     ASSERT_EQ(run.call(1261, {{"fmid", wang}, {"status", "2"}}, me).value("ret").toInt(), 0);
     expectFriends(run, 2, "ended again");
 }
+
+TEST(GatewayFriendsRestartTest, AColleaguesShortNumberIsHisOwnOnEveryPageAlsoAfterHeChangesItAndARestart)
+{
+    // Each seeded member's own profile (301) and his colleague page as another sees it (831).
+    const auto own = [](FriendsRun &run, const QString &mid) {
+        return run.call(301, {}, mid).value("object").toObject().value("shortCode").toString();
+    };
+    const auto onHisPage = [](FriendsRun &run, const QString &mid, const QString &viewer) {
+        return run.call(831, {{"memberId", mid}}, viewer).value("object").toObject().value("short_code").toString();
+    };
+    struct Case {
+        const char *mid;
+        const char *viewer;
+        const char *code;
+    };
+    const QList<Case> seeded = {{"10001", "10002", "6601"}, {"10002", "10003", "6602"}, {"10003", "10001", "6603"}};
+    QJsonObject kept;
+    {
+        FriendsRun run;
+        for (const Case &c : seeded) {
+            EXPECT_EQ(own(run, c.mid), QString::fromLatin1(c.code)) << c.mid;
+            EXPECT_EQ(onHisPage(run, c.mid, c.viewer), QString::fromLatin1(c.code)) << c.mid;
+        }
+        // A generated colleague has none of his own: none is made up.
+        EXPECT_TRUE(onHisPage(run, run.contacts.colleagues().first().mid, "10001").isEmpty());
+        ASSERT_EQ(run.call(302, {{"shortCode", "8866"}}, "10002").value("ret").toInt(), 0);
+        EXPECT_EQ(onHisPage(run, "10002", "10001"), QStringLiteral("8866"));
+        kept = run.kept();
+    }
+    FriendsRun run(kept);
+    EXPECT_EQ(own(run, "10002"), QStringLiteral("8866"));
+    EXPECT_EQ(onHisPage(run, "10002", "10003"), QStringLiteral("8866"));
+}
