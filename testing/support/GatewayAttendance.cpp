@@ -511,7 +511,11 @@ QJsonObject GatewayAttendance::saveState() const
             known.append(mac);
         devices.insert(mid, known);
     }
-    return {{"rules", rules}, {"settings", settings}, {"days", days}, {"devices", devices}};
+    return {{"rules", rules},
+            {"settings", settings},
+            {"days", days},
+            {"devices", devices},
+            {"shiftDay", QString::number(s.shiftDay)}};
 }
 
 void GatewayAttendance::restoreState(const QJsonObject &state)
@@ -519,11 +523,14 @@ void GatewayAttendance::restoreState(const QJsonObject &state)
     std::lock_guard lock(m_store->mutex);
     Store &s = *m_store;
     const QJsonObject rules = state.value("rules").toObject();
+    // Times set by a start earlier today stand; a new day starts anew.
+    const bool sameDay = state.value("shiftDay").toString().toLongLong() == s.shiftDay;
     for (auto it = rules.constBegin(); it != rules.constEnd(); ++it) {
         if (!s.rules.contains(it.key()))
             continue;
         QJsonObject rule = it->toObject();
-        applyStartTime(rule, s.nowMs());
+        if (!sameDay)
+            applyStartTime(rule, s.nowMs());
         s.rules.insert(it.key(), rule);
     }
     const QJsonObject settings = state.value("settings").toObject();
@@ -557,6 +564,7 @@ void GatewayAttendance::install()
         std::lock_guard lock(m_store->mutex);
         Store &s = *m_store;
         s.coId = attendText(world.value("company").toObject().value("coId"));
+        s.shiftDay = midnightOf(s.nowMs());
         const QHash<QString, QString> people = GatewayWorld::companyPeople(world);
         for (auto it = people.cbegin(); it != people.cend(); ++it)
             s.companyMembers.insert(it.key());
