@@ -265,10 +265,12 @@ void GatewayDepartments::generate(const QJsonObject &section)
     const int unassigned = section.value(QStringLiteral("unassigned")).toInt();
     QList<GeneratedPerson> people =
         WorldGenerator(quint64(section.value(QStringLiteral("seed")).toInteger(67))).people(unassigned, false);
-    for (qsizetype i = 0; i < people.size(); ++i) {
-        people[i].departmentId = 0;
-        people[i].departmentName.clear();
-        people[i].status = i == 0 ? 3 : 1;
+    // None of them hidden: the company's header counts a hidden colleague
+    // while "未分配部门" leaves him out, so the tree would not add up.
+    for (GeneratedPerson &p : people) {
+        p.departmentId = 0;
+        p.departmentName.clear();
+        p.status = 1;
     }
     m_contacts.addColleagues(people);
 }
