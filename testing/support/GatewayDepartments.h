@@ -15,6 +15,7 @@
 // seeded members keep their departments and roles. "unassigned" further
 // generated colleagues have no department (none hidden).
 //
+// Rights are GatewayContacts::roleIn for every company, a new one too.
 // 380 deletes a department ("departmentId") of the caller's company: only
 // an active member of that company of role 2 or more may, and only a
 // department of that company in use. The department and the ones below
