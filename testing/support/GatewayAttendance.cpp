@@ -768,7 +768,7 @@ void GatewayAttendance::install()
                 return attendFailure(outside);
             std::lock_guard lock(store->mutex);
             const QString mid = r.value("mid");
-            const bool holds = store->roles.value(mid, 1) > 2 || ((*store).*listed).contains(mid);
+            const bool holds = store->roleOf(mid) > 2 || ((*store).*listed).contains(mid);
             return attendOk({{"object", QJsonObject{{"ret", holds ? granted : refused}}}});
         };
     };

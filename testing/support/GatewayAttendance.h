@@ -109,6 +109,10 @@ public:
         // Midnight of the day whose start timed the rules that follow the
         // gateway's start; a restart that day keeps their times.
         qint64 shiftDay = 0;
+        // The one rule of roles in the company (GatewayContacts::roleIn),
+        // when set; else the seeded members' roles.
+        std::function<int(const QString &mid, const QString &coId)> roleIn;
+        int roleOf(const QString &mid) const { return roleIn ? roleIn(mid, coId) : roles.value(mid, 1); }
         QMap<QString, QJsonObject> rules;           // rId -> rule (with "members")
         QHash<QString, QString> ruleOfMember;       // mid -> rId
         QHash<QString, QJsonObject> settings;       // "mid+coId" -> setting

@@ -7,7 +7,11 @@
 #include "GatewayAccount.h"
 #include "GatewayCompanies.h"
 #include "GatewayContactMessages.h"
+#include "GatewayAttendance.h"
+#include "GatewayAttendanceAdmin.h"
 #include "GatewayContacts.h"
+#include "GatewayCrm.h"
+#include "GatewayCrmAdmin.h"
 #include "GatewayDepartments.h"
 #include "GatewayJoinApplications.h"
 #include "GatewayMessages.h"
@@ -359,4 +363,28 @@ TEST_F(GatewayCompaniesTest, TheSuperAdministratorOfANewCompanyAdministersItByTh
     EXPECT_EQ(ask(kLina, 382, {{"mids", "10001"}}).value("ret").toInt(), 0);
     EXPECT_EQ(rowOf(801, "mid", kZhang).value("status").toInt(), 2) << "his row tells the others he left";
     EXPECT_LT(ask(kZhang, 366, {{"departmentName", "又一个部门"}}).value("ret").toInt(), 0);
+}
+
+TEST_F(GatewayCompaniesTest, ARoleGivenOnTheMemberPageCountsForAttendanceAndCrmSettingsToo)
+{
+    GatewayAttendance attendance(gateway);
+    attendance.install();
+    {
+        std::lock_guard lock(attendance.store()->mutex);
+        attendance.store()->roleIn = [this](const QString &mid, const QString &coId) { return contacts->roleIn(mid, coId); };
+    }
+    GatewayAttendanceAdmin attendanceAdmin(gateway, attendance);
+    attendanceAdmin.install();
+    GatewayCrm crm(gateway);
+    crm.install();
+    GatewayCrmAdmin crmAdmin(gateway, crm, contacts.get());
+    crmAdmin.install();
+    // Administrative requests of each: the company's positioning, the CRM permissions.
+    const QList<std::pair<int, Pairs>> requests = {{GatewayAttendanceAdmin::kCoLocation, {}}, {1518, {{"page", "1"}}}};
+    for (const auto &[itype, pairs] : requests)
+        EXPECT_LT(call(kLina, itype, "20001", pairs).value("ret").toInt(), 0) << itype << " before";
+    // zhangwei makes lina a company administrator.
+    ASSERT_EQ(call(kZhang, 383, "20001", {{"mids", kLina}, {"status", "6"}}).value("ret").toInt(), 0);
+    for (const auto &[itype, pairs] : requests)
+        EXPECT_EQ(call(kLina, itype, "20001", pairs).value("ret").toInt(), 0) << itype << " after";
 }
