@@ -221,6 +221,11 @@ int main(int argc, char **argv)
     });
     GatewayAttendance attendance(gateway);
     attendance.install();
+    {
+        // Attendance rights follow the company's one rule of roles.
+        std::lock_guard lock(attendance.store()->mutex);
+        attendance.store()->roleIn = [&contacts](const QString &mid, const QString &coId) { return contacts.roleIn(mid, coId); };
+    }
     GatewaySignIn signIn(gateway, attendance, messages);
     signIn.install();
     GatewayAttendanceAdmin attendanceAdmin(gateway, attendance);

@@ -118,7 +118,7 @@ RulesStanding rulesStandingOf(GatewayAttendance::Store &s, const GatewayRequest 
     const QString mid = r.value("mid");
     if (r.value("mCoId") != s.coId || !s.companyMembers.contains(mid))
         return RulesStanding::Outsider;
-    if (s.roles.value(mid, 1) > 2)
+    if (s.roleOf(mid) > 2)
         return RulesStanding::Administrator;
     return s.managers.contains(mid) ? RulesStanding::Manager : RulesStanding::Member;
 }

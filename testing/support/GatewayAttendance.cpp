@@ -538,7 +538,11 @@ QJsonObject GatewayAttendance::saveState() const
             known.append(mac);
         devices.insert(mid, known);
     }
-    return {{"rules", rules}, {"settings", settings}, {"days", days}, {"devices", devices}};
+    return {{"rules", rules},
+            {"settings", settings},
+            {"days", days},
+            {"devices", devices},
+            {"shiftDay", QString::number(s.shiftDay)}};
 }
 
 void GatewayAttendance::restoreState(const QJsonObject &state)
@@ -546,11 +550,14 @@ void GatewayAttendance::restoreState(const QJsonObject &state)
     std::lock_guard lock(m_store->mutex);
     Store &s = *m_store;
     const QJsonObject rules = state.value("rules").toObject();
+    // Times set by a start earlier today stand; a new day starts anew.
+    const bool sameDay = state.value("shiftDay").toString().toLongLong() == s.shiftDay;
     for (auto it = rules.constBegin(); it != rules.constEnd(); ++it) {
         if (!s.rules.contains(it.key()))
             continue;
         QJsonObject rule = it->toObject();
-        applyStartTime(rule, s.nowMs());
+        if (!sameDay)
+            applyStartTime(rule, s.nowMs());
         s.rules.insert(it.key(), rule);
     }
     const QJsonObject settings = state.value("settings").toObject();
@@ -584,6 +591,7 @@ void GatewayAttendance::install()
         std::lock_guard lock(m_store->mutex);
         Store &s = *m_store;
         s.coId = attendText(world.value("company").toObject().value("coId"));
+        s.shiftDay = midnightOf(s.nowMs());
         const QHash<QString, QString> people = GatewayWorld::companyPeople(world);
         for (auto it = people.cbegin(); it != people.cend(); ++it)
             s.companyMembers.insert(it.key());
@@ -787,7 +795,7 @@ void GatewayAttendance::install()
                 return attendFailure(outside);
             std::lock_guard lock(store->mutex);
             const QString mid = r.value("mid");
-            const bool holds = store->roles.value(mid, 1) > 2 || ((*store).*listed).contains(mid);
+            const bool holds = store->roleOf(mid) > 2 || ((*store).*listed).contains(mid);
             return attendOk({{"object", QJsonObject{{"ret", holds ? granted : refused}}}});
         };
     };

@@ -53,8 +53,9 @@
 //                    "minutes": late/early by, "away": bool}],
 //                    "approved": {"aType", "reason"}}]}
 // A rule with "onTimeFromStart" (minutes) has its on-duty time at the
-// gateway's start plus those minutes and its off-duty time nine hours on, or
-// "shift" minutes on when it gives them.
+// gateway's first start of the day plus those minutes and its off-duty time
+// nine hours on, or "shift" minutes on when it gives them; a restart on the
+// same day keeps those times, so the day's punches stay as they were judged.
 // Times past 24:00 lie on the next day.
 //
 // Loopback control: POST /local/attendance with a JSON body (or form values)
@@ -105,6 +106,13 @@ public:
         QString coId;
         QSet<QString> companyMembers;
         qint64 clockOffsetMs = 0;
+        // Midnight of the day whose start timed the rules that follow the
+        // gateway's start; a restart that day keeps their times.
+        qint64 shiftDay = 0;
+        // The one rule of roles in the company (GatewayContacts::roleIn),
+        // when set; else the seeded members' roles.
+        std::function<int(const QString &mid, const QString &coId)> roleIn;
+        int roleOf(const QString &mid) const { return roleIn ? roleIn(mid, coId) : roles.value(mid, 1); }
         QMap<QString, QJsonObject> rules;           // rId -> rule (with "members")
         QHash<QString, QString> ruleOfMember;       // mid -> rId
         QHash<QString, QJsonObject> settings;       // "mid+coId" -> setting

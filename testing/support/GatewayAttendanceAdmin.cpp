@@ -29,7 +29,7 @@ Standing standingOf(GatewayAttendance::Store &s, const GatewayRequest &r)
     const QString mid = r.value("mid");
     if (r.value("mCoId") != s.coId || !s.companyMembers.contains(mid))
         return Standing::Outsider;
-    if (s.roles.value(mid, 1) > 2)
+    if (s.roleOf(mid) > 2)
         return Standing::Administrator;
     return s.managers.contains(mid) ? Standing::Manager : Standing::Member;
 }

@@ -65,7 +65,7 @@ struct CoRange {
 CoRange coRangeOf(const GatewayAttendance::Store &s, const GatewayAttendanceAdmin::Store &admin, const QString &caller)
 {
     CoRange range;
-    if (s.roles.value(caller) >= 3) {
+    if (s.roleOf(caller) >= 3) {
         range.any = range.whole = true;
         return range;
     }

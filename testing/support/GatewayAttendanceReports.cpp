@@ -88,7 +88,7 @@ bool reportMaySee(const AttendStore &s, const AdminStore &admin, const ReportPeo
 {
     if (caller == member)
         return true;
-    if (s.roles.value(caller) >= 3)
+    if (s.roleOf(caller) >= 3)
         return true;
     const QString did = people.departmentOf.value(member);
     for (const QList<QJsonObject> *entries : {&admin.managerEntries, &admin.viewerEntries}) {

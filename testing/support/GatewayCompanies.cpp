@@ -460,6 +460,35 @@ void GatewayCompanies::install()
             tell(802, mid, other, coId);
         return companiesOk();
     });
+    if (m_contacts) {
+        // The companies the contacts do not generate are answered from here,
+        // so that their members and roles are one with their departments'.
+        GatewayContacts::CompanyDirectory directory;
+        directory.members = [state](const QString &coId) -> std::optional<QHash<QString, int>> {
+            std::lock_guard lock(state->mutex);
+            State::Company *c = state->find(coId);
+            if (!c)
+                return std::nullopt;
+            QHash<QString, int> out;
+            for (const State::Member &m : c->members)
+                if (companiesJoined(m.status))
+                    out.insert(m.mid, m.roleId);
+            return out;
+        };
+        directory.setRole = [state](const QString &coId, const QString &mid, int role) {
+            std::lock_guard lock(state->mutex);
+            State::Company *c = state->find(coId);
+            State::Member *m = State::memberOf(c, mid);
+            if (!m || !companiesJoined(m->status))
+                return false;
+            if (role == 0)
+                c->members.removeIf([&mid](const State::Member &x) { return x.mid == mid; });
+            else
+                m->roleId = role;
+            return true;
+        };
+        m_contacts->setCompanyDirectory(std::move(directory));
+    }
     if (m_messages)
         m_messages->setApplicationDecided(
             [this](const QString &mid, const QString &coId, int status) { decideApplication(mid, coId, status); });

@@ -31,6 +31,10 @@
 //        the company and are sent 802
 // Message 803 of GatewayContactMessages decides an application: status 1
 // admits the applicant (status 3, role 1), any other drops it.
+// With contacts, the companies they do not generate (a new one above all)
+// are their directory: its joined members and roles are what every
+// administrative request checks (GatewayContacts::roleIn), and 382/383 change
+// them here.
 //
 // Install after loadWorld(), GatewayAccount (205 wraps its answer) and
 // GatewayContactMessages.

@@ -45,11 +45,16 @@ struct GatewayContacts::State {
     QHash<QString, QList<QJsonObject>> departments;
     // Added to the generated department ids of each further company.
     QHash<QString, qint64> departmentOffsets;
+    CompanyDirectory directory;
+    // Members of directory companies as their rows show them: coId -> mid ->
+    // {"departmentId", "departmentName", "status", "modifyTime"}.
+    QHash<QString, QHash<QString, QJsonObject>> placed;
     int clock = 0;
 
     QList<QJsonObject> departmentsLocked(const QString &coId) const
     {
-        if (departments.contains(coId))
+        // A company made here starts with no departments.
+        if (departments.contains(coId) || (coId != this->coId && !departmentOffsets.contains(coId)))
             return departments.value(coId);
         QList<QJsonObject> out;
         const qint64 offset = departmentOffsets.value(coId);
@@ -76,7 +81,8 @@ namespace {
 QJsonObject publicProfile(const QJsonObject &member)
 {
     QJsonObject out;
-    for (const char *key : {"mid", "mNo", "mName", "mobile", "email", "mLogo", "mSign", "cityId", "cityName", "pinyin", "name_acronym"}) {
+    for (const char *key : {"mid", "mNo", "mName", "mobile", "email", "mLogo", "mSign", "cityId", "cityName", "pinyin",
+                            "name_acronym", "shortCode"}) {
         const QString name = QString::fromLatin1(key);
         if (member.contains(name))
             out.insert(name, member.value(name));
@@ -259,13 +265,18 @@ void GatewayContacts::installSync()
         }
         return out;
     };
-    const auto colleagues = [weak](const GatewayRequest &request) {
+    const auto colleagues = [this, weak](const GatewayRequest &request) {
         QJsonArray list;
         const auto state = weak.lock();
         if (!state)
             return list;
-        std::lock_guard lock(state->mutex);
         const QString coId = request.value(QStringLiteral("mCoId"));
+        if (coId != companyId() && !hasGenerated(coId)) {
+            for (const QJsonObject &row : colleagueRowsOf(coId))
+                list.append(row);
+            return list;
+        }
+        std::lock_guard lock(state->mutex);
         if (coId != state->coId) {
             for (const GeneratedPerson &p : state->otherCompanies.value(coId))
                 list.append(stamped(p.toJson(coId)));
@@ -287,14 +298,15 @@ void GatewayContacts::installSync()
         const QJsonArray rows = friendRows(owner);
         return withLabels(request, filter ? filter(owner, rows) : rows);
     };
-    const auto departments = [weak](const GatewayRequest &request) {
+    const auto departments = [this, weak](const GatewayRequest &request) {
         QJsonArray list;
         const auto state = weak.lock();
         if (!state)
             return list;
         const QString coId = request.value(QStringLiteral("mCoId"));
+        const bool directory = directoryMembers(coId).has_value();
         std::lock_guard lock(state->mutex);
-        if (coId != state->coId && !state->otherCompanies.contains(coId))
+        if (coId != state->coId && !state->otherCompanies.contains(coId) && !directory)
             return list;
         for (const QJsonObject &d : state->departmentsLocked(coId))
             list.append(d);
@@ -487,6 +499,12 @@ bool GatewayContacts::isColleague(const QString &owner, const QString &mid) cons
 
 QJsonObject GatewayContacts::activeColleague(const QString &coId, const QString &mid) const
 {
+    if (!hasGenerated(coId)) {
+        for (const QJsonObject &row : colleagueRowsOf(coId))
+            if (row.value(QStringLiteral("mid")).toString() == mid && row.value(QStringLiteral("status")).toInt() == 1)
+                return row;
+        return {};
+    }
     std::lock_guard lock(m_state->mutex);
     const State &s = *m_state;
     QJsonObject row;
@@ -685,12 +703,20 @@ QJsonObject GatewayContacts::saveState() const
     QJsonArray ended;
     for (const auto &[owner, other] : s.ended)
         ended.append(QJsonArray{owner, other});
+    QJsonObject placed;
+    for (auto it = s.placed.cbegin(); it != s.placed.cend(); ++it) {
+        QJsonObject members;
+        for (auto m = it->cbegin(); m != it->cend(); ++m)
+            members.insert(m.key(), m.value());
+        placed.insert(it.key(), members);
+    }
     return QJsonObject{{QStringLiteral("departments"), departments},
                        {QStringLiteral("colleagues"), colleagues},
                        {QStringLiteral("seeded"), seeded},
                        {QStringLiteral("roles"), roles},
                        {QStringLiteral("madeFriends"), madeFriends},
                        {QStringLiteral("endedFriends"), ended},
+                       {QStringLiteral("placed"), placed},
                        {QStringLiteral("clock"), s.clock}};
 }
 
@@ -746,8 +772,149 @@ void GatewayContacts::restoreState(const QJsonObject &saved)
         if (pair.size() == 2)
             s.ended.insert({pair.at(0).toString(), pair.at(1).toString()});
     }
+    const QJsonObject placed = saved.value(QStringLiteral("placed")).toObject();
+    for (auto it = placed.begin(); it != placed.end(); ++it) {
+        const QJsonObject members = it.value().toObject();
+        for (auto m = members.begin(); m != members.end(); ++m)
+            s.placed[it.key()].insert(m.key(), m.value().toObject());
+    }
     // Times handed out after the restart come after the kept ones.
     s.clock = std::max(s.clock, saved.value(QStringLiteral("clock")).toInt());
+}
+
+void GatewayContacts::setCompanyDirectory(CompanyDirectory directory)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->directory = std::move(directory);
+}
+
+bool GatewayContacts::hasGenerated(const QString &coId) const
+{
+    std::lock_guard lock(m_state->mutex);
+    return coId == m_state->coId || m_state->otherCompanies.contains(coId);
+}
+
+std::optional<QHash<QString, int>> GatewayContacts::directoryMembers(const QString &coId) const
+{
+    CompanyDirectory directory;
+    {
+        std::lock_guard lock(m_state->mutex);
+        if (coId.isEmpty() || coId == m_state->coId)
+            return std::nullopt;
+        directory = m_state->directory;
+    }
+    // Asked outside the lock: the directory asks this class for names.
+    return directory.members ? directory.members(coId) : std::nullopt;
+}
+
+int GatewayContacts::roleIn(const QString &mid, const QString &coId) const
+{
+    if (coId == companyId()) {
+        const QJsonObject row = activeColleague(coId, mid);
+        return row.value(QStringLiteral("status")).toInt(1) == 1 && !row.isEmpty() ? roleOf(mid) : 0;
+    }
+    if (const auto members = directoryMembers(coId); members && members->contains(mid))
+        return members->value(mid);
+    return activeColleague(coId, mid).isEmpty() ? 0 : 1;
+}
+
+QList<QJsonObject> GatewayContacts::colleagueRowsOf(const QString &coId) const
+{
+    if (coId == companyId())
+        return colleagueRows();
+    QList<QJsonObject> out;
+    const auto members = hasGenerated(coId) ? std::nullopt : directoryMembers(coId);
+    std::lock_guard lock(m_state->mutex);
+    const State &s = *m_state;
+    if (!members) {
+        for (const GeneratedPerson &p : s.otherCompanies.value(coId))
+            out.append(stamped(p.toJson(coId)));
+        return out;
+    }
+    const QHash<QString, QJsonObject> placed = s.placed.value(coId);
+    for (auto it = members->cbegin(); it != members->cend(); ++it) {
+        QJsonObject row = publicProfile(s.byId.value(it.key()));
+        row.insert(QStringLiteral("mid"), it.key());
+        row.insert(QStringLiteral("departmentId"), 0);
+        row.insert(QStringLiteral("departmentName"), QString());
+        row.insert(QStringLiteral("orderNum"), 0);
+        row.insert(QStringLiteral("status"), 1);
+        row.insert(QStringLiteral("modifyTime"), kBaseTime);
+        const QJsonObject place = placed.value(it.key());
+        for (auto p = place.begin(); p != place.end(); ++p)
+            row.insert(p.key(), p.value());
+        row.insert(QStringLiteral("status"), 1);
+        row.insert(QStringLiteral("coId"), coId);
+        out.append(row);
+    }
+    // Those who left stay as rows of status 2, so that the syncs take them out.
+    for (auto it = placed.cbegin(); it != placed.cend(); ++it)
+        if (!members->contains(it.key()) && it->value(QStringLiteral("status")).toInt() == 2) {
+            QJsonObject row = publicProfile(s.byId.value(it.key()));
+            for (auto p = it->begin(); p != it->end(); ++p)
+                row.insert(p.key(), p.value());
+            row.insert(QStringLiteral("mid"), it.key());
+            row.insert(QStringLiteral("coId"), coId);
+            out.append(row);
+        }
+    std::sort(out.begin(), out.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        return a.value(QStringLiteral("mid")).toString() < b.value(QStringLiteral("mid")).toString();
+    });
+    return out;
+}
+
+bool GatewayContacts::moveColleagueIn(const QString &coId, const QString &mid, qint64 departmentId, const QString &departmentName)
+{
+    if (hasGenerated(coId))
+        return coId == companyId() && moveColleague(mid, departmentId, departmentName);
+    const auto members = directoryMembers(coId);
+    if (!members || !members->contains(mid))
+        return false;
+    std::lock_guard lock(m_state->mutex);
+    State &s = *m_state;
+    s.placed[coId].insert(mid, QJsonObject{{QStringLiteral("departmentId"), departmentId},
+                                           {QStringLiteral("departmentName"), departmentName},
+                                           {QStringLiteral("status"), 1},
+                                           {QStringLiteral("modifyTime"), s.nextTimeLocked()}});
+    return true;
+}
+
+qint64 GatewayContacts::departmentIdBase(const QString &coId) const
+{
+    if (hasGenerated(coId))
+        return 0;
+    bool ok = false;
+    const qint64 number = coId.toLongLong(&ok);
+    return ok && number > 0 && number < 1000000000 ? number * 1000000 : 0;
+}
+
+QJsonObject GatewayContacts::manageInDirectory(const QString &caller, const QString &coId, const QStringList &mids, int newRole)
+{
+    const auto refuse = [](const QString &msg) { return QJsonObject{{QStringLiteral("ret"), -1}, {QStringLiteral("msg"), msg}}; };
+    const auto members = directoryMembers(coId);
+    CompanyDirectory directory;
+    {
+        std::lock_guard lock(m_state->mutex);
+        directory = m_state->directory;
+    }
+    if (!members || !directory.setRole)
+        return refuse(QStringLiteral("没有权限"));
+    const int role = members->value(caller, 0);
+    for (const QString &mid : mids)
+        if (mid == caller || !members->contains(mid) || !mayManage(role, members->value(mid), newRole))
+            return refuse(QStringLiteral("没有权限"));
+    for (const QString &mid : mids) {
+        if (!directory.setRole(coId, mid, newRole))
+            return refuse(QStringLiteral("该成员不在企业中"));
+        std::lock_guard lock(m_state->mutex);
+        State &s = *m_state;
+        QJsonObject &place = s.placed[coId][mid];
+        place.insert(QStringLiteral("status"), newRole == 0 ? 2 : 1);
+        if (newRole != 0)
+            place.insert(QStringLiteral("role_id"), newRole);
+        place.insert(QStringLiteral("modifyTime"), s.nextTimeLocked());
+    }
+    return QJsonObject{{QStringLiteral("ret"), 0}, {QStringLiteral("msg"), QString()}};
 }
 
 bool GatewayContacts::mayManage(int caller, int target, int newRole)
@@ -779,7 +946,7 @@ void GatewayContacts::installColleaguePage()
     };
     const auto ok = [] { return QJsonObject{{QStringLiteral("ret"), 0}, {QStringLiteral("msg"), QString()}}; };
 
-    m_gateway.on(kColleagueDetail, [weak, refuse](const GatewayRequest &r) {
+    m_gateway.on(kColleagueDetail, [this, weak, refuse](const GatewayRequest &r) {
         const auto state = weak.lock();
         if (!state)
             return refuse(QStringLiteral("服务不可用"));
@@ -792,11 +959,20 @@ void GatewayContacts::installColleaguePage()
         const QString mid = r.value(QStringLiteral("memberId"));
         // Asked before taking the lock: the label store asks this one back.
         const std::optional<QJsonArray> kept = lookup ? std::optional(lookup(owner, mid)) : std::nullopt;
-        std::lock_guard lock(state->mutex);
-        State &s = *state;
         const QString coId = r.value(QStringLiteral("mCoId"));
         QJsonObject o;
-        if (coId == s.coId) {
+        int role = 1;
+        if (!hasGenerated(coId)) {
+            for (const QJsonObject &row : colleagueRowsOf(coId))
+                if (row.value(QStringLiteral("mid")).toString() == mid && row.value(QStringLiteral("status")).toInt() == 1)
+                    o = row;
+            role = roleIn(mid, coId);
+        }
+        std::lock_guard lock(state->mutex);
+        State &s = *state;
+        if (!o.isEmpty()) {
+            // A member of a directory company: his row there.
+        } else if (coId == s.coId) {
             // A seeded member's detail is his colleague row, department
             // and status included, as the company's list answers it.
             for (const QJsonObject &seeded : std::as_const(s.seededColleagues))
@@ -815,14 +991,17 @@ void GatewayContacts::installColleaguePage()
         if (o.isEmpty())
             return refuse(QStringLiteral("该成员不在此公司"));
         o.insert(QStringLiteral("coId"), coId);
-        o.insert(QStringLiteral("role_id"), coId == s.coId ? s.roles.value(mid, 1) : 1);
+        o.insert(QStringLiteral("role_id"), coId == s.coId ? s.roles.value(mid, 1) : role);
         // Stable made-up details by the member's id.
         const uint h = qHash(mid);
         const QJsonArray positions = s.profile.value(QStringLiteral("positions")).toArray();
         if (!positions.isEmpty())
             o.insert(QStringLiteral("position"), positions.at(h % positions.size()));
         o.insert(QStringLiteral("jobnumber"), QStringLiteral("E%1").arg(h % 100000, 5, 10, QLatin1Char('0')));
-        o.insert(QStringLiteral("short_code"), QStringLiteral("6%1").arg(h % 1000, 3, 10, QLatin1Char('0')));
+        // The short number is the member's own (his profile's), never made up.
+        if (const QString code = s.byId.value(mid).value(QStringLiteral("shortCode")).toString(); !code.isEmpty())
+            o.insert(QStringLiteral("short_code"), code);
+        o.remove(QStringLiteral("shortCode"));
         o.insert(QStringLiteral("link_tele"), QStringLiteral("0571-8888 %1").arg(h % 10000, 4, 10, QLatin1Char('0')));
         o.insert(QStringLiteral("birthday"), QString::number(qint64(631152000000) + qint64(h % 7000) * 86400000));
         o.insert(QStringLiteral("summary"), s.profile.value(QStringLiteral("summary")).toString());
@@ -865,18 +1044,23 @@ void GatewayContacts::installColleaguePage()
     });
 
     // 382 and 383: the caller's role decides, as on the client.
-    const auto manage = [weak, ok, refuse](const GatewayRequest &r, int newRole) {
+    const auto manage = [this, weak, ok, refuse](const GatewayRequest &r, int newRole) {
         const auto state = weak.lock();
         if (!state)
             return refuse(QStringLiteral("服务不可用"));
-        std::lock_guard lock(state->mutex);
-        State &s = *state;
-        if (r.value(QStringLiteral("mCoId")) != s.coId)
-            return refuse(QStringLiteral("没有权限"));
-        const int caller = s.roles.value(r.value(QStringLiteral("mid")), 1);
         const QStringList mids = r.value(QStringLiteral("mids")).split(QLatin1Char(','), Qt::SkipEmptyParts);
         if (mids.isEmpty())
             return refuse(QStringLiteral("参数错误"));
+        const QString coId = r.value(QStringLiteral("mCoId"));
+        if (coId != companyId())
+            return hasGenerated(coId) ? refuse(QStringLiteral("没有权限"))
+                                      : manageInDirectory(r.value(QStringLiteral("mid")), coId, mids, newRole);
+        // The caller must be an active member, as for every other change.
+        if (roleIn(r.value(QStringLiteral("mid")), coId) == 0)
+            return refuse(QStringLiteral("没有权限"));
+        std::lock_guard lock(state->mutex);
+        State &s = *state;
+        const int caller = s.roles.value(r.value(QStringLiteral("mid")), 1);
         for (const QString &mid : mids)
             if (mid == r.value(QStringLiteral("mid")) || !mayManage(caller, s.roles.value(mid, 1), newRole))
                 return refuse(QStringLiteral("没有权限"));

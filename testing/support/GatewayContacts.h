@@ -16,7 +16,10 @@
 //
 // The world's "otherCompanies" entries ({"coId", "colleagues", "seed"}) are
 // further companies of the seeded members with generated colleagues of
-// their own, answered by the same requests. Their departments are numbered
+// their own, answered by the same requests. Any other company (one made
+// through 创建企业 above all) is the directory's (GatewayCompanies): 801 and
+// 357 list its joined members, placed in its departments, which start with
+// none and are numbered from departmentIdBase(). Their departments are numbered
 // apart from the world company's (a member keeps one row per department id).
 //
 // A colleague's page: 831 answers his full record in one company (job
@@ -36,6 +39,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class FakeGateway;
 
@@ -127,6 +131,27 @@ public:
     // without an id or when he is a colleague already.
     bool joinColleague(const QJsonObject &person);
 
+    // Companies this class does not generate (made through 创建企业, or
+    // seeded without generated colleagues) are GatewayCompanies': their
+    // joined members with their roles, and a role change (0: removes him).
+    struct CompanyDirectory {
+        std::function<std::optional<QHash<QString, int>>(const QString &coId)> members;
+        std::function<bool(const QString &coId, const QString &mid, int role)> setRole;
+    };
+    void setCompanyDirectory(CompanyDirectory directory);
+    // The one rule of every administrative request: `mid`'s role in company
+    // `coId` while he is an active member of it (1 member, 2 department
+    // administrator, 3 super administrator, 4 administrator); 0 otherwise.
+    int roleIn(const QString &mid, const QString &coId) const;
+    // The colleague rows 801 answers for any company.
+    QList<QJsonObject> colleagueRowsOf(const QString &coId) const;
+    // Puts a colleague of any company into one of its departments (0: none),
+    // with a new modification time; false when he is none of its members.
+    bool moveColleagueIn(const QString &coId, const QString &mid, qint64 departmentId, const QString &departmentName);
+    // Above every department id of the world: where a directory company's
+    // department ids start, apart from every other company's.
+    qint64 departmentIdBase(const QString &coId) const;
+
     // What a restart keeps (GatewayStateFile): the departments and
     // colleague rows changed while running, the friendships made and ended,
     // the roles and the clock of modification times.
@@ -138,6 +163,11 @@ public:
     static bool mayManage(int caller, int target, int newRole);
 
 private:
+    // A company whose colleagues are generated here (the world's, "otherCompanies").
+    bool hasGenerated(const QString &coId) const;
+    // The joined members of a directory company; none for any other.
+    std::optional<QHash<QString, int>> directoryMembers(const QString &coId) const;
+    QJsonObject manageInDirectory(const QString &caller, const QString &coId, const QStringList &mids, int newRole);
     void installSync();
     void installColleaguePage();
     struct State;

@@ -993,3 +993,40 @@ QJsonObject GatewayCrm::restore(const QString &mid, const QString &customerId)
     }
     return GatewayValues::failure(QStringLiteral("客户不存在"));
 }
+
+bool GatewayCrm::visited(const QString &mid, const QString &customerId, const QString &busiStatus, const QJsonObject &office)
+{
+    QMutexLocker guard(&m_state->lock);
+    for (Client &c : m_state->clients) {
+        if (c.object.value("customerId").toString() != customerId)
+            continue;
+        const QJsonObject before = c.object;
+        qint64 status = 0;
+        if (isWhole(busiStatus, &status, 1, 5))
+            c.object.insert("busiStatus", QString::number(status));
+        if (!office.isEmpty()) {
+            for (const char *key : {"adName", "addr", "px", "py"})
+                c.object.insert(QLatin1String(key), office.value(QLatin1String(key)).toString());
+            c.lat = office.value("px").toString().toDouble();
+            c.lon = office.value("py").toString().toDouble();
+        }
+        if (c.object == before)
+            return true;
+        c.modified = QDateTime::currentMSecsSinceEpoch();
+        c.object.insert("gmtModify", QString::number(c.modified));
+        m_state->changes.append(QJsonObject{{"customerId", customerId}, {"mid", mid}, {"time", QString::number(c.modified)},
+                                            {"kind", QStringLiteral("visit")}, {"office", !office.isEmpty()},
+                                            {"after", c.object}});
+        return true;
+    }
+    return false;
+}
+
+bool GatewayCrm::hasVisitedOffice(const QString &customerId) const
+{
+    QMutexLocker guard(&m_state->lock);
+    for (const QJsonObject &change : m_state->changes)
+        if (change.value("customerId").toString() == customerId && change.value("office").toBool())
+            return true;
+    return false;
+}

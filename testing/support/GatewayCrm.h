@@ -78,6 +78,13 @@ public:
     QJsonObject remove(const QString &mid, const QString &customerId, qint64 whenMs);
     // A deleted client back in the list: a follower or a role of 3 and up.
     QJsonObject restore(const QString &mid, const QString &customerId);
+    // A visit or communication record of the client published by `mid`: a
+    // "busiStatus" (1-5) becomes the client's, and a visit's place ("adName",
+    // "addr", "px", "py") his office address when the member said so. A
+    // change is kept in the history; false when the client is unknown.
+    bool visited(const QString &mid, const QString &customerId, const QString &busiStatus, const QJsonObject &office);
+    // Whether a visit made the client's office address.
+    bool hasVisitedOffice(const QString &customerId) const;
     // Besides his own, the clients 1501 and 1502 show a member: whether
     // `asker` may see a client followed by `followers` (GatewayCrmAdmin's
     // view permissions). Never calls back into this class.

@@ -429,8 +429,9 @@ void GatewayCrmAdmin::install()
 
     std::shared_ptr<State> state = m_state;
     GatewayContacts *contacts = m_contacts;
+    // The company's one rule of roles when the contacts are given.
     const auto roleOf = [state, contacts](const QString &mid) {
-        return contacts ? contacts->roleOf(mid) : state->roles.value(mid, 1);
+        return contacts ? contacts->roleIn(mid, state->coId) : state->roles.value(mid, 1);
     };
     const auto member = [state](const QString &mid) { return state->names.contains(mid); };
     // Who may change what: members of the company, administrators for changes.

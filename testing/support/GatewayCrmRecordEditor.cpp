@@ -81,8 +81,7 @@ void GatewayCrmRecordEditor::install(GatewayOutbox &outbox)
             known = known || c.value("customerId").toString() == customerId;
         if (!known)
             return GatewayValues::failure(QStringLiteral("客户不存在"));
-        std::lock_guard lock(state->mutex);
-        return QJsonObject{{"ret", state->offices.contains(customerId) ? 1 : 0}, {"msg", QString()}};
+        return QJsonObject{{"ret", hasOffice(customerId) ? 1 : 0}, {"msg", QString()}};
     });
     m_gateway.on(kDeleteDraft, [state](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);
@@ -137,6 +136,9 @@ QJsonObject GatewayCrmRecordEditor::publish(const GatewayRequest &r)
     const QString content = r.value("content").trimmed();
     if (!sync && content.isEmpty())
         return GatewayValues::failure(QStringLiteral("请填写记录内容"));
+    static const QStringList statuses{"1", "2", "3", "4", "5"};
+    if (!r.value("busiStatus").isEmpty() && !statuses.contains(r.value("busiStatus")))
+        return GatewayValues::failure(QStringLiteral("跟进进度无效"));
     // Only files this member uploaded.
     QJsonArray files;
     const QStringList keys = r.value("fiIds").split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -184,15 +186,14 @@ QJsonObject GatewayCrmRecordEditor::publish(const GatewayRequest &r)
         startSchedule(mid);
         return QJsonObject{{"ret", 0}, {"msg", QString()}, {"object", record}};
     }
-    const QJsonObject stored = m_visits.addRecord(mid, record);
+    const bool office = r.value("locuStatus") == QLatin1String("1") && r.value("type") != QLatin1String("2");
+    const QJsonObject stored = m_visits.addRecord(mid, record, office);
     if (stored.isEmpty())
         return GatewayValues::failure(QStringLiteral("无权查看该客户"));
     {
         std::lock_guard lock(m_state->mutex);
         if (draftId > 0 && m_state->drafts.value(draftId).value("mid").toString() == mid)
             m_state->drafts.remove(draftId);
-        if (r.value("locuStatus") == QLatin1String("1") && r.value("type") != QLatin1String("2"))
-            m_state->offices.insert(customerId);
     }
     return QJsonObject{{"ret", 0}, {"msg", QString()}, {"object", stored}};
 }
@@ -238,6 +239,8 @@ QJsonObject GatewayCrmRecordEditor::draft(const QString &id) const
 
 bool GatewayCrmRecordEditor::hasOffice(const QString &customerId) const
 {
+    if (m_crm.hasVisitedOffice(customerId))
+        return true;
     std::lock_guard lock(m_state->mutex);
     return m_state->offices.contains(customerId);
 }

@@ -12,8 +12,10 @@
 //         with GatewayCrmVisits (queued to the client's followers); with
 //         "msgId" of the member's server draft that draft goes. With
 //         "msgType" 1 it keeps a server draft instead and answers it with
-//         its server id "id". "locuStatus" 1 makes the place the client's
-//         office address.
+//         its server id "id". A "busiStatus" (1-5) becomes the client's
+//         status, and "locuStatus" 1 makes a visit's place his office
+//         address (GatewayCrm::visited: kept, in the history); a malformed
+//         "busiStatus" is refused.
 //   1524  "ret" 0 for a client without an office address (the editor asks
 //         whether the visit place should become it), 1 otherwise
 //   1533  deletes the asker's own server draft "msgId"

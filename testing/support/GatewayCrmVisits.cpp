@@ -262,7 +262,7 @@ QStringList GatewayCrmVisits::recordIds() const
     return out;
 }
 
-QJsonObject GatewayCrmVisits::addRecord(const QString &from, QJsonObject record)
+QJsonObject GatewayCrmVisits::addRecord(const QString &from, QJsonObject record, bool office)
 {
     const QList<QJsonObject> clients = m_crm.clients();
     QJsonObject client;
@@ -300,6 +300,11 @@ QJsonObject GatewayCrmVisits::addRecord(const QString &from, QJsonObject record)
                         + client.value("customerName").toString(),
                     m_state->coId);
     }
+    QJsonObject place;
+    if (office && record.value("type").toString() == QLatin1String("1") && !record.value("adName").toString().isEmpty())
+        for (const char *key : {"adName", "addr", "px", "py"})
+            place.insert(QLatin1String(key), record.value(QLatin1String(key)));
+    m_crm.visited(from, client.value("customerId").toString(), GatewayValues::text(record.value("busiStatus")), place);
     for (const auto &[to, message] : std::as_const(out))
         m_messages.queue(to, message);
     return record;

@@ -67,7 +67,9 @@ public:
     // A record a member published (1508): stored under a new id with the
     // client's name, the writer and times, and queued to the client's
     // followers. Empty when the client is unknown or the member may not see it.
-    QJsonObject addRecord(const QString &from, QJsonObject record);
+    // The client takes the record's status, and the visit's place as his
+    // office address when `office` (GatewayCrm::visited).
+    QJsonObject addRecord(const QString &from, QJsonObject record, bool office = false);
     // What a restart keeps (GatewayStateFile): the records with their
     // likes and replies, the id counters, and the schedule's progress: it
     // acts once per member and world.

@@ -64,12 +64,7 @@ void GatewayDepartments::install()
 
 bool GatewayDepartments::mayAdminister(const QString &caller, const QString &coId, int minRole) const
 {
-    if (coId != m_contacts.companyId())
-        return false;
-    for (const QJsonObject &row : m_contacts.colleagueRows())
-        if (row.value(QStringLiteral("mid")).toString() == caller && row.value(QStringLiteral("status")).toInt() == 1)
-            return m_contacts.roleOf(caller) >= minRole;
-    return false;
+    return m_contacts.roleIn(caller, coId) >= minRole;
 }
 
 QJsonObject GatewayDepartments::activeDepartment(const QString &coId, const QString &departmentId) const
@@ -87,10 +82,9 @@ QJsonObject GatewayDepartments::activeDepartment(const QString &coId, const QStr
 bool GatewayDepartments::colleaguesOf(const QString &coId, const QString &mids, QStringList &out) const
 {
     QSet<QString> active;
-    if (coId == m_contacts.companyId())
-        for (const QJsonObject &row : m_contacts.colleagueRows())
-            if (row.value(QStringLiteral("status")).toInt() == 1)
-                active.insert(row.value(QStringLiteral("mid")).toString());
+    for (const QJsonObject &row : m_contacts.colleagueRowsOf(coId))
+        if (row.value(QStringLiteral("status")).toInt() == 1)
+            active.insert(row.value(QStringLiteral("mid")).toString());
     for (const QString &mid : mids.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         if (!active.contains(mid))
             return false;
@@ -107,7 +101,7 @@ void GatewayDepartments::tell(int type, const QString &caller, const QString &co
     for (const QJsonValue &value : m_gateway.world().value(QStringLiteral("members")).toArray()) {
         const QJsonObject other = value.toObject();
         const QString mid = other.value(QStringLiteral("mid")).toString();
-        if (mid == caller || other.value(QStringLiteral("joinStatus")).toInt() != 1)
+        if (mid == caller || m_contacts.roleIn(mid, coId) == 0)
             continue;
         QJsonObject entry{{QStringLiteral("btype"), type},
                           {QStringLiteral("from"), caller},
@@ -154,7 +148,7 @@ QJsonObject GatewayDepartments::createDepartment(const QString &caller, const QS
             return refused(QStringLiteral("部门不存在"));
         parent = found.value(QStringLiteral("departmentId")).toInteger();
     }
-    qint64 id = 0;
+    qint64 id = m_contacts.departmentIdBase(coId);
     int order = 0;
     for (const QJsonObject &d : m_contacts.departments(coId)) {
         id = std::max(id, d.value(QStringLiteral("departmentId")).toInteger());
@@ -165,7 +159,7 @@ QJsonObject GatewayDepartments::createDepartment(const QString &caller, const QS
     QJsonObject row = departmentRow(id, parent, trimmed, order + 1);
     m_contacts.putDepartment(coId, row);
     for (const QString &mid : members)
-        m_contacts.moveColleague(mid, id, trimmed);
+        m_contacts.moveColleagueIn(coId, mid, id, trimmed);
     tell(321, caller, coId, {{QStringLiteral("departmentId"), id}});
     if (!members.isEmpty())
         tell(802, caller, coId, {{QStringLiteral("mids"), members.join(QLatin1Char(','))}});
@@ -189,9 +183,9 @@ QJsonObject GatewayDepartments::renameDepartment(const QString &caller, const QS
     d.insert(QStringLiteral("departmentName"), trimmed);
     m_contacts.putDepartment(coId, d);
     // The members' rows carry the department's name too.
-    for (const QJsonObject &row : m_contacts.colleagueRows())
+    for (const QJsonObject &row : m_contacts.colleagueRowsOf(coId))
         if (row.value(QStringLiteral("departmentId")).toInteger() == id)
-            m_contacts.moveColleague(row.value(QStringLiteral("mid")).toString(), id, trimmed);
+            m_contacts.moveColleagueIn(coId, row.value(QStringLiteral("mid")).toString(), id, trimmed);
     tell(321, caller, coId, {{QStringLiteral("departmentId"), id}});
     return QJsonObject{{QStringLiteral("ret"), 0}, {QStringLiteral("msg"), QString()}};
 }
@@ -223,8 +217,8 @@ QJsonObject GatewayDepartments::moveMembers(const QString &caller, const QString
             return refused(QStringLiteral("部门不存在"));
     }
     for (const QString &mid : members)
-        m_contacts.moveColleague(mid, d.value(QStringLiteral("departmentId")).toInteger(),
-                                 d.value(QStringLiteral("departmentName")).toString());
+        m_contacts.moveColleagueIn(coId, mid, d.value(QStringLiteral("departmentId")).toInteger(),
+                                   d.value(QStringLiteral("departmentName")).toString());
     tell(802, caller, coId, {{QStringLiteral("mids"), members.join(QLatin1Char(','))}});
     return QJsonObject{{QStringLiteral("ret"), 0}, {QStringLiteral("msg"), QString()}};
 }
@@ -265,10 +259,12 @@ void GatewayDepartments::generate(const QJsonObject &section)
     const int unassigned = section.value(QStringLiteral("unassigned")).toInt();
     QList<GeneratedPerson> people =
         WorldGenerator(quint64(section.value(QStringLiteral("seed")).toInteger(67))).people(unassigned, false);
-    for (qsizetype i = 0; i < people.size(); ++i) {
-        people[i].departmentId = 0;
-        people[i].departmentName.clear();
-        people[i].status = i == 0 ? 3 : 1;
+    // None of them hidden: the company's header counts a hidden colleague
+    // while "未分配部门" leaves him out, so the tree would not add up.
+    for (GeneratedPerson &p : people) {
+        p.departmentId = 0;
+        p.departmentName.clear();
+        p.status = 1;
     }
     m_contacts.addColleagues(people);
 }
@@ -309,9 +305,9 @@ QJsonObject GatewayDepartments::deleteDepartment(const QString &caller, const QS
         d.insert(QStringLiteral("status"), 0);
         m_contacts.putDepartment(coId, d);
     }
-    for (const QJsonObject &row : m_contacts.colleagueRows())
+    for (const QJsonObject &row : m_contacts.colleagueRowsOf(coId))
         if (seen.contains(row.value(QStringLiteral("departmentId")).toInteger()))
-            m_contacts.moveColleague(row.value(QStringLiteral("mid")).toString(), 0, QString());
+            m_contacts.moveColleagueIn(coId, row.value(QStringLiteral("mid")).toString(), 0, QString());
     tell(321, caller, coId, {{QStringLiteral("departmentId"), id}});
     return QJsonObject{{QStringLiteral("ret"), 0}, {QStringLiteral("msg"), QString()}};
 }

@@ -13,8 +13,9 @@
 // colleagues of a top-level department spread over it, 一组, 一组A and
 // 一组A小队 in turn; those of the "large" one all go to its 一组. The
 // seeded members keep their departments and roles. "unassigned" further
-// generated colleagues have no department, the first of them status 3.
+// generated colleagues have no department (none hidden).
 //
+// Rights are GatewayContacts::roleIn for every company, a new one too.
 // 380 deletes a department ("departmentId") of the caller's company: only
 // an active member of that company of role 2 or more may, and only a
 // department of that company in use. The department and the ones below

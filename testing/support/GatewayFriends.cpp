@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QPair>
+#include <QSet>
 #include <mutex>
 
 struct GatewayFriends::State {
@@ -145,8 +146,13 @@ void GatewayFriends::install()
             }
             out.append(row);
         }
+        // A friendship made again after its end shows once, as it is now:
+        // the old ended row would undo it on the device.
+        QSet<QString> current;
+        for (const QJsonValue &value : std::as_const(out))
+            current.insert(value.toObject().value(QStringLiteral("fmid")).toString());
         for (auto it = state->ended.constBegin(); it != state->ended.constEnd(); ++it)
-            if (it.key().first == owner)
+            if (it.key().first == owner && !current.contains(it.key().second))
                 out.append(it.value());
         return out;
     });

@@ -224,7 +224,7 @@ void GatewaySignIn::use(GatewayContacts &contacts, GatewayAttendanceAdmin &admin
                 return true;
         }
         std::lock_guard lock(attendance->mutex);
-        return attendance->roles.value(viewer, 1) >= 2 || attendance->managers.contains(viewer)
+        return attendance->roleOf(viewer) >= 2 || attendance->managers.contains(viewer)
                || attendance->reportViewers.contains(viewer);
     };
 }

@@ -179,6 +179,12 @@ struct GatewayTasks::State {
         const QString from = GatewayValues::text(event.value("from"));
         if (from.isEmpty())
             return GatewayValues::failure(QStringLiteral("from is missing"));
+        if (action == QLatin1String("restore")) {
+            // As 737 from the member, with his rights.
+            GatewayRequest asked;
+            asked.pairs = {{"mid", from}, {"tkId", GatewayValues::text(event.value("tkId"))}};
+            return restoreLocked(asked, out);
+        }
         if (action == QLatin1String("create")) {
             if (event.value("title").toString().isEmpty())
                 return GatewayValues::failure(QStringLiteral("title is missing"));
@@ -297,9 +303,9 @@ struct GatewayTasks::State {
         if (action == QLatin1String("delete")) {
             if (GatewayValues::text(task.value("cId")) != from && roleOf(from, coId) < 2)
                 return GatewayValues::failure(QStringLiteral("没有权限删除该任务"));
+            // Its entries and files wait with it: a restore brings them back.
             keepDeleted(task, from);
             tasks.remove(id);
-            progress.remove(id);
             send(out, task, from, message(708, task, QStringLiteral("%1删除了任务：%2").arg(nameOf(from), title), coId),
                  only);
             return QJsonObject{{"ret", 0}, {"tkId", QString::number(id)}};
@@ -668,6 +674,8 @@ struct GatewayTasks::State {
     qint64 entryOwner(const QString &rpId, QString *author) const
     {
         for (auto it = progress.cbegin(); it != progress.cend(); ++it) {
+            if (!tasks.contains(it.key()))
+                continue;
             for (const QJsonObject &entry : *it) {
                 if (GatewayValues::text(entry.value("rpId")) == rpId) {
                     *author = GatewayValues::text(entry.value("mid"));
@@ -828,6 +836,8 @@ struct GatewayTasks::State {
         const QString me = r.value("mid");
         const qint64 tfId = GatewayValues::idOf(r.value("tfId"));
         for (auto it = files.begin(); tfId && it != files.end(); ++it) {
+            if (!tasks.contains(it.key()))
+                continue;
             for (qsizetype i = 0; i < it->size(); ++i) {
                 if (GatewayValues::idOf(GatewayValues::text(it->at(i).value("tfId"))) != tfId)
                     continue;
@@ -1594,21 +1604,22 @@ void GatewayTasks::installForm()
 QJsonObject GatewayTasks::saveState() const
 {
     std::lock_guard lock(m_state->mutex);
-    QJsonArray tasks;
-    for (auto it = m_state->tasks.cbegin(); it != m_state->tasks.cend(); ++it) {
-        QJsonArray entries;
-        for (const QJsonObject &e : m_state->progress.value(it.key()))
-            entries.append(e);
-        QJsonArray files;
-        for (const QJsonObject &f : m_state->files.value(it.key()))
-            files.append(f);
-        tasks.append(QJsonObject{{"task", *it}, {"progress", entries}, {"files", files}});
-    }
-    QJsonArray deleted;
-    for (const QJsonObject &t : m_state->deleted)
-        deleted.append(t);
-    return QJsonObject{{"tasks", tasks},
-                       {"deleted", deleted},
+    // A task with its entries and files, deleted ones too.
+    const auto withParts = [this](const QMap<qint64, QJsonObject> &kept) {
+        QJsonArray out;
+        for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
+            QJsonArray entries;
+            for (const QJsonObject &e : m_state->progress.value(it.key()))
+                entries.append(e);
+            QJsonArray files;
+            for (const QJsonObject &f : m_state->files.value(it.key()))
+                files.append(f);
+            out.append(QJsonObject{{"task", *it}, {"progress", entries}, {"files", files}});
+        }
+        return out;
+    };
+    return QJsonObject{{"tasks", withParts(m_state->tasks)},
+                       {"deletedTasks", withParts(m_state->deleted)},
                        {"reminders", m_state->savedReminders()},
                        {"mutes", QJsonObject::fromVariantHash(QVariantHash(m_state->mutes.cbegin(), m_state->mutes.cend()))},
                        {"nextTk", QString::number(m_state->nextTk)},
@@ -1622,21 +1633,26 @@ void GatewayTasks::restoreState(const QJsonObject &saved)
     if (!saved.contains("tasks"))
         return;
     m_state->tasks.clear();
+    m_state->deleted.clear();
     m_state->progress.clear();
     m_state->files.clear();
-    for (const QJsonValue &v : saved.value("tasks").toArray()) {
-        const QJsonObject o = v.toObject();
-        const QJsonObject task = o.value("task").toObject();
-        const qint64 id = GatewayValues::idOf(GatewayValues::text(task.value("tkId")));
-        if (!id)
-            continue;
-        m_state->tasks.insert(id, task);
-        for (const QJsonValue &e : o.value("progress").toArray())
-            m_state->progress[id].append(e.toObject());
-        for (const QJsonValue &f : o.value("files").toArray())
-            m_state->files[id].append(f.toObject());
-    }
-    m_state->deleted.clear();
+    const auto readParts = [this](const QJsonArray &kept, QMap<qint64, QJsonObject> &into) {
+        for (const QJsonValue &v : kept) {
+            const QJsonObject o = v.toObject();
+            const QJsonObject task = o.value("task").toObject();
+            const qint64 id = GatewayValues::idOf(GatewayValues::text(task.value("tkId")));
+            if (!id)
+                continue;
+            into.insert(id, task);
+            for (const QJsonValue &e : o.value("progress").toArray())
+                m_state->progress[id].append(e.toObject());
+            for (const QJsonValue &f : o.value("files").toArray())
+                m_state->files[id].append(f.toObject());
+        }
+    };
+    readParts(saved.value("tasks").toArray(), m_state->tasks);
+    readParts(saved.value("deletedTasks").toArray(), m_state->deleted);
+    // A state kept before deleted tasks kept their parts: the tasks alone.
     for (const QJsonValue &v : saved.value("deleted").toArray()) {
         const QJsonObject task = v.toObject();
         if (const qint64 id = GatewayValues::idOf(GatewayValues::text(task.value("tkId"))))

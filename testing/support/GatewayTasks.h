@@ -88,7 +88,7 @@
 // them pops up a minute after each login and would cover the screens of any
 // run that is not about reminders.
 // An event is {"action": "notify" | "create" | "change" | "progress" |
-// "urge" | "delete" | "deleteProgress", "from", "tkId", "btype", "title",
+// "urge" | "delete" | "deleteProgress" | "restore" (as 737), "from", "tkId", "btype", "title",
 // "prinId", "tMans", "coId", "text", "rpId"}; timeline events are applied
 // when they fall due and reach the member named in "to".
 // Loopback control: POST /local/task with an event (JSON or form values)

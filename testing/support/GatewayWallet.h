@@ -1,9 +1,11 @@
 #pragma once
 
-// Wallet notices of the fake gateway: the world's "walletNotices" section
-// lists notices (types 942 refund of an expired envelope, 943 withdrawal
-// started, 944 withdrawal arrived) delivered like timeline entries, some
-// seconds after the member's first pull:
+// Wallet notices of the fake gateway. The seeded world's "walletNotices"
+// section is empty, since the client's wallet cannot show money and a
+// notice of money moved would contradict it; a test's own section lists
+// notices (types 942 refund of an expired envelope, 943 withdrawal started,
+// 944 withdrawal arrived) delivered like timeline entries, some seconds
+// after the member's first pull:
 //   "walletNotices": [{"afterSeconds": 2, "to": "10001", "btype": 944,
 //                      "createdMinutesAgo": 90, "warn_content": "...",
 //                      "content": {"tradeno": "...", "tradeAmount": "12.50", ...}}]

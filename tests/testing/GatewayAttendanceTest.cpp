@@ -390,3 +390,46 @@ TEST_F(GatewayAttendanceTest, SeededDayShowsEverySlotState)
     EXPECT_FALSE(day.value("approveIdOff").toString().isEmpty());
     EXPECT_EQ(day.value("appList").toArray().first().toObject().value("reason").toString(), "2");
 }
+
+TEST(GatewayAttendanceRestartTest, ARestartTheSameDayKeepsTheShiftThatTheDaysPunchesWereJudgedBy)
+{
+    // wangqiang's duty shift follows the gateway's first start of the day.
+    const auto startedWith = [](const QJsonObject &kept) {
+        FakeGateway gateway;
+        gateway.loadWorld(testingFile(QStringLiteral("world.json")));
+        GatewayAttendance attendance(gateway);
+        attendance.install();
+        if (!kept.isEmpty())
+            attendance.restoreState(kept);
+        QString onTime;
+        {
+            std::lock_guard lock(attendance.store()->mutex);
+            onTime = attendance.store()->rules.value("5003").value("onTime").toString();
+        }
+        return std::pair{onTime, attendance.saveState()};
+    };
+    auto [first, kept] = startedWith({});
+    // As if the first start of the day had been at 00:02.
+    QJsonObject rules = kept.value("rules").toObject();
+    QJsonObject early = rules.value("5003").toObject();
+    early.insert("onTime", "00:02");
+    early.insert("offTime", "00:12");
+    rules.insert("5003", early);
+    kept.insert("rules", rules);
+    struct Case {
+        const char *name;
+        qint64 shiftDay;
+        bool keeps;
+    };
+    const qint64 today = midnight(QDateTime::currentMSecsSinceEpoch());
+    for (const Case &c : {Case{"a restart the same day", today, true}, Case{"the first start of a new day", today - 86400000, false},
+                          Case{"a state from before", 0, false}}) {
+        QJsonObject state = kept;
+        if (c.shiftDay)
+            state.insert("shiftDay", QString::number(c.shiftDay));
+        else
+            state.remove("shiftDay");
+        const QString onTime = startedWith(state).first;
+        EXPECT_EQ(onTime, c.keeps ? QStringLiteral("00:02") : first) << c.name;
+    }
+}

@@ -8,7 +8,12 @@
 #include "GatewayAccount.h"
 #include "GatewayCompanies.h"
 #include "GatewayContactMessages.h"
+#include "GatewayAttendance.h"
+#include "GatewayAttendanceAdmin.h"
 #include "GatewayContacts.h"
+#include "GatewayCrm.h"
+#include "GatewayCrmAdmin.h"
+#include "GatewayDepartments.h"
 #include "GatewayJoinApplications.h"
 #include "GatewayMessages.h"
 #include "GatewayStatistics.h"
@@ -17,6 +22,7 @@
 
 #include <QDateTime>
 #include <QJsonArray>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace EnvelopeBuilder;
@@ -270,3 +276,118 @@ TEST_F(GatewayCompaniesTest, StatisticsOfANewCompanyAreThoseOfTheCompanyHeld)
 }
 
 }  // namespace
+
+TEST_F(GatewayCompaniesTest, TheSuperAdministratorOfANewCompanyAdministersItByTheSameRuleAlsoAfterARestart)
+{
+    GatewayDepartments departments(gateway, *contacts, contactMessages.get());
+    departments.install();
+    // lina makes a company; zhangwei joins it as a member, wangqiang does not.
+    const QString coId =
+        call(kLina, GatewayCompanies::kCreateOrApply, {}, {{"coName", "新建的公司"}}).value("object").toObject().value("coId").toString();
+    ASSERT_FALSE(coId.isEmpty());
+    ASSERT_EQ(call(kZhang, GatewayCompanies::kCreateOrApply, {}, {{"coId", coId}}).value("ret").toInt(), 0);
+    companies->decideApplication(kZhang, coId, 1);
+    const auto rowsOf = [&](const QString &caller, int itype) {
+        QHash<QString, QJsonObject> out;
+        for (const QJsonValue &v : call(caller, itype, coId, {{"page", "1"}, {"size", "100"}, {"modifyTime", "2000-01-01 00:00:00"}})
+                                       .value("list").toArray())
+            out.insert(v.toObject().value(itype == 801 ? "mid" : "departmentId").toVariant().toString(), v.toObject());
+        return out;
+    };
+    EXPECT_EQ(rowsOf(kLina, 801).keys().size(), 2);
+    EXPECT_TRUE(rowsOf(kLina, 830).isEmpty()) << "a new company has no departments";
+
+    // Each administrative request: refused to an outsider and to a plain
+    // member, taken from the super administrator.
+    QString dept;
+    struct Case {
+        const char *name;
+        int itype;
+        std::function<Pairs()> pairs;
+    };
+    const QList<Case> cases = {
+        {"create a department", 366, [] { return Pairs{{"departmentName", "研发中心"}, {"mids", "10002"}}; }},
+        {"rename it", 367, [&] { return Pairs{{"departmentId", dept}, {"departmentName", "研发总部"}}; }},
+        {"put a member in", 368, [&] { return Pairs{{"departmentId", dept}, {"mids", "10001"}}; }},
+        {"take him out", 369, [] { return Pairs{{"mids", "10001"}}; }},
+        {"make him an administrator", 383, [] { return Pairs{{"mids", "10001"}, {"status", "6"}}; }},
+    };
+    for (const Case &c : cases) {
+        for (const QString &refused : {kWang, kZhang})
+            EXPECT_LT(call(refused, c.itype, coId, c.pairs()).value("ret").toInt(), 0) << c.name << " " << refused.toStdString();
+        const QJsonObject answer = call(kLina, c.itype, coId, c.pairs());
+        EXPECT_EQ(answer.value("ret").toInt(), 0) << c.name << " " << answer.value("msg").toString().toStdString();
+        if (c.itype == 366)
+            dept = answer.value("object").toObject().value("departmentId").toVariant().toString();
+    }
+    ASSERT_FALSE(dept.isEmpty());
+    EXPECT_GT(dept.toLongLong(), 1000000) << "numbered apart from every other company's";
+    EXPECT_EQ(rowsOf(kLina, 830).value(dept).value("departmentName").toString(), QStringLiteral("研发总部"));
+    EXPECT_EQ(rowsOf(kZhang, 801).value(kLina).value("departmentId").toVariant().toString(), dept);
+    EXPECT_EQ(companies->membership(kZhang, coId).value("roleId").toInt(), 4);
+    // Now an administrator, zhangwei may; the world's company stays out of reach.
+    EXPECT_EQ(call(kZhang, 366, coId, {{"departmentName", "市场部"}}).value("ret").toInt(), 0);
+    EXPECT_LT(call(kLina, 380, "20001", {{"departmentId", "30001"}}).value("ret").toInt(), 0);
+    EXPECT_FALSE(messages->inbox(kZhang).isEmpty()) << "the other members hear of the changes";
+
+    // A restart keeps the departments, the places and the roles.
+    FakeGateway second;
+    ASSERT_TRUE(second.loadWorld(testingFile(QStringLiteral("world.json"))));
+    ASSERT_TRUE(second.start());
+    GatewayAccount account2(second);
+    account2.install();
+    GatewayMessages messages2(second);
+    messages2.install();
+    GatewayContacts contacts2(second);
+    contacts2.install();
+    contacts2.restoreState(contacts->saveState());
+    GatewayContactMessages contactMessages2(second, contacts2, messages2);
+    contactMessages2.install();
+    GatewayCompanies companies2(second, &contacts2, &contactMessages2);
+    companies2.install();
+    companies2.restoreState(companies->saveState());
+    GatewayDepartments departments2(second, contacts2, &contactMessages2);
+    departments2.install();
+    const auto ask = [&](const QString &mid, int itype, const Pairs &extra) {
+        Pairs pairs{{"itype", QString::number(itype)}, {"mid", mid}, {"mCoId", coId}, {"s", "2"}, {"version", "5.32"},
+                    {"page", "1"}, {"size", "100"}};
+        pairs += extra;
+        return http.post(second.baseUrl() + "gateWay.do", body(pairs, second.sessionKey(mid))).json();
+    };
+    const auto rowOf = [&](int itype, const QString &key, const QString &id) {
+        for (const QJsonValue &v : ask(kLina, itype, {}).value("list").toArray())
+            if (v.toObject().value(key).toVariant().toString() == id)
+                return v.toObject();
+        return QJsonObject();
+    };
+    EXPECT_EQ(ask(kLina, 830, {}).value("list").toArray().size(), 2);
+    EXPECT_EQ(rowOf(801, "mid", kLina).value("departmentId").toVariant().toString(), dept);
+    EXPECT_EQ(ask(kZhang, 380, {{"departmentId", dept}}).value("ret").toInt(), 0);
+    EXPECT_EQ(ask(kLina, 382, {{"mids", "10001"}}).value("ret").toInt(), 0);
+    EXPECT_EQ(rowOf(801, "mid", kZhang).value("status").toInt(), 2) << "his row tells the others he left";
+    EXPECT_LT(ask(kZhang, 366, {{"departmentName", "又一个部门"}}).value("ret").toInt(), 0);
+}
+
+TEST_F(GatewayCompaniesTest, ARoleGivenOnTheMemberPageCountsForAttendanceAndCrmSettingsToo)
+{
+    GatewayAttendance attendance(gateway);
+    attendance.install();
+    {
+        std::lock_guard lock(attendance.store()->mutex);
+        attendance.store()->roleIn = [this](const QString &mid, const QString &coId) { return contacts->roleIn(mid, coId); };
+    }
+    GatewayAttendanceAdmin attendanceAdmin(gateway, attendance);
+    attendanceAdmin.install();
+    GatewayCrm crm(gateway);
+    crm.install();
+    GatewayCrmAdmin crmAdmin(gateway, crm, contacts.get());
+    crmAdmin.install();
+    // Administrative requests of each: the company's positioning, the CRM permissions.
+    const QList<std::pair<int, Pairs>> requests = {{GatewayAttendanceAdmin::kCoLocation, {}}, {1518, {{"page", "1"}}}};
+    for (const auto &[itype, pairs] : requests)
+        EXPECT_LT(call(kLina, itype, "20001", pairs).value("ret").toInt(), 0) << itype << " before";
+    // zhangwei makes lina a company administrator.
+    ASSERT_EQ(call(kZhang, 383, "20001", {{"mids", kLina}, {"status", "6"}}).value("ret").toInt(), 0);
+    for (const auto &[itype, pairs] : requests)
+        EXPECT_EQ(call(kLina, itype, "20001", pairs).value("ret").toInt(), 0) << itype << " after";
+}

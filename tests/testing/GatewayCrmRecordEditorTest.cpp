@@ -146,3 +146,68 @@ TEST_F(GatewayCrmRecordEditorTest, TheOfficeQuestionAndServerDraftsOfTheirOwner)
     EXPECT_EQ(messages->inbox("10001").size(), inbox + 1);
     EXPECT_TRUE(editor->draftIds("10001").isEmpty());
 }
+
+TEST_F(GatewayCrmRecordEditorTest, AVisitsStatusAndOfficeAnswerReachTheClientAlsoAfterARestart)
+{
+    QStringList bare;
+    for (const QJsonObject &c : crm->clients())
+        if (c.value("mids").toString().split(',').contains("10001") && !editor->hasOffice(c.value("customerId").toString()))
+            bare.append(c.value("customerId").toString());
+    ASSERT_GE(bare.size(), 4);
+    const auto detail = [&](const QString &id) { return ask("1502", "10001", {{"customerId", id}}).value("object").toObject(); };
+    struct Case {
+        const char *name;
+        Pairs pairs;
+        bool accepted;
+        const char *status;  // empty: as before
+        bool office;
+    };
+    const Pairs place{{"adName", "梧桐书店"}, {"addr", "浙江省杭州市西湖区南塘路10号"}, {"pointx", "30.274639"}, {"pointy", "120.155100"}};
+    const QList<Case> cases = {
+        {"a visit, status and office", place + Pairs{{"type", "1"}, {"busiStatus", "2"}, {"locuStatus", "1"}}, true, "2", true},
+        {"a visit, status only", place + Pairs{{"type", "1"}, {"busiStatus", "4"}}, true, "4", false},
+        {"a communication never moves the office", Pairs{{"type", "2"}, {"busiStatus", "5"}, {"locuStatus", "1"}}, true, "5", false},
+        {"a malformed status", place + Pairs{{"type", "1"}, {"busiStatus", "9"}, {"locuStatus", "1"}}, false, "", false},
+    };
+    QList<QJsonObject> before;
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        const Case &c = cases.at(i);
+        before.append(detail(bare.at(i)));
+        ASSERT_FALSE(before.last().isEmpty()) << c.name;
+        const QJsonObject answer = ask("1508", "10001", Pairs{{"customerId", bare.at(i)}, {"content", "拜访"}} + c.pairs);
+        EXPECT_EQ(answer.value("ret").toInt() == 0, c.accepted) << c.name;
+    }
+    const auto expectClients = [&](const std::function<QJsonObject(const QString &)> &read, bool offices, const char *when) {
+        for (qsizetype i = 0; i < cases.size(); ++i) {
+            const Case &c = cases.at(i);
+            const QJsonObject now = read(bare.at(i));
+            const QString status = *c.status ? QString::fromLatin1(c.status) : before.at(i).value("busiStatus").toString();
+            EXPECT_EQ(now.value("busiStatus").toString(), status) << c.name << " " << when;
+            EXPECT_EQ(now.value("adName").toString(), c.office ? QStringLiteral("梧桐书店") : before.at(i).value("adName").toString())
+                << c.name << " " << when;
+            if (c.office) {
+                EXPECT_EQ(now.value("px").toString(), QStringLiteral("30.274639")) << when;
+            }
+            if (offices) {
+                EXPECT_EQ(ask("1524", "10001", {{"customerId", bare.at(i)}}).value("ret").toInt(), c.office ? 1 : 0) << c.name;
+            }
+        }
+    };
+    expectClients(detail, true, "now");
+    // The history keeps the visit's change of its client.
+    bool kept = false;
+    for (const QJsonObject &change : crm->changes())
+        kept = kept || (change.value("customerId").toString() == bare.first() && change.value("kind").toString() == "visit");
+    EXPECT_TRUE(kept);
+
+    GatewayCrm again(gateway);
+    again.install();
+    again.restoreState(crm->saveState());
+    expectClients([&](const QString &id) {
+        for (const QJsonObject &c : again.clients())
+            if (c.value("customerId").toString() == id)
+                return c;
+        return QJsonObject();
+    }, false, "after a restart");
+    EXPECT_TRUE(again.hasVisitedOffice(bare.first()));
+}

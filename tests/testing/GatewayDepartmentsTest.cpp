@@ -95,7 +95,7 @@ TEST_F(GatewayDepartmentsTest, TheWorldsTreeIsFourLevelsDeepUnderTheGeneratedDep
         }
     }
     EXPECT_EQ(unassigned, 4);
-    EXPECT_EQ(hidden, 1);
+    EXPECT_EQ(hidden, 0) << "none hidden: the header counts what the tree lists";
     int largest = 0;
     for (int n : members)
         largest = std::max(largest, n);

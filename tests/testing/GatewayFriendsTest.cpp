@@ -292,3 +292,76 @@ TEST(GatewayFriendsRestartTest, AFriendsRowCarriesHisRegionAlsoAfterHeMovesAndAR
     FriendsRun run(kept);
     EXPECT_EQ(cityIn(run, me, lina), QStringLiteral("浙江省宁波市"));
 }
+
+TEST(GatewayFriendsRestartTest, AFriendshipMadeAgainAfterItsEndIsOneLiveRowOnBothSidesAlsoAfterARestart)
+{
+    const QString me = QStringLiteral("10001");
+    const QString wang = QStringLiteral("10003");
+    // Each side's rows of the other in a full sync and the relation his page shows.
+    const auto expectFriends = [&](FriendsRun &run, int status, const char *step) {
+        for (const auto &[owner, other] : {std::pair{me, wang}, std::pair{wang, me}}) {
+            QList<int> statuses;
+            for (const QJsonValue &v : run.call(1250, {{"page", "1"}, {"size", "1000"}}, owner).value("list").toArray())
+                if (v.toObject().value("fmid").toString() == other)
+                    statuses.append(v.toObject().value("status").toInt(1));
+            EXPECT_EQ(statuses, QList<int>{status}) << step << " " << owner.toStdString();
+            EXPECT_EQ(run.call(1253, {{"fmid", other}}, owner).value("object").toObject().value("status").toInt(), status)
+                << step << " " << owner.toStdString();
+        }
+    };
+    const auto befriend = [](FriendsRun &run, const QString &asker, const QString &asked) {
+        return run.call(1301, {{"friendMemberId", asked}}, asker).value("ret").toInt(-1) == 0
+               && run.call(1303, {{"friendMemberId", asker}, {"status", "2"}}, asked).value("ret").toInt(-1) == 0;
+    };
+    QJsonObject kept;
+    {
+        FriendsRun run;
+        ASSERT_TRUE(befriend(run, wang, me));
+        expectFriends(run, 1, "first friendship");
+        ASSERT_EQ(run.call(1261, {{"fmid", me}, {"status", "2"}}, wang).value("ret").toInt(), 0);
+        expectFriends(run, 2, "ended");
+        ASSERT_TRUE(befriend(run, wang, me));
+        expectFriends(run, 1, "made again");
+        ASSERT_EQ(run.call(1258, {{"fmid", wang}, {"summary", "王经理"}}, me).value("ret").toInt(), 0);
+        kept = run.kept();
+    }
+    FriendsRun run(kept);
+    expectFriends(run, 1, "after the restart");
+    EXPECT_EQ(run.call(1253, {{"fmid", wang}}, me).value("object").toObject().value("summary").toString(), QStringLiteral("王经理"));
+    EXPECT_EQ(run.call(1258, {{"fmid", wang}, {"summary", "老王"}}, me).value("ret").toInt(), 0);
+    ASSERT_EQ(run.call(1261, {{"fmid", wang}, {"status", "2"}}, me).value("ret").toInt(), 0);
+    expectFriends(run, 2, "ended again");
+}
+
+TEST(GatewayFriendsRestartTest, AColleaguesShortNumberIsHisOwnOnEveryPageAlsoAfterHeChangesItAndARestart)
+{
+    // Each seeded member's own profile (301) and his colleague page as another sees it (831).
+    const auto own = [](FriendsRun &run, const QString &mid) {
+        return run.call(301, {}, mid).value("object").toObject().value("shortCode").toString();
+    };
+    const auto onHisPage = [](FriendsRun &run, const QString &mid, const QString &viewer) {
+        return run.call(831, {{"memberId", mid}}, viewer).value("object").toObject().value("short_code").toString();
+    };
+    struct Case {
+        const char *mid;
+        const char *viewer;
+        const char *code;
+    };
+    const QList<Case> seeded = {{"10001", "10002", "6601"}, {"10002", "10003", "6602"}, {"10003", "10001", "6603"}};
+    QJsonObject kept;
+    {
+        FriendsRun run;
+        for (const Case &c : seeded) {
+            EXPECT_EQ(own(run, c.mid), QString::fromLatin1(c.code)) << c.mid;
+            EXPECT_EQ(onHisPage(run, c.mid, c.viewer), QString::fromLatin1(c.code)) << c.mid;
+        }
+        // A generated colleague has none of his own: none is made up.
+        EXPECT_TRUE(onHisPage(run, run.contacts.colleagues().first().mid, "10001").isEmpty());
+        ASSERT_EQ(run.call(302, {{"shortCode", "8866"}}, "10002").value("ret").toInt(), 0);
+        EXPECT_EQ(onHisPage(run, "10002", "10001"), QStringLiteral("8866"));
+        kept = run.kept();
+    }
+    FriendsRun run(kept);
+    EXPECT_EQ(own(run, "10002"), QStringLiteral("8866"));
+    EXPECT_EQ(onHisPage(run, "10002", "10003"), QStringLiteral("8866"));
+}

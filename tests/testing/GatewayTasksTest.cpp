@@ -209,3 +209,52 @@ TEST_F(GatewayTasksTest, MembersChangeForEditorsAndReachThoseConcerned)
     EXPECT_EQ(ids(call("10001", 724, {{"tkId", kSales}}), "mid"), (QStringList{"10002"}));
     EXPECT_LT(call("10001", 727, {{"tkId", kSales}, {"prin", "10002,10003"}}).value("ret").toInt(), 0);
 }
+
+TEST_F(GatewayTasksTest, ADeletedTaskComesBackWithItsProgressPictureFilesAndReminderAlsoAfterARestart)
+{
+    // lina created the sales task: she adds an entry with a picture, sets a
+    // reminder and deletes it; zhangwei's own reminder of it waits too.
+    ASSERT_EQ(call("10002", 706, {{"tkId", kSales}, {"content", "带图的进展"}, {"fiIds", "zo/pictures/office.jpg"}})
+                  .value("ret").toInt(), 0);
+    for (const char *mid : {"10002", "10001"})
+        ASSERT_EQ(call(mid, 715, {{"tkId", kSales}, {"remindType", "2"}, {"remindDate", "1893456000000"}}).value("ret").toInt(), 0);
+    const auto pictureEntry = [&](const QString &mid) {
+        for (const QJsonValue &v : call(mid, 703, {{"tkId", kSales}, {"size", "50"}}).value("list").toArray())
+            if (v.toObject().value("content").toString() == QStringLiteral("带图的进展"))
+                return v.toObject().value("files").toString().contains(QStringLiteral("zo/pictures/office.jpg"));
+        return false;
+    };
+    const auto reminded = [&](const QString &mid) {
+        for (const QJsonValue &v : call(mid, 712, {{"size", "10000"}}).value("list").toArray())
+            if (v.toObject().value("tkId").toString() == QLatin1String(kSales))
+                return true;
+        return false;
+    };
+    const qsizetype files = ids(call("10001", 720, {{"tkId", kSales}, {"size", "50"}}), "tfId").size();
+    ASSERT_GT(files, 0);
+    ASSERT_TRUE(pictureEntry("10001"));
+    ASSERT_EQ(call("10002", 707, {{"tkId", kSales}}).value("ret").toInt(), 0);
+
+    struct Case {
+        const char *step;
+        bool restored;
+    };
+    for (const Case &c : {Case{"while deleted", false}, Case{"restored after a restart", true}}) {
+        if (c.restored) {
+            const QJsonObject saved = tasks->saveState();
+            tasks = std::make_unique<GatewayTasks>(gateway, *messages);
+            tasks->install();
+            tasks->restoreState(saved);
+            ASSERT_EQ(call("10002", 737, {{"tkId", kSales}}).value("ret").toInt(), 0);
+        }
+        for (const QString mid : {"10001", "10002"}) {
+            EXPECT_EQ(pictureEntry(mid), c.restored) << c.step << " " << mid.toStdString();
+            EXPECT_EQ(reminded(mid), c.restored) << c.step << " " << mid.toStdString();
+        }
+        EXPECT_EQ(ids(call("10001", 720, {{"tkId", kSales}, {"size", "50"}}), "tfId").size(), c.restored ? files : 0) << c.step;
+    }
+    // Nothing of a deleted task can be deleted meanwhile.
+    ASSERT_EQ(call("10002", 707, {{"tkId", kSales}}).value("ret").toInt(), 0);
+    const QString entry = QStringLiteral("7100000001");
+    EXPECT_LT(call("10003", 708, {{"rpId", entry}}).value("ret").toInt(), 0);
+}

@@ -114,8 +114,12 @@ TEST(DepartmentsWholeProgram, TreeDetailDiscussionDeletionAndPickerPage)
         return tree && tree->departments().size() == 9;
     }, 20000));
     EXPECT_EQ(tree->departments().last()->departmentName, QStringLiteral("未分配部门"));
-    EXPECT_EQ(tree->departments().last()->count, 3);
-    EXPECT_TRUE(tree->headerText().startsWith(QStringLiteral("示例科技有限公司(")));
+    EXPECT_EQ(tree->departments().last()->count, 4);
+    // The header's count is the tree's: every colleague stands in one row.
+    int listed = 0;
+    for (const auto &d : tree->departments())
+        listed += d->count;
+    EXPECT_EQ(tree->headerText(), QStringLiteral("示例科技有限公司(%1)").arg(listed));
     save(window, QStringLiteral("departments-tree"));
     tree->tableView()->tapRow(IndexPath{0, rowOf(tree, QStringLiteral("研发部"))});
     tree->tableView()->tapRow(IndexPath{0, rowOf(tree, QStringLiteral("研发部一组"))});
@@ -158,7 +162,7 @@ TEST(DepartmentsWholeProgram, TreeDetailDiscussionDeletionAndPickerPage)
     EXPECT_EQ(gateway.requests(380).size(), 1);
     EXPECT_EQ(tree->departments().size(), 8);
     EXPECT_GT(unassignedColleagues(), before + 20);
-    EXPECT_EQ(tree->departments().last()->count, 3 + unassignedColleagues() - before);
+    EXPECT_EQ(tree->departments().last()->count, 4 + unassignedColleagues() - before);
     save(window, QStringLiteral("departments-deleted"));
     tree->backAction();
     ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::topScreen(window) == tab; }, 10000));

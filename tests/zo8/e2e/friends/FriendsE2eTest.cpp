@@ -5,7 +5,7 @@
 // store), and a stranger found by his number gets a friend request. With
 // ZO_E2E_SCREENSHOT_DIR set the list and new friends are saved there.
 
-#include "../E2eLaunch.h"
+#include "../FriendsE2eWorld.h"
 
 #include "Core/App/PelmoAppDelegate.h"
 #include "Core/App/PelmoWindow.h"
@@ -53,43 +53,20 @@ const QString kMe = QStringLiteral("10001");
 
 TEST(FriendsE2e, SeededFriendsARequestAcceptedAndAStrangerAsked)
 {
-    FakeGateway gateway;
-    ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
-    GatewayAccount account(gateway);
-    account.install();
-    GatewayMessages messages(gateway);
-    messages.install();
-    GatewayContacts contacts(gateway);
-    contacts.install();
-    GatewayWeb web(gateway);
-    web.install();
-    GatewayContactMessages contactMessages(gateway, contacts, messages);
-    contactMessages.install();
-    GatewayFriends friends(gateway, contacts);
-    friends.install();
-    E2eLaunch::usePushWakeUp(gateway);
-    E2eLaunch::prepare(gateway.baseUrl());
+    E2eLaunch::FriendsWorld world;
+    ASSERT_TRUE(world.start());
+    FakeGateway &gateway = world.gateway;
+    GatewayContacts &contacts = world.contacts;
 
     PelmoAppDelegate delegate;
     ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
     PelmoWindow *window = delegate.window();
     E2eLaunch::waitForQuiet(gateway);
-    auto *main = qobject_cast<MainViewController *>(window->rootViewController());
-    ASSERT_NE(main, nullptr);
-    main->setSelectedIndex(1);
-    FriendContactsViewController *tab = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        tab = qobject_cast<FriendContactsViewController *>(ScreenTestHelpers::topScreen(window));
-        return tab != nullptr;
-    }, 30000));
 
     // The seeded friends: twelve generated, one blacklisted.
-    tab->tableView()->tapRow(IndexPath{0, 3});
-    MyFriendContactsViewController *list = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        list = qobject_cast<MyFriendContactsViewController *>(ScreenTestHelpers::topScreen(window));
-        return list && list->friends().size() == 11;
-    }, 30000));
+    MyFriendContactsViewController *list = E2eLaunch::openMyFriends(window, 11);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->friends().size(), 11);
     bool remarked = false;
     for (const auto &person : list->friends())
         remarked = remarked || person->displayName() == QStringLiteral("大学同学");
@@ -106,21 +83,10 @@ TEST(FriendsE2e, SeededFriendsARequestAcceptedAndAStrangerAsked)
                    QVRDBWhere(QStringLiteral("userMid=? and mid=?"), {kMe, QStringLiteral("40001")}))
                != nullptr;
     }, 30000));
-    list->tableView()->tapRow(IndexPath{0, 0});
-    FriendNewsViewController *news = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        news = qobject_cast<FriendNewsViewController *>(ScreenTestHelpers::topScreen(window));
-        return news && !news->datas().isEmpty();
-    }, 10000));
-    int row = -1;
-    for (int i = 0; i < news->datas().size(); ++i)
-        if (news->datas().at(i)->friendMid() == QStringLiteral("40001"))
-            row = i;
-    ASSERT_GE(row, 0);
-    auto *cell = qobject_cast<NewFriendTableViewCell *>(news->tableView()->cellForRow(IndexPath{0, row}));
+    NewFriendTableViewCell *cell = E2eLaunch::agreeInNewFriends(window, list, QStringLiteral("40001"));
     ASSERT_NE(cell, nullptr);
-    E2eLaunch::saveScreenshot(window, QStringLiteral("new-friends"));
-    cell->btnAgreeAction();
+    auto *news = qobject_cast<FriendNewsViewController *>(ScreenTestHelpers::topScreen(window));
+    ASSERT_NE(news, nullptr);
     ASSERT_TRUE(waitUntil([&] { return contacts.isFriend(kMe, QStringLiteral("40001")); }, 10000));
     EXPECT_TRUE(waitUntil([&] { return cell->status()->text() == QStringLiteral("已添加"); }, 10000));
 

@@ -5,6 +5,7 @@
 // ZO_E2E_SCREENSHOT_DIR set, the screens are saved there.
 
 #include "../E2eLaunch.h"
+#include "../PendingReminders.h"
 
 #include "Core/App/PelmoAppDelegate.h"
 #include "Core/App/PelmoWindow.h"
@@ -21,7 +22,6 @@
 
 #include "Core/Hub/PelmoMainModule.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
-#include "services/UserNotificationCenter.h"
 #include "ui/Label.h"
 #include "ui/ScreenTestHelpers.h"
 
@@ -34,12 +34,7 @@ const QString kSales = QStringLiteral("7000000001");
 
 QList<LocalNotification> pendingOf(const QString &tkId)
 {
-    QList<LocalNotification> out;
-    for (const LocalNotification &n : UserNotificationCenter::current()->pendingNotifications()) {
-        if (n.userInfo.value(QStringLiteral("tkId")).toString() == tkId)
-            out.append(n);
-    }
-    return out;
+    return E2eLaunch::pendingRemindersOf(tkId);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The whole program: zhangwei's seeded wallet notices arrive, the entry
+// The whole program: wallet notices for zhangwei (the test's own) arrive, the entry
 // "我的钱包" opens the notice list; the chat with 李娜 opens its details,
 // background picker and history search, and the general settings open the
 // chat settings. Screenshots with ZO_E2E_SCREENSHOT_DIR.
@@ -22,6 +22,7 @@
 #include "GatewayContacts.h"
 #include "GatewayMessages.h"
 #include "GatewayWallet.h"
+#include "SourceTree.h"
 
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "ui/BarButtonItem.h"
@@ -30,9 +31,12 @@
 #include "ui/SearchBar.h"
 #include "ui/TableView.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QJsonDocument>
 #include <QTest>
 
-TEST(WalletWholeProgram, SeededNoticesListAndTheChatSideScreensOpen)
+TEST(WalletWholeProgram, NoticesListAndTheChatSideScreensOpen)
 {
     FakeGateway gateway;
     ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
@@ -44,8 +48,11 @@ TEST(WalletWholeProgram, SeededNoticesListAndTheChatSideScreensOpen)
     contacts.install();
     GatewayChat chat(gateway, messages);
     chat.install();
-    GatewayWallet wallet(gateway, messages);
-    wallet.install();
+    // The seeded world has no wallet notices: the test brings its own.
+    QFile noticeFile(sourceFile(QStringLiteral("tests/zo8/e2e/wallet/wallet-notices.json")));
+    ASSERT_TRUE(noticeFile.open(QIODevice::ReadOnly));
+    messages.addTimeline(
+        GatewayWallet::notices(QJsonDocument::fromJson(noticeFile.readAll()).object(), QDateTime::currentMSecsSinceEpoch()));
     E2eLaunch::usePushWakeUp(gateway);
     E2eLaunch::prepare(gateway.baseUrl());
 

@@ -135,7 +135,11 @@ void TaskMessageHandle::changeTaskMsg(const Message &message)
         task->setUserMid(TaskStore::me());
         task->temp = false;
         task->setPrimaryKey(QString());
-        TaskStore::update(task);
+        // A change of a task this member no longer holds: one restored
+        // after its deletion took its reminders along here.
+        if (!TaskStore::update(task))
+            if (const auto m = module())
+                m->restoredTaskArrived();
         // The single-task row as its own record: a batch writes both.
         auto single = std::make_shared<TaskData>(*task);
         single->temp = true;

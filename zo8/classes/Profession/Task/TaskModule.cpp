@@ -215,6 +215,16 @@ void TaskModule::cancelAlertForTask(const std::shared_ptr<TaskData> &task)
         Log::info(QStringLiteral("task reminders are not scheduled by this client: nothing to cancel"));
 }
 
+void TaskModule::restoredTaskArrived()
+{
+    if (!m_reloadAlerts || m_reloadAsked->exchange(true))
+        return;
+    dispatchMainAsync([asked = m_reloadAsked, reload = m_reloadAlerts] {
+        *asked = false;
+        reload();
+    });
+}
+
 void TaskModule::deleteTaskForTalkList(const QString &tkId)
 {
     if (auto *receive = dynamic_cast<PelmoMsgReceiveModule *>(PelmoMainModule::mainModule()->msgReceiveModule().get()))

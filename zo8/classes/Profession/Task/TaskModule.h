@@ -13,6 +13,7 @@
 #include "Network/QVRNetworkResponseParserProtocol.h"
 
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -35,6 +36,8 @@ public:
     // Cancels the local reminders of a task; unset until reminders are
     // scheduled by the client.
     using CancelAlert = std::function<void(const std::shared_ptr<TaskData> &task)>;
+    // Asks the server for all the member's reminders again.
+    using ReloadAlerts = std::function<void()>;
 
     TaskModule();
     ~TaskModule();
@@ -62,6 +65,10 @@ public:
     static void deleteStoredTask(const QString &tkId);
     void cancelAlertForTask(const std::shared_ptr<TaskData> &task);
     void setCancelAlert(CancelAlert cancel) { m_cancelAlert = std::move(cancel); }
+    // A deleted task came back: its reminders were cancelled here with it,
+    // while the server kept them. Any thread; one load however many ask.
+    void restoredTaskArrived();
+    void setReloadAlerts(ReloadAlerts reload) { m_reloadAlerts = std::move(reload); }
 
     // The login member's "任务" entry, live when in use; null when none.
     static std::shared_ptr<PelmoMsgGroupData> talkListEntry();
@@ -70,4 +77,6 @@ private:
     void insertFetchedRow(const std::shared_ptr<TaskProgressData> &entry, const std::shared_ptr<TaskData> &task);
 
     CancelAlert m_cancelAlert;
+    ReloadAlerts m_reloadAlerts;
+    std::shared_ptr<std::atomic_bool> m_reloadAsked = std::make_shared<std::atomic_bool>(false);
 };

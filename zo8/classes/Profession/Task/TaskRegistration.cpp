@@ -38,6 +38,7 @@ void TaskRegistration::registerWithHub()
         auto module = std::make_shared<TaskModule>();
         module->setCancelAlert(
             [](const std::shared_ptr<TaskData> &task) { TaskLocalAlertHandle::shareIntances()->cancelAlertForTask(task); });
+        module->setReloadAlerts([] { TaskLocalAlertHandle::shareIntances()->loadAllTaskAlertFromServer(); });
         hub.setTaskModule(module);
     });
     TaskLocalAlertHandle::install();

@@ -3,7 +3,9 @@
 #include "TaskDeletedTableViewCell.h"
 #include "TaskListRequests.h"
 
+#include "Core/Hub/PelmoMainModule.h"
 #include "Core/Network/ServiceParam.h"
+#include "Profession/Task/TaskModule.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
 
 #include "ui/AlertView.h"
@@ -86,6 +88,9 @@ void TaskDeletedViewController::restore(const TaskDataPtr &task)
     TaskListRequests::send(
         param, this,
         [self, task](const QVRResponsePtr &) {
+            // Its reminders were cancelled here with it; the server kept them.
+            if (const auto tasks = PelmoMainModule::mainModule()->taskModule())
+                tasks->restoredTaskArrived();
             if (!self)
                 return;
             const qint64 id = task->tkId.toLongLong();
