@@ -352,7 +352,7 @@ TEST_F(GatewayCompaniesTest, TheSuperAdministratorOfANewCompanyAdministersItByTh
         Pairs pairs{{"itype", QString::number(itype)}, {"mid", mid}, {"mCoId", coId}, {"s", "2"}, {"version", "5.32"},
                     {"page", "1"}, {"size", "100"}};
         pairs += extra;
-        return http.post(second.baseUrl() + "gateWay.do", body(pairs, second.sessionKey(mid))).json();
+        return http.post(second.baseUrl() + "gateWay.do", body(pairs, loggedInKey(second, mid))).json();
     };
     const auto rowOf = [&](int itype, const QString &key, const QString &id) {
         for (const QJsonValue &v : ask(kLina, itype, {}).value("list").toArray())

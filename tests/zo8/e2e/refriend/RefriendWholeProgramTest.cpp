@@ -4,6 +4,7 @@
 // full friend sync a fresh login reads carries him once, as a friend.
 
 #include "../FriendsE2eWorld.h"
+#include "GatewayLogin.h"
 #include "../../../testing/EnvelopeBuilder.h"
 #include "../../../testing/HttpProbe.h"
 
@@ -38,7 +39,7 @@ TEST(RefriendWholeProgram, AFriendMadeAgainAfterADeletionIsAFriendOnEveryScreen)
     const auto ask = [&](const QString &mid, int itype, const Pairs &extra) {
         Pairs pairs{{"itype", QString::number(itype)}, {"mCoId", "20001"}, {"mid", mid}, {"s", "2"}, {"version", "5.32"}};
         pairs += extra;
-        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, gateway.sessionKey(mid))).json().value("ret").toInt(-1);
+        return http.post(gateway.baseUrl() + "gateWay.do", body(pairs, loggedInKey(gateway, mid))).json().value("ret").toInt(-1);
     };
     // Friends once, then wangqiang ends it and asks again.
     ASSERT_EQ(ask(kWang, 1301, {{"friendMemberId", kMe}}), 0);
@@ -97,7 +98,7 @@ TEST(RefriendWholeProgram, AFriendMadeAgainAfterADeletionIsAFriendOnEveryScreen)
     for (const QJsonValue &v : http.post(gateway.baseUrl() + "gateWay.do",
                                          body({{"itype", "1250"}, {"mCoId", "20001"}, {"mid", kMe}, {"s", "2"}, {"version", "5.32"},
                                                {"page", "1"}, {"size", "1000"}},
-                                              gateway.sessionKey(kMe)))
+                                              loggedInKey(gateway, kMe)))
                                    .json().value("list").toArray())
         full += v.toObject().value("fmid").toString() == kWang ? v.toObject().value("status").toInt(1) : 0;
     EXPECT_EQ(full, 1) << "one live row, no ended one after it";
