@@ -50,7 +50,7 @@ QByteArray formBody(const QList<QPair<QString, QString>> &values)
     return body;
 }
 
-// A form body the network stack sends once: when the connection drops
+// A form body the network stack sends once: when a fresh connection drops
 // before any answer, the stack would start the request again by itself,
 // although the server may have handled it already. It cannot rewind this
 // body, so the request fails instead and its caller decides.
@@ -391,11 +391,16 @@ void beginAttempt(const QVRHttpRequestPtr &self, QVRHttpRequest::Private &d, QNe
     } else {
         request.setHeader(QNetworkRequest::ContentTypeHeader,
                           QByteArray("application/x-www-form-urlencoded; charset=utf-8"));
-        auto *body = new SentOnceBody(formBody(d.postValues), nullptr);
-        request.setHeader(QNetworkRequest::ContentLengthHeader, body->size());
-        request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
-        reply = manager.sendCustomRequest(request, verb, body);
-        body->setParent(reply);
+        if (d.persistent) {
+            // A pooled connection may have gone stale: Qt's resend mends that.
+            reply = manager.sendCustomRequest(request, verb, formBody(d.postValues));
+        } else {
+            auto *body = new SentOnceBody(formBody(d.postValues), nullptr);
+            request.setHeader(QNetworkRequest::ContentLengthHeader, body->size());
+            request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+            reply = manager.sendCustomRequest(request, verb, body);
+            body->setParent(reply);
+        }
     }
     d.reply = reply;
 
