@@ -50,6 +50,37 @@ QByteArray formBody(const QList<QPair<QString, QString>> &values)
     return body;
 }
 
+// A form body the network stack sends once: when a fresh connection drops
+// before any answer, the stack would start the request again by itself,
+// although the server may have handled it already. It cannot rewind this
+// body, so the request fails instead and its caller decides.
+class SentOnceBody : public QIODevice {
+public:
+    SentOnceBody(QByteArray data, QObject *parent) : QIODevice(parent), m_data(std::move(data))
+    {
+        open(QIODevice::ReadOnly);
+    }
+    qint64 size() const override { return m_data.size(); }
+    bool reset() override { return !m_read && QIODevice::reset(); }
+    bool seek(qint64 pos) override { return (!m_read || pos == this->pos()) && QIODevice::seek(pos); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 count = qMin(maxSize, m_data.size() - pos());
+        if (count <= 0)
+            return count == 0 ? 0 : -1;
+        memcpy(data, m_data.constData() + pos(), size_t(count));
+        m_read = true;
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    bool m_read = false;
+};
+
 }  // namespace
 
 struct QVRHttpRequest::Private {
@@ -365,7 +396,16 @@ void beginAttempt(const QVRHttpRequestPtr &self, QVRHttpRequest::Private &d, QNe
     } else {
         request.setHeader(QNetworkRequest::ContentTypeHeader,
                           QByteArray("application/x-www-form-urlencoded; charset=utf-8"));
-        reply = manager.sendCustomRequest(request, verb, formBody(d.postValues));
+        if (d.persistent) {
+            // A pooled connection may have gone stale: Qt's resend mends that.
+            reply = manager.sendCustomRequest(request, verb, formBody(d.postValues));
+        } else {
+            auto *body = new SentOnceBody(formBody(d.postValues), nullptr);
+            request.setHeader(QNetworkRequest::ContentLengthHeader, body->size());
+            request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+            reply = manager.sendCustomRequest(request, verb, body);
+            body->setParent(reply);
+        }
     }
     d.reply = reply;
 

@@ -28,6 +28,9 @@ struct GatewayChat::State {
     QHash<QString, int> reminds;
     // Request 941 as received.
     QList<QJsonObject> openedEnvelopes;
+    // The answer of every 601 that carried the sender's message id, by
+    // "sender|globalMsgId": a repeat gets it again and is delivered no more.
+    QHash<QString, QJsonObject> answered;
 
     static QString now() { return QString::number(QDateTime::currentMSecsSinceEpoch()); }
 
@@ -138,7 +141,9 @@ void GatewayChat::install()
         QJsonObject dict = doc.object();
         const QString sendTime = State::now();
         dict.insert(QStringLiteral("sendTime"), sendTime);
-        qint64 sendNo = 0;
+        const QString globalMsgId = dict.value(QStringLiteral("globalMsgId")).toString();
+        const QString sentKey = from + QLatin1Char('|') + globalMsgId;
+        QJsonObject answer;
         bool reply = false;
         double after = 0;
         QString replyText;
@@ -146,7 +151,15 @@ void GatewayChat::install()
             std::lock_guard lock(state->mutex);
             if (!state->messages)
                 return QJsonObject{{"ret", -1}, {"msg", "stopped"}};
-            sendNo = state->deliverLocked(from, to, dict);
+            if (!globalMsgId.isEmpty()) {
+                if (const auto it = state->answered.constFind(sentKey); it != state->answered.cend())
+                    return *it;
+            }
+            const qint64 sendNo = state->deliverLocked(from, to, dict);
+            answer = QJsonObject{{"ret", 0},
+                                 {"object", QJsonObject{{"sendNo", QString::number(sendNo)}, {"sendTime", sendTime}}}};
+            if (!globalMsgId.isEmpty())
+                state->answered.insert(sentKey, answer);
             reply = state->autoReplyMembers.contains(to) && dict.value(QStringLiteral("type")).toString() == "0"
                 && !state->autoReplyText.isEmpty();
             after = state->autoReplyAfter;
@@ -163,8 +176,7 @@ void GatewayChat::install()
                                       {"time", State::now()}});
             }).detach();
         }
-        return QJsonObject{{"ret", 0},
-                           {"object", QJsonObject{{"sendNo", QString::number(sendNo)}, {"sendTime", sendTime}}}};
+        return answer;
     });
 
     m_gateway.on(603, [state](const GatewayRequest &r) {

@@ -4,7 +4,9 @@
 // as two members talk to each other:
 //   601  stores the message in the pair's conversation, delivers it into the
 //        partner's inbox as a 601 (dictionary form, friend_id the sender) and
-//        answers {"object": {"sendNo", "sendTime"}} with the same number
+//        answers {"object": {"sendNo", "sendTime"}} with the same number;
+//        a repeat of a message id ("globalMsgId") the sender used before is
+//        answered as the first send and delivered no more
 //   603  delivers the read report into the partner's inbox (belongId: the
 //        reporting member)
 //   612  withdraws the sender's own messages ("sendNos") in the stored

@@ -14,11 +14,16 @@
 #include "Profession/Message/PelmoMsgReceiveModule.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
+#include "Foundation/QVRJSONSerializingDictionary.h"
 #include "UIKit/QVRImageSelectResult.h"
 #include "foundation/Dispatch.h"
+#include "foundation/Log.h"
 
 #include <QDateTime>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUuid>
 #include <algorithm>
 
 namespace {
@@ -45,6 +50,16 @@ QString nextNumber(const QString &highest)
     const qint64 value = highest.toLongLong(&ok);
     return QString::number(ok ? value + 1 : 1);
 }
+
+// The message's own id, made once per message the member sends: every
+// resend carries it, so the server answers a repeat as the first send.
+QString newGlobalMsgId()
+{
+    return QUuid::createUuid().toString(QUuid::Id128);
+}
+
+// How many history pages a look-up for a cut-off send reads at most.
+constexpr int kLookUpPages = 5;
 
 QSize pictureSize(const QVariant &file)
 {
@@ -94,6 +109,8 @@ void ChatModule::sendMessage(const std::shared_ptr<PelmoIMModel> &message, const
         return;
     talk->local = true;
     talk->setDataStatu(PelmoIMModel::StatuSending);
+    // Fresh even when the message was copied from another (a forward).
+    talk->globalMsgId = newGlobalMsgId();
     if (QVRDBHelper *d = db())
         talk->talkId = d->newIdforTable(QStringLiteral("TalkData"));
     talk->setPrimaryKey(QString());
@@ -108,8 +125,60 @@ void ChatModule::sendMessage(const std::shared_ptr<PelmoIMModel> &message, const
 
 void ChatModule::sendMessageRetry(const std::shared_ptr<PelmoIMModel> &message)
 {
-    if (const auto talk = std::dynamic_pointer_cast<TalkData>(message))
-        sendThrough(talk, QVariant(), nullptr, true);
+    const auto talk = std::dynamic_pointer_cast<TalkData>(message);
+    // A message being sent already is not sent again beside it.
+    if (!talk || talk->dataStatu == PelmoIMModel::StatuSending || uploadData(talk->talkId))
+        return;
+    if (talk->globalMsgId.isEmpty()) {
+        // Stored before messages had their id: it gets one now, kept for
+        // every later resend.
+        talk->globalMsgId = newGlobalMsgId();
+        QVariantMap kept = QJsonDocument::fromJson(talk->param.toUtf8()).object().toVariantMap();
+        if (kept.contains(QStringLiteral("content"))) {
+            kept.insert(QStringLiteral("content"), talk->toJSONText());
+            talk->param = QVRJSONSerializingDictionary::QVRJSONString(kept);
+        }
+        storeRow(talk);
+    }
+    sendThrough(talk, QVariant(), nullptr, true);
+}
+
+void ChatModule::lookUpSent(const std::shared_ptr<TalkData> &talk, const QVariant &preId, int pagesLeft)
+{
+    if (!talk || talk->globalMsgId.isEmpty() || talk->friendId.isEmpty())
+        return;
+    const std::weak_ptr<bool> alive = aliveToken();
+    loadDatasFromService(
+        talk->friendId, QVariant(), preId,
+        [this, alive, talk, pagesLeft](const QList<std::shared_ptr<RemoteTalkData>> &page, const QVRResponsePtr &) {
+            // A resend running meanwhile settles the message itself.
+            if (!alive.lock() || page.isEmpty() || talk->dataStatu != PelmoIMModel::StatuFailed
+                || uploadData(talk->talkId))
+                return;
+            for (const auto &remote : page) {
+                if (remote->globalMsgId == talk->globalMsgId) {
+                    takeAsSent(talk, *remote);
+                    return;
+                }
+            }
+            // Older pages only while they may still hold it: it was made
+            // after the message was composed.
+            const auto &oldest = page.first();
+            if (pagesLeft > 1 && oldest->sendTime.toLongLong() >= talk->time.toLongLong())
+                lookUpSent(talk, oldest->sendNo.toLongLong(), pagesLeft - 1);
+        });
+}
+
+void ChatModule::takeAsSent(const std::shared_ptr<TalkData> &talk, const RemoteTalkData &remote)
+{
+    Log::info(QStringLiteral("chat: message %1 had reached the server; taken as sent").arg(talk->talkId));
+    // The server's answer to the send, as it would have come.
+    auto answer = std::make_shared<PelmoResponseModel>();
+    answer->object = QVariantMap{{QStringLiteral("sendNo"), remote.sendNo}, {QStringLiteral("sendTime"), remote.sendTime}};
+    TalkData::uploadComplete(answer, talk);
+    recordSent(talk, answer);
+    talk->setDataStatuWithKVO(PelmoIMModel::StatuDone);
+    storeRow(talk);
 }
 
 void ChatModule::sendThrough(const std::shared_ptr<TalkData> &talk, const QVariant &file,
@@ -164,10 +233,19 @@ void ChatModule::sendThrough(const std::shared_ptr<TalkData> &talk, const QVaria
         if (complete)
             complete();
     };
-    const Failed failed = [this](const QVRResponsePtr &error) {
+    const std::weak_ptr<bool> alive = aliveToken();
+    const Failed failed = [this, alive, weakTalk](const QVRResponsePtr &error) {
         const auto answer = std::dynamic_pointer_cast<PelmoResponseModel>(error);
         if (answer)
             showText(answer->msg);
+        // No answer (time-out, lost answer): the server may have taken it.
+        // Asked once the pipeline has marked it failed.
+        else if (error && alive.lock()) {
+            dispatchMainAsync([this, alive, weakTalk] {
+                if (alive.lock())
+                    lookUpSent(weakTalk.lock(), QVariant(), kLookUpPages);
+            });
+        }
     };
     if (retry)
         PelmoIMModule::sendMessageRetry(talk, afterUpload, done, failed);
@@ -177,11 +255,9 @@ void ChatModule::sendThrough(const std::shared_ptr<TalkData> &talk, const QVaria
 
 void ChatModule::correctionLaunching()
 {
-    if (QVRDBHelper *d = db())
-        d->updateToDB(QVRRecordClass::of<TalkData>(), QStringLiteral("dataStatu=6"),
-                      // Constants, not bound values: so the partial index of
-                      // the messages in sending serves the update.
-                      QVRDBWhere(QStringLiteral("dataStatu=5 and fromSelf=1")));
+    failCutSends(QVRRecordClass::of<TalkData>(), [this](const std::shared_ptr<PelmoIMModel> &message) {
+        lookUpSent(std::dynamic_pointer_cast<TalkData>(message), QVariant(), kLookUpPages);
+    });
 }
 
 void ChatModule::setFileDownloadMark(qint64 talkId, const QString &isDownload)

@@ -68,6 +68,11 @@ private:
                   const QString &pic);
     void sendThrough(const std::shared_ptr<TalkData> &talk, const QVariant &file, std::function<void()> complete,
                      bool retry);
+    // A send that got no answer may have reached the server: its history is
+    // searched for the message's id, newest pages first; found, the message
+    // is taken as sent. Otherwise it stays failed for the member to resend.
+    void lookUpSent(const std::shared_ptr<TalkData> &talk, const QVariant &preId, int pagesLeft);
+    void takeAsSent(const std::shared_ptr<TalkData> &talk, const RemoteTalkData &remote);
     void publishReadReport(const QString &friendId, const QString &content,
                            const std::shared_ptr<TalkData> &message);
 };

@@ -13,6 +13,7 @@
 #include "Profession/FileTransfer/PelmoFileUploadModule.h"
 #include "Profession/Message/Model/PelmoMsgReceivedModel.h"
 #include "UIKit/DialogUtil.h"
+#include "foundation/Dispatch.h"
 #include "foundation/Log.h"
 #include "ui/Window.h"
 
@@ -294,6 +295,37 @@ void PelmoIMModule::recordSent(const std::shared_ptr<PelmoIMModel> &message, con
 void PelmoIMModule::storeRow(const std::shared_ptr<PelmoIMModel> &message)
 {
     updateRow(message);
+}
+
+void PelmoIMModule::failCutSends(const QVRRecordClass &cls,
+                                 std::function<void(const std::shared_ptr<PelmoIMModel> &)> lookUp)
+{
+    QVRDBHelper *db = PelmoMainModule::mainModule()->dbModule();
+    if (!db)
+        return;
+    // Constants, not bound values: so the partial index of the messages in
+    // sending serves the search and the update.
+    const QVRDBWhere sending(QStringLiteral("dataStatu=5 and fromSelf=1"));
+    const auto cut = db->search(cls, sending);
+    db->updateToDB(cls, QStringLiteral("dataStatu=6"), sending);
+    const QString me = PelmoMainModuleProtocol::currentMid();
+    QList<std::shared_ptr<PelmoIMModel>> asked;
+    for (const auto &record : cut) {
+        auto message = std::dynamic_pointer_cast<PelmoIMModel>(record);
+        if (!message || message->userMid() != me)
+            continue;
+        message->setDataStatu(PelmoIMModel::StatuFailed);
+        asked.append(message);
+    }
+    if (asked.isEmpty() || !lookUp)
+        return;
+    const std::weak_ptr<bool> alive = m_alive;
+    dispatchMainAsync([alive, asked, lookUp] {
+        if (!alive.lock())
+            return;
+        for (const auto &message : asked)
+            lookUp(message);
+    });
 }
 
 void PelmoIMModule::sendMessageRetry(const std::shared_ptr<PelmoIMModel> &message,

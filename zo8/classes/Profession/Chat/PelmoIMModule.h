@@ -19,6 +19,7 @@
 #include <memory>
 
 class PelmoIMModel;
+class QVRRecordClass;
 class PelmoUploadFileModel;
 class ServiceParam;
 
@@ -62,6 +63,12 @@ protected:
     static void recordSent(const std::shared_ptr<PelmoIMModel> &message, const QVRResponsePtr &answer);
     // Rewrites the message's row, found by talkId.
     static void storeRow(const std::shared_ptr<PelmoIMModel> &message);
+    // The launch repair: every own message of the class left sending shows
+    // as failed. Their sends were cut off, so the server may have some of
+    // them: the login member's ones go to `lookUp`, one by one, on the main
+    // queue once the launch has run.
+    void failCutSends(const QVRRecordClass &cls,
+                      std::function<void(const std::shared_ptr<PelmoIMModel> &message)> lookUp);
     std::weak_ptr<bool> aliveToken() const { return m_alive; }
 
 private:

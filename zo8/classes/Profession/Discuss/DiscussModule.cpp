@@ -1,6 +1,7 @@
 #include "DiscussModule.h"
 
 #include "DiscussGroupLogo.h"
+#include "DiscussSentLookup.h"
 
 #include "Model/DiscussData.h"
 #include "Model/DiscussProgressData.h"
@@ -657,9 +658,42 @@ void DiscussModule::sendMessage(const std::shared_ptr<PelmoIMModel> &message, co
 void DiscussModule::sendMessageRetry(const std::shared_ptr<PelmoIMModel> &message)
 {
     const auto talk = std::dynamic_pointer_cast<DiscussProgressData>(message);
-    if (!talk)
+    // A message being sent already is not sent again beside it.
+    if (!talk || talk->dataStatu == PelmoIMModel::StatuSending || uploadData(talk->talkId))
         return;
-    sendThrough(talk, QVariant(), nullptr, true);
+    // The server cannot tell a repeat: what it has already is not sent again.
+    talk->setDataStatuWithKVO(PelmoIMModel::StatuSending);
+    const std::weak_ptr<bool> alive = aliveToken();
+    DiscussSentLookup::find(talk, [this, alive, talk](const std::shared_ptr<DiscussProgressData> &server) {
+        if (!alive.lock())
+            return;
+        if (server)
+            takeAsSent(talk, *server);
+        else
+            sendThrough(talk, QVariant(), nullptr, true);
+    });
+}
+
+void DiscussModule::lookUpSent(const std::shared_ptr<DiscussProgressData> &talk)
+{
+    const std::weak_ptr<bool> alive = aliveToken();
+    DiscussSentLookup::find(talk, [this, alive, talk](const std::shared_ptr<DiscussProgressData> &server) {
+        // A resend running meanwhile settles the message itself.
+        if (alive.lock() && server && talk->dataStatu == PelmoIMModel::StatuFailed && !uploadData(talk->talkId))
+            takeAsSent(talk, *server);
+    });
+}
+
+void DiscussModule::takeAsSent(const std::shared_ptr<DiscussProgressData> &talk, const DiscussProgressData &server)
+{
+    Log::info(QStringLiteral("discussion: message %1 had reached the server; taken as sent").arg(talk->talkId));
+    // The server's answer to the send, as it would have come.
+    auto answer = std::make_shared<PelmoResponseModel>();
+    answer->object = QVariantMap{{QStringLiteral("rpId"), server.rpId}};
+    DiscussProgressData::uploadComplete(answer, talk);
+    recordSent(talk, answer);
+    talk->setDataStatuWithKVO(PelmoIMModel::StatuDone);
+    storeRow(talk);
 }
 
 void DiscussModule::sendThrough(const std::shared_ptr<DiscussProgressData> &talk, const QVariant &file,
@@ -738,11 +772,19 @@ void DiscussModule::sendThrough(const std::shared_ptr<DiscussProgressData> &talk
             complete();
     };
     const std::weak_ptr<bool> alive = aliveToken();
-    const Failed failed = [this, alive](const QVRResponsePtr &error) {
+    const Failed failed = [this, alive, weakTalk](const QVRResponsePtr &error) {
         if (!alive.lock())
             return;
         if (const auto answer = std::dynamic_pointer_cast<PelmoResponseModel>(error))
             showText(answer->msg);
+        // No answer (time-out, lost answer): the server may have made it.
+        // Asked once the pipeline has marked it failed.
+        else if (error) {
+            dispatchMainAsync([this, alive, weakTalk] {
+                if (const auto talk = weakTalk.lock(); talk && alive.lock())
+                    lookUpSent(talk);
+            });
+        }
     };
     if (!retry) {
         PelmoIMModule::sendMessage(talk, file, msgParam, fileParam, afterUpload, done, failed);
@@ -806,11 +848,10 @@ void DiscussModule::sendMessageRead(const std::shared_ptr<PelmoIMModel> &message
 
 void DiscussModule::correctionLaunching()
 {
-    if (QVRDBHelper *d = db())
-        d->updateToDB(QVRRecordClass::of<DiscussProgressData>(), QStringLiteral("dataStatu=6"),
-                      // Constants, not bound values: so the partial index of
-                      // the messages in sending serves the update.
-                      QVRDBWhere(QStringLiteral("dataStatu=5 and fromSelf=1")));
+    failCutSends(QVRRecordClass::of<DiscussProgressData>(), [this](const std::shared_ptr<PelmoIMModel> &message) {
+        if (const auto talk = std::dynamic_pointer_cast<DiscussProgressData>(message))
+            lookUpSent(talk);
+    });
 }
 
 void DiscussModule::setFileDownloadMark(qint64 talkId, const QString &dId, const QString &isDownload)

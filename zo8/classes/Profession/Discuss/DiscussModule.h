@@ -128,6 +128,10 @@ private:
     void simulateLine(const std::shared_ptr<PelmoMsgReceivedModel> &received, bool removed);
     void sendThrough(const std::shared_ptr<DiscussProgressData> &message, const QVariant &file,
                      std::function<void()> complete, bool retry);
+    // A send that got no answer may have reached the server: taken as sent
+    // when the discussion's newest messages hold it (DiscussSentLookup).
+    void lookUpSent(const std::shared_ptr<DiscussProgressData> &talk);
+    void takeAsSent(const std::shared_ptr<DiscussProgressData> &talk, const DiscussProgressData &server);
     void requestRefresh() const;
     // Rows whose preview names the sender of their latest message take the
     // sender's name as stored now.
