@@ -247,7 +247,7 @@ void TableViewCell::showSwipeActions(const QList<TableViewRowAction> &actions)
             color = action.destructive ? UIStyle::destructiveColor() : QColor(0xC7, 0xC7, 0xCC);
         button->setBackgroundColor(color);
         button->setTitleColor(Qt::white);
-        button->setTitleFont(UIStyle::font(15));
+        button->setTitleFont(UIStyle::scaledFont(15));
         button->setContentEdgeInsets(QMargins(15, 0, 15, 0));
         const int w = qMax(74, button->sizeHint().width());
         button->resize(w, height());

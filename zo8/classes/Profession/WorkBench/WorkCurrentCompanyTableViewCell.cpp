@@ -1,6 +1,7 @@
 #include "WorkCurrentCompanyTableViewCell.h"
 
-#include "Core/MainTab/PelmoTabBadges.h"
+#include "utils/ChosenFontScale.h"
+
 #include "Core/Model/Company/CoInfoData.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/PelmoImage.h"
@@ -95,7 +96,7 @@ QString WorkCurrentCompanyTableViewCell::nameText(const std::shared_ptr<CoInfoDa
 
 void WorkCurrentCompanyTableViewCell::configuration(const std::shared_ptr<CoInfoData> &company)
 {
-    const double scale = double(PelmoTabBadges::currentFontSize()) / 16.0;
+    const double scale = ChosenFontScale::factor();
     logoSide = int(std::lround(50.0 * scale));
     m_name->setAttributedText(nameText(company));
     m_number->setText(company && !company->coNo.isEmpty() ? QStringLiteral("企业佩莫号:%1").arg(company->coNo) : QString());
