@@ -59,9 +59,9 @@ WorkCurrentCompanyTableViewCell::WorkCurrentCompanyTableViewCell(QWidget *parent
     m_logo->setObjectName(QStringLiteral("mLogo"));
     m_logo->setCornerRadius(4);
     m_name->setObjectName(QStringLiteral("name"));
-    m_name->setTextFont(UIStyle::font(17));
+    m_name->setTextFont(ChosenFontScale::font(17));
     m_number->setObjectName(QStringLiteral("mNo"));
-    m_number->setTextFont(UIStyle::font(13));
+    m_number->setTextFont(ChosenFontScale::font(13));
     m_number->setTextColor(QColor(0x73, 0x73, 0x73));
     m_divider->setAttribute(Qt::WA_StyledBackground);
     m_divider->setStyleSheet(QStringLiteral("background:#E3E3E3;"));
@@ -69,7 +69,7 @@ WorkCurrentCompanyTableViewCell::WorkCurrentCompanyTableViewCell(QWidget *parent
     m_switch->setImage(QPixmap::fromImage(switchIcon()));
     m_switch->setAccessibleName(QStringLiteral("切换"));
     m_caption->setTextAlignment(Qt::AlignCenter);
-    m_caption->setTextFont(UIStyle::font(12));
+    m_caption->setTextFont(ChosenFontScale::font(12));
     m_caption->setTextColor(QColor(0x4A, 0xAF, 0xFC));
     m_caption->setAttribute(Qt::WA_TransparentForMouseEvents);
     // A tap on the texts or the logo is a tap on the row.

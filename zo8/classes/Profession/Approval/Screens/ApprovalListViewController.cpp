@@ -494,7 +494,7 @@ TableViewCell *ApprovalListViewController::cellForRow(TableView *table, const In
 
 int ApprovalListViewController::heightForRow(TableView *, const IndexPath &)
 {
-    return ApprovalListCell::kHeight;
+    return ApprovalListCell::rowHeight();
 }
 
 void ApprovalListViewController::didSelectRow(TableView *table, const IndexPath &indexPath)

@@ -1,5 +1,7 @@
 #include "DiscussEditViewController.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "DiscussMembersEditTableViewCell.h"
 #include "DiscussScreenSupport.h"
 
@@ -86,16 +88,16 @@ public:
             value->setTextColor(QColor(0x88, 0x88, 0x88));
             if (identifier == QLatin1String("cellRemark")) {
                 value->setNumberOfLines(3);
-                value->setTextFont(UIStyle::font(14));
+                value->setTextFont(ChosenFontScale::font(14));
             }
         }
         if (identifier == QLatin1String("cellAddManPrompt") || identifier == QLatin1String("cellSuoshu")) {
             textLabel()->setTextColor(QColor(0x99, 0x99, 0x99));
-            textLabel()->setTextFont(UIStyle::font(12));
+            textLabel()->setTextFont(ChosenFontScale::font(12));
             setSelectionStyle(SelectionStyle::None);
             setBackgroundColor(Qt::transparent);
             if (value) {
-                value->setTextFont(UIStyle::font(12));
+                value->setTextFont(ChosenFontScale::font(12));
                 value->setTextColor(QColor(0x99, 0x99, 0x99));
             }
         }
@@ -425,7 +427,7 @@ int DiscussEditViewController::heightForRow(TableView *, const IndexPath &indexP
         const QString memo = m_discuss ? m_discuss->content : QString();
         if (memo.isEmpty())
             return 44;
-        const auto size = QVRCoreLabelString::calculateSize(memo, UIStyle::font(14), 277 + (QVRScreen::width() - 320), 3,
+        const auto size = QVRCoreLabelString::calculateSize(memo, ChosenFontScale::font(14), 277 + (QVRScreen::width() - 320), 3,
                                                             BaseTextParserHandle::shareHandle(), QVariant());
         return 38 + (size ? qCeil(size->height) : 0);
     }

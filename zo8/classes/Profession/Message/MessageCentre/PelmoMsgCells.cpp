@@ -109,7 +109,7 @@ Label *makeLabel(QWidget *parent, const char *name, int size, const QColor &colo
 {
     auto *label = new Label(parent);
     label->setObjectName(QString::fromLatin1(name));
-    label->setTextFont(UIStyle::font(size));
+    label->setTextFont(ChosenFontScale::font(size));
     label->setTextColor(color);
     return label;
 }
