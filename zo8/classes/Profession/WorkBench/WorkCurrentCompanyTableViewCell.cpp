@@ -138,13 +138,17 @@ void WorkCurrentCompanyTableViewCell::layoutSubviews()
     const int textLeft = 15 + logoSide + 12;
     const int dividerX = w - fengeImg;
     const int textWidth = std::max(0, dividerX - 10 - textLeft);
-    m_name->setGeometry(textLeft, h / 2 - 26, textWidth, 24);
-    m_number->setGeometry(textLeft, h / 2 + 4, textWidth, 20);
+    // The name above the middle, the number below it, each as high as its
+    // text at the chosen size.
+    const int nameHeight = ChosenFontScale::rounded(24);
+    m_name->setGeometry(textLeft, h / 2 - 2 - nameHeight, textWidth, nameHeight);
+    m_number->setGeometry(textLeft, h / 2 + 4, textWidth, ChosenFontScale::rounded(20));
     m_divider->setGeometry(dividerX, h / 5, 1, h * 3 / 5);
     const int buttonSide = 28;
     m_switch->setGeometry(dividerX + (fengeImg - buttonSide) / 2, h / 2 - buttonSide + switchBut / 4, buttonSide,
                           buttonSide);
-    m_caption->setGeometry(dividerX, m_switch->geometry().bottom() + 2 + switchEnterprise / 8, fengeImg, 18);
+    m_caption->setGeometry(dividerX, m_switch->geometry().bottom() + 2 + switchEnterprise / 8, fengeImg,
+                           ChosenFontScale::rounded(18));
 }
 
 void WorkCurrentCompanyTableViewCell::mousePressEvent(QMouseEvent *event)

@@ -1,5 +1,7 @@
 #include "ApprovalListViewController.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "ApprovalDetailOpening.h"
 #include "ApprovalListCell.h"
 #include "ApprovalListWithImageCell.h"
@@ -83,6 +85,7 @@ ApprovalListViewController::ApprovalListViewController(QWidget *parent)
         tab.button->setParent(m_tabs);
         tab.button->setObjectName(QLatin1String(tab.name));
         tab.button->setTitleColor(kOther);
+        tab.button->setTitleFont(ChosenFontScale::font(17));
         const auto action = tab.action;
         tab.button->setAction([self, action] {
             if (self)

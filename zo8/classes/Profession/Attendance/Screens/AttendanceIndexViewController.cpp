@@ -242,7 +242,8 @@ void AttendanceIndexViewController::buildView()
         slot->time->setTextColor(kDisabled);
         slot->time->setTextFont(ChosenFontScale::font(14));
         slot->button = new Button(QStringLiteral("打卡"), row);
-        slot->button->setFixedSize(70, 30);
+        slot->button->setTitleFont(ChosenFontScale::font(17));
+        slot->button->setFixedSize(ChosenFontScale::rounded(70), ChosenFontScale::rounded(30));
         slot->button->setCornerRadius(3);
         slot->result = new Label(row);
         slot->result->setTextFont(ChosenFontScale::font(14));

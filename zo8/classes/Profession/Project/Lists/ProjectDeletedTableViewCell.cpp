@@ -62,6 +62,12 @@ void ProjectDeletedTableViewCell::layoutSubviews()
 {
     QVRCustomSeparatorCell::layoutSubviews();
     const int w = contentView()->width();
-    m_name->setGeometry(15, 8, qMax(0, w - 30), 22);
-    m_time->setGeometry(15, 31, qMax(0, w - 30), 16);
+    const int name = ChosenFontScale::rounded(22);
+    m_name->setGeometry(15, 8, qMax(0, w - 30), name);
+    m_time->setGeometry(15, 9 + name, qMax(0, w - 30), ChosenFontScale::rounded(16));
+}
+
+int ProjectDeletedTableViewCell::calculate(const ProjectDataPtr &)
+{
+    return ChosenFontScale::rounded(kHeight);
 }
