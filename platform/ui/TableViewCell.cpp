@@ -26,11 +26,13 @@ TableViewCell::TableViewCell(CellStyle style, const QString &reuseIdentifier, QW
     // The standard texts at the member's chosen scale; a screen that gives
     // its own font replaces them.
     m_textLabel->setTextFont(UIStyle::scaledFont(17));
+    UIStyle::markScaled(m_textLabel);
     if (style != CellStyle::Default) {
         m_detailLabel = new Label(m_contentView);
         m_detailLabel->setObjectName(QStringLiteral("detailTextLabel"));
         m_detailLabel->setTextColor(UIStyle::secondaryTextColor());
         m_detailLabel->setTextFont(UIStyle::scaledFont(style == CellStyle::Subtitle ? 12 : 17));
+        UIStyle::markScaled(m_detailLabel);
         if (style != CellStyle::Subtitle)
             m_detailLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }

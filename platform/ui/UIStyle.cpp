@@ -207,6 +207,12 @@ QFont UIStyle::scaledFont(qreal pointSize, bool bold)
     return font(pointSize * textScale(), bold);
 }
 
+void UIStyle::markScaled(QWidget *view)
+{
+    if (view)
+        view->setProperty(kScaledPixelSizeProperty, view->font().pixelSize());
+}
+
 QFont UIStyle::font(qreal pointSize, bool bold)
 {
     QFont f;

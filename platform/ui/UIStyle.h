@@ -66,6 +66,11 @@ public:
     static void setTextScaleSource(std::function<double()> source);
     // font(pointSize × textScale()).
     static QFont scaledFont(qreal pointSize, bool bold = false);
+    // Set on a view (to its font's pixel size) whose font is already at the
+    // chosen scale, so that the program does not scale it again while that
+    // font stays.
+    static constexpr const char *kScaledPixelSizeProperty = "zoScaledPixelSize";
+    static void markScaled(QWidget *view);
 
     // The width a one-line text takes in the font, rounded up: a box this
     // wide shows it whole (a width in whole pixels may fall a fraction short).

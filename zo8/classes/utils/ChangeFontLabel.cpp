@@ -4,6 +4,7 @@
 
 #include "ui/Button.h"
 #include "ui/Label.h"
+#include "ui/UIStyle.h"
 
 void ChangeFontLabel::applySelectedFontSize(QWidget *root)
 {
@@ -20,6 +21,10 @@ void ChangeFontLabel::applySelectedFontSize(QWidget *root, quint64 size)
         if (!qobject_cast<Label *>(view) && !qobject_cast<Button *>(view))
             continue;
         if (view->property("tag").toInt() == kKeepFontTag)
+            continue;
+        // A standard cell's texts come at the chosen size already.
+        const QVariant scaled = view->property(UIStyle::kScaledPixelSizeProperty);
+        if (scaled.isValid() && scaled.toInt() == view->font().pixelSize())
             continue;
         const QFont decoded = view->font();
         const double points = decoded.pixelSize() > 0 ? decoded.pixelSize() : decoded.pointSizeF();

@@ -5,6 +5,8 @@
 
 #include "ui/UIStyle.h"
 
+#include <QFontMetrics>
+
 namespace {
 // The screen layer learns the factor from here, once for every screen.
 const bool kInstalled = [] {
@@ -27,4 +29,10 @@ double ChosenFontScale::factor()
 QFont ChosenFontScale::font(double standard, bool bold)
 {
     return UIStyle::font(points(standard), bold);
+}
+
+int ChosenFontScale::grown(int standard, double textPoints)
+{
+    const int growth = QFontMetrics(font(textPoints)).height() - QFontMetrics(UIStyle::font(textPoints)).height();
+    return standard + qMax(0, growth);
 }

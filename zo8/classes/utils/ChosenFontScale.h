@@ -24,4 +24,8 @@ public:
     static int rounded(double standard) { return qMax(1, qRound(points(standard))); }
     // The system font of a designed size at the chosen size.
     static QFont font(double standard, bool bold = false);
+    // A box designed `standard` points high for a text of `textPoints`:
+    // higher by what that text's line grows beyond the standard size, so
+    // exactly `standard` at the standard size.
+    static int grown(int standard, double textPoints);
 };

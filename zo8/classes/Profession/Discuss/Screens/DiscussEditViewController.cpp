@@ -111,14 +111,15 @@ public:
             button->setGeometry(15, 6, area.width() - 30, area.height() - 12);
         if (!value)
             return;
+        const int titleHeight = ChosenFontScale::grown(22, 17);
         if (reuseIdentifier() == QLatin1String("cellRemark"))
-            value->setGeometry(15, 30, area.width() - 30, area.height() - 34);
+            value->setGeometry(15, 8 + titleHeight, area.width() - 30, area.height() - 12 - titleHeight);
         else if (reuseIdentifier() == QLatin1String("cellSuoshu"))
             value->setGeometry(15, 0, area.width() - 30, area.height());
         else
             value->setGeometry(110, 0, area.width() - 120, area.height());
         if (reuseIdentifier() == QLatin1String("cellRemark"))
-            textLabel()->setGeometry(15, 6, 200, 22);
+            textLabel()->setGeometry(15, 6, 200, titleHeight);
         value->setTextAlignment(reuseIdentifier() == QLatin1String("cellTitle")
                                         || reuseIdentifier() == QLatin1String("cellName")
                                     ? Qt::AlignRight | Qt::AlignVCenter
@@ -419,19 +420,20 @@ int DiscussEditViewController::heightForRow(TableView *, const IndexPath &indexP
     if (indexPath.section == 0)
         return DiscussMembersEditTableViewCell::calculate(m_collectionViewDataSource.get());
     const QString identifier = identifiersOf(indexPath.section).value(indexPath.row);
+    // Rows grow with their texts at the chosen size.
     if (indexPath.section == 5)
-        return 55;
+        return ChosenFontScale::grown(55, 17);
     if (identifier == QLatin1String("cellAddManPrompt") || identifier == QLatin1String("cellSuoshu"))
-        return 25;
+        return ChosenFontScale::grown(25, 12);
     if (identifier == QLatin1String("cellRemark")) {
         const QString memo = m_discuss ? m_discuss->content : QString();
         if (memo.isEmpty())
-            return 44;
+            return ChosenFontScale::grown(44, 17);
         const auto size = QVRCoreLabelString::calculateSize(memo, ChosenFontScale::font(14), 277 + (QVRScreen::width() - 320), 3,
                                                             BaseTextParserHandle::shareHandle(), QVariant());
-        return 38 + (size ? qCeil(size->height) : 0);
+        return ChosenFontScale::grown(38, 17) + (size ? qCeil(size->height) : 0);
     }
-    return 45;
+    return ChosenFontScale::grown(45, 17);
 }
 
 void DiscussEditViewController::pushScreen(const QString &identifier, const std::function<void(ViewController *)> &prepare)

@@ -8,7 +8,7 @@ namespace {
 // The title line: 22 points at the standard size, growing with its text.
 int headHeight()
 {
-    return ChosenFontScale::rounded(DiscussMembersEditTableViewCell::kHeadHeight);
+    return ChosenFontScale::grown(DiscussMembersEditTableViewCell::kHeadHeight, 17);
 }
 }  // namespace
 
