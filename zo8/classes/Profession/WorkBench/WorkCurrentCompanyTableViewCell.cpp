@@ -94,8 +94,27 @@ QString WorkCurrentCompanyTableViewCell::nameText(const std::shared_ptr<CoInfoDa
     return company->coName.toHtmlEscaped();
 }
 
+QString WorkCurrentCompanyTableViewCell::nameText(const std::shared_ptr<CoInfoData> &company, const QFont &font,
+                                                  int width)
+{
+    if (!company)
+        return QString();
+    const bool applied = company->status == CoInfoData::kStatusApplied;
+    QString name = company->coName;
+    if (applied && name.isEmpty())
+        name = QStringLiteral("NULL");
+    const int mark = applied ? UIStyle::textWidth(font, QStringLiteral("(待审核)")) : 0;
+    const QString shown = UIStyle::fittedText(font, name, qMax(0, width - mark));
+    if (shown == name)
+        return nameText(company);
+    auto cut = std::make_shared<CoInfoData>(*company);
+    cut->coName = shown;
+    return nameText(cut);
+}
+
 void WorkCurrentCompanyTableViewCell::configuration(const std::shared_ptr<CoInfoData> &company)
 {
+    m_company = company;
     const double scale = ChosenFontScale::factor();
     logoSide = int(std::lround(50.0 * scale));
     m_name->setAttributedText(nameText(company));
@@ -142,6 +161,10 @@ void WorkCurrentCompanyTableViewCell::layoutSubviews()
     // text at the chosen size.
     const int nameHeight = ChosenFontScale::rounded(24);
     m_name->setGeometry(textLeft, h / 2 - 2 - nameHeight, textWidth, nameHeight);
+    // A long name gives way with an ellipsis (the line is rich text, which
+    // the label does not cut itself).
+    if (m_company)
+        m_name->setAttributedText(nameText(m_company, m_name->font(), textWidth));
     m_number->setGeometry(textLeft, h / 2 + 4, textWidth, ChosenFontScale::rounded(20));
     m_divider->setGeometry(dividerX, h / 5, 1, h * 3 / 5);
     const int buttonSide = 28;
