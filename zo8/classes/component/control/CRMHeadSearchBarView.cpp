@@ -8,7 +8,6 @@
 
 #include "ui/Button.h"
 #include "ui/TextField.h"
-#include "ui/UIStyle.h"
 
 #include <QPainter>
 
@@ -105,7 +104,7 @@ void CRMHeadSearchBarView::resizeEvent(QResizeEvent *)
     const int w = width();
     const int h = height();
     // The filter's title stays whole as it grows with the chosen size.
-    const int filterWidth = qMax(50, UIStyle::textWidth(m_filter->font(), m_filter->currentTitle()) + 8);
+    const int filterWidth = qMax(50, m_filter->sizeHint().width());
     int left = 12;
     if (m_style != 1) {
         // Its title's line grows with the chosen size, and the button with it.
