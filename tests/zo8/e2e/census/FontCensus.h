@@ -121,7 +121,7 @@ inline QList<Text> read(QWidget *screen)
         }
         const QFont font = widget->font();
         t.pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
-        t.path = pathOf(widget, screen) + QStringLiteral(" \"") + t.text.left(24) + QLatin1Char('"');
+        t.path = pathOf(widget, screen) + QStringLiteral(" \"") + t.text.left(24).replace(QLatin1Char('\n'), QLatin1Char(' ')) + QLatin1Char('"');
         texts.append(t);
     }
     return texts;
