@@ -78,7 +78,7 @@ QString rawTextBetween(const QTextDocument *doc, int from, int to)
 QVRTextView::QVRTextView(QWidget *parent)
     : QTextEdit(parent)
     , m_placeholderLabel(new QLabel(this))
-    , m_textFont(UIStyle::font(17))
+    , m_textFont(UIStyle::scaledFont(17))
 {
     setFrameShape(QFrame::NoFrame);
     setAcceptRichText(false);

@@ -3,6 +3,7 @@
 #include "Label.h"
 #include "UIStyle.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QPropertyAnimation>
 #include <QPushButton>
@@ -41,12 +42,13 @@ QPushButton *ActionSheet::makeButton(int index, QWidget *parent)
 {
     auto *button = new QPushButton(m_buttonTitles.at(index), parent);
     button->setObjectName(QStringLiteral("sheetButton"));
-    button->setFont(UIStyle::font(19, index == m_cancelIndex));
+    button->setFont(UIStyle::scaledFont(19, index == m_cancelIndex));
     button->setProperty("role", index == m_cancelIndex        ? QStringLiteral("cancel")
                                 : index == m_destructiveIndex ? QStringLiteral("destructive")
                                                               : QStringLiteral("default"));
     button->setProperty("buttonIndex", index);
-    button->setFixedHeight(kButtonHeight);
+    // A grown title keeps its margins: the entry grows past 57 with it.
+    button->setFixedHeight(qMax(kButtonHeight, QFontMetrics(UIStyle::scaledFont(20)).height() + 24));
     button->setFocusPolicy(Qt::NoFocus);
     connect(button, &QPushButton::clicked, this, [this, index] { clickButton(index); });
     return button;
@@ -57,10 +59,13 @@ void ActionSheet::build()
     // The sheet's own look, kept on the sheet so that no other widget
     // matches these rules. Panel and groups are opaque: the screen shows
     // dimmed above the sheet only, never through its buttons.
-    setStyleSheet(UIStyle::dialogButtonRules(QStringLiteral("ActionSheet"), 20) + QStringLiteral(
+    const double scale = UIStyle::textScale();
+    setStyleSheet(UIStyle::dialogButtonRules(QStringLiteral("ActionSheet"), qRound(20 * scale)) + QStringLiteral(
         "ActionSheet #sheetPanel { background: %1; }"
         "ActionSheet #sheetGroup, ActionSheet #cancelGroup { background: white; border-radius: 12px; }"
-        "ActionSheet #sheetTitle { color: #8F8E94; font-size: 13px; }").arg(UIStyle::groupedBackgroundColor().name()));
+        "ActionSheet #sheetTitle { color: #8F8E94; font-size: %2px; }")
+                      .arg(UIStyle::groupedBackgroundColor().name())
+                      .arg(qRound(13 * scale)));
     m_panel = new QWidget(this);
     m_panel->setObjectName(QStringLiteral("sheetPanel"));
     m_panel->setAttribute(Qt::WA_StyledBackground);
@@ -83,7 +88,7 @@ void ActionSheet::build()
     if (!m_title.isEmpty()) {
         auto *title = new Label(m_title, group);
         title->setObjectName(QStringLiteral("sheetTitle"));
-        title->setTextFont(UIStyle::font(13));
+        title->setTextFont(UIStyle::scaledFont(13));
         title->setTextColor(QColor(0x8F, 0x8E, 0x94));
         title->setNumberOfLines(0);
         title->setAlignment(Qt::AlignCenter);

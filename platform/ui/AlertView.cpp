@@ -3,6 +3,7 @@
 #include "Label.h"
 #include "UIStyle.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -37,7 +38,7 @@ void AlertView::setAlertViewStyle(Style style)
     auto makeField = [this](const QString &placeholder, bool secure) {
         auto *field = new QLineEdit(this);
         field->setPlaceholderText(placeholder);
-        field->setFont(UIStyle::font(14));
+        field->setFont(UIStyle::scaledFont(14));
         if (secure)
             field->setEchoMode(QLineEdit::Password);
         field->hide();
@@ -76,12 +77,18 @@ void AlertView::build()
     // The alert's own look, kept on the alert so that no other widget
     // matches these rules. The box is opaque: an alert over another shows
     // none of the one below through it.
+    // Texts at their designed sizes times the member's chosen scale.
+    const double scale = UIStyle::textScale();
     setStyleSheet(QStringLiteral(
         "AlertView #alertBox { background: #F8F8F8; border-radius: 12px; }"
-        "AlertView #alertTitle { font-size: 17px; font-weight: bold; color: #000000; }"
-        "AlertView #alertMessage { font-size: 13px; color: #000000; }"
+        "AlertView #alertTitle { font-size: %1px; font-weight: bold; color: #000000; }"
+        "AlertView #alertMessage { font-size: %2px; color: #000000; }"
         "AlertView QLineEdit { background: #FFFFFF; border: 1px solid #C8C7CC; border-radius: 4px; padding: 4px 6px; "
-        "font-size: 14px; }") + UIStyle::dialogButtonRules(QStringLiteral("AlertView"), 17));
+        "font-size: %3px; }")
+                      .arg(qRound(17 * scale))
+                      .arg(qRound(13 * scale))
+                      .arg(qRound(14 * scale)) +
+                  UIStyle::dialogButtonRules(QStringLiteral("AlertView"), qRound(17 * scale)));
     m_box = new QWidget(this);
     m_box->setObjectName(QStringLiteral("alertBox"));
     m_box->setAttribute(Qt::WA_StyledBackground);
@@ -94,7 +101,7 @@ void AlertView::build()
     if (!m_title.isEmpty()) {
         auto *title = new Label(m_title, m_box);
         title->setObjectName(QStringLiteral("alertTitle"));
-        title->setTextFont(UIStyle::font(17, true));
+        title->setTextFont(UIStyle::scaledFont(17, true));
         title->setNumberOfLines(0);
         title->setAlignment(Qt::AlignCenter);
         texts->addWidget(title);
@@ -102,14 +109,14 @@ void AlertView::build()
     if (!m_message.isEmpty()) {
         auto *message = new Label(m_message, m_box);
         message->setObjectName(QStringLiteral("alertMessage"));
-        message->setTextFont(UIStyle::font(13));
+        message->setTextFont(UIStyle::scaledFont(13));
         message->setNumberOfLines(0);
         message->setAlignment(Qt::AlignCenter);
         texts->addWidget(message);
     }
     for (QLineEdit *field : std::as_const(m_fields)) {
         field->setParent(m_box);
-        field->setFixedHeight(28);
+        field->setFixedHeight(qMax(28, QFontMetrics(field->font()).height() + 10));
         field->show();
         texts->addWidget(field);
     }

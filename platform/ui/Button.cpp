@@ -9,7 +9,9 @@
 
 Button::Button(QWidget *parent) : QAbstractButton(parent)
 {
-    setFont(UIStyle::font(17));
+    // The standard title at the member's chosen scale until a font is given.
+    setFont(UIStyle::scaledFont(17));
+    UIStyle::markScaled(this);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
     m_titleColors.insert(Normal, UIStyle::tintColor());

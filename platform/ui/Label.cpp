@@ -106,7 +106,9 @@ QString fittedLines(const QString &text, const QFont &font, int width, int lines
 
 Label::Label(QWidget *parent) : QLabel(parent)
 {
-    setFont(UIStyle::font(17));
+    // The standard text at the member's chosen scale until a font is given.
+    setFont(UIStyle::scaledFont(17));
+    UIStyle::markScaled(this);
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);

@@ -244,8 +244,8 @@ void ProgressHUD::showAnimatedWhileExecutingBlock(std::function<void()> block, s
     });
 }
 
-static QFont labelFont() { return UIStyle::font(16, true); }
-static QFont detailsFont() { return UIStyle::font(12, true); }
+static QFont labelFont() { return UIStyle::scaledFont(16, true); }
+static QFont detailsFont() { return UIStyle::scaledFont(12, true); }
 
 void ProgressHUD::layoutContent()
 {

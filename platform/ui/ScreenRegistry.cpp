@@ -31,6 +31,13 @@ bool ScreenRegistry::contains(const QString &identifier) const
     return m_factories.contains(identifier);
 }
 
+QStringList ScreenRegistry::identifiers() const
+{
+    QStringList all = m_factories.keys();
+    all.sort();
+    return all;
+}
+
 void ScreenRegistry::unregisterScreen(const QString &identifier)
 {
     m_factories.remove(identifier);

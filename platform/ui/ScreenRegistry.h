@@ -35,6 +35,8 @@ public:
     // A navigation controller whose root is the screen of `rootIdentifier`.
     void registerNavigationScreen(const QString &identifier, const QString &rootIdentifier);
     bool contains(const QString &identifier) const;
+    // Every registered identifier, sorted.
+    QStringList identifiers() const;
     void unregisterScreen(const QString &identifier);
 
     // A new screen, its screenIdentifier set; null (and a log line) for a

@@ -54,7 +54,7 @@ SearchBar::SearchBar(QWidget *parent) : QWidget(parent)
     icon->setPixmap(UIStyle::iconPixmap(QStringLiteral("search"), QSize(14, 14)));
     boxRow->addWidget(icon);
     m_field = new TextField(box);
-    m_field->setTextFont(UIStyle::font(14));
+    m_field->setTextFont(UIStyle::scaledFont(14));
     m_field->setPlaceholder(QStringLiteral("搜索"));
     // The bar draws the placeholder (eventFilter); the field's own stays unseen.
     QPalette unseen = m_field->palette();
@@ -67,7 +67,7 @@ SearchBar::SearchBar(QWidget *parent) : QWidget(parent)
     m_cancel = new QPushButton(QStringLiteral("取消"), this);
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
     m_cancel->setFocusPolicy(Qt::NoFocus);
-    m_cancel->setFont(UIStyle::font(16));
+    m_cancel->setFont(UIStyle::scaledFont(16));
     // A blue title without a frame, again not a sheet of its own: screens
     // recolour the button with theirs.
     m_cancel->setFlat(true);

@@ -5,7 +5,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-static constexpr int kLineHeight = 14;
+// 14 points a letter at the standard size, more as the texts grow.
+static int lineHeight() { return qRound(14 * UIStyle::textScale()); }
 
 TableSectionIndexBar::TableSectionIndexBar(QWidget *parent) : QWidget(parent) {}
 
@@ -17,7 +18,7 @@ void TableSectionIndexBar::setTitles(const QStringList &titles)
 
 QRect TableSectionIndexBar::titlesRect() const
 {
-    const int h = qMin(height(), int(m_titles.size()) * kLineHeight);
+    const int h = qMin(height(), int(m_titles.size()) * lineHeight());
     return QRect(0, (height() - h) / 2, width(), h);
 }
 
@@ -54,7 +55,7 @@ void TableSectionIndexBar::mouseMoveEvent(QMouseEvent *event)
 void TableSectionIndexBar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setFont(UIStyle::font(11, true));
+    painter.setFont(UIStyle::scaledFont(11, true));
     painter.setPen(UIStyle::tintColor());
     const QRect r = titlesRect();
     const int n = m_titles.size();

@@ -19,7 +19,8 @@
 #include <algorithm>
 #include <utility>
 
-static constexpr int kIndexBarWidth = 16;
+// The index bar: 16 points wide at the standard size, wider as its letters grow.
+static int indexBarWidth() { return qRound(16 * UIStyle::textScale()); }
 // A finger that wanders further than this before the hold is not holding.
 static constexpr int kSettleMs = 250;
 static const char *kFilterInstalled = "zoTableFilter";
@@ -288,14 +289,14 @@ void TableView::computeLayout()
         int header = m_delegate ? m_delegate->heightForHeaderInSection(this, s) : TableViewDelegate::kAutomaticDimension;
         if (header < 0) {
             if (grouped)
-                header = !section.headerTitle.isEmpty() ? 38 : (s == 0 ? 20 : 10);
+                header = !section.headerTitle.isEmpty() ? qRound(38 * UIStyle::textScale()) : (s == 0 ? 20 : 10);
             else
-                header = section.headerTitle.isEmpty() ? 0 : 28;
+                header = section.headerTitle.isEmpty() ? 0 : qRound(28 * UIStyle::textScale());
         }
         int footer = m_delegate ? m_delegate->heightForFooterInSection(this, s) : TableViewDelegate::kAutomaticDimension;
         if (footer < 0) {
             if (!section.footerTitle.isEmpty()) {
-                const QFontMetrics fm(UIStyle::font(13));
+                const QFontMetrics fm(UIStyle::scaledFont(13));
                 footer = fm.boundingRect(QRect(0, 0, textWidth, 10000), Qt::TextWordWrap, section.footerTitle).height() + 16;
             } else {
                 footer = grouped ? 10 : 0;
@@ -476,15 +477,15 @@ QWidget *TableView::makeSupplementary(int section, bool header)
         label->setTextColor(m_style == Style::Grouped ? QColor(0x6D, 0x6D, 0x72) : QColor(0x3A, 0x3A, 0x3C));
         if (!header) {
             label->setNumberOfLines(0);
-            label->setTextFont(UIStyle::font(13));
+            label->setTextFont(UIStyle::scaledFont(13));
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             label->setContentsMargins(15, 6, 15, 6);
         } else if (m_style == Style::Grouped) {
-            label->setTextFont(UIStyle::font(13));
+            label->setTextFont(UIStyle::scaledFont(13));
             label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
             label->setContentsMargins(15, 0, 15, 6);
         } else {
-            label->setTextFont(UIStyle::font(14, true));
+            label->setTextFont(UIStyle::scaledFont(14, true));
             label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             label->setContentsMargins(15, 0, 15, 0);
             label->setAutoFillBackground(true);
@@ -524,7 +525,7 @@ void TableView::layOutVisible()
     const int offset = contentOffsetY();
     const int top = offset;
     const int bottom = offset + viewport()->height();
-    const int width = viewport()->width() - (m_indexBar->isHidden() ? 0 : kIndexBarWidth);
+    const int width = viewport()->width() - (m_indexBar->isHidden() ? 0 : indexBarWidth());
 
     QList<IndexPath> wanted;
     QSet<int> wantedHeaders;
@@ -648,7 +649,7 @@ void TableView::placeFixedViews()
     // Hidden only while the table is not shown yet: rows made since lie
     // above it until it is raised again.
     if (!m_indexBar->isHidden()) {
-        m_indexBar->setGeometry(viewport()->width() - kIndexBarWidth, 0, kIndexBarWidth, viewport()->height());
+        m_indexBar->setGeometry(viewport()->width() - indexBarWidth(), 0, indexBarWidth(), viewport()->height());
         m_indexBar->raise();
     }
 }

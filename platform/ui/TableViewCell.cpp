@@ -23,13 +23,17 @@ TableViewCell::TableViewCell(CellStyle style, const QString &reuseIdentifier, QW
     m_imageView->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_textLabel = new Label(m_contentView);
     m_textLabel->setObjectName(QStringLiteral("textLabel"));
+    // The standard texts at the member's chosen scale; a screen that gives
+    // its own font replaces them.
+    m_textLabel->setTextFont(UIStyle::scaledFont(17));
+    UIStyle::markScaled(m_textLabel);
     if (style != CellStyle::Default) {
         m_detailLabel = new Label(m_contentView);
         m_detailLabel->setObjectName(QStringLiteral("detailTextLabel"));
         m_detailLabel->setTextColor(UIStyle::secondaryTextColor());
-        if (style == CellStyle::Subtitle)
-            m_detailLabel->setTextFont(UIStyle::font(12));
-        else
+        m_detailLabel->setTextFont(UIStyle::scaledFont(style == CellStyle::Subtitle ? 12 : 17));
+        UIStyle::markScaled(m_detailLabel);
+        if (style != CellStyle::Subtitle)
             m_detailLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     resize(320, 44);
@@ -247,7 +251,7 @@ void TableViewCell::showSwipeActions(const QList<TableViewRowAction> &actions)
             color = action.destructive ? UIStyle::destructiveColor() : QColor(0xC7, 0xC7, 0xCC);
         button->setBackgroundColor(color);
         button->setTitleColor(Qt::white);
-        button->setTitleFont(UIStyle::font(15));
+        button->setTitleFont(UIStyle::scaledFont(15));
         button->setContentEdgeInsets(QMargins(15, 0, 15, 0));
         const int w = qMax(74, button->sizeHint().width());
         button->resize(w, height());

@@ -182,6 +182,37 @@ static int s_screenChangeMs = 300;
 int UIStyle::screenChangeDuration() { return s_screenChangeMs; }
 void UIStyle::setScreenChangeDuration(int ms) { s_screenChangeMs = qMax(0, ms); }
 
+namespace {
+std::function<double()> &textScaleSource()
+{
+    static std::function<double()> source;
+    return source;
+}
+}  // namespace
+
+double UIStyle::textScale()
+{
+    const auto &source = textScaleSource();
+    const double scale = source ? source() : 1.0;
+    return scale > 0 ? scale : 1.0;
+}
+
+void UIStyle::setTextScaleSource(std::function<double()> source)
+{
+    textScaleSource() = std::move(source);
+}
+
+QFont UIStyle::scaledFont(qreal pointSize, bool bold)
+{
+    return font(pointSize * textScale(), bold);
+}
+
+void UIStyle::markScaled(QWidget *view)
+{
+    if (view)
+        view->setProperty(kScaledPixelSizeProperty, view->font().pixelSize());
+}
+
 QFont UIStyle::font(qreal pointSize, bool bold)
 {
     QFont f;

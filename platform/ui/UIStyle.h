@@ -10,6 +10,8 @@
 #include <QPixmap>
 #include <QString>
 
+#include <functional>
+
 class QAbstractScrollArea;
 class QWidget;
 
@@ -55,6 +57,20 @@ public:
     // A font of the given size in points, with the Chinese and emoji families
     // behind the Latin one.
     static QFont font(qreal pointSize, bool bold = false);
+
+    // The factor the program scales its texts by (the member's chosen text
+    // size over the standard one); 1 until the program gives a source. The
+    // shared pieces (sheets, alerts, toasts, swipe buttons, section headers,
+    // index bars) draw their texts at their designed size times it.
+    static double textScale();
+    static void setTextScaleSource(std::function<double()> source);
+    // font(pointSize × textScale()).
+    static QFont scaledFont(qreal pointSize, bool bold = false);
+    // Set on a view (to its font's pixel size) whose font is already at the
+    // chosen scale, so that the program does not scale it again while that
+    // font stays.
+    static constexpr const char *kScaledPixelSizeProperty = "zoScaledPixelSize";
+    static void markScaled(QWidget *view);
 
     // The width a one-line text takes in the font, rounded up: a box this
     // wide shows it whole (a width in whole pixels may fall a fraction short).

@@ -1,6 +1,7 @@
 // The view helpers and the device screen class.
 
 #include "utils/ChangeFontLabel.h"
+#include "utils/ChosenFontScale.h"
 #include "utils/ErrorView.h"
 #include "utils/ResolutionsDevice.h"
 #include "utils/ScreenshotWindow.h"
@@ -114,7 +115,7 @@ TEST(ViewHelpers, ChosenTextSizeScalesLayoutFontsExceptTagged)
     EXPECT_FALSE(plain->font().bold());
     EXPECT_EQ(kept->font().pixelSize(), 16);
     EXPECT_TRUE(kept->font().bold());
-    EXPECT_EQ(ChangeFontLabel::currentSelectFontSize(), 16u);  // nothing chosen
+    EXPECT_EQ(ChosenFontScale::size(), 16u);  // nothing chosen
     EXPECT_EQ(ChangeFontLabel::length(plain), 0);
 }
 

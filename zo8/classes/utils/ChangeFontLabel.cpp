@@ -1,30 +1,14 @@
 #include "ChangeFontLabel.h"
 
-#include "Core/Hub/PelmoMainModuleProtocol.h"
-#include "Core/Storage/UserDefaultsKeyManager.h"
+#include "ChosenFontScale.h"
 
-#include "foundation/UserDefaults.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
-
-quint64 ChangeFontLabel::currentSelectFontSize()
-{
-    // Row heights ask for every row: the key is made once per member.
-    thread_local QString member;
-    thread_local QString key;
-    const QString mid = PelmoMainModuleProtocol::currentMid();
-    if (key.isEmpty() || mid != member) {
-        member = mid;
-        key = UserDefaultsKeyManager::getFontSelect(mid, QString());
-    }
-    bool ok = false;
-    const qint64 size = UserDefaults::standardUserDefaults().stringForKey(key).toLongLong(&ok);
-    return ok && size > 0 ? quint64(size) : 16;
-}
+#include "ui/UIStyle.h"
 
 void ChangeFontLabel::applySelectedFontSize(QWidget *root)
 {
-    applySelectedFontSize(root, currentSelectFontSize());
+    applySelectedFontSize(root, ChosenFontScale::size());
 }
 
 void ChangeFontLabel::applySelectedFontSize(QWidget *root, quint64 size)
@@ -37,6 +21,10 @@ void ChangeFontLabel::applySelectedFontSize(QWidget *root, quint64 size)
         if (!qobject_cast<Label *>(view) && !qobject_cast<Button *>(view))
             continue;
         if (view->property("tag").toInt() == kKeepFontTag)
+            continue;
+        // A standard cell's texts come at the chosen size already.
+        const QVariant scaled = view->property(UIStyle::kScaledPixelSizeProperty);
+        if (scaled.isValid() && scaled.toInt() == view->font().pixelSize())
             continue;
         const QFont decoded = view->font();
         const double points = decoded.pixelSize() > 0 ? decoded.pixelSize() : decoded.pointSizeF();

@@ -4,7 +4,8 @@
 // layout: a screen applies it once its layout is built (the layouts stand in
 // for the storyboards). Each label or button takes the plain system font of
 // its point size times the chosen size divided by 16; a view tagged 6666
-// keeps its font. Views made later are not changed.
+// keeps its font. Views made later are not changed. The size is the one
+// of ChosenFontScale.
 
 #include <QtGlobal>
 
@@ -14,8 +15,6 @@ class ChangeFontLabel {
 public:
     static constexpr int kKeepFontTag = 6666;
 
-    // The member's chosen size ("getFontSelect" preference); 16 when none.
-    static quint64 currentSelectFontSize();
     // Applies the size to root and every label and button under it.
     static void applySelectedFontSize(QWidget *root);
     static void applySelectedFontSize(QWidget *root, quint64 size);

@@ -1,5 +1,7 @@
 #include "ErrorView.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "Core/Screens/PelmoImage.h"
 #include "Foundation/NSStrUtil.h"
 #include "UIKit/QVRScreen.h"
@@ -28,9 +30,9 @@ QWidget *ErrorView::ViewError(QWidget *view, const QString &message)
 
     auto *label = new Label(backdrop);
     label->setObjectName(QStringLiteral("errorLabel"));
-    label->setGeometry(10, imageY + 96 + 10, w - 20, 40);
+    label->setGeometry(10, imageY + 96 + 10, w - 20, ChosenFontScale::grown(40, 14));
     QFont font;
-    font.setPixelSize(14);
+    font.setPixelSize(ChosenFontScale::rounded(14));
     label->setTextFont(font);
     label->setTextColor(SettingColor::colorWithIntegerValue(0x656565, 1.0));
     label->setTextAlignment(Qt::AlignCenter);

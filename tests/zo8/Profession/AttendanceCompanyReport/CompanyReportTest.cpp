@@ -2,6 +2,7 @@
 // lists kept per month and day, the department row, following, search,
 // the viewing range, today's line of a row, and the gateway's range.
 
+#include "../../ChosenFontSizeFixture.h"
 #include "../AttendanceReports/AttendReportFixture.h"
 
 #include "GatewayAttendanceCompanyReport.h"
@@ -487,12 +488,11 @@ TEST_F(CompanyReportTest, TheMemberSearchFindsRowsByNameAndOpensTheMonth)
 // take that size and show their texts whole.
 TEST_F(CompanyReportTest, TheFilterPanelsTextsTakeTheChosenSizeAndShowWhole)
 {
-    const QString key = UserDefaultsKeyManager::getFontSelect(PelmoMainModuleProtocol::currentMid(), QString());
-    const auto restore = qScopeGuard([key] { UserDefaults::standardUserDefaults().removeObjectForKey(key); });
+    ChosenFontSize chosen;
     QMap<QString, QMap<int, int>> pixels;
     for (const int size : {16, 22}) {
         SCOPED_TRACE(size);
-        UserDefaults::standardUserDefaults().setString(key, QString::number(size));
+        chosen.set(size);
         auto *screen = open();
         ASSERT_TRUE(listed(screen, 1));
         ScreenTestHelpers::click(UIViewControllerPelmo::rightBtn(screen));
@@ -535,11 +535,8 @@ TEST_F(CompanyReportTest, TheFilterPanelsTextsTakeTheChosenSizeAndShowWhole)
 // name and department whole in a row tall enough for both.
 TEST_F(CompanyReportTest, TheFilterPanelsMemberRowsHoldTheirNameAndDepartmentAtEveryFontSize)
 {
-    const QString key = UserDefaultsKeyManager::getFontSelect(PelmoMainModuleProtocol::currentMid(), QString());
-    const auto restore = qScopeGuard([key] {
-        UserDefaults::standardUserDefaults().removeObjectForKey(key);
-        PelmoMainModule::mainModule()->setContactModule(nullptr);
-    });
+    ChosenFontSize chosen;
+    const auto restore = qScopeGuard([] { PelmoMainModule::mainModule()->setContactModule(nullptr); });
     auto colleague = std::make_shared<CompanyContactData>();
     colleague->setUserMid(kMid);
     colleague->mid = QStringLiteral("10009");
@@ -552,7 +549,7 @@ TEST_F(CompanyReportTest, TheFilterPanelsMemberRowsHoldTheirNameAndDepartmentAtE
         std::make_shared<ContactModule>([](const std::shared_ptr<ServiceParam> &) { return nullptr; }));
     for (const int size : {16, 20, 22}) {
         SCOPED_TRACE(size);
-        UserDefaults::standardUserDefaults().setString(key, QString::number(size));
+        chosen.set(size);
         auto *screen = open();
         ASSERT_TRUE(listed(screen, 1));
         ASSERT_EQ(window->size(), QSize(375, 667));
@@ -591,8 +588,7 @@ TEST_F(CompanyReportTest, ARowsTextsTakeTheChosenSizeAndStayWholeInTheRow)
     gateway.on(AttendReportViewController::kSignList, [](const GatewayRequest &) {
         return QJsonObject{{"ret", 0}, {"list", QJsonArray{QJsonObject{{"mid", kAdmin}, {"count", 12}}}}};
     });
-    const QString key = UserDefaultsKeyManager::getFontSelect(PelmoMainModuleProtocol::currentMid(), QString());
-    const auto restore = qScopeGuard([key] { UserDefaults::standardUserDefaults().removeObjectForKey(key); });
+    ChosenFontSize chosen;
     const auto whole = [](const QList<const Label *> &labels, const QWidget *row, int least) {
         int texts = 0;
         for (const Label *label : labels) {
@@ -612,7 +608,7 @@ TEST_F(CompanyReportTest, ARowsTextsTakeTheChosenSizeAndStayWholeInTheRow)
     QMap<int, QList<int>> pixels;
     for (const int size : {16, 22}) {
         SCOPED_TRACE(size);
-        UserDefaults::standardUserDefaults().setString(key, QString::number(size));
+        chosen.set(size);
         // The report opens on the whole month, not on the tab left last.
         UserDefaults::standardUserDefaults().setString(reportDefaultKey(), QString());
         auto *screen = open();

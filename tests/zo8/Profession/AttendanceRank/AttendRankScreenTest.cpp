@@ -3,6 +3,7 @@
 // praising and withdrawing with counts, one's own row opening who praised
 // him, the menu with and without the member's standing, and the switches.
 
+#include "../../ChosenFontSizeFixture.h"
 #include "RankFixture.h"
 
 #include "Profession/Attendance/Model/AttendRecordData.h"
@@ -320,8 +321,7 @@ TEST_F(AttendRankScreenTest, SwitchesShowTheSettingAndARefusedSaveTurnsBack)
 // too few.
 TEST_F(AttendRankScreenTest, ARowsTextsTakeTheChosenSizeAndStayWholeInTheRow)
 {
-    const QString key = UserDefaultsKeyManager::getFontSelect(PelmoMainModuleProtocol::currentMid(), QString());
-    const auto restore = qScopeGuard([key] { UserDefaults::standardUserDefaults().removeObjectForKey(key); });
+    ChosenFontSize chosen;
     company(midnight(1), 4);
     {
         // lina came late from a new device out of range: the longest tag.
@@ -335,7 +335,7 @@ TEST_F(AttendRankScreenTest, ARowsTextsTakeTheChosenSizeAndStayWholeInTheRow)
     QMap<int, int> pixels;
     for (const int size : {16, 22}) {
         SCOPED_TRACE(size);
-        UserDefaults::standardUserDefaults().setString(key, QString::number(size));
+        chosen.set(size);
         AttendRankViewController *screen = open(midnight(1));
         AttendRankCell *lina = row(screen, 1);
         ASSERT_NE(lina, nullptr);

@@ -2,6 +2,7 @@
 // standing and picker type, the tree as a picker page, one department's
 // sections and taps, and deleting a department against a scripted gateway.
 
+#include "../../ChosenFontSizeFixture.h"
 #include "DepartmentFixture.h"
 
 #include "Core/Screens/UIViewControllerPelmo.h"
@@ -202,8 +203,7 @@ TEST_F(DepartmentScreensTest, ALongSubDepartmentNameIsCutBeforeItsCount)
 // take that size and show whole in their rows.
 TEST_F(DepartmentScreensTest, TreeRowsTakeTheChosenFontSizeAndShowTheirTextWhole)
 {
-    const QString key = UserDefaultsKeyManager::getFontSelect(kMe, QString());
-    const auto restore = qScopeGuard([key] { UserDefaults::standardUserDefaults().removeObjectForKey(key); });
+    ChosenFontSize chosen(16, kMe);
     seed();
     company(kCompany, QStringLiteral("示例科技"), 1);
     myRole(3);
@@ -217,7 +217,7 @@ TEST_F(DepartmentScreensTest, TreeRowsTakeTheChosenFontSizeAndShowTheirTextWhole
         EXPECT_LE(inRow.bottom(), row->height() - 1);
     };
     for (const int size : {16, 20, 22}) {
-        UserDefaults::standardUserDefaults().setString(key, QString::number(size));
+        chosen.set(size);
         DepartmentRootViewController *root = openTree(0);
         ASSERT_EQ(window->size(), QSize(375, 667));
         open(root, {QStringLiteral("研发")});

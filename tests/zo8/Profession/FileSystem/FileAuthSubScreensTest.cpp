@@ -1,6 +1,7 @@
 // The screens the rights screen opens: a right's member list, the managers
 // and the change log, each against the same loaded rights.
 
+#include "../../ChosenFontSizeFixture.h"
 #include "FileAuthFixture.h"
 
 #include "Profession/CRM/Cells/CRMAmendManTableViewCell.h"
@@ -157,11 +158,10 @@ TEST_F(FileAuthTest, ManagersSearchRemoveAndAdd)
 // their rows.
 TEST_F(FileAuthTest, ManagersNamesTakeTheChosenFontSizeAndShowWhole)
 {
-    const QString key = UserDefaultsKeyManager::getFontSelect(PelmoMainModuleProtocol::currentMid(), QString());
-    const auto restore = qScopeGuard([key] { UserDefaults::standardUserDefaults().removeObjectForKey(key); });
+    ChosenFontSize chosen;
     for (const int size : {16, 20, 22}) {
         SCOPED_TRACE(size);
-        UserDefaults::standardUserDefaults().setString(key, QString::number(size));
+        chosen.set(size);
         auto *screen = openRights(QStringLiteral("项目资料"));
         ASSERT_TRUE(screen->auth());
         ASSERT_EQ(window->size(), QSize(375, 667));

@@ -2,6 +2,7 @@
 // shows, leaving with and without saving, what a save sends, members the
 // device does not know, and a failed load.
 
+#include "../../ChosenFontSizeFixture.h"
 #include "FileAuthFixture.h"
 
 #include "Profession/Contact/Picker/ContactCollectionViewDataSource.h"
@@ -245,16 +246,10 @@ TEST_F(FileAuthTest, TheGatewayRefusesSavesItShouldNot)
 // the standard size, higher where the two lines need it.
 TEST_F(FileAuthTest, AtEveryFontSizeTheRightsRowsTextsTakeTheSizeAndStayWhole)
 {
-    const QString key = UserDefaultsKeyManager::getFontSelect(PelmoMainModuleProtocol::currentMid(), QString());
-    const auto restore = qScopeGuard([key] { UserDefaults::standardUserDefaults().removeObjectForKey(key); });
-    struct Case {
-        const char *name;
-        int size;
-    };
-    const Case cases[] = {{"标准", 16}, {"超大", 20}, {"特大", 22}};
+    ChosenFontSize chosen;
     QMap<int, int> titlePixels;
-    for (const Case &c : cases) {
-        UserDefaults::standardUserDefaults().setString(key, QString::number(c.size));
+    for (const FontSizeCase &c : kFontSizes) {
+        chosen.set(c.size);
         auto *screen = openRights(kSecret);
         ASSERT_TRUE(screen->auth()) << c.name;
         ASSERT_EQ(screen->window()->size(), QSize(375, 667)) << c.name;

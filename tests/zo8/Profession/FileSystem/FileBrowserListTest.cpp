@@ -1,3 +1,4 @@
+#include "../../ChosenFontSizeFixture.h"
 #include "FileSystemFixture.h"
 
 #include "Profession/FileSystem/Cells/FileGroupTableViewCell.h"
@@ -316,18 +317,12 @@ TEST_F(FileSystemTest, ARowsAgeIsToldAnewWhenTheListShowsAgain)
 // standard size and as high as the two lines need above it.
 TEST_F(FileSystemTest, AtEveryFontSizeTheRowsTextsTakeTheSizeAndStayWhole)
 {
-    const QString key = UserDefaultsKeyManager::getFontSelect(PelmoMainModuleProtocol::currentMid(), QString());
-    const auto restore = qScopeGuard([key] { UserDefaults::standardUserDefaults().removeObjectForKey(key); });
+    ChosenFontSize chosen;
     colleagueRecord(1);
-    struct Case {
-        const char *name;
-        int size;
-    };
-    const Case cases[] = {{"标准", 16}, {"超大", 20}, {"特大", 22}};
     QMap<int, int> namePixels;
     int requests = 0;
-    for (const Case &c : cases) {
-        UserDefaults::standardUserDefaults().setString(key, QString::number(c.size));
+    for (const FontSizeCase &c : kFontSizes) {
+        chosen.set(c.size);
         FileSystemViewController *root = open();
         ASSERT_TRUE(shown(++requests)) << c.name;
         ASSERT_EQ(root->window()->size(), QSize(375, 667)) << c.name;

@@ -1,6 +1,7 @@
 // The my-friends list: sections, index, count and search, the new-friends
 // badge and its read marking, and the list as a page of the pickers.
 
+#include "../../ChosenFontSizeFixture.h"
 #include "FriendScreensFixture.h"
 
 #include "Core/Controls/BadgeView.h"
@@ -143,17 +144,11 @@ TEST_F(FriendListTest, PickerPagesChooseTickOrOpenByType)
 // each friend's name take that size and stay whole in their rows.
 TEST_F(FriendListTest, APickersFriendRowsTakeTheChosenSizeAndStayWhole)
 {
-    const QString key = UserDefaultsKeyManager::getFontSelect(kMe, QString());
-    const auto restore = qScopeGuard([key] { UserDefaults::standardUserDefaults().removeObjectForKey(key); });
+    ChosenFontSize chosen(16, kMe);
     storeFriends();
-    struct Case {
-        const char *name;
-        int size;
-    };
-    const Case cases[] = {{"标准", 16}, {"超大", 20}, {"特大", 22}};
     QMap<int, int> pixels;
-    for (const Case &c : cases) {
-        UserDefaults::standardUserDefaults().setString(key, QString::number(c.size));
+    for (const FontSizeCase &c : kFontSizes) {
+        chosen.set(c.size);
         openList(NavContactViewController::kMultipleChoice);
         ASSERT_TRUE(shows(3)) << c.name;
         ASSERT_EQ(list->window()->size(), QSize(375, 667)) << c.name;

@@ -2,6 +2,7 @@
 // first page and a load-more ask for, the cached list (replaced only by an
 // accepted first page, read on offline), and the record rows.
 
+#include "../../ChosenFontSizeFixture.h"
 #include "SignInFixture.h"
 
 #include "Core/Hub/PelmoMainModuleProtocol.h"
@@ -476,12 +477,11 @@ TEST_F(SignInHistoryTest, DepartmentRowCountsTodayAndNarrowsTheList)
 // label's width.
 TEST_F(SignInHistoryTest, AShortNoteStaysOnOneLineAtEveryFontSize)
 {
-    const QString key = UserDefaultsKeyManager::getFontSelect(PelmoMainModuleProtocol::currentMid(), QString());
-    const auto restore = qScopeGuard([key] { UserDefaults::standardUserDefaults().removeObjectForKey(key); });
+    ChosenFontSize chosen;
     for (const int size : {14, 16, 18, 20, 22}) {
         for (const QString &note : {QStringLiteral("ok"), QStringLiteral("a"), QStringLiteral("好的")}) {
             SCOPED_TRACE(QStringLiteral("size %1, %2").arg(size).arg(note).toStdString());
-            UserDefaults::standardUserDefaults().setString(key, QString::number(size));
+            chosen.set(size);
             seed(1);
             {
                 auto store = signIn->store();
@@ -517,8 +517,7 @@ TEST_F(SignInHistoryTest, AShortNoteStaysOnOneLineAtEveryFontSize)
 // at that size, whole inside the row.
 TEST_F(SignInHistoryTest, TheDepartmentAndDraftRowsTakeTheChosenSizeAndStayWhole)
 {
-    const QString key = UserDefaultsKeyManager::getFontSelect(PelmoMainModuleProtocol::currentMid(), QString());
-    const auto restore = qScopeGuard([key] { UserDefaults::standardUserDefaults().removeObjectForKey(key); });
+    ChosenFontSize chosen;
     auto draft = std::make_shared<SignInDraftData>();
     draft->draftId = db()->newIdforTable(SignInDraftData::kTable);
     draft->setCoId(kCoId);
@@ -529,7 +528,7 @@ TEST_F(SignInHistoryTest, TheDepartmentAndDraftRowsTakeTheChosenSizeAndStayWhole
     QMap<int, QList<int>> pixels;
     for (const int size : {16, 22}) {
         SCOPED_TRACE(size);
-        UserDefaults::standardUserDefaults().setString(key, QString::number(size));
+        chosen.set(size);
         auto *screen = open();
         ASSERT_TRUE(waitUntil([&] { return screen->tableView()->numberOfRowsInSection(0) > 0
                                            && screen->tableView()->numberOfRowsInSection(1) > 0; }));
@@ -566,12 +565,11 @@ TEST_F(SignInHistoryTest, TheDepartmentAndDraftRowsTakeTheChosenSizeAndStayWhole
 // show whole, one below the other, inside the row.
 TEST_F(SignInHistoryTest, ARecordsNamePlaceAndTimeTakeTheChosenSizeAndStayWhole)
 {
-    const QString key = UserDefaultsKeyManager::getFontSelect(PelmoMainModuleProtocol::currentMid(), QString());
-    const auto restore = qScopeGuard([key] { UserDefaults::standardUserDefaults().removeObjectForKey(key); });
+    ChosenFontSize chosen;
     seed(1);
     for (const int size : {16, 20, 22}) {
         SCOPED_TRACE(size);
-        UserDefaults::standardUserDefaults().setString(key, QString::number(size));
+        chosen.set(size);
         auto *screen = open();
         ASSERT_TRUE(waitUntil([&] { return screen->records().size() == 1; }));
         ScreenTestHelpers::settle();

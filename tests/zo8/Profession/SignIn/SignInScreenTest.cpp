@@ -1,3 +1,4 @@
+#include "../../ChosenFontSizeFixture.h"
 #include "SignInFixture.h"
 
 #include "Core/Hub/PelmoMainModuleProtocol.h"
@@ -360,12 +361,11 @@ TEST_F(SignInScreenTest, TheAdjustScreenListsThePlacesFoundHereWithoutLocatingAg
 // place, "调整位置", "存草稿" and the line below) take that size and show whole.
 TEST_F(SignInScreenTest, TheFormsTextsTakeTheChosenSizeAndShowWhole)
 {
-    const QString key = UserDefaultsKeyManager::getFontSelect(PelmoMainModuleProtocol::currentMid(), QString());
-    const auto restore = qScopeGuard([key] { UserDefaults::standardUserDefaults().removeObjectForKey(key); });
+    ChosenFontSize chosen;
     QMap<QString, QMap<int, int>> pixels;
     for (const int size : {16, 22}) {
         SCOPED_TRACE(size);
-        UserDefaults::standardUserDefaults().setString(key, QString::number(size));
+        chosen.set(size);
         auto *screen = open();
         int texts = 0;
         for (const Label *label : screen->findChildren<Label *>()) {

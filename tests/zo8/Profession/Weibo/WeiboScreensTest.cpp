@@ -1,3 +1,4 @@
+#include "../../ChosenFontSizeFixture.h"
 #include "WeiboFixture.h"
 
 #include "Profession/Weibo/Model/WeiboTypeData.h"
@@ -290,17 +291,11 @@ TEST_F(WeiboHeadTest, AnotherMembersHeaderHasNoCoverActionAndTheBandFollowsThePu
 // size and stay whole: the name keeps above the cover's edge.
 TEST_F(WeiboHeadTest, AtEveryFontSizeTheNameAndTheButtonsTakeTheSizeAndStayWhole)
 {
-    const QString key = UserDefaultsKeyManager::getFontSelect(PelmoMainModuleProtocol::currentMid(), QString());
-    const auto restore = qScopeGuard([key] { UserDefaults::standardUserDefaults().removeObjectForKey(key); });
-    struct Case {
-        const char *name;
-        int size;
-    };
-    const Case cases[] = {{"标准", 16}, {"超大", 20}, {"特大", 22}};
+    ChosenFontSize chosen;
     QMap<int, int> namePixels;
     QMap<int, int> buttonPixels;
-    for (const Case &c : cases) {
-        UserDefaults::standardUserDefaults().setString(key, QString::number(c.size));
+    for (const FontSizeCase &c : kFontSizes) {
+        chosen.set(c.size);
         WeiboHeadView *head = openHead(QStringLiteral("10002"), QStringLiteral("-"));
         ASSERT_EQ(head->window()->size(), QSize(375, 667)) << c.name;
         const Label *name = head->mName();

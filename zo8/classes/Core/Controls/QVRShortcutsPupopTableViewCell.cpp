@@ -4,6 +4,7 @@
 
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/UIStyle.h"
 
 QVRShortcutsPupopTableViewCell::QVRShortcutsPupopTableViewCell(bool withImage, QWidget *parent)
     : QVRCustomSeparatorCell(CellStyle::Default, withImage ? withImageIdentifier() : textOnlyIdentifier(), parent)
@@ -18,9 +19,7 @@ QVRShortcutsPupopTableViewCell::QVRShortcutsPupopTableViewCell(bool withImage, Q
     m_imageBehind->setContentMode(ImageView::ContentMode::AspectFit);
     m_imageLogo->setVisible(withImage);
     m_labelName->setTextColor(Qt::white);
-    QFont font;
-    font.setPixelSize(15);
-    m_labelName->setTextFont(font);
+    m_labelName->setTextFont(UIStyle::scaledFont(15));
 }
 
 void QVRShortcutsPupopTableViewCell::configuration(const QVRBasePupopItem &item)

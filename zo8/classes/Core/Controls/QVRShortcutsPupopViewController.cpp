@@ -4,6 +4,7 @@
 
 #include "UIKit/QVRScreen.h"
 #include "UIKit/SettingColor.h"
+#include "ui/UIStyle.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
@@ -54,7 +55,8 @@ void QVRShortcutsPupopViewController::resizeEvent(QResizeEvent *event)
 
 int QVRShortcutsPupopViewController::menuWidth(const QList<QVRBasePupopItemPtr> &items, int screenWidth)
 {
-    const int base = screenWidth == 414 ? 170 : (screenWidth == 375 ? 155 : 140);
+    // The entries' texts grow with the chosen size, and the menu with them.
+    const int base = qRound((screenWidth == 414 ? 170 : (screenWidth == 375 ? 155 : 140)) * UIStyle::textScale());
     int width = 150;
     for (const auto &item : items) {
         if (!item)

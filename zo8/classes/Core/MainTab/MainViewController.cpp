@@ -143,7 +143,7 @@ void MainViewController::viewDidLoad()
 
 void MainViewController::applyFontSize()
 {
-    const quint64 size = PelmoTabBadges::currentFontSize();
+    const quint64 size = PelmoTabBadges::fontSizeOf(PelmoMainModuleProtocol::currentMid());
     m_titleSize = tabTitleSizeFor(size);
     tabBar()->setTitleFont(UIStyle::font(m_titleSize));
     tabBar()->setBarHeight(qRound(tabBarHeightFor(size)));

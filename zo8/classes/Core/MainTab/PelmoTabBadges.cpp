@@ -141,7 +141,11 @@ void PelmoTabBadges::firstEnterApp()
 
 quint64 PelmoTabBadges::getCurrentSelectFontSize() const
 {
-    const QString mid = m_hub ? m_hub->mid() : QStringLiteral("0");
+    return fontSizeOf(m_hub ? m_hub->mid() : QStringLiteral("0"));
+}
+
+quint64 PelmoTabBadges::fontSizeOf(const QString &mid)
+{
     UserDefaults &defaults = UserDefaults::standardUserDefaults();
     // The key is a digest of the member id, and list rows read the size
     // once each: the last member's key is kept.
@@ -150,16 +154,7 @@ quint64 PelmoTabBadges::getCurrentSelectFontSize() const
         keyMid = mid;
         key = UserDefaultsKeyManager::getFontSelect(mid, QString());
     }
-    if (!defaults.contains(key))
-        return kDefaultFontSize;
-    const qint64 size = defaults.objectForKey(key).toString().toLongLong();
-    return size > 0 ? quint64(size) : kDefaultFontSize;
-}
-
-quint64 PelmoTabBadges::currentFontSize()
-{
-    PelmoAppDelegate *app = PelmoAppDelegate::App();
-    if (app && app->tabBadges())
-        return app->tabBadges()->getCurrentSelectFontSize();
-    return PelmoTabBadges(PelmoMainModule::mainModule()).getCurrentSelectFontSize();
+    bool ok = false;
+    const qint64 size = defaults.objectForKey(key).toString().toLongLong(&ok);
+    return ok && size > 0 ? quint64(size) : kDefaultFontSize;
 }

@@ -39,9 +39,11 @@ public:
     void firstEnterApp();
     static QString welcomeText();
 
-    // The member's chosen text size; 16 when never chosen.
+    // The hub member's chosen text size; 16 when never chosen.
     quint64 getCurrentSelectFontSize() const;
-    static quint64 currentFontSize();
+    // The stored chosen size of a member; 16 when none. The one reading of
+    // the preference (screens scale through ChosenFontScale).
+    static quint64 fontSizeOf(const QString &mid);
 
 private:
     int count(const QString &condition, const QVariantList &values) const;

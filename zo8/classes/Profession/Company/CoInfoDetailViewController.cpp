@@ -1,5 +1,7 @@
 #include "CoInfoDetailViewController.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "CompanySupport.h"
 
 #include "Core/Company/PelmoCompanyLoader.h"
@@ -42,7 +44,7 @@ TableViewCell *pictureRow(const QString &address, const QString &placeholder, co
     }
     CacheImageView::setImageWithURL(picture, address, PelmoImage::imageNamed(placeholder));
     auto *label = new Label(text, cell->contentView());
-    label->setTextFont(UIStyle::font(16));
+    label->setTextFont(ChosenFontScale::font(16));
     label->setGeometry(80, 10, 260, 50);
     return cell;
 }
@@ -235,7 +237,7 @@ QWidget *CoInfoDetailViewController::viewForHeaderInSection(TableView *, int sec
     auto *header = new QWidget;
     header->setFixedHeight(40);
     auto *label = new Label(QStringLiteral("管理员信息"), header);
-    label->setTextFont(UIStyle::font(14));
+    label->setTextFont(ChosenFontScale::font(14));
     label->setTextColor(QColor(0x90, 0x90, 0x95));
     label->setGeometry(15, 13, 200, 20);
     return header;
@@ -284,11 +286,11 @@ void CoInfoDetailViewController::buildDialog()
     const int width = window->width() - 40;
     panel->setGeometry(20, 80, width, 150);
     auto *title = new Label(QStringLiteral("加入说明"), panel);
-    title->setTextFont(UIStyle::font(16, true));
+    title->setTextFont(ChosenFontScale::font(16, true));
     title->setTextAlignment(Qt::AlignCenter);
     title->setGeometry(0, 10, width, 22);
     auto *hint = new Label(QStringLiteral("请写一句话，让管理员知道你是谁"), panel);
-    hint->setTextFont(UIStyle::font(12));
+    hint->setTextFont(ChosenFontScale::font(12));
     hint->setTextAlignment(Qt::AlignCenter);
     hint->setGeometry(0, 35, width, 18);
     m_textField = new TextField(panel);

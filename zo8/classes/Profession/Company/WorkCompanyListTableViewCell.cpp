@@ -5,7 +5,7 @@
 #include "Core/Model/Company/CoInfoData.h"
 #include "Profession/Contact/Screens/ContactRowSupport.h"
 #include "UIKit/QVRScreen.h"
-#include "utils/ChangeFontLabel.h"
+#include "utils/ChosenFontScale.h"
 
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -53,7 +53,7 @@ void WorkCompanyListTableViewCell::configuration(const std::shared_ptr<CoInfoDat
     const QString name = company ? company->coName : QString();
     m_name->setText(name);
     QFont font(QStringLiteral("Helvetica"));
-    font.setPixelSize(int(std::lround(17.0 * double(ChangeFontLabel::currentSelectFontSize()) / 16.0)));
+    font.setPixelSize(int(std::lround(17.0 * ChosenFontScale::factor())));
     m_name->setTextFont(font);
     const int measured = int(std::ceil(QFontMetricsF(font).horizontalAdvance(name)));
     m_nameWidth = nameWidthFor(measured, QVRScreen::width());

@@ -1,5 +1,7 @@
 #include "DepartmentBaseTableViewCell.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "DepartmentSupport.h"
 
 #include "Core/Model/Contact/DepartmentData.h"
@@ -79,7 +81,7 @@ void DepartmentBaseTableViewCell::configuration(const std::shared_ptr<Department
     if (!department)
         return;
     // In the chosen size, a size chosen since the row was made too.
-    const double scale = ContactRowSupport::chosenScale();
+    const double scale = ChosenFontScale::factor();
     m_name->setTextFont(UIStyle::font(15 * scale));
     m_count->setTextFont(UIStyle::font(13 * scale));
     m_btnEdit->setTitleFont(UIStyle::font(13 * scale));

@@ -1,5 +1,7 @@
 #include "DepartmentManTableViewCell.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "DepartmentSupport.h"
 #include "DepartmentTree.h"
 
@@ -38,7 +40,7 @@ void DepartmentManTableViewCell::setMLogLeftInterval(int left)
 void DepartmentManTableViewCell::configuration(const std::shared_ptr<DepartmentData> &member)
 {
     m_department = member;
-    m_memberName->setTextFont(UIStyle::font(16 * ContactRowSupport::chosenScale()));
+    m_memberName->setTextFont(ChosenFontScale::font(16));
     const auto person = member ? DepartmentTree::colleagueOf(*member) : nullptr;
     m_memberName->setText(person ? person->displayName() : QString());
     ContactRowSupport::showThumbnail(m_logo, person ? person->mLogoValue() : QString(), AvatarImageView::placeholder());

@@ -1,5 +1,7 @@
 #include "DepartmentMemberViewController.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "DepartmentBaseTableViewCell.h"
 #include "DepartmentSectionCells.h"
 #include "DepartmentSupport.h"
@@ -401,7 +403,7 @@ QWidget *DepartmentMemberViewController::viewForHeaderInSection(TableView *table
     header->setStyleSheet(QStringLiteral("#sectionHeader{background:#F2F2F7;}"));
     auto *label = new Label(header);
     label->setObjectName(QStringLiteral("headerTitle"));
-    label->setTextFont(UIStyle::font(15));
+    label->setTextFont(ChosenFontScale::font(15));
     label->setTextColor(QColor(0x8E8E93));
     label->setText(title);
     label->setGeometry(10, 0, 300, kHeaderHeight);

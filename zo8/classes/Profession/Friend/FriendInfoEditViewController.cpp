@@ -1,5 +1,7 @@
 #include "FriendInfoEditViewController.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "FriendRequests.h"
 
 #include "Core/Network/ServiceParam.h"
@@ -123,7 +125,7 @@ QWidget *FriendInfoEditViewController::viewForHeaderInSection(TableView *, int s
     auto *caption = new Label(header);
     caption->setObjectName(QStringLiteral("caption%1").arg(section));
     caption->setGeometry(15, 20, 200, 20);
-    caption->setTextFont(UIStyle::font(13));
+    caption->setTextFont(ChosenFontScale::font(13));
     caption->setTextColor(QColor(0x909095));
     caption->setText(section == 0 ? QStringLiteral("备注名") : QStringLiteral("标签"));
     return header;

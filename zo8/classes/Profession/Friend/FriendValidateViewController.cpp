@@ -1,5 +1,7 @@
 #include "FriendValidateViewController.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "FriendRequests.h"
 
 #include "Core/Hub/PelmoMainModule.h"
@@ -105,7 +107,7 @@ QWidget *FriendValidateViewController::viewForHeaderInSection(TableView *, int s
     auto *hint = new Label(header);
     hint->setObjectName(QStringLiteral("hint"));
     hint->setGeometry(15, 9, width() - 30, 30);
-    hint->setTextFont(UIStyle::font(13));
+    hint->setTextFont(ChosenFontScale::font(13));
     hint->setTextColor(QColor(0x909095));
     hint->setNumberOfLines(0);
     hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);

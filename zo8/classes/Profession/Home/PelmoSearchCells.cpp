@@ -1,5 +1,7 @@
 #include "PelmoSearchCells.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Database/datastorage/db/QVRDBMapper.h"
 #include "Core/Model/Company/CoInfoData.h"
@@ -68,7 +70,7 @@ void PelmoSearchContactListTableViewCell::configuration(const std::shared_ptr<Co
         if (info)
             company = info->coName;
     }
-    m_coName->setTextFont(UIStyle::font(12 * ContactRowSupport::chosenScale()));
+    m_coName->setTextFont(ChosenFontScale::font(12));
     m_coName->setText(company);
     layoutSubviews();
 }

@@ -1,11 +1,11 @@
 #include "UserInfoViewController.h"
 
 #include "utils/ChangeFontLabel.h"
+#include "utils/ChosenFontScale.h"
 
 #include "ProfileEditors.h"
 
 #include "Core/Hub/PelmoMainModule.h"
-#include "Core/MainTab/PelmoTabBadges.h"
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/BaseNavViewController.h"
 #include "Core/Screens/ControllerManager.h"
@@ -95,7 +95,7 @@ UserInfoViewController::~UserInfoViewController() = default;
 
 double UserInfoViewController::fontScale() const
 {
-    return double(PelmoTabBadges::currentFontSize()) / 16.0;
+    return ChosenFontScale::factor();
 }
 
 IndexPath UserInfoViewController::indexPathOf(Row row)

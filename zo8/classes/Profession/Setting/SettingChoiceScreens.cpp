@@ -1,5 +1,7 @@
 #include "SettingChoiceScreens.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "Core/App/PelmoAppDelegate.h"
 #include "Core/App/PelmoPositionReport.h"
 #include "Core/Hub/PelmoMainModule.h"
@@ -147,7 +149,7 @@ void NewMessageViewController::viewDidLoad()
     m_hint->setWordWrap(true);
     m_hint->setTextColor(QColor(0x99, 0x99, 0x99));
     QFont font = m_hint->font();
-    font.setPixelSize(14);
+    font.setPixelSize(ChosenFontScale::rounded(14));
     m_hint->setTextFont(font);
     m_hint->setText(QStringLiteral("如果你要关闭或开启%1的新消息,请在设备的“设置”－“通知”功能中,找到应用程序“%2”进行更改。")
                         .arg(QStringLiteral("佩莫"), QStringLiteral("佩莫")));

@@ -1,5 +1,7 @@
 #include "SettingGeneralViewController.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "SettingLocalData.h"
 
 #include "Core/App/PelmoAppDelegate.h"
@@ -48,7 +50,7 @@ QString SettingGeneralViewController::fontName(quint64 size)
 void SettingGeneralViewController::viewWillAppear(bool animated)
 {
     SettingTableScreen::viewWillAppear(animated);
-    const QString name = fontName(PelmoTabBadges::currentFontSize());
+    const QString name = fontName(ChosenFontScale::size());
     if (!name.isEmpty())
         m_fontValue = name;
     m_newVersionShown = PelmoMainModule::mainModule()->appHasNewVersion();
@@ -70,7 +72,7 @@ QList<QList<SettingTableScreen::Row>> SettingGeneralViewController::rebuildRows(
 
 int SettingGeneralViewController::rowHeight(const IndexPath &) const
 {
-    return int(44.0 * double(PelmoTabBadges::currentFontSize()) / 16.0);
+    return int(44.0 * ChosenFontScale::factor());
 }
 
 void SettingGeneralViewController::confirm(const QString &title, const QString &destructive, std::function<void()> step)

@@ -2,6 +2,7 @@
 
 #include "Core/Screens/ControllerManager.h"
 #include "utils/ChangeFontLabel.h"
+#include "utils/ChosenFontScale.h"
 
 #include "foundation/Log.h"
 #include "ui/Label.h"
@@ -78,9 +79,10 @@ TableViewCell *SettingTableScreen::cellForRow(TableView *, const IndexPath &inde
     return cell;
 }
 
+// The rows' texts take the chosen size, and the rows grow with them.
 int SettingTableScreen::rowHeight(const IndexPath &) const
 {
-    return 44;
+    return ChosenFontScale::rounded(44);
 }
 
 int SettingTableScreen::heightForRow(TableView *, const IndexPath &indexPath)

@@ -123,7 +123,7 @@ QList<QList<SettingTableScreen::Row>> SettingViewController::rebuildRows()
 
 int SettingViewController::rowHeight(const IndexPath &indexPath) const
 {
-    return indexPath.section == 0 ? 87 : 44;
+    return indexPath.section == 0 ? 87 : SettingTableScreen::rowHeight(indexPath);
 }
 
 TableViewCell *SettingViewController::cellForRow(TableView *tableView, const IndexPath &indexPath)

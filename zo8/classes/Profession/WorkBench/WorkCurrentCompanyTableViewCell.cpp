@@ -1,6 +1,7 @@
 #include "WorkCurrentCompanyTableViewCell.h"
 
-#include "Core/MainTab/PelmoTabBadges.h"
+#include "utils/ChosenFontScale.h"
+
 #include "Core/Model/Company/CoInfoData.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/PelmoImage.h"
@@ -58,9 +59,9 @@ WorkCurrentCompanyTableViewCell::WorkCurrentCompanyTableViewCell(QWidget *parent
     m_logo->setObjectName(QStringLiteral("mLogo"));
     m_logo->setCornerRadius(4);
     m_name->setObjectName(QStringLiteral("name"));
-    m_name->setTextFont(UIStyle::font(17));
+    m_name->setTextFont(ChosenFontScale::font(17));
     m_number->setObjectName(QStringLiteral("mNo"));
-    m_number->setTextFont(UIStyle::font(13));
+    m_number->setTextFont(ChosenFontScale::font(13));
     m_number->setTextColor(QColor(0x73, 0x73, 0x73));
     m_divider->setAttribute(Qt::WA_StyledBackground);
     m_divider->setStyleSheet(QStringLiteral("background:#E3E3E3;"));
@@ -68,7 +69,7 @@ WorkCurrentCompanyTableViewCell::WorkCurrentCompanyTableViewCell(QWidget *parent
     m_switch->setImage(QPixmap::fromImage(switchIcon()));
     m_switch->setAccessibleName(QStringLiteral("切换"));
     m_caption->setTextAlignment(Qt::AlignCenter);
-    m_caption->setTextFont(UIStyle::font(12));
+    m_caption->setTextFont(ChosenFontScale::font(12));
     m_caption->setTextColor(QColor(0x4A, 0xAF, 0xFC));
     m_caption->setAttribute(Qt::WA_TransparentForMouseEvents);
     // A tap on the texts or the logo is a tap on the row.
@@ -93,9 +94,28 @@ QString WorkCurrentCompanyTableViewCell::nameText(const std::shared_ptr<CoInfoDa
     return company->coName.toHtmlEscaped();
 }
 
+QString WorkCurrentCompanyTableViewCell::nameText(const std::shared_ptr<CoInfoData> &company, const QFont &font,
+                                                  int width)
+{
+    if (!company)
+        return QString();
+    const bool applied = company->status == CoInfoData::kStatusApplied;
+    QString name = company->coName;
+    if (applied && name.isEmpty())
+        name = QStringLiteral("NULL");
+    const int mark = applied ? UIStyle::textWidth(font, QStringLiteral("(待审核)")) : 0;
+    const QString shown = UIStyle::fittedText(font, name, qMax(0, width - mark));
+    if (shown == name)
+        return nameText(company);
+    auto cut = std::make_shared<CoInfoData>(*company);
+    cut->coName = shown;
+    return nameText(cut);
+}
+
 void WorkCurrentCompanyTableViewCell::configuration(const std::shared_ptr<CoInfoData> &company)
 {
-    const double scale = double(PelmoTabBadges::currentFontSize()) / 16.0;
+    m_company = company;
+    const double scale = ChosenFontScale::factor();
     logoSide = int(std::lround(50.0 * scale));
     m_name->setAttributedText(nameText(company));
     m_number->setText(company && !company->coNo.isEmpty() ? QStringLiteral("企业佩莫号:%1").arg(company->coNo) : QString());
@@ -137,13 +157,21 @@ void WorkCurrentCompanyTableViewCell::layoutSubviews()
     const int textLeft = 15 + logoSide + 12;
     const int dividerX = w - fengeImg;
     const int textWidth = std::max(0, dividerX - 10 - textLeft);
-    m_name->setGeometry(textLeft, h / 2 - 26, textWidth, 24);
-    m_number->setGeometry(textLeft, h / 2 + 4, textWidth, 20);
+    // The name above the middle, the number below it, each as high as its
+    // text at the chosen size.
+    const int nameHeight = ChosenFontScale::rounded(24);
+    m_name->setGeometry(textLeft, h / 2 - 2 - nameHeight, textWidth, nameHeight);
+    // A long name gives way with an ellipsis (the line is rich text, which
+    // the label does not cut itself).
+    if (m_company)
+        m_name->setAttributedText(nameText(m_company, m_name->font(), textWidth));
+    m_number->setGeometry(textLeft, h / 2 + 4, textWidth, ChosenFontScale::rounded(20));
     m_divider->setGeometry(dividerX, h / 5, 1, h * 3 / 5);
     const int buttonSide = 28;
     m_switch->setGeometry(dividerX + (fengeImg - buttonSide) / 2, h / 2 - buttonSide + switchBut / 4, buttonSide,
                           buttonSide);
-    m_caption->setGeometry(dividerX, m_switch->geometry().bottom() + 2 + switchEnterprise / 8, fengeImg, 18);
+    m_caption->setGeometry(dividerX, m_switch->geometry().bottom() + 2 + switchEnterprise / 8, fengeImg,
+                           ChosenFontScale::rounded(18));
 }
 
 void WorkCurrentCompanyTableViewCell::mousePressEvent(QMouseEvent *event)

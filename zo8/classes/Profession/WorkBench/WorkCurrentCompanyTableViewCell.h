@@ -27,6 +27,9 @@ public:
     // The name line: the name, or for an application the name ("NULL" when
     // empty) followed by "(待审核)" with the three characters in red.
     static QString nameText(const std::shared_ptr<CoInfoData> &company);
+    // The same with the name cut with an ellipsis so that the line fits the
+    // width in the font.
+    static QString nameText(const std::shared_ptr<CoInfoData> &company, const QFont &font, int width);
 
     void switchCorporationAction();
     // Runs on a tap outside the switch button.
@@ -58,4 +61,5 @@ private:
     QWidget *m_divider;
     Button *m_switch;
     Label *m_caption;
+    std::shared_ptr<CoInfoData> m_company;
 };

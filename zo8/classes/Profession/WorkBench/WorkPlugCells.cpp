@@ -1,5 +1,7 @@
 #include "WorkPlugCells.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "Core/Company/PelmoModulePlugData.h"
 #include "Core/Screens/PelmoImage.h"
 #include "Core/Controls/BadgeView.h"
@@ -78,7 +80,7 @@ WorkPlugInLessQuantityCollectionViewCell::WorkPlugInLessQuantityCollectionViewCe
     mLogo = new ImageView(contentView());
     mLogo->setContentMode(ImageView::ContentMode::AspectFit);
     name = new Label(contentView());
-    name->setTextFont(UIStyle::font(16));
+    name->setTextFont(ChosenFontScale::font(16));
     badge = BadgeView::initWithPosition(QPoint(0, 0), contentView());
     redBadge = BadgeView::initWithPosition(QPoint(0, 0), contentView());
     setBadgeValue(0);
@@ -114,7 +116,7 @@ WorkPlugInCollectionViewCell::WorkPlugInCollectionViewCell(QWidget *parent) : Co
     mLogo->setContentMode(ImageView::ContentMode::AspectFit);
     name = new Label(contentView());
     name->setTextColor(kNameColor);
-    name->setTextFont(UIStyle::font(13));
+    name->setTextFont(ChosenFontScale::font(13));
     name->setTextAlignment(Qt::AlignCenter);
     topView = line(contentView(), kLineColor);
     leftView = line(contentView(), kLineColor);
@@ -165,7 +167,7 @@ void WorkPlugInCollectionViewCell::resizeEvent(QResizeEvent *event)
     const int px = qMax(1, qRound(1.0 / scale));
     const int logo = qMin(40, w / 2);
     mLogo->setGeometry((w - logo) / 2, logoY + 6, logo, logo);
-    name->setGeometry(2, logoY + 6 + logo + nameTop, w - 4, 20);
+    name->setGeometry(2, logoY + 6 + logo + nameTop, w - 4, ChosenFontScale::rounded(20));
     topView->setGeometry(0, 0, w, px);
     leftView->setGeometry(w - px, 0, px, h);
     bottomView->setGeometry(0, h - px, w, px);
@@ -190,7 +192,7 @@ WorkPlugAssistCenterViewCell::WorkPlugAssistCenterViewCell(QWidget *parent) : Co
     settingButton->setImage(QPixmap::fromImage(PelmoImage::imageNamed(QStringLiteral("work_plug_settings"))));
     for (Button *b : {assistButton, settingButton}) {
         b->setTitleColor(kNameColor);
-        b->setTitleFont(UIStyle::font(14));
+        b->setTitleFont(ChosenFontScale::font(14));
         b->setImageTitleSpacing(6);
     }
     assistButton->setAction([this] { assistCenterAction(); });

@@ -1,5 +1,7 @@
 #include "WorkViewController.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "PlugCustomManager.h"
 #include "WorkBenchAnswers.h"
 #include "WorkCurrentCompanyTableViewCell.h"
@@ -10,7 +12,6 @@
 #include "Core/Company/PelmoModulePlugData.h"
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/MainTab/MainShortcutTool.h"
-#include "Core/MainTab/PelmoTabBadges.h"
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/ControllerManager.h"
@@ -221,7 +222,7 @@ QSize WorkViewController::sizeForItem(CollectionView *collectionView, const Inde
 
 int WorkViewController::heightForHeaderInSection(CollectionView *, int section)
 {
-    return WorkBenchLayout::headerHeight(m_plugs.size(), section, hasCompany(), PelmoTabBadges::currentFontSize());
+    return WorkBenchLayout::headerHeight(m_plugs.size(), section, hasCompany(), ChosenFontScale::size());
 }
 
 QWidget *WorkViewController::viewForHeaderInSection(CollectionView *, int section)

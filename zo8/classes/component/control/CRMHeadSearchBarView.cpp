@@ -1,5 +1,7 @@
 #include "CRMHeadSearchBarView.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "UIKit/QVRScreen.h"
 
 #include "Core/Screens/PelmoImage.h"
@@ -46,7 +48,7 @@ CRMHeadSearchBarView::CRMHeadSearchBarView(QWidget *parent)
     m_btnTapSearch->setAction([this] { tapSearchAction(); });
     m_filter->setAction([this] { butFiltration(); });
     m_kmBut->setAction([this] { butDistance(); });
-    resize(QVRScreen::width(), kHeight);
+    resize(QVRScreen::width(), ChosenFontScale::grown(kHeight, 17));
 }
 
 CRMHeadSearchBarView::~CRMHeadSearchBarView() = default;
@@ -55,7 +57,7 @@ CRMHeadSearchBarView *CRMHeadSearchBarView::newSearchBar(int style)
 {
     auto *bar = new CRMHeadSearchBarView();
     bar->initBar(style);
-    bar->resize(QVRScreen::width(), kHeight);
+    bar->resize(QVRScreen::width(), ChosenFontScale::grown(kHeight, 17));
     return bar;
 }
 
@@ -101,10 +103,13 @@ void CRMHeadSearchBarView::resizeEvent(QResizeEvent *)
 {
     const int w = width();
     const int h = height();
-    const int filterWidth = 50;
+    // The filter's title stays whole as it grows with the chosen size.
+    const int filterWidth = qMax(50, m_filter->sizeHint().width());
     int left = 12;
     if (m_style != 1) {
-        m_kmBut->setGeometry(6, (h - 30) / 2, 50, 30);
+        // Its title's line grows with the chosen size, and the button with it.
+        const int button = ChosenFontScale::grown(30, 17);
+        m_kmBut->setGeometry(6, (h - button) / 2, 50, button);
         left = 60;
     }
     m_filter->setGeometry(w - filterWidth - 4, 0, filterWidth, h);

@@ -1,5 +1,7 @@
 #include "KDCalendarView.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "ZOCalendarLogicDate.h"
 #include "Core/Utils/QVRTimeUtil.h"
 
@@ -81,7 +83,7 @@ void KDCalendarView::build()
     m_monthLabel = new Label(this);
     m_monthLabel->setObjectName(QStringLiteral("monthLabel"));
     m_monthLabel->setTextAlignment(Qt::AlignCenter);
-    m_monthLabel->setTextFont(UIStyle::font(17, true));
+    m_monthLabel->setTextFont(ChosenFontScale::font(17, true));
     m_monthLabel->setTextColor(rgb(0x333333));
 
     m_previous = new Button(this);
@@ -99,7 +101,7 @@ void KDCalendarView::build()
         const int qtDay = (int(ZOCalendarLogicDate::kFirstWeekday) - 1 + c) % 7 + 1;  // 1 Monday .. 7 Sunday
         auto *label = new Label(QString::fromUtf8(names[qtDay % 7]), this);
         label->setTextAlignment(Qt::AlignCenter);
-        label->setTextFont(UIStyle::font(13));
+        label->setTextFont(ChosenFontScale::font(13));
         label->setTextColor(rgb(0x999999));
         m_weekdayLabels.append(label);
     }
@@ -108,7 +110,7 @@ void KDCalendarView::build()
         auto *button = new Button(this);
         button->setObjectName(QStringLiteral("dayButton%1").arg(tag));
         button->setProperty("tag", tag);
-        button->setTitleFont(UIStyle::font(16));
+        button->setTitleFont(ChosenFontScale::font(16));
         button->setTitleColor(rgb(0x333333));
         button->setTitleColor(Qt::white, Button::Selected);
         button->setBackgroundColor(Qt::white);
@@ -122,7 +124,7 @@ void KDCalendarView::build()
     m_timeButton = new Button(QStringLiteral("时间"), m_timePanel);
     m_timeButton->setObjectName(QStringLiteral("timeButton"));
     m_timeButton->setTitleColor(rgb(kHighlightColor));
-    m_timeButton->setTitleFont(UIStyle::font(15, true));
+    m_timeButton->setTitleFont(ChosenFontScale::font(15, true));
     m_timeButton->setEnabled(false);
     m_timeButton->setTitleColor(rgb(kHighlightColor), Button::Disabled);
 

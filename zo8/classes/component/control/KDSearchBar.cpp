@@ -1,5 +1,7 @@
 #include "KDSearchBar.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "KDSearchBarDelegate.h"
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Database/datastorage/db/QVRDBMapper.h"
@@ -32,11 +34,11 @@ KDSearchBar::KDSearchBar(QWidget *parent)
     , m_manImage(new QLabel(this))
 {
     resize(QVRScreen::width(), kHeight);
-    m_btnDownDrop->setTitleFont(UIStyle::font(14));
+    m_btnDownDrop->setTitleFont(ChosenFontScale::font(14));
     m_btnDownDrop->setTitleColor(QColor(0x33, 0x33, 0x33));
-    m_textField->setTextFont(UIStyle::font(14));
+    m_textField->setTextFont(ChosenFontScale::font(14));
     m_textField->setPlaceholder(QStringLiteral("搜索"));
-    m_btnCancel->setTitleFont(UIStyle::font(15));
+    m_btnCancel->setTitleFont(ChosenFontScale::font(15));
     m_btnCancel->setTitleColor(UIStyle::tintColor());
     m_btnMan->setImage(UIStyle::iconPixmap(QStringLiteral("info"), QSize(20, 20)));
     m_manImage->setPixmap(UIStyle::iconPixmap(QStringLiteral("info"), QSize(20, 20), QColor(Qt::gray)));

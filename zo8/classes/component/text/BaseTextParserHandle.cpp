@@ -4,7 +4,7 @@
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "UIKit/RichText/MatchParser.h"
 #include "UIKit/SettingColor.h"
-#include "utils/ChangeFontLabel.h"
+#include "utils/ChosenFontScale.h"
 #include "ui/UIStyle.h"
 
 BaseTextParserHandle *BaseTextParserHandle::shareHandle()
@@ -23,7 +23,7 @@ QTextCharFormat BaseTextParserHandle::titleFormat(const QColor &color)
     // 14 points at the standard size; the names grow with the chosen size
     // as the reply texts beside them do.
     QTextCharFormat format;
-    format.setFont(UIStyle::font(14.0 * double(ChangeFontLabel::currentSelectFontSize()) / 16.0),
+    format.setFont(ChosenFontScale::font(14.0),
                    QTextCharFormat::FontPropertiesAll);
     format.setForeground(color);
     return format;

@@ -4,6 +4,7 @@
 // the contact-person editor, the cells' limits and heights, and the
 // phone-book import in both modes.
 
+#include "../../../ChosenFontSizeFixture.h"
 #include "../Screens/CRMScreensFixture.h"
 #include "../../../../platform/ui/HandInput.h"
 
@@ -697,11 +698,10 @@ TEST_F(CRMClientFormTest, AnAdministratorSeesAClientHeDoesNotFollowAndAFailedLoa
 // each caption shows whole in its column and each row holds its line.
 TEST_F(CRMClientFormTest, TheFormsCaptionsAndFieldsTakeTheChosenSizeAndShowWhole)
 {
-    const QString key = UserDefaultsKeyManager::getFontSelect(PelmoMainModuleProtocol::currentMid(), QString());
-    const auto restore = qScopeGuard([key] { UserDefaults::standardUserDefaults().removeObjectForKey(key); });
+    ChosenFontSize chosen;
     for (const int size : {16, 22}) {
         SCOPED_TRACE(size);
-        UserDefaults::standardUserDefaults().setString(key, QString::number(size));
+        chosen.set(size);
         auto *form = open();
         TableView *table = form->tableView();
         const int expected = qRound(15 * size / 16.0);

@@ -3,11 +3,17 @@
 // without options.
 
 #include "CRMScreensFixture.h"
+#include "../../../ChosenFontSizeFixture.h"
+#include "../../../../platform/ui/HandInput.h"
 
 #include "Profession/CRM/Screens/CRMClientScreeningView.h"
 
 #include "Core/Model/Contact/ContactData.h"
+#include "Profession/CRM/Screens/CRMClientScreeningCollectionViewCell.h"
+
 #include "ui/CollectionView.h"
+#include "ui/Label.h"
+#include "ui/UIStyle.h"
 
 namespace {
 
@@ -170,6 +176,86 @@ TEST_F(CRMClientScreeningViewTest, ResetReportsNothingChosenAndKeepsTheFollowers
     EXPECT_TRUE(panel->personDatas().isEmpty());
     EXPECT_EQ(mids(panel->personData()), QStringList{kMid});
     EXPECT_EQ(stored(), before);
+}
+
+// At every size each group shows its title and each option its text whole at
+// the chosen size, one beside another as at the standard size, and a press
+// on an option chooses it.
+TEST_F(CRMClientScreeningViewTest, EveryGroupAndOptionShowsAndTakesATapAtEverySize)
+{
+    item(QStringLiteral("customer_industry"), QStringLiteral("所属行业"),
+         {QStringLiteral("互联网"), QStringLiteral("制造业"), QStringLiteral("金融保险"), QStringLiteral("医疗😀")});
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        const double scale = c.size / 16.0;
+        owner.reports.clear();
+        screen = new BaseViewController();
+        home->pushViewController(screen, false);
+        ScreenTestHelpers::settle();
+        host = new QWidget(screen);
+        host->setGeometry(0, 0, 375, 600);
+        host->show();
+        QList<CRMClientScreeningView::Item> items;
+        for (const char *key : {"customer_class", "customer_level", "customer_industry"})
+            items.append(hub.dbModule()->searchSingle<CRMClientInformationData>(
+                QVRDBWhere(QStringLiteral("dictKey=?"), {QString::fromLatin1(key)})));
+        panel = new CRMClientScreeningView(QRect(0, 0, 375, 600), screen, host, items);
+        panel->setAddClientScreeningDelegate(&owner);
+        ScreenTestHelpers::settle();
+        CollectionView *grid = panel->collectionView();
+        const QStringList titles{"跟进人", "跟进进度", "客户分类", "客户分级", "所属行业"};
+        for (int section = 0; section < grid->numberOfSections(); ++section) {
+            for (int row = 0; row < grid->numberOfItemsInSection(section); ++row) {
+                SCOPED_TRACE(QStringLiteral("%1/%2").arg(section).arg(row).toStdString());
+                const IndexPath path(section, row);
+                grid->scrollToItem(path);
+                ScreenTestHelpers::settle();
+                auto *cell = static_cast<CRMClientScreeningCollectionViewCell *>(grid->cellForItem(path));
+                ASSERT_NE(cell, nullptr);
+                ASSERT_TRUE(cell->isVisible());
+                const QRect shown(cell->mapTo(grid->viewport(), QPoint()), cell->size());
+                EXPECT_TRUE(grid->viewport()->rect().contains(shown));
+                // Three options a line, as at the standard size.
+                EXPECT_EQ(shown.left(), grid->rectForItem(IndexPath(section, row % 3)).left());
+                const Label *text = cell->text();
+                EXPECT_FALSE(text->text().isEmpty());
+                EXPECT_GE(text->font().pixelSize(), qRound(14 * scale));
+                EXPECT_EQ(text->QLabel::text(), text->text());
+                EXPECT_LE(UIStyle::textWidth(text->font(), text->text()), text->width());
+                EXPECT_LE(QFontMetrics(text->font()).height(), text->height());
+                // The group's title shows above its first line.
+                if (row == 0) {
+                    const QString title = titles.value(section);
+                    Label *head = nullptr;
+                    for (Label *label : grid->findChildren<Label *>())
+                        if (label->text() == title && label->isVisible())
+                            head = label;
+                    ASSERT_NE(head, nullptr) << qPrintable(title);
+                    EXPECT_GE(head->font().pixelSize(), qRound(14 * scale));
+                    EXPECT_LE(QFontMetrics(head->font()).height(), head->height());
+                    EXPECT_LT(head->mapTo(grid->viewport(), QPoint()).y(), shown.top());
+                }
+                // The grid makes its cells again after a choice.
+                const QString option = text->text();
+                const bool before = section == 1 ? panel->followDatas().contains(QString::number(row + 1))
+                                                  : section >= 2 && panel->datas().value(section - 2).contains(option);
+                HandInput::tap(grid->viewport(), shown.center());
+                ScreenTestHelpers::settle();
+                if (section == 1) {
+                    EXPECT_NE(panel->followDatas().contains(QString::number(row + 1)), before);
+                } else if (section >= 2) {
+                    EXPECT_NE(panel->datas().value(section - 2).contains(option), before);
+                }
+            }
+        }
+        // The login member, tapped while chosen, is let go; every other option was chosen.
+        EXPECT_TRUE(panel->fMid().isEmpty());
+        EXPECT_EQ(panel->followDatas().size(), 5);
+        EXPECT_EQ(panel->datas().value(2).size(), 4);
+        home->popViewController(false);
+        ScreenTestHelpers::settle();
+    }
 }
 
 TEST_F(CRMClientScreeningViewTest, OptionWidthFollowsTheScreen)

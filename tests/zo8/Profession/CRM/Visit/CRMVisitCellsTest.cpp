@@ -1,5 +1,6 @@
 // The draft row and the reply row on the offscreen platform.
 
+#include "../../../ChosenFontSizeFixture.h"
 #include "CRMVisitFixture.h"
 
 #include "Profession/CRM/Visit/Cells/CRMListTableViewCell.h"
@@ -14,6 +15,7 @@
 #include "foundation/UserDefaults.h"
 
 #include "ui/Label.h"
+#include "ui/UIStyle.h"
 
 #include <QDateTime>
 #include <QScopeGuard>
@@ -52,15 +54,13 @@ TEST_F(CRMVisitTest, TheDraftRowShowsItsTimePlaceAndWhetherItIsOnTheServer)
 
 TEST_F(CRMVisitTest, ReplyRowsAreMeasuredWithTheFontTheyDrawWithAtEverySize)
 {
-    const QString key = UserDefaultsKeyManager::getFontSelect(kMid, QString());
-    UserDefaults &defaults = UserDefaults::standardUserDefaults();
-    const QString before = defaults.stringForKey(key);
+    ChosenFontSize chosen(16, kMid);
     const auto shortReply = replyOf(replyJson("9500000001", "9600000001", "10002", QStringLiteral("好")));
     const auto longReply = replyOf(replyJson("9500000001", "9600000002", "10003", QString(120, QChar(0x4E2D))));
     EXPECT_EQ(CRMMainReplyTableViewCell::textWidth(), 238 + QVRScreen::width() - 320);
     QList<int> longHeights;
-    for (const char *size : {"16", "20"}) {
-        defaults.setString(key, QString::fromLatin1(size));
+    for (const int size : {16, 20}) {
+        chosen.set(size);
         const int height = CRMMainReplyTableViewCell::calculate(*longReply);
         EXPECT_GE(CRMMainReplyTableViewCell::calculate(*shortReply), CRMMainReplyTableViewCell::kMinimumHeight) << size;
         EXPECT_LT(CRMMainReplyTableViewCell::calculate(*shortReply), height) << size;
@@ -77,39 +77,46 @@ TEST_F(CRMVisitTest, ReplyRowsAreMeasuredWithTheFontTheyDrawWithAtEverySize)
         EXPECT_EQ(CRMMainReplyTableViewCell::calculate(*longReply), height) << size;
     }
     EXPECT_GT(longHeights.at(1), longHeights.at(0));
-    defaults.setString(key, before);
 }
 
-TEST_F(CRMVisitTest, ARecordRowShowsTheClientsNameWholeAtEveryFontSize)
+// A short name shows whole at every size; a long one gives way to the
+// record's kind and status, which always show whole.
+TEST_F(CRMVisitTest, ARecordRowShowsTheStatusWholeAndTheClientsNameAsFarAsItFits)
 {
-    const QString key = UserDefaultsKeyManager::getFontSelect(kMid, QString());
-    UserDefaults &defaults = UserDefaults::standardUserDefaults();
-    const QString before = defaults.stringForKey(key);
-    const auto restore = qScopeGuard([&] { defaults.setString(key, before); });
-    struct Case {
-        const char *name;
-        const char *size;
-    };
-    const Case cases[] = {{"标准", "16"}, {"超大", "20"}, {"特大", "22"}};
-    for (const Case &c : cases) {
-        defaults.setString(key, QString::fromLatin1(c.size));
-        auto record = std::make_shared<CRMVisitData>();
-        record->content = QStringLiteral("回访");
-        record->customerName = QStringLiteral("杭州示例贸易");
-        record->recordDate = QStringLiteral("1000");
-        record->type = QStringLiteral("1");
-        CRMVisitListTableViewCell cell;
-        cell.setCType(QStringLiteral("1"));
-        cell.configuration(record);
-        cell.resize(QVRScreen::width(), qCeil(CRMVisitListTableViewCell::calculate(*record)));
-        cell.show();
-        ScreenTestHelpers::settle();
-        Button *client = cell.companyBut();
-        ASSERT_TRUE(client->isVisibleTo(&cell)) << c.name;
-        EXPECT_EQ(client->shownTitle(), record->customerName) << c.name;
-        EXPECT_GE(client->height(), client->fontMetrics().height()) << c.name << ": " << client->height();
-        EXPECT_GE(cell.planLab()->height(), cell.planLab()->fontMetrics().height()) << c.name;
-        // The time row below the client line does not overlap it.
-        EXPECT_GE(cell.time()->geometry().top(), client->geometry().bottom()) << c.name;
+    ChosenFontSize chosen(16, kMid);
+    const QString longName = QStringLiteral("杭州示例贸易进出口集团股份有限公司华东区域分公司");
+    for (const FontSizeCase &c : kFontSizes) {
+        chosen.set(c.size);
+        for (const QString &name : {QStringLiteral("杭州示例贸易"), longName}) {
+            SCOPED_TRACE(std::string(c.name) + " " + name.toStdString());
+            auto record = std::make_shared<CRMVisitData>();
+            record->content = QStringLiteral("回访");
+            record->customerName = name;
+            record->recordDate = QStringLiteral("1000");
+            record->type = QStringLiteral("1");
+            record->busiStatus = QStringLiteral("2");
+            CRMVisitListTableViewCell cell;
+            cell.setCType(QStringLiteral("1"));
+            cell.configuration(record);
+            cell.resize(QVRScreen::width(), qCeil(CRMVisitListTableViewCell::calculate(*record)));
+            cell.show();
+            ScreenTestHelpers::settle();
+            Button *client = cell.companyBut();
+            Label *plan = cell.planLab();
+            ASSERT_TRUE(client->isVisibleTo(&cell));
+            EXPECT_EQ(plan->QLabel::text(), QStringLiteral("拜访记录 · 意向"));
+            EXPECT_LE(UIStyle::textWidth(plan->font(), plan->text()), plan->width());
+            EXPECT_LE(plan->geometry().right(), cell.width());
+            EXPECT_LE(client->geometry().right(), plan->geometry().left());
+            if (name == longName) {
+                EXPECT_TRUE(client->shownTitle().endsWith(QChar(0x2026))) << client->shownTitle().toStdString();
+            } else {
+                EXPECT_EQ(client->shownTitle(), name);
+            }
+            EXPECT_GE(client->height(), client->fontMetrics().height()) << client->height();
+            EXPECT_GE(plan->height(), plan->fontMetrics().height());
+            // The time row below the client line does not overlap it.
+            EXPECT_GE(cell.time()->geometry().top(), client->geometry().bottom());
+        }
     }
 }

@@ -2,6 +2,7 @@
 // the pickers: sections, headers, the footer count, ticks and choices, the
 // picker search, and the badges with their read marking.
 
+#include "../../../ChosenFontSizeFixture.h"
 #include "ContactScreensFixture.h"
 
 #include "Profession/Contact/Screens/ContactBaseTableViewCell.h"
@@ -437,14 +438,13 @@ TEST_F(ContactListsTest, PullsEndTheirHeaderAndOverlayWhateverTheStoreDid)
 // lines need it.
 TEST_F(ContactListsTest, APickersEntryAndColleagueRowsTakeTheChosenSizeAndStayWhole)
 {
-    const QString key = UserDefaultsKeyManager::getFontSelect(kMe, QString());
-    const auto restore = qScopeGuard([key] { UserDefaults::standardUserDefaults().removeObjectForKey(key); });
+    ChosenFontSize chosen(16, kMe);
     cao->setdepartmentNameValue(QStringLiteral("销售部一组"));
     cao->inserToStorage();
     QMap<int, int> entryPixels;
     QMap<int, int> departmentPixels;
     for (const FontCase &c : kFontCases) {
-        UserDefaults::standardUserDefaults().setString(key, QString::number(c.size));
+        chosen.set(c.size);
         FriendContactsViewController *root = openTab(4);
         ASSERT_TRUE(loaded(root, 5)) << c.name;
         ASSERT_EQ(window->size(), QSize(375, 667)) << c.name;
@@ -483,12 +483,11 @@ TEST_F(ContactListsTest, APickersEntryAndColleagueRowsTakeTheChosenSizeAndStayWh
 // row.
 TEST_F(ContactListsTest, TheCurrentCompanysMarkGrowsWithTheChosenSizeBesideTheWholeName)
 {
-    const QString key = UserDefaultsKeyManager::getFontSelect(kMe, QString());
-    const auto restore = qScopeGuard([key] { UserDefaults::standardUserDefaults().removeObjectForKey(key); });
+    ChosenFontSize chosen(16, kMe);
     QMap<int, int> namePixels;
     QMap<int, int> markHeights;
     for (const FontCase &c : kFontCases) {
-        UserDefaults::standardUserDefaults().setString(key, QString::number(c.size));
+        chosen.set(c.size);
         FriendContactsViewController *tab = openTab();
         ASSERT_TRUE(loaded(tab, 5)) << c.name;
         auto *row = qobject_cast<ContactCompanyListTableViewCell *>(tab->tableView()->cellForRow(IndexPath{1, 0}));

@@ -11,6 +11,7 @@
 #include "Profession/Contact/Screens/PelmoBaseContactViewController.h"
 #include "Core/Screens/PelmoImage.h"
 #include "utils/ChangeFontLabel.h"
+#include "utils/ChosenFontScale.h"
 #include "component/control/CustomSearchBar.h"
 #include "component/control/CustomSearchDisplayController.h"
 
@@ -264,7 +265,7 @@ TEST_F(ContactScreensTest, ColleagueRowsMarkTheRoleAndCapTheNameOnSmallScreens)
     // capped on 320- and 375-point screens only.
     const QString longName = QStringLiteral("欧阳诸葛司马上官皇甫慕容令狐长孙宇文");
     QFont font(QStringLiteral("Helvetica"));
-    font.setPixelSize(int(ChangeFontLabel::currentSelectFontSize()));
+    font.setPixelSize(int(ChosenFontScale::size()));
     const int measured = int(std::ceil(QFontMetricsF(font).horizontalAdvance(longName)));
     ASSERT_GT(measured, 219);
     auto wide = colleague(QStringLiteral("w1"), longName, QStringLiteral("ouyang"));

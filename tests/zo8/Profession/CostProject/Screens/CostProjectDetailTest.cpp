@@ -5,6 +5,7 @@
 // and updates the "咨询项目" row, and the conversation list screen opens
 // its rows.
 
+#include "../../../ChosenFontSizeFixture.h"
 #include "../CostProjectFixture.h"
 
 #include "Profession/CostProject/Detail/CostConsultDetailTabs.h"
@@ -158,16 +159,10 @@ TEST_F(CostProjectDetailTest, TheInformationTabShowsTheContract)
 // size and stay whole in their rows, 44 points high for one line.
 TEST_F(CostProjectDetailTest, AtEveryFontSizeTheInformationRowsTakeTheSizeAndStayWhole)
 {
-    const QString key = UserDefaultsKeyManager::getFontSelect(PelmoMainModuleProtocol::currentMid(), QString());
-    const auto restore = qScopeGuard([key] { UserDefaults::standardUserDefaults().removeObjectForKey(key); });
-    struct Case {
-        const char *name;
-        int size;
-    };
-    const Case cases[] = {{"标准", 16}, {"超大", 20}, {"特大", 22}};
+    ChosenFontSize chosen;
     QMap<int, int> pixels;
-    for (const Case &c : cases) {
-        UserDefaults::standardUserDefaults().setString(key, QString::number(c.size));
+    for (const FontSizeCase &c : kFontSizes) {
+        chosen.set(c.size);
         Detail *detail = openWith(kBinjiang, false);
         detail->selectTab(Detail::Info);
         ScreenTestHelpers::settle();
@@ -197,13 +192,12 @@ TEST_F(CostProjectDetailTest, AtEveryFontSizeTheInformationRowsTakeTheSizeAndSta
 // the chosen size, inside its row.
 TEST_F(CostProjectDetailTest, AtEveryFontSizeAValueOverSeveralLinesShowsEveryLine)
 {
-    const QString key = UserDefaultsKeyManager::getFontSelect(PelmoMainModuleProtocol::currentMid(), QString());
-    const auto restore = qScopeGuard([key] { UserDefaults::standardUserDefaults().removeObjectForKey(key); });
+    ChosenFontSize chosen;
     const QString charge = QStringLiteral("按送审金额的百分之零点五收取，审减部分另按百分之五计取，现场踏勘费用另计");
     const IndexPath at{11, 0};
     for (const int size : {16, 20, 22}) {
         SCOPED_TRACE(size);
-        UserDefaults::standardUserDefaults().setString(key, QString::number(size));
+        chosen.set(size);
         Detail *detail = openWith(kBinjiang, false);
         detail->project()->setValue(QStringLiteral("charge"), charge);
         detail->selectTab(Detail::Info);

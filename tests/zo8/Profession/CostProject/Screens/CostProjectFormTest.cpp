@@ -3,6 +3,7 @@
 // publish sent again as the same outbox entry, an edit loaded (1001) and
 // sent (1009) in the project's company, and the pickers' answers.
 
+#include "../../../ChosenFontSizeFixture.h"
 #include "../CostProjectFixture.h"
 
 #include "Profession/CostProject/Detail/CostConsultProjectDetailViewController.h"
@@ -346,8 +347,7 @@ TEST_F(CostProjectFormTest, AnEditFromTheDetailShowsTheNewNameThereAfterBack)
 // column widens, so the longest caption still fits.
 TEST_F(CostProjectFormTest, AtEveryFontSizeTheRowsCaptionsAndValuesTakeTheSizeAndStayWhole)
 {
-    const QString key = UserDefaultsKeyManager::getFontSelect(PelmoMainModuleProtocol::currentMid(), QString());
-    const auto restore = qScopeGuard([key] { UserDefaults::standardUserDefaults().removeObjectForKey(key); });
+    ChosenFontSize chosen;
     struct Case {
         const char *name;
         int size;
@@ -359,7 +359,7 @@ TEST_F(CostProjectFormTest, AtEveryFontSizeTheRowsCaptionsAndValuesTakeTheSizeAn
     QMap<int, int> captionPixels;
     QMap<int, int> fieldPixels;
     for (const Case &c : cases) {
-        UserDefaults::standardUserDefaults().setString(key, QString::number(c.size));
+        chosen.set(c.size);
         Form *form = open();
         ASSERT_EQ(form->window()->size(), QSize(375, 667)) << c.name;
         TableView *table = form->tableView();

@@ -3,6 +3,7 @@
 // with the row put back after a refusal, copy and delete from the swipe
 // buttons, and a new project from the outbox shown once.
 
+#include "../../../ChosenFontSizeFixture.h"
 #include "ProjectScreensFixture.h"
 
 #include "Profession/Project/Detail/ProjectDetailInfoViewController.h"
@@ -334,11 +335,10 @@ TEST_F(ProjectListScreenTest, OpeningShowsNoWindowBesideTheScreen)
 // inside the row, whose height follows the size too.
 TEST_F(ProjectListScreenTest, ARowsTextsTakeTheChosenSizeAndStayWholeInTheRow)
 {
-    const QString key = UserDefaultsKeyManager::getFontSelect(PelmoMainModuleProtocol::currentMid(), QString());
-    const auto restore = qScopeGuard([key] { UserDefaults::standardUserDefaults().removeObjectForKey(key); });
+    ChosenFontSize chosen;
     QMap<int, int> pixels;
     for (const int size : {16, 22}) {
-        UserDefaults::standardUserDefaults().setString(key, QString::number(size));
+        chosen.set(size);
         auto project = std::make_shared<ProjectData>();
         project->title = QStringLiteral("新办公区装修");
         ProjectListTableViewCell row;

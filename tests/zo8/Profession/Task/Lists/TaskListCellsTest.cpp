@@ -2,6 +2,7 @@
 // member's relation to the task, their colours on a reused row, the
 // principal line and the reminder clock.
 
+#include "../../../ChosenFontSizeFixture.h"
 #include "../TaskFixture.h"
 
 #include "Profession/Task/Lists/TaskListChildTableViewCell.h"
@@ -202,15 +203,14 @@ TEST_F(TaskListCellsTest, TheStatusNoticesShowTheirPictures)
 
 TEST_F(TaskListCellsTest, ASubTaskRowHoldsBothLinesAtEveryFontSize)
 {
-    const QString key = UserDefaultsKeyManager::getFontSelect(PelmoMainModuleProtocol::currentMid(), QString());
-    const auto restore = qScopeGuard([key] { UserDefaults::standardUserDefaults().removeObjectForKey(key); });
+    ChosenFontSize chosen;
     struct Case {
         const char *name;
         int size;
     };
     const Case cases[] = {{"标准", 16}, {"大", 18}, {"超大", 20}, {"特大", 22}};
     for (const Case &c : cases) {
-        UserDefaults::standardUserDefaults().setString(key, QString::number(c.size));
+        chosen.set(c.size);
         TaskListChildTableViewCell child;
         const int height = TaskListBaseTableViewCell::childRowHeight();
         if (c.size == 16) {

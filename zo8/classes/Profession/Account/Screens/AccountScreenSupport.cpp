@@ -1,5 +1,7 @@
 #include "AccountScreenSupport.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "LoginRegNavViewController.h"
 
 #include "Core/Hub/PelmoMainModule.h"
@@ -39,10 +41,11 @@ static void initLoginResources()
 
 namespace {
 
+// A designed size at the chosen text size.
 QFont pixelFont(int size, bool bold = false)
 {
     QFont font;
-    font.setPixelSize(size);
+    font.setPixelSize(ChosenFontScale::rounded(size));
     font.setBold(bold);
     return font;
 }

@@ -1,5 +1,7 @@
 #include "LoginViewController.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "AccountScreenSupport.h"
 #include "LoginRegNavViewController.h"
 #include "RegSuccessViewController.h"
@@ -57,7 +59,7 @@ TextField *cardField(QWidget *parent, const QString &placeholder, const QString 
     field->setPlaceholder(placeholder);
     field->setFixedHeight(48);
     QFont font;
-    font.setPixelSize(16);
+    font.setPixelSize(ChosenFontScale::rounded(16));
     field->setTextFont(font);
     field->setFrame(false);
     field->setStyleSheet(QStringLiteral("TextField { background: transparent; border: none; }"));

@@ -10,7 +10,7 @@
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Core/Model/Contact/ContactData.h"
 #include "Core/Utils/QVRTimeUtil.h"
-#include "utils/ChangeFontLabel.h"
+#include "utils/ChosenFontScale.h"
 
 #include "UIKit/QVREventBlockActionSheet.h"
 #include "UIKit/QVREventBlockAlertView.h"
@@ -53,7 +53,7 @@ QVariantList jsonList(const QString &json)
 
 double ApprovalDetailSizes::fontScale()
 {
-    const quint64 size = ChangeFontLabel::currentSelectFontSize();
+    const quint64 size = ChosenFontScale::size();
     return (size ? double(size) : 16.0) / 16.0;
 }
 

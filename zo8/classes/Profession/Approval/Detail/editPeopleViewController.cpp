@@ -1,5 +1,7 @@
 #include "editPeopleViewController.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "Profession/Approval/ApprovalPeoplePicker.h"
 
 #include "Profession/Contact/Picker/ContactCollectionViewDataSourceWithArrow.h"
@@ -256,7 +258,7 @@ QWidget *editPeopleViewController::viewForHeaderInSection(TableView *, int secti
     header->setStyleSheet(QStringLiteral("background-color: #E6E6E7;"));
     auto *label = new Label(section == 0 ? QStringLiteral("修改审批人") : QStringLiteral("已通过的审批人不能删除"), header);
     QFont font = label->font();
-    font.setPixelSize(12);
+    font.setPixelSize(ChosenFontScale::rounded(12));
     label->setTextFont(font);
     label->setTextColor(QColor(0x90, 0x90, 0x95));
     label->setNumberOfLines(0);

@@ -1,5 +1,7 @@
 #include "ApprovalListCell.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "Profession/Approval/Model/ApprovalData.h"
 
 #include "Core/Model/Contact/ContactData.h"
@@ -17,11 +19,8 @@ ApprovalListCell::ApprovalListCell(const QString &reuseIdentifier, QWidget *pare
     m_title->setObjectName(QStringLiteral("title"));
     m_time->setObjectName(QStringLiteral("time"));
     m_status->setObjectName(QStringLiteral("status"));
-    QFont titleFont = m_title->font();
-    titleFont.setPointSizeF(15);
-    m_title->setTextFont(titleFont);
-    QFont small = m_time->font();
-    small.setPointSizeF(12);
+    m_title->setTextFont(ChosenFontScale::font(15));
+    const QFont small = ChosenFontScale::font(12);
     m_time->setTextFont(small);
     m_time->setTextColor(QColor(0x99, 0x99, 0x99));
     m_status->setTextFont(small);
@@ -95,12 +94,19 @@ void ApprovalListCell::show(const ApprovalData &approval, const Status &status)
     m_title->setTextColor(colour);
 }
 
+int ApprovalListCell::rowHeight()
+{
+    return ChosenFontScale::rounded(kHeight);
+}
+
 void ApprovalListCell::layoutSubviews()
 {
     QVRCustomSeparatorCell::layoutSubviews();
     const int w = contentView()->width();
     const int x = textLeft();
-    m_status->setGeometry(w - 85, 0, 75, kHeight);
-    m_title->setGeometry(x, 6, qMax(0, w - 90 - x), 24);
-    m_time->setGeometry(x, 32, qMax(0, w - 90 - x), 17);
+    const int status = ChosenFontScale::rounded(75);
+    m_status->setGeometry(w - status - 10, 0, status, rowHeight());
+    const int title = ChosenFontScale::rounded(24);
+    m_title->setGeometry(x, 6, qMax(0, w - status - 15 - x), title);
+    m_time->setGeometry(x, 8 + title, qMax(0, w - status - 15 - x), ChosenFontScale::rounded(17));
 }

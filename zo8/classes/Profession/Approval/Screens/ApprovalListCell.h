@@ -18,6 +18,8 @@ class ApprovalListCell : public QVRCustomSeparatorCell {
 public:
     static inline const QString kIdentifier = QStringLiteral("ApprovalListCell");
     static constexpr int kHeight = 55;
+    // kHeight at the chosen text size: the row grows with its texts.
+    static int rowHeight();
 
     struct Status {
         QString text;    // null: nothing is set

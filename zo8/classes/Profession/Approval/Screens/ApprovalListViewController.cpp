@@ -2,6 +2,7 @@
 
 #include "Profession/Approval/Form/AddApprovalViewController.h"
 #include "Profession/Message/Sender/OutboxFailedSendsView.h"
+#include "utils/ChosenFontScale.h"
 
 #include "ApprovalDetailOpening.h"
 #include "ApprovalListCell.h"
@@ -86,6 +87,7 @@ ApprovalListViewController::ApprovalListViewController(QWidget *parent)
         tab.button->setParent(m_tabs);
         tab.button->setObjectName(QLatin1String(tab.name));
         tab.button->setTitleColor(kOther);
+        tab.button->setTitleFont(ChosenFontScale::font(17));
         const auto action = tab.action;
         tab.button->setAction([self, action] {
             if (self)
@@ -506,7 +508,7 @@ TableViewCell *ApprovalListViewController::cellForRow(TableView *table, const In
 
 int ApprovalListViewController::heightForRow(TableView *, const IndexPath &)
 {
-    return ApprovalListCell::kHeight;
+    return ApprovalListCell::rowHeight();
 }
 
 void ApprovalListViewController::didSelectRow(TableView *table, const IndexPath &indexPath)

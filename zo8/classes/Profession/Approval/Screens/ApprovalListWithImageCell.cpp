@@ -30,5 +30,5 @@ void ApprovalListWithImageCell::configuration(const std::shared_ptr<ApprovalData
 void ApprovalListWithImageCell::layoutSubviews()
 {
     ApprovalListCell::layoutSubviews();
-    m_headImage->setGeometry(14, (kHeight - 40) / 2, 40, 40);
+    m_headImage->setGeometry(14, (rowHeight() - 40) / 2, 40, 40);
 }

@@ -176,7 +176,7 @@ TableViewCell *ApprovalSearchViewController::cellForRow(TableView *table, const 
 
 int ApprovalSearchViewController::heightForRow(TableView *, const IndexPath &)
 {
-    return ApprovalListCell::kHeight;
+    return ApprovalListCell::rowHeight();
 }
 
 void ApprovalSearchViewController::didSelectRow(TableView *table, const IndexPath &indexPath)

@@ -1,5 +1,7 @@
 #include "AttendSingInManageViewController.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "AttendAdminRequests.h"
 
 #include "Core/Hub/PelmoMainModule.h"
@@ -127,7 +129,7 @@ QWidget *AttendSingInManageViewController::viewForFooterInSection(TableView *, i
     auto *footer = new QWidget();
     footer->resize(QVRScreen::width(), 44);
     auto *note = new Label(QStringLiteral("公开后同事之间可以查看彼此的外出签到记录"), footer);
-    note->setTextFont(UIStyle::font(12));
+    note->setTextFont(ChosenFontScale::font(12));
     note->setTextColor(QColor(0x99, 0x99, 0x99));
     note->setWordWrap(true);
     note->setGeometry(10, 5, QVRScreen::width() - 20, 20);

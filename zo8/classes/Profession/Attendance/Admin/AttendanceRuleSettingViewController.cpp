@@ -1,5 +1,7 @@
 #include "AttendanceRuleSettingViewController.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "AttendAdminRequests.h"
 
 #include "Profession/Attendance/Model/ReportRuleData.h"
@@ -59,7 +61,7 @@ AttendanceRuleSettingViewController::AttendanceRuleSettingViewController(QWidget
 
     for (const char *explain : {"explain1", "explain2", "explain3"}) {
         TableViewCell *cell = m_cells.value(QString::fromLatin1(explain));
-        cell->textLabel()->setTextFont(UIStyle::font(12));
+        cell->textLabel()->setTextFont(ChosenFontScale::font(12));
         cell->textLabel()->setTextColor(QColor(0x99, 0x99, 0x99));
     }
     TableViewCell *publicCell = m_cells.value(QStringLiteral("attendPublic"));

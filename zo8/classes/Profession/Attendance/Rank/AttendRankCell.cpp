@@ -1,11 +1,12 @@
 #include "AttendRankCell.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "AttendRankSupport.h"
 
 #include "Profession/Attendance/Model/AttendRecordData.h"
 
 #include "Core/Hub/PelmoMainModule.h"
-#include "Core/MainTab/PelmoTabBadges.h"
 #include "Core/Model/Contact/ContactData.h"
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/ServiceParam.h"
@@ -35,7 +36,7 @@ QString loginMid()
 // The row's texts grow with the chosen size.
 QFont rankFont(int standard)
 {
-    return UIStyle::font(standard * double(PelmoTabBadges::currentFontSize()) / 16.0);
+    return ChosenFontScale::font(standard);
 }
 
 int lineHeight(int standard, int least)

@@ -1,6 +1,7 @@
 #include "AttendDepartHeadCell.h"
 
-#include "Core/MainTab/PelmoTabBadges.h"
+#include "utils/ChosenFontScale.h"
+
 
 #include "ui/Label.h"
 #include "ui/UIStyle.h"
@@ -11,7 +12,7 @@ AttendDepartHeadCell::AttendDepartHeadCell(QWidget *parent)
       m_detialLabel(new Label(contentView()))
 {
     m_departLabel->setObjectName(QStringLiteral("departLabel"));
-    const double scale = double(PelmoTabBadges::currentFontSize()) / 16.0;
+    const double scale = ChosenFontScale::factor();
     m_departLabel->setTextFont(UIStyle::font(15 * scale));
     m_departLabel->setTextColor(QColor(0x33, 0x9E, 0xE2));
     m_departLabel->setGeometry(15, 0, 150, kHeight);

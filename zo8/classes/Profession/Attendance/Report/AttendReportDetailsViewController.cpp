@@ -1,5 +1,7 @@
 #include "AttendReportDetailsViewController.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "AttendDetialHandleRusultCell.h"
 #include "AttendDetialTableViewCell.h"
 
@@ -86,7 +88,7 @@ AttendReportDetailsViewController::AttendReportDetailsViewController(QWidget *pa
     m_tableView->setDelegate(this);
     m_confirmBtn->setBackgroundColor(QColor(0x1E, 0xAC, 0xFA));
     m_confirmBtn->setTitleColor(Qt::white);
-    m_confirmBtn->setTitleFont(UIStyle::font(16));
+    m_confirmBtn->setTitleFont(ChosenFontScale::font(16));
     m_confirmBtn->setAction([this] { confirmBtnClick(); });
     m_confirmBtn->hide();
 }
@@ -475,7 +477,7 @@ QWidget *AttendReportDetailsViewController::viewForHeaderInSection(TableView *, 
     header->setPalette(palette);
     header->resize(width(), 36);
     auto *label = new Label(section == 0 ? QStringLiteral("处理结果") : QStringLiteral("打卡详情"), header);
-    label->setTextFont(UIStyle::font(12));
+    label->setTextFont(ChosenFontScale::font(12));
     label->setTextColor(QColor(0x99, 0x99, 0x99));
     label->setGeometry(10, 15, 100, 12);
     return header;

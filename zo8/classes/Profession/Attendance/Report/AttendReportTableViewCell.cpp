@@ -1,11 +1,12 @@
 #include "AttendReportTableViewCell.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "AttendanceData.h"
 
 #include "Profession/Attendance/Admin/AttendContacts.h"
 #include "Profession/Attendance/Model/AttendRecordData.h"
 
-#include "Core/MainTab/PelmoTabBadges.h"
 #include "Core/Model/Contact/ContactData.h"
 #include "Core/Utils/QVRTimeUtil.h"
 #include "component/control/attach/AvatarImageView.h"
@@ -21,7 +22,7 @@ namespace {
 // The row's texts grow with the chosen size.
 QFont reportFont(int standard)
 {
-    return UIStyle::font(standard * double(PelmoTabBadges::currentFontSize()) / 16.0);
+    return ChosenFontScale::font(standard);
 }
 
 int nameHeight()

@@ -1,5 +1,7 @@
 #include "AttendReportViewController.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "AttendDepartHeadCell.h"
 #include "AttendReportTableViewCell.h"
 #include "AttendanceData.h"
@@ -96,7 +98,7 @@ void AttendReportViewController::viewDidLoad()
     for (int i = 0; i < titles.size(); ++i) {
         auto *button = new Button(titles.at(i), m_tabBar);
         button->setObjectName(QStringLiteral("reportTab%1").arg(i + 1));
-        button->setTitleFont(UIStyle::font(14));
+        button->setTitleFont(ChosenFontScale::font(14));
         button->setTitleColor(QColor(0x59, 0x59, 0x59));
         button->setAction([self, i] {
             if (!self)

@@ -18,7 +18,7 @@
 #include "UIKit/QVRPullRefreshHeadControl.h"
 #include "UIKit/QVRRefreshIndicatorView.h"
 #include "UIKit/QVRScreen.h"
-#include "utils/ChangeFontLabel.h"
+#include "utils/ChosenFontScale.h"
 
 #include "foundation/Log.h"
 #include "ui/Button.h"
@@ -383,7 +383,7 @@ TableViewCell *IndividualAttendReportViewController::cellForRow(TableView *table
 int IndividualAttendReportViewController::heightForRow(TableView *, const IndexPath &indexPath)
 {
     if (indexPath.section == 0)
-        return qRound(IndividualAttendReportHeadTableViewCell::height(ChangeFontLabel::currentSelectFontSize()));
+        return qRound(IndividualAttendReportHeadTableViewCell::height(ChosenFontScale::size()));
     return IndividualAttendReportTableViewCell::kHeight;
 }
 

@@ -1,5 +1,7 @@
 #include "VNMonthSelectTool.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "AttendReportImages.h"
 
 #include "UIKit/QVRScreen.h"
@@ -95,7 +97,7 @@ VNMonthSelectTool::VNMonthSelectTool(const QPoint &origin, QWidget *parent)
     right->setAction([this] { rightClick(); });
     m_monthLabel->setGeometry(50, 0, w - 100, 44);
     m_monthLabel->setTextAlignment(Qt::AlignCenter);
-    m_monthLabel->setTextFont(UIStyle::font(13));
+    m_monthLabel->setTextFont(ChosenFontScale::font(13));
     m_monthLabel->setTextColor(QColor(0x59, 0x59, 0x59));
     m_monthLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_monthLabel->setText(QStringLiteral("%1年%2月").arg(m_today.date().year()).arg(m_today.date().month()));
@@ -115,7 +117,7 @@ VNMonthSelectTool::VNMonthSelectTool(const QPoint &origin, QWidget *parent)
             button->setObjectName(QStringLiteral("month%1").arg(month));
             button->setProperty("tag", month);
             button->setGeometry(cell * c, cell * r, cell, cell);
-            button->setTitleFont(UIStyle::font(14));
+            button->setTitleFont(ChosenFontScale::font(14));
             button->setTitleColor(Qt::black);
             button->setAction([this, month] { monthClick(month); });
         }

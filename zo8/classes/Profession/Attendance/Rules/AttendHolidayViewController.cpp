@@ -1,5 +1,7 @@
 #include "AttendHolidayViewController.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "AttendCustomWorkdayViewController.h"
 #include "AttendHolidayData.h"
 
@@ -52,7 +54,7 @@ AttendHolidayViewController::AttendHolidayViewController(QWidget *parent)
     right->setFixedSize(50, 44);
     m_yearLabel = new Label(bar);
     m_yearLabel->setTextAlignment(Qt::AlignCenter);
-    m_yearLabel->setTextFont(UIStyle::font(13));
+    m_yearLabel->setTextFont(ChosenFontScale::font(13));
     m_yearLabel->setTextColor(QColor(0x59, 0x59, 0x59));
     barLayout->addWidget(left);
     barLayout->addWidget(m_yearLabel, 1);

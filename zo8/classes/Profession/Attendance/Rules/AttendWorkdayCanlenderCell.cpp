@@ -1,5 +1,7 @@
 #include "AttendWorkdayCanlenderCell.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "Profession/Attendance/AttendAutoSignIn.h"
 #include "Profession/Attendance/Model/AttendHolidayDayData.h"
 #include "Profession/Attendance/Model/AttendWorkdayData.h"
@@ -75,18 +77,18 @@ AttendWorkdayCanlenderCell::AttendWorkdayCanlenderCell(const QDateTime &today, c
     auto *left = new Button(header);
     left->setObjectName(QStringLiteral("calendarLeft"));
     left->setTitle(QStringLiteral("‹"));
-    left->setTitleFont(UIStyle::font(20));
+    left->setTitleFont(ChosenFontScale::font(20));
     left->setTitleColor(QColor(0x59, 0x59, 0x59));
     left->setGeometry(0, 0, 50, 44);
     auto *right = new Button(header);
     right->setObjectName(QStringLiteral("calendarRight"));
     right->setTitle(QStringLiteral("›"));
-    right->setTitleFont(UIStyle::font(20));
+    right->setTitleFont(ChosenFontScale::font(20));
     right->setTitleColor(QColor(0x59, 0x59, 0x59));
     right->setGeometry(QVRScreen::width() - 50, 0, 50, 44);
     m_monthLabel->setParent(header);
     m_monthLabel->setTextAlignment(Qt::AlignCenter);
-    m_monthLabel->setTextFont(UIStyle::font(13));
+    m_monthLabel->setTextFont(ChosenFontScale::font(13));
     m_monthLabel->setTextColor(QColor(0x59, 0x59, 0x59));
     m_monthLabel->setGeometry(50, 0, QVRScreen::width() - 100, 44);
     QPointer<AttendWorkdayCanlenderCell> self(this);
@@ -104,7 +106,7 @@ AttendWorkdayCanlenderCell::AttendWorkdayCanlenderCell(const QDateTime &today, c
     for (int k = 0; k < 7; ++k) {
         auto *name = new Label(m_detialView);
         name->setText(kWeekNames.at(k));
-        name->setTextFont(UIStyle::font(13));
+        name->setTextFont(ChosenFontScale::font(13));
         name->setTextAlignment(Qt::AlignCenter);
         name->setGeometry(10 + k * width, 0, width, 44);
     }
@@ -113,7 +115,7 @@ AttendWorkdayCanlenderCell::AttendWorkdayCanlenderCell(const QDateTime &today, c
         for (int k = 0; k < 7; ++k) {
             auto *button = new Button(m_dayView);
             button->setProperty("tag", j * 7 + k + 1);
-            button->setTitleFont(UIStyle::font(14));
+            button->setTitleFont(ChosenFontScale::font(14));
             button->setCornerRadius(width / 2.0);
             button->setBackgroundColor(Qt::white);
             button->setGeometry(10 + k * width, j * width, width, width);
@@ -255,7 +257,7 @@ void AttendWorkdayCanlenderCell::updateButtons()
             // No badge images ship: the badge is the character it stands for.
             auto *badge = new Label(button);
             badge->setText(marker == QStringLiteral("icon_ban") ? QStringLiteral("班") : QStringLiteral("休"));
-            badge->setTextFont(UIStyle::font(8));
+            badge->setTextFont(ChosenFontScale::font(8));
             badge->setTextColor(marker == QStringLiteral("icon_ban") ? QColor(0xFF, 0x7E, 0x00) : QColor(0x3C, 0xB3, 0x71));
             badge->setTextAlignment(Qt::AlignCenter);
             badge->setGeometry(qMin(badgeAt.x(), int(cellWidth()) - 11), qMax(0, badgeAt.y() - 4), 11, 11);

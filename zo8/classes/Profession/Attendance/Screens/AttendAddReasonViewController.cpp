@@ -1,5 +1,7 @@
 #include "AttendAddReasonViewController.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "AttendTapArea.h"
 #include "Profession/Attendance/AttendAutoSignIn.h"
 #include "Profession/Attendance/AttendPhotoUpload.h"
@@ -104,7 +106,7 @@ void AttendAddReasonViewController::viewDidLoad()
     m_textView = new QVRTextView(m_firstRow);
     m_textView->setObjectName(QStringLiteral("textView"));
     m_textView->setPlaceholder(placeholderFor(type));
-    m_textView->setTextFont(UIStyle::font(15));
+    m_textView->setTextFont(ChosenFontScale::font(15));
     m_textView->setFixedHeight(105);
     first->addWidget(m_textView);
     m_addFileController = new QVRAddFileSubView(m_firstRow);
@@ -139,13 +141,13 @@ void AttendAddReasonViewController::viewDidLoad()
     auto *placeLine = new QHBoxLayout(placeRow);
     placeLine->setContentsMargins(12, 0, 12, 0);
     m_labelPlace = new Label(placeRow);
-    m_labelPlace->setTextFont(UIStyle::font(14));
+    m_labelPlace->setTextFont(ChosenFontScale::font(14));
     m_labelPlace->setTextColor(QColor(0x66, 0x66, 0x66));
     m_labelPlace->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_activityView = new Label(QStringLiteral("…"), placeRow);
     m_activityView->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_refresh = new Button(QStringLiteral("刷新"), placeRow);
-    m_refresh->setTitleFont(UIStyle::font(14));
+    m_refresh->setTitleFont(ChosenFontScale::font(14));
     m_refresh->setTitleColor(QColor(0x44, 0xAD, 0xFF));
     m_refresh->setFixedSize(50, 30);
     m_refresh->setAction([self] {
@@ -172,7 +174,7 @@ void AttendAddReasonViewController::viewDidLoad()
     m_waichuBtn = new Button(QStringLiteral("外出"), m_kuaijieCell);
     for (Button *b : {m_chuchaiBtn, m_waichuBtn}) {
         b->setFixedSize(80, 30);
-        b->setTitleFont(UIStyle::font(14));
+        b->setTitleFont(ChosenFontScale::font(14));
         shortcuts->addWidget(b);
     }
     shortcuts->addStretch(1);

@@ -1,5 +1,7 @@
 #include "AttendKuaijieViewController.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "Profession/Attendance/AttendAutoSignIn.h"
 #include "Profession/Attendance/Model/AttendSettingData.h"
 #include "AttendPickerPane.h"
@@ -121,7 +123,7 @@ void AttendKuaijieViewController::buildCells()
         cell->setAccessoryView(toggle);
         auto *label = new Label(cell->contentView());
         label->setTextColor(QColor(0x99, 0x99, 0x99));
-        label->setTextFont(UIStyle::font(14));
+        label->setTextFont(ChosenFontScale::font(14));
         label->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         label->setGeometry(120, 0, 150, 44);
         label->hide();
@@ -348,7 +350,7 @@ QWidget *AttendKuaijieViewController::viewForFooterInSection(TableView *, int se
     auto *footer = new QWidget();
     auto *label = new Label(footer);
     label->setText(QStringLiteral("上班前后2小时内，如果定位信息符合打卡要求，在软件启动时自动完成打卡"));
-    label->setTextFont(UIStyle::font(12));
+    label->setTextFont(ChosenFontScale::font(12));
     label->setTextColor(QColor(0x99, 0x99, 0x99));
     label->setNumberOfLines(0);
     label->setGeometry(10, 0, Window::kPhoneWidth - 20, 44);

@@ -1,9 +1,10 @@
 #include "AttendSignInListCell.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "Profession/Attendance/Model/SingInListData.h"
 
 #include "Core/Hub/PelmoMainModule.h"
-#include "Core/MainTab/PelmoTabBadges.h"
 #include "Core/Model/Contact/ContactData.h"
 #include "component/control/attach/AvatarImageView.h"
 
@@ -21,7 +22,7 @@ AttendSignInListCell::AttendSignInListCell(QWidget *parent)
     m_headImageView->setImage(AvatarImageView::placeholder());
     m_nameLabel = new Label(root);
     // The texts grow with the chosen size; the row keeps its 55 points.
-    const double scale = double(PelmoTabBadges::currentFontSize()) / 16.0;
+    const double scale = ChosenFontScale::factor();
     m_nameLabel->setTextFont(UIStyle::font(15 * scale));
     m_nameLabel->setGeometry(62, 0, 180, int(kHeight));
     m_countLabel = new Label(root);

@@ -1,5 +1,7 @@
 #include "AttendanceIndexViewController.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "AttendAddReasonViewController.h"
 #include "AttendKuaijieViewController.h"
 #include "AttendReasonViewController.h"
@@ -198,10 +200,10 @@ void AttendanceIndexViewController::buildView()
     column->setContentsMargins(15, 20, 15, 15);
     column->setSpacing(6);
     m_timeLabel = new Label(this);
-    m_timeLabel->setTextFont(UIStyle::font(40));
+    m_timeLabel->setTextFont(ChosenFontScale::font(40));
     m_timeLabel->setTextAlignment(Qt::AlignCenter);
     m_dateLabel = new Label(this);
-    m_dateLabel->setTextFont(UIStyle::font(15));
+    m_dateLabel->setTextFont(ChosenFontScale::font(15));
     m_dateLabel->setTextColor(kDisabled);
     m_dateLabel->setTextAlignment(Qt::AlignCenter);
     column->addWidget(m_timeLabel);
@@ -214,7 +216,7 @@ void AttendanceIndexViewController::buildView()
     m_todayBtn = new Button(QStringLiteral("今天"), m_switchDay);
     for (Button *day : {m_yesterdayBtn, m_todayBtn}) {
         day->setFixedHeight(30);
-        day->setTitleFont(UIStyle::font(15));
+        day->setTitleFont(ChosenFontScale::font(15));
         days->addWidget(day);
     }
     {
@@ -248,15 +250,16 @@ void AttendanceIndexViewController::buildView()
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 10, 0);
         auto *name = new Label(titles[n - 1], row);
-        name->setTextFont(UIStyle::font(16));
+        name->setTextFont(ChosenFontScale::font(16));
         slot->time = new Label(row);
         slot->time->setTextColor(kDisabled);
-        slot->time->setTextFont(UIStyle::font(14));
+        slot->time->setTextFont(ChosenFontScale::font(14));
         slot->button = new Button(QStringLiteral("打卡"), row);
-        slot->button->setFixedSize(70, 30);
+        slot->button->setTitleFont(ChosenFontScale::font(17));
+        slot->button->setFixedSize(ChosenFontScale::rounded(70), ChosenFontScale::rounded(30));
         slot->button->setCornerRadius(3);
         slot->result = new Label(row);
-        slot->result->setTextFont(UIStyle::font(14));
+        slot->result->setTextFont(ChosenFontScale::font(14));
         slot->result->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         slot->arrow = new Label(QStringLiteral("›"), row);
         slot->arrow->setTextColor(kDisabled);
@@ -294,7 +297,7 @@ void AttendanceIndexViewController::buildView()
     m_dakaBtn = new Button(QStringLiteral("开启自动打卡"), this);
     m_dakaBtn->setFixedHeight(40);
     m_dakaBtn->setCornerRadius(20);
-    m_dakaBtn->setTitleFont(UIStyle::font(15));
+    m_dakaBtn->setTitleFont(ChosenFontScale::font(15));
     drawDakaBtn(false);
     {
         QPointer<AttendanceIndexViewController> self(this);
@@ -318,7 +321,7 @@ void AttendanceIndexViewController::buildSignInRow(QVBoxLayout *column)
     auto *history = new QHBoxLayout(m_signInView);
     history->setContentsMargins(0, 0, 0, 0);
     auto *title = new Label(QStringLiteral("外勤记录 ›"), m_signInView);
-    title->setTextFont(UIStyle::font(14));
+    title->setTextFont(ChosenFontScale::font(14));
     title->setTextColor(kDisabled);
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
     history->addWidget(title);
@@ -331,7 +334,7 @@ void AttendanceIndexViewController::buildSignInRow(QVBoxLayout *column)
     for (Button *b : {m_qiandaoBtn, m_paimingBtn}) {
         b->setFixedSize(80, 30);
         b->setCornerRadius(3);
-        b->setTitleFont(UIStyle::font(14));
+        b->setTitleFont(ChosenFontScale::font(14));
         b->setTitleColor(kEnabled);
         b->setBorder(kEnabled, 0.5);
     }
@@ -1315,7 +1318,7 @@ void AttendanceIndexViewController::setRightItems()
     m_manageBtn->setFixedSize(40, 44);
     // The whole 40 points for the title, which the default insets would elide.
     m_manageBtn->setContentEdgeInsets(QMargins());
-    m_manageBtn->setTitleFont(UIStyle::font(15));
+    m_manageBtn->setTitleFont(ChosenFontScale::font(15));
     m_manageBtn->setTitleColor(Qt::white);
     m_manageBtn->setAction([self] {
         if (self)

@@ -1,5 +1,7 @@
 #include "CRMPurviewSettingViewController.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "CRMAdminRequests.h"
 
 #include "Profession/Contact/Picker/ContactCollectionViewDataSource.h"
@@ -260,7 +262,7 @@ QWidget *CRMPurviewSettingViewController::viewForHeaderInSection(TableView *, in
     auto *label = new Label(header);
     label->setGeometry(15, 5, QVRScreen::width(), 30);
     QFont font = label->font();
-    font.setPixelSize(12);
+    font.setPixelSize(ChosenFontScale::rounded(12));
     label->setFont(font);
     label->setTextColor(QColor(0x90, 0x90, 0x95));
     label->setNumberOfLines(0);

@@ -1,8 +1,9 @@
 #include "CRMClientFormCells.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "Profession/CRM/Model/CRMLinkData.h"
 
-#include "Core/MainTab/PelmoTabBadges.h"
 #include "Core/Screens/PelmoTableViewCellDelegate.h"
 #include "Foundation/NSStrUtil.h"
 
@@ -47,7 +48,7 @@ void writeBound(void *model, const QMetaObject *meta, const QString &name, const
 
 int CRMCreateTableViewCell::fontPixels(int standard)
 {
-    return qMax(1, qRound(standard * double(PelmoTabBadges::currentFontSize()) / 16.0));
+    return qMax(1, qRound(standard * ChosenFontScale::factor()));
 }
 
 int CRMCreateTableViewCell::captionWidth(const QLabel *caption, int standard)

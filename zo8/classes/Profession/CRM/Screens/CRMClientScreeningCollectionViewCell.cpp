@@ -1,6 +1,7 @@
 #include "CRMClientScreeningCollectionViewCell.h"
 
 #include "Core/Screens/PelmoImage.h"
+#include "utils/ChosenFontScale.h"
 
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -18,12 +19,9 @@ CRMClientScreeningCollectionViewCell::CRMClientScreeningCollectionViewCell(QWidg
     m_text->setObjectName(QStringLiteral("text"));
     m_name->setObjectName(QStringLiteral("name"));
     m_image->setObjectName(QStringLiteral("image"));
-    QFont font;
-    font.setPixelSize(14);
-    m_text->setTextFont(font);
+    m_text->setTextFont(ChosenFontScale::font(14));
     m_text->setTextAlignment(Qt::AlignCenter);
-    font.setPixelSize(13);
-    m_name->setTextFont(font);
+    m_name->setTextFont(ChosenFontScale::font(13));
     m_name->setTextColor(QColor(0xAA, 0xAA, 0xAA));
     m_name->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_name->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -60,7 +58,9 @@ void CRMClientScreeningCollectionViewCell::resizeEvent(QResizeEvent *event)
         m_text->setGeometry(5, 0, w, h);
     else
         m_text->setGeometry(0, 0, w, h);
-    m_name->setGeometry(w - 123, 0, 100, h);
+    // The chosen follower's name grows with its text, left of the arrow.
+    const int nameWidth = ChosenFontScale::rounded(100);
+    m_name->setGeometry(w - 23 - nameWidth, 0, nameWidth, h);
     m_image->setGeometry(w - 18, (h - 13) / 2, 9, 13);
 }
 

@@ -11,6 +11,7 @@
 #include "Core/Model/Contact/ContactData.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
 #include "UIKit/QVRScreen.h"
+#include "utils/ChosenFontScale.h"
 
 #include "foundation/UserDefaults.h"
 #include "ui/Button.h"
@@ -196,14 +197,16 @@ CollectionViewCell *CRMClientScreeningView::cellForItem(CollectionView *collecti
     return cell;
 }
 
+// Options and group titles are as high as their texts need at the chosen
+// size (44 and 40 at the standard one).
 QSize CRMClientScreeningView::sizeForItem(CollectionView *, const IndexPath &)
 {
-    return QSize(itemWidth(QVRScreen::width()), 44);
+    return QSize(itemWidth(QVRScreen::width()), ChosenFontScale::rounded(44));
 }
 
 int CRMClientScreeningView::heightForHeaderInSection(CollectionView *, int)
 {
-    return 40;
+    return ChosenFontScale::rounded(40);
 }
 
 QWidget *CRMClientScreeningView::viewForHeaderInSection(CollectionView *, int section)

@@ -16,7 +16,7 @@
 #include "Cache/QVRMemoryCache.h"
 #include "UIKit/RichText/QVRCoreLabelString.h"
 #include "component/text/BaseTextParserHandle.h"
-#include "utils/ChangeFontLabel.h"
+#include "utils/ChosenFontScale.h"
 #include "Core/Utils/QVRTimeUtil.h"
 
 #include "foundation/Dispatch.h"
@@ -92,7 +92,7 @@ float linkHeight(const PelmoIMModel &message)
 {
     // Kept by the link's text (a discussion's link lies beside the content).
     const int box = KDTalkTableViewCell::wideContentWidth();
-    const quint64 chosen = ChangeFontLabel::currentSelectFontSize();
+    const quint64 chosen = ChosenFontScale::size();
     const QString key = QStringLiteral("link|%1|%2|%3").arg(box).arg(chosen).arg(message.urlModelText());
     QVRMemoryCache &cache = QVRCoreLabelString::shareHegihtCache();
     if (const QVariant cached = cache.objectForKey(key); cached.isValid())
@@ -188,12 +188,12 @@ QFont KDTalkTableViewCell::messageFont()
     // per turn of the event loop (a changed size applies from the next one).
     static bool fresh = false;
     if (!isMainThread())
-        return UIStyle::font(qreal(ChangeFontLabel::currentSelectFontSize()));
+        return UIStyle::font(qreal(ChosenFontScale::size()));
     if (fresh)
         return font;
     fresh = true;
     QTimer::singleShot(0, qApp, [] { fresh = false; });
-    const quint64 chosen = ChangeFontLabel::currentSelectFontSize();
+    const quint64 chosen = ChosenFontScale::size();
     if (chosen != size) {
         font = UIStyle::font(qreal(chosen));
         size = chosen;
@@ -202,11 +202,6 @@ QFont KDTalkTableViewCell::messageFont()
 }
 
 namespace {
-
-double chosenScale()
-{
-    return double(ChangeFontLabel::currentSelectFontSize()) / 16.0;
-}
 
 // The time's box: 23 points, or its line and 4 where that is more.
 int timeBoxHeight()
@@ -218,22 +213,22 @@ int timeBoxHeight()
 
 QFont KDTalkTableViewCell::timeFont()
 {
-    return UIStyle::font(12 * chosenScale());
+    return ChosenFontScale::font(12);
 }
 
 QFont KDTalkTableViewCell::senderNameFont()
 {
-    return UIStyle::font(12 * chosenScale());
+    return ChosenFontScale::font(12);
 }
 
 QFont KDTalkTableViewCell::linkTitleFont()
 {
-    return UIStyle::font(17 * chosenScale());
+    return ChosenFontScale::font(17);
 }
 
 QFont KDTalkTableViewCell::linkSummaryFont()
 {
-    return UIStyle::font(14 * chosenScale());
+    return ChosenFontScale::font(14);
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "PelmoSystemMsgTableViewCell.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "ChatCellImages.h"
 #include "KDTalkBubbleView.h"
 #include "KDTalkTableViewCell.h"
@@ -18,9 +20,21 @@
 
 namespace {
 // The time header takes 34 points with its spacing, the line 18 besides its
-// text (the backing 10 of them).
-constexpr int kTimeShare = 34;
-constexpr int kTimeBackHeight = 24;
+// text (the backing 10 of them); the header grows with the chosen size.
+int timeBackHeight()
+{
+    return ChosenFontScale::rounded(24);
+}
+
+int timeShare()
+{
+    return timeBackHeight() + 10;
+}
+
+QFont lineFont()
+{
+    return ChosenFontScale::font(12);
+}
 
 QSizeF measure(const QString &text, const QFont &font)
 {
@@ -44,11 +58,11 @@ PelmoSystemMsgTableViewCell::PelmoSystemMsgTableViewCell(const QString &reuseIde
     m_timeBackView = backing(contentView());
     m_labelBackView = backing(contentView());
     m_timeLabel = new Label(contentView());
-    m_timeLabel->setTextFont(UIStyle::font(12));
+    m_timeLabel->setTextFont(lineFont());
     m_timeLabel->setTextColor(QColor(0x66, 0x66, 0x66));
     m_timeLabel->setTextAlignment(Qt::AlignCenter);
     m_label = new Label(contentView());
-    m_label->setTextFont(UIStyle::font(12));
+    m_label->setTextFont(lineFont());
     m_label->setTextColor(QColor(0x66, 0x66, 0x66));
     m_label->setTextAlignment(Qt::AlignCenter);
     m_label->setNumberOfLines(0);
@@ -91,11 +105,11 @@ void PelmoSystemMsgTableViewCell::layoutSubviews()
     const int rowWidth = contentView()->width() > 0 ? contentView()->width() : QVRScreen::width();
     int top = 4;
     if (m_model && m_model->shouldShowTime()) {
-        const QRect time(qRound((rowWidth - m_timeWidth) / 2), 5, qCeil(m_timeWidth), kTimeBackHeight);
+        const QRect time(qRound((rowWidth - m_timeWidth) / 2), 5, qCeil(m_timeWidth), timeBackHeight());
         m_timeBackView->setGeometry(time);
         m_timeLabel->setGeometry(time);
         m_timeLabel->raise();
-        top += kTimeShare;
+        top += timeShare();
     }
     const QRect line(qRound((rowWidth - m_width) / 2), top, qCeil(m_width), qCeil(m_height));
     m_labelBackView->setGeometry(line);
@@ -104,7 +118,6 @@ void PelmoSystemMsgTableViewCell::layoutSubviews()
 
 float PelmoSystemMsgTableViewCell::calculate(const PelmoDisplayDataProtocol &record)
 {
-    static const QFont font = UIStyle::font(12);
-    const float height = float(measure(record.displayText(), font).height()) + 18;
-    return record.shouldShowTime() ? height + kTimeShare : height;
+    const float height = float(measure(record.displayText(), lineFont()).height()) + 18;
+    return record.shouldShowTime() ? height + timeShare() : height;
 }

@@ -1,5 +1,8 @@
 #include "FaceToolBoard.h"
 
+#include "utils/ChosenFontScale.h"
+#include "ui/UIStyle.h"
+
 #include "FaceToolBar.h"
 #include "FaceToolBarDelegate.h"
 #include "InputBarImages.h"
@@ -8,6 +11,7 @@
 #include "Core/Storage/UserDefaultsKeyManager.h"
 #include "foundation/UserDefaults.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -88,6 +92,19 @@ void report(FaceToolBar *bar, FaceToolBoard::Tool tool)
 
 } // namespace
 
+void FaceToolBoard::placeCaption(QWidget *caption, const Slot &slot)
+{
+    auto *label = qobject_cast<QLabel *>(caption);
+    caption->setFont(ChosenFontScale::font(12));
+    // The slot's height grows by what the line grew beyond the standard size.
+    const int growth = QFontMetrics(caption->font()).height() - QFontMetrics(UIStyle::font(12)).height();
+    const int width = qMax(slot.caption.width(), (label ? UIStyle::textWidth(caption->font(), label->text()) : 0) + 4);
+    const int height = slot.caption.height() + qMax(0, growth);
+    caption->setGeometry(slot.caption.center().x() - width / 2, slot.caption.top(), width, height);
+    if (label)
+        label->setAlignment(Qt::AlignCenter);
+}
+
 QWidget *FaceToolBoard::build(QWidget *parent, FaceToolBar *bar, unsigned from, int screenWidth)
 {
     auto *board = new QWidget(parent);
@@ -99,8 +116,6 @@ QWidget *FaceToolBoard::build(QWidget *parent, FaceToolBar *bar, unsigned from, 
     board->setPalette(palette);
 
     const QList<Item> items = tools(from, envelopeSwitchOn());
-    QFont font = board->font();
-    font.setPixelSize(12);
     QPointer<FaceToolBar> owner(bar);
     for (int i = 0; i < items.size(); ++i) {
         const Item &item = items.at(i);
@@ -116,9 +131,7 @@ QWidget *FaceToolBoard::build(QWidget *parent, FaceToolBar *bar, unsigned from, 
                 report(owner, tool);
         });
         auto *caption = new QLabel(item.caption, board);
-        caption->setGeometry(slot.caption);
-        caption->setAlignment(Qt::AlignCenter);
-        caption->setFont(font);
+        placeCaption(caption, slot);
         caption->setStyleSheet(QStringLiteral("color:#737373;background:transparent;"));
     }
     board->show();

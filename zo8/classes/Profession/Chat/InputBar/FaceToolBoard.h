@@ -30,6 +30,9 @@ public:
     static bool envelopeSwitchOn();
     // Frames of the tool at index i among the offered ones.
     static Slot slotFor(int index, int screenWidth);
+    // A caption under its tool: 12 points at the chosen size, higher as its
+    // line grows and as wide as it needs beyond its tool, centred on it.
+    static void placeCaption(QWidget *caption, const Slot &slot);
     // Builds the board as a child of parent; taps report to the bar.
     static QWidget *build(QWidget *parent, FaceToolBar *bar, unsigned from, int screenWidth);
 };

@@ -39,8 +39,6 @@ ShareToolContainerView::ShareToolContainerView(ShareToolBarController *owner, bo
     const int width = QVRScreen::width();
     resize(width, kHeight);
 
-    QFont font = this->font();
-    font.setPixelSize(12);
     QPointer<ShareToolBarController> target(owner);
     int index = 0;
     for (const ContainerTool &tool : kContainerTools) {
@@ -61,9 +59,7 @@ ShareToolContainerView::ShareToolContainerView(ShareToolBarController *owner, bo
         });
         m_buttons.append(button);
         auto *caption = new QLabel(QString::fromUtf8(tool.caption), this);
-        caption->setGeometry(slot.caption);
-        caption->setAlignment(Qt::AlignCenter);
-        caption->setFont(font);
+        FaceToolBoard::placeCaption(caption, slot);
         caption->setStyleSheet(QStringLiteral("color:#737373;background:transparent;"));
     }
 }

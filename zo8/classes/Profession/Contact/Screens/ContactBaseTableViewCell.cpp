@@ -6,7 +6,7 @@
 #include "Core/Screens/PelmoImage.h"
 #include "UIKit/QVRScreen.h"
 #include "component/control/attach/AvatarImageView.h"
-#include "utils/ChangeFontLabel.h"
+#include "utils/ChosenFontScale.h"
 
 #include "ui/Button.h"
 #include "ui/ImageView.h"
@@ -66,13 +66,13 @@ namespace {
 QFont colleagueNameFont()
 {
     QFont font(QStringLiteral("Helvetica"));
-    font.setPixelSize(int(ChangeFontLabel::currentSelectFontSize()));
+    font.setPixelSize(int(ChosenFontScale::size()));
     return font;
 }
 
 QFont colleagueDetailFont()
 {
-    return UIStyle::font(12 * ContactRowSupport::chosenScale());
+    return ChosenFontScale::font(12);
 }
 
 int colleagueNameLineHeight(const QFont &font)
@@ -92,7 +92,7 @@ int ContactBaseTableViewCell::rowHeight()
     // Asked for each of thousands of rows: measured once per chosen size.
     thread_local quint64 measuredFor = 0;
     thread_local int height = 55;
-    const quint64 size = ChangeFontLabel::currentSelectFontSize();
+    const quint64 size = ChosenFontScale::size();
     if (size != measuredFor) {
         measuredFor = size;
         height = std::max(55, colleagueNameLineHeight(colleagueNameFont()) + 1

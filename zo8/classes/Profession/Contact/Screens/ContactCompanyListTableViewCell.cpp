@@ -6,7 +6,7 @@
 #include "Core/Screens/PelmoImage.h"
 #include "Core/Model/Company/CoInfoData.h"
 #include "UIKit/QVRScreen.h"
-#include "utils/ChangeFontLabel.h"
+#include "utils/ChosenFontScale.h"
 
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -23,7 +23,7 @@ namespace {
 // the chosen size as the name beside it does.
 QImage currentMark()
 {
-    const double scale = ContactRowSupport::chosenScale();
+    const double scale = ChosenFontScale::factor();
     return ContactRowSupport::tagImage(QStringLiteral("当前"), qRound(16 * scale), 7 * scale);
 }
 
@@ -62,7 +62,7 @@ void ContactCompanyListTableViewCell::configuration(const std::shared_ptr<CoInfo
         m_mark->setImage(currentMark());
     const QString name = company ? company->coName : QString();
     m_name->setText(name);
-    const int size = int(ChangeFontLabel::currentSelectFontSize());
+    const int size = int(ChosenFontScale::size());
     m_name->setTextFont(UIStyle::font(size));
     QFont font(QStringLiteral("Helvetica"));
     font.setPixelSize(size);

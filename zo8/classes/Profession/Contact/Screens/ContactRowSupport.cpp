@@ -6,7 +6,7 @@
 
 #include "Foundation/NSStrUtil.h"
 #include "Image/CacheImageView.h"
-#include "utils/ChangeFontLabel.h"
+#include "utils/ChosenFontScale.h"
 
 #include "ui/Button.h"
 #include "ui/ImageView.h"
@@ -141,11 +141,6 @@ QImage tagImage(const QString &text, int width, qreal fontSize)
     return image;
 }
 
-double chosenScale()
-{
-    return double(ChangeFontLabel::currentSelectFontSize()) / 16.0;
-}
-
 void showThumbnail(ImageView *view, const QString &address, const QImage &placeholder)
 {
     if (!view)
@@ -258,7 +253,7 @@ TableViewCell *makeEntryCell(const QString &identifier, const QString &title, co
     }
     cell->imageView()->setImage(icon);
     cell->textLabel()->setText(title);
-    cell->textLabel()->setTextFont(UIStyle::font(16 * chosenScale()));
+    cell->textLabel()->setTextFont(ChosenFontScale::font(16));
     cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
     return cell;
 }
@@ -280,7 +275,7 @@ QPoint badgeOrigin(const TableViewCell *cell, int rowHeight)
 
 void showEntryTitle(TableViewCell *cell, int rowHeight)
 {
-    cell->textLabel()->setTextFont(UIStyle::font(16 * chosenScale()));
+    cell->textLabel()->setTextFont(ChosenFontScale::font(16));
     if (auto *badge = cell->contentView()->findChild<BadgeView *>(QString(), Qt::FindDirectChildrenOnly))
         badge->move(badgeOrigin(cell, rowHeight));
 }

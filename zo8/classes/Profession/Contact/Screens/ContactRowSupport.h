@@ -34,8 +34,6 @@ void showThumbnail(ImageView *view, const QString &address, const QImage &placeh
 // A small orange tag with white text (points wide, 10 high for a 7-point
 // text and higher in proportion), drawn at twice the resolution.
 QImage tagImage(const QString &text, int width, qreal fontSize);
-// The member's chosen size over the standard 16.
-double chosenScale();
 
 }  // namespace ContactRowSupport
 

@@ -1,5 +1,7 @@
 #include "FileAuthMemberListCell.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "Profession/Contact/Screens/ContactRowSupport.h"
 #include "Profession/Public/PublicImages.h"
 
@@ -18,12 +20,12 @@ namespace {
 
 QFont memberNameFont()
 {
-    return UIStyle::font(16 * ContactRowSupport::chosenScale());
+    return ChosenFontScale::font(16);
 }
 
 QFont memberDetailFont()
 {
-    return UIStyle::font(12 * ContactRowSupport::chosenScale());
+    return ChosenFontScale::font(12);
 }
 
 // 22 and 18 points at the standard size, or what the chosen size needs.

@@ -1,5 +1,7 @@
 #include "FriendListTableViewCell.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "ContactRowSupport.h"
 
 #include "Core/Model/Contact/ContactData.h"
@@ -19,7 +21,7 @@ FriendListTableViewCell::FriendListTableViewCell(const QString &reuseIdentifier,
 {
     m_logo->setObjectName(QStringLiteral("mlogo"));
     m_name->setObjectName(QStringLiteral("name"));
-    m_name->setTextFont(UIStyle::font(16 * ContactRowSupport::chosenScale()));
+    m_name->setTextFont(ChosenFontScale::font(16));
     m_btnSelect->hide();
     // The circle only shows the state: a tap on it is a tap on the row.
     m_btnSelect->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -30,7 +32,7 @@ void FriendListTableViewCell::configuration(const std::shared_ptr<ContactData> &
     ContactRowSupport::showThumbnail(m_logo, person ? person->mLogoValue() : QString(), AvatarImageView::placeholder());
     m_name->setText(person ? person->displayName() : QString());
     // A kept row takes a size chosen since it was made.
-    m_name->setTextFont(UIStyle::font(16 * ContactRowSupport::chosenScale()));
+    m_name->setTextFont(ChosenFontScale::font(16));
 }
 
 float FriendListTableViewCell::calculate(const std::shared_ptr<ContactData> &person)

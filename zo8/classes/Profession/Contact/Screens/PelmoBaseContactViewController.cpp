@@ -1,5 +1,7 @@
 #include "PelmoBaseContactViewController.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "ContactBaseTableViewCell.h"
 
 #include "Core/Hub/PelmoMainModuleProtocol.h"
@@ -114,7 +116,8 @@ QString PelmoBaseContactViewController::titleForHeaderInSection(TableView *table
 
 int PelmoBaseContactViewController::heightForHeaderInSection(TableView *tableView, int section)
 {
-    return titleForHeaderInSection(tableView, section).isEmpty() ? 0 : kHeaderHeight;
+    // The letter's line grows with the chosen size, and the header with it.
+    return titleForHeaderInSection(tableView, section).isEmpty() ? 0 : ChosenFontScale::grown(kHeaderHeight, 14);
 }
 
 QWidget *PelmoBaseContactViewController::makeHeader(const QString &title, int labelY, int labelWidth, int fontSize)
@@ -127,9 +130,9 @@ QWidget *PelmoBaseContactViewController::makeHeader(const QString &title, int la
     header->setPalette(palette);
     auto *label = new Label(header);
     label->setObjectName(QString::number(kHeaderLabelTag));
-    label->setGeometry(10, labelY, labelWidth, 22);
+    label->setGeometry(10, labelY, ChosenFontScale::rounded(labelWidth), ChosenFontScale::grown(22, fontSize));
     label->setTextColor(QColor(0x8E8E93));
-    label->setTextFont(UIStyle::font(fontSize));
+    label->setTextFont(ChosenFontScale::font(fontSize));
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setText(title);
     return header;

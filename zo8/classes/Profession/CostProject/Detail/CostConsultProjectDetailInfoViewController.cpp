@@ -9,6 +9,7 @@
 #include "Core/Utils/QVRTimeUtil.h"
 #include "Foundation/NSStrUtil.h"
 #include "utils/ChangeFontLabel.h"
+#include "utils/ChosenFontScale.h"
 
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -251,7 +252,7 @@ int CostConsultProjectDetailInfoViewController::heightForRow(TableView *, const 
         return 44;
     // Measured at 15 points and at most 100 high at the standard size; both
     // grow with the chosen size.
-    const double scale = double(ChangeFontLabel::currentSelectFontSize()) / 16.0;
+    const double scale = ChosenFontScale::factor();
     const QFontMetrics metrics(UIStyle::font(15 * scale));
     const int measured = metrics.boundingRect(QRect(0, 0, kValueWidth, 100000), Qt::TextWordWrap, text).height();
     // One line keeps the plain row, whatever this font's line height.
@@ -288,7 +289,7 @@ TableViewCell *CostConsultProjectDetailInfoViewController::cellForRow(TableView 
         if (lines) {
             lines->setVisible(tall);
             if (tall) {
-                const QFont font = UIStyle::font(15 * double(ChangeFontLabel::currentSelectFontSize()) / 16.0);
+                const QFont font = ChosenFontScale::font(15);
                 const int high = height - 25;
                 lines->setTextFont(font);
                 lines->setNumberOfLines(std::max(1, (high + 2) / QFontMetrics(font).lineSpacing()));

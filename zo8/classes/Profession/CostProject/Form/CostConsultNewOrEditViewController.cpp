@@ -21,6 +21,7 @@
 #include "UIKit/DialogUtil.h"
 #include "component/control/DateInputTableViewCell.h"
 #include "utils/ChangeFontLabel.h"
+#include "utils/ChosenFontScale.h"
 
 #include "foundation/Log.h"
 #include "ui/Button.h"
@@ -95,7 +96,7 @@ const QStringList &costSectionTitles()
 // The member's chosen size over the standard 16.
 double costFormScale()
 {
-    return double(ChangeFontLabel::currentSelectFontSize()) / 16.0;
+    return ChosenFontScale::factor();
 }
 
 QFont costHeaderFont()

@@ -1,5 +1,7 @@
 #include "CostConsultPickers.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "Profession/CostProject/Model/CostConsultProjectData.h"
 
 #include "Core/Screens/UIViewControllerPelmo.h"
@@ -72,7 +74,7 @@ QWidget *CostConsultOptionPickerViewController::viewForHeaderInSection(TableView
     auto *label = new Label(header);
     label->setObjectName(QStringLiteral("sectionTitle"));
     label->setGeometry(10, 0, 200, 25);
-    QFont font = UIStyle::font(15);
+    QFont font = ChosenFontScale::font(15);
     font.setBold(true);
     label->setTextFont(font);
     label->setText(m_sectionTitles.value(section));

@@ -1,5 +1,7 @@
 #include "DiscussEditViewController.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "DiscussMembersEditTableViewCell.h"
 #include "DiscussScreenSupport.h"
 
@@ -88,16 +90,16 @@ public:
             value->setTextColor(QColor(0x88, 0x88, 0x88));
             if (identifier == QLatin1String("cellRemark")) {
                 value->setNumberOfLines(3);
-                value->setTextFont(UIStyle::font(14));
+                value->setTextFont(ChosenFontScale::font(14));
             }
         }
         if (identifier == QLatin1String("cellAddManPrompt") || identifier == QLatin1String("cellSuoshu")) {
             textLabel()->setTextColor(QColor(0x99, 0x99, 0x99));
-            textLabel()->setTextFont(UIStyle::font(12));
+            textLabel()->setTextFont(ChosenFontScale::font(12));
             setSelectionStyle(SelectionStyle::None);
             setBackgroundColor(Qt::transparent);
             if (value) {
-                value->setTextFont(UIStyle::font(12));
+                value->setTextFont(ChosenFontScale::font(12));
                 value->setTextColor(QColor(0x99, 0x99, 0x99));
             }
         }
@@ -111,14 +113,15 @@ public:
             button->setGeometry(15, 6, area.width() - 30, area.height() - 12);
         if (!value)
             return;
+        const int titleHeight = ChosenFontScale::grown(22, 17);
         if (reuseIdentifier() == QLatin1String("cellRemark"))
-            value->setGeometry(15, 30, area.width() - 30, area.height() - 34);
+            value->setGeometry(15, 8 + titleHeight, area.width() - 30, area.height() - 12 - titleHeight);
         else if (reuseIdentifier() == QLatin1String("cellSuoshu"))
             value->setGeometry(15, 0, area.width() - 30, area.height());
         else
             value->setGeometry(110, 0, area.width() - 120, area.height());
         if (reuseIdentifier() == QLatin1String("cellRemark"))
-            textLabel()->setGeometry(15, 6, 200, 22);
+            textLabel()->setGeometry(15, 6, 200, titleHeight);
         value->setTextAlignment(reuseIdentifier() == QLatin1String("cellTitle")
                                         || reuseIdentifier() == QLatin1String("cellName")
                                     ? Qt::AlignRight | Qt::AlignVCenter
@@ -437,19 +440,20 @@ int DiscussEditViewController::heightForRow(TableView *, const IndexPath &indexP
     if (indexPath.section == 0)
         return DiscussMembersEditTableViewCell::calculate(m_collectionViewDataSource.get());
     const QString identifier = identifiersOf(indexPath.section).value(indexPath.row);
+    // Rows grow with their texts at the chosen size.
     if (indexPath.section == 5)
-        return 55;
+        return ChosenFontScale::grown(55, 17);
     if (identifier == QLatin1String("cellAddManPrompt") || identifier == QLatin1String("cellSuoshu"))
-        return 25;
+        return ChosenFontScale::grown(25, 12);
     if (identifier == QLatin1String("cellRemark")) {
         const QString memo = m_discuss ? m_discuss->content : QString();
         if (memo.isEmpty())
-            return 44;
-        const auto size = QVRCoreLabelString::calculateSize(memo, UIStyle::font(14), 277 + (QVRScreen::width() - 320), 3,
+            return ChosenFontScale::grown(44, 17);
+        const auto size = QVRCoreLabelString::calculateSize(memo, ChosenFontScale::font(14), 277 + (QVRScreen::width() - 320), 3,
                                                             BaseTextParserHandle::shareHandle(), QVariant());
-        return 38 + (size ? qCeil(size->height) : 0);
+        return ChosenFontScale::grown(38, 17) + (size ? qCeil(size->height) : 0);
     }
-    return 45;
+    return ChosenFontScale::grown(45, 17);
 }
 
 void DiscussEditViewController::pushScreen(const QString &identifier, const std::function<void(ViewController *)> &prepare)

@@ -1,5 +1,7 @@
 #include "DiscussMemberListTableViewCell.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "Core/Model/Contact/ContactData.h"
 #include "Profession/Contact/Screens/ContactRowSupport.h"
 #include "Profession/Discuss/Model/DiscussData.h"
@@ -31,7 +33,7 @@ void DiscussMemberListTableViewCell::configuration(const std::shared_ptr<Contact
     if (!contact)
         return;
     // In the chosen size, a size chosen since the row was made too.
-    const double scale = ContactRowSupport::chosenScale();
+    const double scale = ChosenFontScale::factor();
     m_name->setTextFont(UIStyle::font(17 * scale));
     m_manager->setTextFont(UIStyle::font(11 * scale));
     ContactRowSupport::showThumbnail(m_mlogo, contact->mLogoValue(), publicImage(QStringLiteral("people")));

@@ -10,7 +10,7 @@
 
 #include "ui/Label.h"
 #include "ui/Switch.h"
-#include "utils/ChangeFontLabel.h"
+#include "utils/ChosenFontScale.h"
 
 #include "ui/UIStyle.h"
 
@@ -20,7 +20,7 @@ namespace {
 
 QFont authRowFont(double points)
 {
-    return UIStyle::font(points * double(ChangeFontLabel::currentSelectFontSize()) / 16.0);
+    return ChosenFontScale::font(points);
 }
 
 // The title's and the names' lines: 23 and 21 points in the standard row,

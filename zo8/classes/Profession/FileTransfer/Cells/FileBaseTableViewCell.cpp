@@ -3,7 +3,7 @@
 #include "FileEditDelegate.h"
 
 #include "Core/Screens/PelmoTableViewCellDelegate.h"
-#include "utils/ChangeFontLabel.h"
+#include "utils/ChosenFontScale.h"
 
 #include "ui/Label.h"
 #include "ui/UIStyle.h"
@@ -14,7 +14,7 @@ namespace {
 
 QFont fileRowFont(double points)
 {
-    return UIStyle::font(points * double(ChangeFontLabel::currentSelectFontSize()) / 16.0);
+    return ChosenFontScale::font(points);
 }
 
 // The two lines' heights: the standard row's 22 and 18 points, or what the

@@ -1,5 +1,7 @@
 #include "FriendLabelDetailAndEditViewController.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "Profession/Contact/ContactModule.h"
 #include "Profession/Contact/Model/FriendContactData.h"
 #include "Profession/Contact/Picker/ContactCollectionViewDataSource.h"
@@ -416,7 +418,7 @@ QWidget *FriendLabelDetailAndEditViewController::viewForHeaderInSection(TableVie
     auto *title = new Label(header);
     title->setText(section == 0 ? QStringLiteral("标签名称") : QStringLiteral("标签成员"));
     QFont font;
-    font.setPixelSize(14);
+    font.setPixelSize(ChosenFontScale::rounded(14));
     title->setTextFont(font);
     title->setTextColor(QColor(0x909095));
     title->setGeometry(15, 0, 200, section == 0 ? 40 : 30);

@@ -1,5 +1,7 @@
 #include "FriendSelectLabelsViewController.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "Profession/Friend/FriendRequests.h"
 #include "component/control/__LabelEditTextField.h"
 
@@ -91,7 +93,7 @@ void FriendSelectLabelsViewController::viewDidLoad()
         cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
         cell->textLabel()->setText(QStringLiteral("所有标签"));
         QFont font;
-        font.setPixelSize(13);
+        font.setPixelSize(ChosenFontScale::rounded(13));
         cell->textLabel()->setTextFont(font);
         cell->textLabel()->setTextColor(QColor(0x909095));
         return cell;
@@ -338,7 +340,7 @@ QWidget *FriendSelectLabelsViewController::viewForHeaderInSection(TableView *, i
     auto *title = new Label(header);
     title->setText(QStringLiteral("已选标签"));
     QFont font;
-    font.setPixelSize(13);
+    font.setPixelSize(ChosenFontScale::rounded(13));
     title->setTextFont(font);
     title->setTextColor(QColor(0x909095));
     title->setGeometry(15, 0, 200, 40);

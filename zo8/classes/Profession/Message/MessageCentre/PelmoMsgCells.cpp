@@ -1,7 +1,8 @@
 #include "PelmoMsgCells.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "Core/Hub/PelmoMainModuleProtocol.h"
-#include "Core/MainTab/PelmoTabBadges.h"
 #include "Core/Model/WorkProgressData.h"
 #include "Core/Screens/PelmoImage.h"
 #include "Image/CacheImageView.h"
@@ -55,7 +56,7 @@ QVariant filesOf(const Shown &shown)
 
 QFont textFont()
 {
-    return UIStyle::font(14.0 * double(PelmoTabBadges::currentFontSize()) / 16.0);
+    return ChosenFontScale::font(14.0);
 }
 
 void loadByKey(ImageView *view, const QString &key)
@@ -108,7 +109,7 @@ Label *makeLabel(QWidget *parent, const char *name, int size, const QColor &colo
 {
     auto *label = new Label(parent);
     label->setObjectName(QString::fromLatin1(name));
-    label->setTextFont(UIStyle::font(size));
+    label->setTextFont(ChosenFontScale::font(size));
     label->setTextColor(color);
     return label;
 }

@@ -1,7 +1,8 @@
 #include "PelmoMsgGroupCells.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "Core/Hub/PelmoMainModuleProtocol.h"
-#include "Core/MainTab/PelmoTabBadges.h"
 #include "Core/Screens/PelmoImage.h"
 #include "Database/datastorage/db/QVRDBMapper.h"
 #include "Foundation/QVRJsonModel.h"
@@ -175,7 +176,7 @@ PelmoBaseMsgGroupTableViewCell::PelmoBaseMsgGroupTableViewCell(const QString &re
 
 double PelmoBaseMsgGroupTableViewCell::fontScale()
 {
-    return double(PelmoTabBadges::currentFontSize()) / 16.0;
+    return ChosenFontScale::factor();
 }
 
 double PelmoBaseMsgGroupTableViewCell::calculate(const Model &)

@@ -1,5 +1,7 @@
 #include "NoticeReadedStatisticsViewController.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/PelmoResponseModel.h"
@@ -30,7 +32,7 @@ NoticeReadedStatisticsViewController::NoticeReadedStatisticsViewController(QWidg
         m_rows[i]->textLabel()->setText(titles[i]);
         counts[i] = new Label(m_rows[i]->contentView());
         counts[i]->setText(QStringLiteral("0人"));
-        counts[i]->setTextFont(UIStyle::font(15));
+        counts[i]->setTextFont(ChosenFontScale::font(15));
         counts[i]->setTextColor(QColor(0x99, 0x99, 0x99));
         counts[i]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }

@@ -1,5 +1,7 @@
 #include "NoticeReleaseViewController.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "NoticeTypeViewController.h"
 
 #include "Profession/Contact/Picker/ContactPickerTools.h"
@@ -59,11 +61,11 @@ Button *formRow(QWidget *parent, const QString &title, Label **value)
     row->setBackgroundColor(Qt::white);
     auto *name = new Label(row);
     name->setText(title);
-    name->setTextFont(UIStyle::font(15));
+    name->setTextFont(ChosenFontScale::font(15));
     name->setGeometry(10, 0, 90, kRowHeight);
     name->setAttribute(Qt::WA_TransparentForMouseEvents);
     *value = new Label(row);
-    (*value)->setTextFont(UIStyle::font(14));
+    (*value)->setTextFont(ChosenFontScale::font(14));
     (*value)->setTextColor(QColor(0x66, 0x66, 0x66));
     (*value)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     (*value)->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -136,12 +138,12 @@ void NoticeReleaseViewController::viewDidLoad()
     m_placeholder = new Label(m_textView->viewport());
     m_placeholder->setText(QStringLiteral("请输入公告内容"));
     m_placeholder->setTextColor(QColor(0xBB, 0xBB, 0xBB));
-    m_placeholder->setTextFont(UIStyle::font(14));
+    m_placeholder->setTextFont(ChosenFontScale::font(14));
     m_placeholder->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_label = new Label(form);
     m_label->setObjectName(QStringLiteral("label"));
     m_label->setTextColor(QColor(0x99, 0x99, 0x99));
-    m_label->setTextFont(UIStyle::font(12));
+    m_label->setTextFont(ChosenFontScale::font(12));
     m_label->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     connect(m_textView, &QPlainTextEdit::textChanged, this, [self] {
         if (self)

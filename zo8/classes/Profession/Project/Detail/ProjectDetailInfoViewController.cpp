@@ -1,5 +1,7 @@
 #include "ProjectDetailInfoViewController.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "ProjectDetailViewController.h"
 
 #include "Profession/Message/PelmoMsgReceiveModule.h"
@@ -10,7 +12,6 @@
 #include "Profession/Task/Lists/TaskListRequests.h"
 
 #include "Core/Hub/PelmoMainModule.h"
-#include "Core/MainTab/PelmoTabBadges.h"
 #include "Core/Model/Contact/ContactData.h"
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/ControllerManager.h"
@@ -173,7 +174,7 @@ QString ProjectDetailInfoViewController::identifierAt(const IndexPath &indexPath
 int ProjectDetailInfoViewController::measuredHeight(const QString &text, int width) const
 {
     QFont font;
-    font.setPixelSize(qMax(1, int(double(PelmoTabBadges::currentFontSize()) / 16.0 * 15.0)));
+    font.setPixelSize(qMax(1, int(ChosenFontScale::factor() * 15.0)));
     const QFontMetrics metrics(font);
     const int lines = qMin(3, qMax(1, metrics.boundingRect(QRect(0, 0, qMax(1, width), 10000), Qt::TextWordWrap, text).height()
                                           / qMax(1, metrics.lineSpacing())));

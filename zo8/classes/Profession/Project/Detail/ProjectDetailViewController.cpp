@@ -1,5 +1,7 @@
 #include "ProjectDetailViewController.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "ProjectDetailTab.h"
 
 #include "Profession/Message/Model/PelmoMsgReceivedModel.h"
@@ -140,11 +142,11 @@ void ProjectDetailViewController::build()
     m_name = new Label(head);
     m_name->setObjectName(QStringLiteral("name"));
     m_name->setWordWrap(true);
-    m_name->setTextFont(UIStyle::font(15));
+    m_name->setTextFont(ChosenFontScale::font(15));
     texts->addWidget(m_name);
     m_time = new Label(head);
     m_time->setObjectName(QStringLiteral("time"));
-    m_time->setTextFont(UIStyle::font(13));
+    m_time->setTextFont(ChosenFontScale::font(13));
     texts->addWidget(m_time);
     headRow->addLayout(texts, 1);
     page->addWidget(head);
@@ -164,7 +166,7 @@ void ProjectDetailViewController::build()
         auto *button = new Button(QString::fromUtf8(tabs[i].title), bar);
         button->setObjectName(QLatin1String(tabs[i].name));
         button->setTitleColor(Qt::black);
-        button->setTitleFont(UIStyle::font(14));
+        button->setTitleFont(ChosenFontScale::font(14));
         button->setAction([self, i] {
             if (self)
                 self->selectTab(Tab(i));

@@ -1,5 +1,7 @@
 #include "ProjectDeletedTableViewCell.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "Profession/Task/Lists/TaskListRequests.h"
 
 #include "Core/Model/Contact/ContactData.h"
@@ -17,9 +19,9 @@ ProjectDeletedTableViewCell::ProjectDeletedTableViewCell(QWidget *parent)
     m_name->setObjectName(QStringLiteral("name"));
     m_time->setObjectName(QStringLiteral("time"));
     QFont font;
-    font.setPixelSize(15);
+    font.setPixelSize(ChosenFontScale::rounded(15));
     m_name->setTextFont(font);
-    font.setPixelSize(12);
+    font.setPixelSize(ChosenFontScale::rounded(12));
     m_time->setTextFont(font);
     m_time->setTextColor(QColor(0x99, 0x99, 0x99));
     QPointer<ProjectDeletedTableViewCell> self(this);
@@ -60,6 +62,12 @@ void ProjectDeletedTableViewCell::layoutSubviews()
 {
     QVRCustomSeparatorCell::layoutSubviews();
     const int w = contentView()->width();
-    m_name->setGeometry(15, 8, qMax(0, w - 30), 22);
-    m_time->setGeometry(15, 31, qMax(0, w - 30), 16);
+    const int name = ChosenFontScale::rounded(22);
+    m_name->setGeometry(15, 8, qMax(0, w - 30), name);
+    m_time->setGeometry(15, 9 + name, qMax(0, w - 30), ChosenFontScale::rounded(16));
+}
+
+int ProjectDeletedTableViewCell::calculate(const ProjectDataPtr &)
+{
+    return ChosenFontScale::rounded(kHeight);
 }

@@ -29,7 +29,8 @@ public:
     void setContainerViewController(ViewController *screen) { m_containerViewController = screen; }
 
     void configuration(const ProjectDataPtr &project);
-    static int calculate(const ProjectDataPtr &) { return kHeight; }
+    // kHeight at the chosen text size: the row grows with its texts.
+    static int calculate(const ProjectDataPtr &);
     static QStringList rightButtonTitles() { return {QStringLiteral("恢复")}; }
     QList<TableViewRowAction> rightUtilityButtons() const { return m_rightButtons; }
     void didTriggerRightUtilityButton(int index);

@@ -1,8 +1,9 @@
 #include "ProjectListTableViewCell.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "Profession/Task/Lists/TaskListRequests.h"
 
-#include "Core/MainTab/PelmoTabBadges.h"
 #include "Core/Model/Contact/ContactData.h"
 #include "Core/Screens/PelmoImage.h"
 #include "Core/Screens/PelmoTableViewCellDelegate.h"
@@ -22,7 +23,7 @@ ProjectListTableViewCell::ProjectListTableViewCell(QWidget *parent)
     m_name->setObjectName(QStringLiteral("name"));
     m_time->setObjectName(QStringLiteral("time"));
     // The texts grow with the chosen size, as the row does.
-    const double scale = double(PelmoTabBadges::currentFontSize()) / 16.0;
+    const double scale = ChosenFontScale::factor();
     QFont font;
     font.setPixelSize(qRound(15 * scale));
     m_name->setTextFont(font);
@@ -40,7 +41,7 @@ ProjectListTableViewCell::~ProjectListTableViewCell() = default;
 
 int ProjectListTableViewCell::calculate(const ProjectDataPtr &)
 {
-    return qRound(double(PelmoTabBadges::currentFontSize()) / 16.0 * 55.0);
+    return qRound(ChosenFontScale::factor() * 55.0);
 }
 
 void ProjectListTableViewCell::configuration(const ProjectDataPtr &project)

@@ -1,5 +1,7 @@
 #include "ProjectSelectViewController.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "Profession/Task/Lists/TaskListRequests.h"
 #include "Profession/Task/Lists/TaskRowOperations.h"
 
@@ -38,9 +40,9 @@ public:
         m_content->setObjectName(QStringLiteral("content"));
         m_content->setTextColor(QColor(0x99, 0x99, 0x99));
         QFont font;
-        font.setPixelSize(15);
+        font.setPixelSize(ChosenFontScale::rounded(15));
         m_title->setTextFont(font);
-        font.setPixelSize(13);
+        font.setPixelSize(ChosenFontScale::rounded(13));
         m_content->setTextFont(font);
     }
     void configuration(const ProjectDataPtr &project, ViewController *screen)

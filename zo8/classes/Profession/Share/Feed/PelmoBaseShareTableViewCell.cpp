@@ -1,5 +1,7 @@
 #include "PelmoBaseShareTableViewCell.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "PelmoShareCellDelegate.h"
 #include "PelmoShareFeedMetrics.h"
 #include "PelmoShareLinkBox.h"
@@ -409,7 +411,10 @@ void PelmoBaseShareTableViewCell::layoutSubviews()
     const int screenWidth = QVRScreen::width();
     const int width = int(contentWidth());
     m_mLogo->setGeometry(10, 10, 40, 40);
-    m_title->setGeometry(kPostLeft, 8, width - 24, 22);
+    // The name's line grows with the chosen size: its box grows upwards
+    // into the margin so that the text below keeps its place.
+    const int titleHeight = ChosenFontScale::grown(22, 15);
+    m_title->setGeometry(kPostLeft, qMax(0, 8 - (titleHeight - 22)), width - 24, titleHeight);
     m_lockView->setGeometry(kPostLeft + width - 18, 11, 16, 16);
     layoutBody();
 

@@ -1,5 +1,7 @@
 #include "PelmoShareAlbumTableViewCell.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "PelmoShareFeedMetrics.h"
 #include "PelmoShareLinkBox.h"
 
@@ -37,7 +39,7 @@ using TextSize = PelmoShareAlbumTableViewCell::TextSize;
 
 double albumScale(TextSize size)
 {
-    return size == TextSize::Chosen ? PelmoShareFeedMetrics::fontSize() / 16.0 : 1.0;
+    return size == TextSize::Chosen ? ChosenFontScale::factor() : 1.0;
 }
 
 int albumLeft(TextSize size)

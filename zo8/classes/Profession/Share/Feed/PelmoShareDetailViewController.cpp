@@ -1,5 +1,7 @@
 #include "PelmoShareDetailViewController.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "PelmoShareDetailCells.h"
 #include "PelmoShareFeedMetrics.h"
 
@@ -125,7 +127,7 @@ int PelmoShareDetailViewController::heightForRow(TableView *, const IndexPath &i
         const auto entry = post->replys().value(indexPath.row);
         return entry ? qCeil(entryHeight(entry)) : 0;
     }
-    return qRound(30.0 * PelmoShareFeedMetrics::fontSize() / 16.0);
+    return qRound(30.0 * ChosenFontScale::factor());
 }
 
 void PelmoShareDetailViewController::didSelectRow(TableView *table, const IndexPath &indexPath)

@@ -4,7 +4,7 @@
 #include "Profession/Chat/Cells/ChatCellImages.h"
 #include "Profession/Public/PublicImages.h"
 #include "UIKit/QVRScreen.h"
-#include "utils/ChangeFontLabel.h"
+#include "utils/ChosenFontScale.h"
 
 #include "ui/ImageView.h"
 #include "ui/UIStyle.h"
@@ -14,7 +14,7 @@
 
 double PelmoShareFeedMetrics::fontSize()
 {
-    return double(ChangeFontLabel::currentSelectFontSize());
+    return double(ChosenFontScale::size());
 }
 
 QFont PelmoShareFeedMetrics::font(double designed)

@@ -1,9 +1,10 @@
 #include "AttendSignInRecordCell.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "Profession/SignIn/Model/SignInData.h"
 
 #include "Core/Hub/PelmoMainModule.h"
-#include "Core/MainTab/PelmoTabBadges.h"
 #include "Core/Model/Contact/ContactData.h"
 #include "Core/Screens/PelmoTableViewCellDelegate.h"
 #include "Core/Utils/QVRTimeUtil.h"
@@ -86,7 +87,7 @@ double noteHeight(const SignInData &record)
 
 double scale()
 {
-    return double(PelmoTabBadges::currentFontSize()) / 16.0;
+    return ChosenFontScale::factor();
 }
 
 QFont nameFont() { return UIStyle::font(15 * scale()); }
@@ -160,7 +161,7 @@ void AttendSignInRecordCell::forgetNoteHeights()
 
 double AttendSignInRecordCell::noteFontSize()
 {
-    return 15.0 * double(PelmoTabBadges::currentFontSize()) / 16.0;
+    return 15.0 * ChosenFontScale::factor();
 }
 
 void AttendSignInRecordCell::setController(ViewController *controller)

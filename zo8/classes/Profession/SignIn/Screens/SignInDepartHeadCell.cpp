@@ -1,6 +1,7 @@
 #include "SignInDepartHeadCell.h"
 
-#include "Core/MainTab/PelmoTabBadges.h"
+#include "utils/ChosenFontScale.h"
+
 
 #include "ui/Label.h"
 #include "ui/UIStyle.h"
@@ -12,7 +13,7 @@ SignInDepartHeadCell::SignInDepartHeadCell(QWidget *parent)
 {
     m_departLabel->setObjectName(QStringLiteral("departLabel"));
     // The texts grow with the chosen size, inside the row's 75 points.
-    const double scale = double(PelmoTabBadges::currentFontSize()) / 16.0;
+    const double scale = ChosenFontScale::factor();
     m_departLabel->setTextFont(UIStyle::font(16 * scale));
     m_departLabel->setText(QStringLiteral("全体员工"));
     m_detialLabel->setObjectName(QStringLiteral("detialLabel"));

@@ -1,8 +1,9 @@
 #include "SignInDraftTableViewCell.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "Profession/SignIn/Model/SignInDraftData.h"
 
-#include "Core/MainTab/PelmoTabBadges.h"
 #include "Core/Utils/QVRTimeUtil.h"
 #include "ui/Label.h"
 #include "ui/UIStyle.h"
@@ -14,7 +15,7 @@ namespace {
 // The row's texts grow with the chosen size.
 QFont draftFont(int standard)
 {
-    return UIStyle::font(standard * double(PelmoTabBadges::currentFontSize()) / 16.0);
+    return ChosenFontScale::font(standard);
 }
 
 int addrHeight()

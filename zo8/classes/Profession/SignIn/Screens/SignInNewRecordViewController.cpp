@@ -1,6 +1,7 @@
 #include "SignInNewRecordViewController.h"
 
 #include "utils/ChangeFontLabel.h"
+#include "utils/ChosenFontScale.h"
 
 #include "Profession/SignIn/Model/SignInDraftData.h"
 #include "Profession/SignIn/Model/SignInStorageKeyModel.h"
@@ -95,7 +96,7 @@ void SignInNewRecordViewController::buildCells()
     m_bottomLable->setFixedHeight(qMax(30, m_bottomLable->fontMetrics().height()));
     QFont note = m_textView->font();
     const double points = note.pixelSize() > 0 ? note.pixelSize() : note.pointSizeF();
-    note.setPixelSize(qMax(1, qRound(points * double(ChangeFontLabel::currentSelectFontSize()) / 16.0)));
+    note.setPixelSize(qMax(1, qRound(points * ChosenFontScale::factor())));
     m_textView->setFont(note);
 }
 

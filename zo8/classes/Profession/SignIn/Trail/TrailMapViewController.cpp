@@ -1,5 +1,7 @@
 #include "TrailMapViewController.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "TrailCells.h"
 #include "TrailData.h"
 
@@ -84,7 +86,7 @@ QPixmap trailNode(const QColor &fill, const QString &text)
     painter.setBrush(fill);
     painter.drawPath(pin.simplified());
     painter.setPen(Qt::white);
-    painter.setFont(UIStyle::font(13));
+    painter.setFont(ChosenFontScale::font(13));
     painter.drawText(QRectF(1, 1, 26, 26), Qt::AlignCenter, text);
     return QPixmap::fromImage(image);
 }
@@ -159,7 +161,7 @@ void TrailMapViewController::viewDidLoad()
     const auto makeButton = [this, self](QWidget *bar, const QString &title, int tag) {
         auto *button = new Button(title, bar);
         button->setObjectName(QStringLiteral("trailBtn%1").arg(tag));
-        button->setTitleFont(UIStyle::font(14));
+        button->setTitleFont(ChosenFontScale::font(14));
         button->setTitleColor(QColor(0x59, 0x59, 0x59));
         button->setTitleColor(QColor(0x18, 0x9A, 0xEC), Button::Selected);
         button->setAction([self, tag] {
@@ -174,7 +176,7 @@ void TrailMapViewController::viewDidLoad()
     m_btn2 = makeButton(m_bottomBar, QStringLiteral("地图"), 102);
     m_trailTimeAndDistance = new Button(m_topBar);
     m_trailTimeAndDistance->setObjectName(QStringLiteral("trailTimeAndDistance"));
-    m_trailTimeAndDistance->setTitleFont(UIStyle::font(13));
+    m_trailTimeAndDistance->setTitleFont(ChosenFontScale::font(13));
     m_trailTimeAndDistance->setTitleColor(QColor(0x38, 0x38, 0x38));
     m_trailTimeAndDistance->setAction([self] {
         if (self)
@@ -182,7 +184,7 @@ void TrailMapViewController::viewDidLoad()
     });
     m_deptBtn = new Button(m_bottomBar);
     m_deptBtn->setObjectName(QStringLiteral("deptBtn"));
-    m_deptBtn->setTitleFont(UIStyle::font(14));
+    m_deptBtn->setTitleFont(ChosenFontScale::font(14));
     m_deptBtn->setTitleColor(QColor(0x18, 0x9A, 0xEC));
     m_deptBtn->setAction([self] {
         if (self)

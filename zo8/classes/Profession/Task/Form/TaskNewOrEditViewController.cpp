@@ -1,5 +1,7 @@
 #include "TaskNewOrEditViewController.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "TaskFieldScreens.h"
 
 #include "Profession/FileTransfer/Model/FileUploadRequest.h"
@@ -197,7 +199,7 @@ void TaskNewOrEditViewController::build()
     m_textName = new TextView(m_backView);
     m_textName->setObjectName(QStringLiteral("textName"));
     m_textName->setPlaceholder(QStringLiteral("输入任务描述"));
-    m_textName->setTextFont(UIStyle::font(15));
+    m_textName->setTextFont(ChosenFontScale::font(15));
     m_textName->setFrameShape(QFrame::NoFrame);
 
     m_addFileControl = new QVRAddFileSubView(m_backView);
@@ -228,7 +230,7 @@ void TaskNewOrEditViewController::build()
         row->addWidget(button);
         if (caption) {
             *caption = new Label(m_buttonRow);
-            (*caption)->setFont(UIStyle::font(13));
+            (*caption)->setFont(ChosenFontScale::font(13));
             (*caption)->setTextColor(UIStyle::secondaryTextColor());
             row->addWidget(*caption);
             button->addCaption(*caption);

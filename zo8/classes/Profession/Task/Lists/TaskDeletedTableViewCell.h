@@ -29,7 +29,8 @@ public:
     void setContainerViewController(ViewController *screen) { m_containerViewController = screen; }
 
     void configuration(const TaskDataPtr &task);
-    static int calculate(const QVariant &) { return kHeight; }
+    // kHeight at the chosen text size: the row grows with its texts.
+    static int calculate(const QVariant &);
     static QStringList rightButtonTitles() { return {QStringLiteral("恢复")}; }
     void setRightButtons();
     QList<TableViewRowAction> rightUtilityButtons() const { return m_rightButtons; }

@@ -51,7 +51,7 @@ TableViewCell *TaskDeletedViewController::cellForRow(TableView *tableView, const
 
 int TaskDeletedViewController::heightForRow(TableView *, const IndexPath &)
 {
-    return TaskDeletedTableViewCell::kHeight;
+    return TaskDeletedTableViewCell::calculate(QVariant());
 }
 
 QList<TableViewRowAction> TaskDeletedViewController::trailingSwipeActions(TableView *tableView, const IndexPath &indexPath)

@@ -1,10 +1,11 @@
 #include "TaskListBaseTableViewCell.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "TaskListClocks.h"
 #include "TaskListRequests.h"
 
 #include "Core/Hub/PelmoMainModuleProtocol.h"
-#include "Core/MainTab/PelmoTabBadges.h"
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/PelmoImage.h"
 #include "Core/Screens/PelmoTableViewCellDelegate.h"
@@ -195,7 +196,7 @@ void TaskListBaseTableViewCell::setContainerViewController(ViewController *scree
 
 double TaskListBaseTableViewCell::fontFactor()
 {
-    return double(PelmoTabBadges::currentFontSize()) / 16.0;
+    return ChosenFontScale::factor();
 }
 
 int TaskListBaseTableViewCell::childRowHeight()

@@ -1,5 +1,7 @@
 #include "TaskTabsListViewController.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "TaskListBaseTableViewCell.h"
 #include "TaskLoadMoreTableViewCell.h"
 
@@ -50,7 +52,7 @@ TaskTabsListViewController::TaskTabsListViewController(QWidget *parent, const QS
         button->setObjectName(QLatin1String(tabs[i].name));
         button->setTitleColor(kTabOtherColor);
         QFont font;
-        font.setPixelSize(14);
+        font.setPixelSize(ChosenFontScale::rounded(14));
         button->setTitleFont(font);
         button->setAction([self, i] {
             if (self)

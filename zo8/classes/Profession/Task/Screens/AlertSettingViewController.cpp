@@ -1,5 +1,7 @@
 #include "AlertSettingViewController.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "Profession/Task/Model/TaskAlertData.h"
 #include "Profession/Task/Model/TaskData.h"
 #include "Profession/Task/Model/TaskStore.h"
@@ -123,12 +125,12 @@ void AlertSettingViewController::build()
     page->setSpacing(10);
     m_dateLable = new Label(this);
     m_dateLable->setObjectName(QStringLiteral("alertTime"));
-    m_dateLable->setTextFont(UIStyle::font(44));
+    m_dateLable->setTextFont(ChosenFontScale::font(44));
     m_dateLable->setTextAlignment(Qt::AlignCenter);
     page->addWidget(m_dateLable);
     m_dateTimeLabel = new Label(this);
     m_dateTimeLabel->setObjectName(QStringLiteral("alertDate"));
-    m_dateTimeLabel->setTextFont(UIStyle::font(15));
+    m_dateTimeLabel->setTextFont(ChosenFontScale::font(15));
     m_dateTimeLabel->setTextColor(UIStyle::secondaryTextColor());
     m_dateTimeLabel->setTextAlignment(Qt::AlignCenter);
     page->addWidget(m_dateTimeLabel);
@@ -138,7 +140,7 @@ void AlertSettingViewController::build()
     const auto make = [this, self](int tag, const QString &text) {
         auto *button = new Button(text, this);
         button->setProperty("tag", tag);
-        button->setTitleFont(UIStyle::font(14));
+        button->setTitleFont(ChosenFontScale::font(14));
         button->setBorder(UIStyle::separatorColor(), 1);
         button->setCornerRadius(4);
         button->setFixedHeight(40);
@@ -153,7 +155,7 @@ void AlertSettingViewController::build()
     m_cycleButton = make(Cycle, TaskAlertData::typeName(TaskAlertData::Once));
     auto *cycleRow = new QHBoxLayout;
     auto *cycleCaption = new Label(QStringLiteral("提醒周期"), this);
-    cycleCaption->setTextFont(UIStyle::font(15));
+    cycleCaption->setTextFont(ChosenFontScale::font(15));
     cycleRow->addWidget(cycleCaption);
     cycleRow->addWidget(m_cycleButton, 1);
     page->addLayout(cycleRow);

@@ -1,6 +1,7 @@
 #include "TaskDetailViewController.h"
 
 #include "Profession/Task/Detail/TaskDetailFileViewController.h"
+#include "utils/ChosenFontScale.h"
 #include "TaskVoiceNotePanel.h"
 
 #include "Profession/Task/Lists/SonTaskViewController.h"
@@ -221,18 +222,18 @@ void TaskDetailViewController::build()
     m_taskName = new Label(m_headView);
     m_taskName->setObjectName(QStringLiteral("taskName"));
     m_taskName->setWordWrap(true);
-    m_taskName->setTextFont(UIStyle::font(15));
+    m_taskName->setTextFont(ChosenFontScale::font(15));
     titleRow->addWidget(m_taskName, 1);
     head->addLayout(titleRow);
     auto *infoRow = new QHBoxLayout;
     m_mName = new Label(m_headView);
     m_mName->setObjectName(QStringLiteral("mName"));
-    m_mName->setTextFont(UIStyle::font(13));
+    m_mName->setTextFont(ChosenFontScale::font(13));
     infoRow->addWidget(m_mName);
     infoRow->addStretch(1);
     m_time = new Label(m_headView);
     m_time->setObjectName(QStringLiteral("time"));
-    m_time->setTextFont(UIStyle::font(13));
+    m_time->setTextFont(ChosenFontScale::font(13));
     infoRow->addWidget(m_time);
     head->addLayout(infoRow);
     auto *voice = new TaskVoiceNotePanel(m_headView);
@@ -262,7 +263,7 @@ void TaskDetailViewController::build()
         column->addWidget(button, 0, Qt::AlignHCenter);
         auto *caption = new Label(strip);
         caption->setObjectName(QStringLiteral("stateLab_%1").arg(i + 1));
-        caption->setTextFont(UIStyle::font(12));
+        caption->setTextFont(ChosenFontScale::font(12));
         caption->setTextAlignment(Qt::AlignCenter);
         column->addWidget(caption);
         steps->addLayout(column);
@@ -294,7 +295,7 @@ void TaskDetailViewController::build()
         auto *button = new Button(QString::fromUtf8(kTabs[i]), bar);
         button->setObjectName(QString::fromLatin1(kTabNames[i]));
         button->setFixedHeight(40);
-        button->setTitleFont(UIStyle::font(14));
+        button->setTitleFont(ChosenFontScale::font(14));
         button->setAction([self, i] {
             if (!self)
                 return;

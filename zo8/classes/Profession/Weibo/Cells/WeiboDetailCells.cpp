@@ -1,5 +1,7 @@
 #include "WeiboDetailCells.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "Profession/Weibo/Model/WeiboData.h"
 #include "Profession/Weibo/Model/WeiboReplyData.h"
 
@@ -67,7 +69,7 @@ float WeiboDetailFavorTableViewCell::calculate(const WeiboReplyData &praiseLine)
 void WeiboDetailFavorTableViewCell::configuration(const std::shared_ptr<WeiboReplyData> &praiseLine)
 {
     showNames(praiseLine ? praiseLine->content : QString());
-    m_favourTop = qRound(8 * PelmoShareFeedMetrics::fontSize() / 16.0);
+    m_favourTop = qRound(8 * ChosenFontScale::factor());
     layoutSubviews();
 }
 

@@ -1,5 +1,7 @@
 #include "WeiboDetailViewController.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "WeiboViewControlle.h"
 
 #include "Profession/Weibo/Cells/WeiboDetailCells.h"
@@ -241,7 +243,7 @@ int WeiboDetailViewController::heightForRow(TableView *, const IndexPath &indexP
                          ? WeiboDetailFavorTableViewCell::calculate(*entry)
                          : WeiboReplyCell::calculate(*entry));
     }
-    return qRound(30.0 * PelmoShareFeedMetrics::fontSize() / 16.0);
+    return qRound(30.0 * ChosenFontScale::factor());
 }
 
 void WeiboDetailViewController::didSelectRow(TableView *table, const IndexPath &indexPath)

@@ -1,5 +1,7 @@
 #include "WorkCycleListViewController.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "WorkCycleReplyToolBar.h"
 #include "../Cells/WorkCycleTableViewCell.h"
 #include "../Model/WorkCycleData.h"
@@ -561,7 +563,7 @@ TableViewCell *WorkCycleListViewController::cellForRow(TableView *table, const I
 int WorkCycleListViewController::heightForRow(TableView *, const IndexPath &indexPath)
 {
     if (indexPath.section == 0)
-        return qRound(60.0 * PelmoShareFeedMetrics::fontSize() / 16.0);
+        return qRound(60.0 * ChosenFontScale::factor());
     if (indexPath.section == 1 && indexPath.row >= 0 && indexPath.row < m_datas.size())
         return qCeil(WorkCycleTableViewCell::calculate(*m_datas.at(indexPath.row)));
     return 0;

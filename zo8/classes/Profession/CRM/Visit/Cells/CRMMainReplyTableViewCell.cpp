@@ -7,7 +7,7 @@
 #include "UIKit/RichText/QVRCoreLabel.h"
 #include "UIKit/RichText/QVRCoreLabelString.h"
 #include "component/text/TitleTwoTextParserHandle.h"
-#include "utils/ChangeFontLabel.h"
+#include "utils/ChosenFontScale.h"
 
 #include <QtMath>
 
@@ -31,7 +31,7 @@ double CRMMainReplyTableViewCell::textWidth()
 QFont CRMMainReplyTableViewCell::textFont()
 {
     QFont font;
-    font.setPixelSize(qMax(1, qRound(14.0 * double(ChangeFontLabel::currentSelectFontSize()) / 16.0)));
+    font.setPixelSize(qMax(1, qRound(14.0 * ChosenFontScale::factor())));
     return font;
 }
 

@@ -10,6 +10,7 @@
 #include "Profession/Share/Feed/PelmoShareFeedMetrics.h"
 #include "component/control/attach/AvatarImageView.h"
 #include "ui/Button.h"
+#include "ui/UIStyle.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 
@@ -117,9 +118,13 @@ void CRMVisitListTableViewCell::layoutSubviews()
     const int row = contentBottom();
     // The client line sits under the record's own part; the time row and
     // the replies move below it.
+    // The kind and status stay whole; the client's name takes what is left
+    // and is cut with an ellipsis when it does not fit.
     int x = time()->x();
     if (!m_companyBut->isHidden()) {
-        const int width = qMin(m_companyBut->sizeHint().width() + 4, int(contentWidth()) * 2 / 3);
+        const int plan = UIStyle::textWidth(m_planLab->font(), m_planLab->text());
+        const int room = qMax(0, int(contentWidth()) - plan - 8);
+        const int width = qMin(m_companyBut->sizeHint().width() + 4, room);
         m_companyBut->setGeometry(x, row, width, clientHeight());
         x += width + 8;
     }

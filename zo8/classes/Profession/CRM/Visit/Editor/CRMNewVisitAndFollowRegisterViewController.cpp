@@ -1,5 +1,7 @@
 #include "CRMNewVisitAndFollowRegisterViewController.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "Profession/CRM/Model/CRMClientData.h"
 #include "Profession/CRM/Model/CrmEnum.h"
 #include "Profession/CRM/Visit/Model/CRMBaseStoraageKeymodel.h"
@@ -52,7 +54,7 @@ Label *rowTitle(TableViewCell *cell, const QString &text)
 {
     auto *title = new Label(cell->contentView());
     title->setText(text);
-    title->setTextFont(UIStyle::font(15));
+    title->setTextFont(ChosenFontScale::font(15));
     title->setGeometry(15, 0, 80, kRowHeight);
     return title;
 }
@@ -60,7 +62,7 @@ Label *rowTitle(TableViewCell *cell, const QString &text)
 Label *rowValue(TableViewCell *cell)
 {
     auto *value = new Label(cell->contentView());
-    value->setTextFont(UIStyle::font(15));
+    value->setTextFont(ChosenFontScale::font(15));
     value->setTextColor(QColor(0x66, 0x66, 0x66));
     value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return value;
@@ -124,10 +126,10 @@ void CRMNewVisitAndFollowRegisterViewController::buildCells()
 
     m_addCell = cell("crmPlace");
     m_timeText = new Label(m_addCell->contentView());
-    m_timeText->setTextFont(UIStyle::font(14));
+    m_timeText->setTextFont(ChosenFontScale::font(14));
     m_timeText->setTextColor(QColor(0x99, 0x99, 0x99));
     m_timePlaceLab = new Label(m_addCell->contentView());
-    m_timePlaceLab->setTextFont(UIStyle::font(15));
+    m_timePlaceLab->setTextFont(ChosenFontScale::font(15));
     m_activityView = new QVRActivityIndicatorView(m_addCell->contentView());
     m_editAddLab = new Label(m_addCell->contentView());
     m_editAddLab->setText(QStringLiteral("调整位置"));
@@ -150,13 +152,13 @@ void CRMNewVisitAndFollowRegisterViewController::buildCells()
     m_synLab = new Label(m_synLabCell->contentView());
     m_synLab->setText(QStringLiteral("同步后可在其他设备上继续编辑"));
     m_synLab->setTextColor(QColor(0x99, 0x99, 0x99));
-    m_synLab->setTextFont(UIStyle::font(12));
+    m_synLab->setTextFont(ChosenFontScale::font(12));
     m_synLab->setTextAlignment(Qt::AlignCenter);
     m_hintCell = cell("crmHint");
     m_hintCell->setSelectionStyle(TableViewCell::SelectionStyle::None);
     m_showDraft = new Label(m_hintCell->contentView());
     m_showDraft->setTextColor(QColor(0x99, 0x99, 0x99));
-    m_showDraft->setTextFont(UIStyle::font(12));
+    m_showDraft->setTextFont(ChosenFontScale::font(12));
     m_showDraft->setTextAlignment(Qt::AlignCenter);
     m_draftCell = cell("crmDraft");
     m_draftCell->setSelectionStyle(TableViewCell::SelectionStyle::None);

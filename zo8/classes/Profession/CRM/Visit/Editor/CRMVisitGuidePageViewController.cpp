@@ -1,5 +1,7 @@
 #include "CRMVisitGuidePageViewController.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "CRMNewVisitAndFollowRegisterViewController.h"
 
 #include "Core/Hub/PelmoMainModule.h"
@@ -36,13 +38,13 @@ QWidget *guideBlock(QWidget *parent, const QString &title, const QColor &accent,
     layout->setSpacing(8);
     auto *head = new Label(block);
     head->setText(title);
-    head->setTextFont(UIStyle::font(17));
+    head->setTextFont(ChosenFontScale::font(17));
     head->setTextColor(accent);
     auto *body = new Label(block);
     body->setText(text);
     body->setNumberOfLines(0);
     body->setWordWrap(true);
-    body->setTextFont(UIStyle::font(14));
+    body->setTextFont(ChosenFontScale::font(14));
     body->setTextColor(QColor(0x55, 0x55, 0x55));
     layout->addWidget(head);
     layout->addWidget(body);

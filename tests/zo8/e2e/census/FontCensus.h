@@ -1,0 +1,130 @@
+#pragma once
+
+// What a census of one opened screen reads: every label and button shown in
+// it with its text, its font's size and whether the text shows whole. A
+// text counts as cut when it shows shortened without an ellipsis, or when
+// its box (or a box around it, up to a list's viewport, which scrolls
+// rather than cuts) is narrower or lower than the text needs.
+
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/UIStyle.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QFontMetrics>
+#include <QHash>
+#include <QLabel>
+#include <QStyle>
+#include <QWidget>
+
+namespace FontCensus {
+
+struct Text {
+    QString path;  // the widget's place in the screen, with its text
+    QString text;
+    int pixels = 0;
+    QString cut;  // empty when the text shows whole
+};
+
+// Where a widget sits under the screen: class and name of each level.
+inline QString pathOf(const QWidget *widget, const QWidget *screen)
+{
+    QStringList parts;
+    for (const QWidget *w = widget; w && w != screen; w = w->parentWidget())
+        parts.prepend(QString::fromLatin1(w->metaObject()->className())
+                      + (w->objectName().isEmpty() ? QString() : QLatin1Char('#') + w->objectName()));
+    return parts.join(QLatin1Char('/'));
+}
+
+// The part of the widget the window shows: cut by every box above it, up to
+// a scrolling viewport (scrolled-away parts are not cut) or the window.
+inline QRect shownRect(const QWidget *widget)
+{
+    QRect shown(widget->mapTo(widget->window(), QPoint()), widget->size());
+    for (const QWidget *w = widget->parentWidget(); w; w = w->parentWidget()) {
+        if (qobject_cast<const QAbstractScrollArea *>(w->parentWidget()))
+            break;
+        shown &= QRect(w->mapTo(w->window(), QPoint()), w->size());
+    }
+    return shown;
+}
+
+inline bool shownOnScreen(const QWidget *widget, const QWidget *screen)
+{
+    if (!widget->isVisibleTo(screen->window()) || !widget->isVisible())
+        return false;
+    const QRect inWindow(widget->mapTo(widget->window(), QPoint()), widget->size());
+    return inWindow.intersects(QRect(QPoint(), widget->window()->size())) && !shownRect(widget).isEmpty();
+}
+
+// Why the text does not show whole in a box of that size, or "".
+inline QString cutOf(const QString &full, const QString &shown, const QFont &font, const QRect &box,
+                     Qt::Alignment alignment, const QRect &visible, bool wraps)
+{
+    const QFontMetrics metrics(font);
+    if (shown != full && !shown.endsWith(QChar(0x2026)) && !full.startsWith(shown))
+        return QStringLiteral("shortened without an ellipsis");
+    if (wraps) {
+        const QRect needed = metrics.boundingRect(QRect(0, 0, box.width(), 100000), Qt::TextWordWrap, shown);
+        if (needed.height() > box.height() + 2)
+            return QStringLiteral("needs %1 points of height, has %2").arg(needed.height()).arg(box.height());
+        return QString();
+    }
+    const int width = UIStyle::textWidth(font, shown);
+    const int height = metrics.ascent() + metrics.descent();
+    if (width > box.width() + 1)
+        return QStringLiteral("needs %1 points of width, has %2").arg(width).arg(box.width());
+    if (height > box.height() + 3)
+        return QStringLiteral("needs %1 points of height, has %2").arg(height).arg(box.height());
+    const QRect text = QStyle::alignedRect(Qt::LeftToRight, alignment, QSize(width, height), box);
+    const QRect onScreen = visible;
+    if (!onScreen.contains(text.adjusted(1, 3, -1, -3)) && onScreen.intersects(text))
+        return QStringLiteral("its box is cut by the view around it");
+    return QString();
+}
+
+// Every text shown in the screen.
+inline QList<Text> read(QWidget *screen)
+{
+    QList<Text> texts;
+    for (QWidget *widget : screen->findChildren<QWidget *>()) {
+        if (!shownOnScreen(widget, screen))
+            continue;
+        Text t;
+        const QPoint origin = widget->mapTo(widget->window(), QPoint());
+        if (auto *label = qobject_cast<Label *>(widget)) {
+            if (label->isRichText() || label->text().trimmed().isEmpty())
+                continue;
+            t.text = label->text();
+            const QRect box = label->contentsRect().translated(origin);
+            t.cut = cutOf(label->text(), label->QLabel::text(), label->font(), box, label->alignment(),
+                          shownRect(label), label->numberOfLines() != 1);
+        } else if (auto *plain = qobject_cast<QLabel *>(widget)) {
+            if (plain->textFormat() == Qt::RichText || plain->text().trimmed().isEmpty()
+                || Qt::mightBeRichText(plain->text()))
+                continue;
+            t.text = plain->text();
+            const QRect box = plain->contentsRect().translated(origin);
+            t.cut = cutOf(t.text, t.text, plain->font(), box, plain->alignment(), shownRect(plain), plain->wordWrap());
+        } else if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+            if (button->text().trimmed().isEmpty())
+                continue;
+            t.text = button->text();
+            // The screen layer's buttons cut a long title with an ellipsis.
+            const auto *own = qobject_cast<Button *>(button);
+            const QString shown = own ? own->shownTitle() : t.text;
+            const QRect box(origin, button->size());
+            t.cut = cutOf(t.text, shown, button->font(), box, Qt::AlignCenter, shownRect(button), false);
+        } else {
+            continue;
+        }
+        const QFont font = widget->font();
+        t.pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+        t.path = pathOf(widget, screen) + QStringLiteral(" \"") + t.text.left(24).replace(QLatin1Char('\n'), QLatin1Char(' ')) + QLatin1Char('"');
+        texts.append(t);
+    }
+    return texts;
+}
+
+}  // namespace FontCensus

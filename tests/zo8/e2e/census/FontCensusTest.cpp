@@ -1,0 +1,214 @@
+// The chosen text size over every screen the program registers: after a
+// password login against the seeded world each screen is opened at the
+// standard size, then at 超大 and 特大, and every label and button it shows
+// is read. A text drawn below its standard size times the chosen factor, or
+// cut without its ellipsis, is a finding; the test lists the findings and
+// fails while there is any outside the screens not yet mended
+// (FontCensusUnmended.h), whose findings it lists without failing.
+// ZO_FONT_CENSUS_ONLY=<identifier,...> narrows the run to some screens
+// while mending them.
+
+#include "../E2eLaunch.h"
+#include "../../ChosenFontSizeFixture.h"
+#include "FontCensus.h"
+#include "FontCensusUnmended.h"
+
+#include "Core/App/PelmoAppDelegate.h"
+#include "Core/App/PelmoWindow.h"
+#include "Core/MainTab/MainViewController.h"
+
+#include "FakeGateway.h"
+#include "GatewayAccount.h"
+#include "GatewayApprovals.h"
+#include "GatewayAttendance.h"
+#include "GatewayChat.h"
+#include "GatewayContacts.h"
+#include "GatewayCrm.h"
+#include "GatewayCrmVisits.h"
+#include "GatewayFileSystem.h"
+#include "GatewayMessages.h"
+#include "GatewayProjects.h"
+#include "GatewayTasks.h"
+#include "GatewayWorkBench.h"
+#include "TestSupport.h"
+
+#include "ui/ActionSheet.h"
+#include "ui/AlertView.h"
+#include "ui/NavigationController.h"
+#include "ui/ScreenRegistry.h"
+#include "ui/ScreenTestHelpers.h"
+
+#include <QTest>
+#include <iostream>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Left out by name, each where a Part fixes the text's size in pixels.
+struct Exclusion {
+    const char *pathPart;
+    const char *reason;
+};
+const Exclusion kExclusions[] = {
+    {"NavigationBar", "the navigation bar's title (bold 19) and bar buttons (15) are fixed sizes"},
+    {"BadgeView", "a badge is a 22 × 22 picture with its count in bold 12"},
+    {"TabBar", "the tab titles follow 11 × size / 16 in the tab bar's own font, checked by the main tab's tests"},
+};
+
+QString excluded(const QString &path)
+{
+    for (const Exclusion &e : kExclusions)
+        if (path.contains(QString::fromLatin1(e.pathPart)))
+            return QString::fromUtf8(e.reason);
+    return QString();
+}
+
+bool unmended(const QString &identifier)
+{
+    for (const UnmendedScreen &screen : kUnmendedScreens)
+        if (identifier == QLatin1String(screen.identifier))
+            return true;
+    return false;
+}
+
+// Screens that only stand for the program's frame, not a page of texts.
+bool skipped(const QString &identifier)
+{
+    return identifier == QStringLiteral("MainViewController") || identifier.contains(QStringLiteral("Launch"));
+}
+
+class FontCensusTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
+        account = std::make_unique<GatewayAccount>(gateway);
+        account->install();
+        messages = std::make_unique<GatewayMessages>(gateway);
+        messages->install();
+        contacts = std::make_unique<GatewayContacts>(gateway);
+        contacts->install();
+        chat = std::make_unique<GatewayChat>(gateway, *messages);
+        chat->install();
+        workBench = std::make_unique<GatewayWorkBench>(gateway);
+        workBench->install();
+        crm = std::make_unique<GatewayCrm>(gateway);
+        crm->install();
+        crmVisits = std::make_unique<GatewayCrmVisits>(gateway, *crm, *messages);
+        crmVisits->install();
+        tasks = std::make_unique<GatewayTasks>(gateway, *messages);
+        tasks->install(GatewayTasks::Reminders::Seeded);
+        projects = std::make_unique<GatewayProjects>(gateway, *messages);
+        projects->install();
+        approvals = std::make_unique<GatewayApprovals>(gateway, *messages);
+        approvals->install();
+        attendance = std::make_unique<GatewayAttendance>(gateway);
+        attendance->install();
+        fileSystem = std::make_unique<GatewayFileSystem>(gateway);
+        fileSystem->install();
+        E2eLaunch::prepare(gateway.baseUrl());
+        E2eLaunch::useSeededPosition();
+        ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
+        E2eLaunch::waitForQuiet(gateway);
+        main = qobject_cast<MainViewController *>(delegate.window()->rootViewController());
+        ASSERT_NE(main, nullptr);
+    }
+
+    void TearDown() override { E2eLaunch::waitForQuiet(gateway); }
+
+    // Opens the screen over the first tab, reads it and takes it away.
+    QList<FontCensus::Text> census(const QString &identifier)
+    {
+        NavigationController *nav = main->navPelmo();
+        ViewController *made = ScreenRegistry::shared().instantiateViewControllerWithIdentifier(identifier);
+        if (!made)
+            return {};
+        QPointer<ViewController> screen(made);
+        if (qobject_cast<NavigationController *>(made))
+            main->presentViewController(made, false);
+        else
+            nav->pushViewController(made, false);
+        QTest::qWait(120);
+        ScreenTestHelpers::settle();
+        QList<FontCensus::Text> texts;
+        if (screen)
+            texts = FontCensus::read(screen);
+        // Whatever the screen opened over itself goes with it.
+        for (QWidget *top : delegate.window()->findChildren<QWidget *>())
+            if (qobject_cast<AlertView *>(top) || qobject_cast<ActionSheet *>(top))
+                top->deleteLater();
+        if (main->presentedViewController())
+            main->dismissViewController(false);  // with every layer above it
+        nav->popToRootViewController(false);
+        main->setSelectedIndex(0);
+        ScreenTestHelpers::settle();
+        return texts;
+    }
+
+    FakeGateway gateway;
+    std::unique_ptr<GatewayAccount> account;
+    std::unique_ptr<GatewayMessages> messages;
+    std::unique_ptr<GatewayContacts> contacts;
+    std::unique_ptr<GatewayChat> chat;
+    std::unique_ptr<GatewayWorkBench> workBench;
+    std::unique_ptr<GatewayCrm> crm;
+    std::unique_ptr<GatewayCrmVisits> crmVisits;
+    std::unique_ptr<GatewayTasks> tasks;
+    std::unique_ptr<GatewayProjects> projects;
+    std::unique_ptr<GatewayApprovals> approvals;
+    std::unique_ptr<GatewayAttendance> attendance;
+    std::unique_ptr<GatewayFileSystem> fileSystem;
+    PelmoAppDelegate delegate;
+    MainViewController *main = nullptr;
+};
+
+TEST_F(FontCensusTest, EveryScreenShowsItsTextsAtTheChosenSizeAndWhole)
+{
+    QStringList identifiers = ScreenRegistry::shared().identifiers();
+    const QString only = qEnvironmentVariable("ZO_FONT_CENSUS_ONLY");
+    if (!only.isEmpty())
+        identifiers = only.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    ChosenFontSize chosen(16);
+    QHash<QString, QHash<QString, int>> standard;
+    for (const QString &identifier : std::as_const(identifiers)) {
+        if (skipped(identifier))
+            continue;
+        const auto texts = census(identifier);
+        if (qEnvironmentVariableIsSet("ZO_FONT_CENSUS_DEBUG"))
+            qInfo("census %s: %d texts", qPrintable(identifier), int(texts.size()));
+        for (const FontCensus::Text &t : texts)
+            standard[identifier].insert(t.path, t.pixels);
+    }
+    QStringList findings;
+    QStringList known;
+    int read = 0;
+    for (const FontSizeCase &c : kLargeFontSizes) {
+        chosen.set(c.size);
+        const double factor = c.size / 16.0;
+        for (const QString &identifier : std::as_const(identifiers)) {
+            if (skipped(identifier))
+                continue;
+            const QHash<QString, int> before = standard.value(identifier);
+            for (const FontCensus::Text &t : census(identifier)) {
+                ++read;
+                if (!excluded(t.path).isEmpty())
+                    continue;
+                const QString where = QStringLiteral("%1 %2: %3").arg(QString::fromUtf8(c.name), identifier, t.path);
+                QStringList &list = unmended(identifier) ? known : findings;
+                if (before.contains(t.path) && t.pixels < before.value(t.path) * factor - 1.0)
+                    list.append(where + QStringLiteral(" drawn at %1, standard %2").arg(t.pixels).arg(before.value(t.path)));
+                if (!t.cut.isEmpty())
+                    list.append(where + QStringLiteral(" cut: ") + t.cut);
+            }
+        }
+    }
+    EXPECT_GT(read, 0);
+    known.removeDuplicates();
+    if (!known.isEmpty())
+        std::cout << known.size() << " findings in screens not yet mended:\n"
+                  << qPrintable(known.join(QLatin1Char('\n'))) << std::endl;
+    findings.removeDuplicates();
+    EXPECT_TRUE(findings.isEmpty()) << findings.size() << " findings:\n" << qPrintable(findings.join(QLatin1Char('\n')));
+}
+
+}  // namespace

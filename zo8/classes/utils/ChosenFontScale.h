@@ -1,0 +1,31 @@
+#pragma once
+
+// The member's chosen text size as the one scale of the whole client: every
+// text with a designed size shows at that size × chosen / 16, and every row
+// or panel sized for its texts grows by the same factor. At the standard
+// size (16) the factor is exactly 1. The screen layer's shared pieces
+// (sheets, alerts, toasts, swipe buttons, section headers, index bars) read
+// the same factor through `UIStyle::textScale`.
+
+#include <QFont>
+#include <QtGlobal>
+
+class ChosenFontScale {
+public:
+    static constexpr quint64 kStandard = 16;
+
+    // The login member's chosen size (14, 16, 18, 20 or 22); 16 when none.
+    static quint64 size();
+    // chosen / 16.
+    static double factor();
+    // A designed size or length at the chosen size.
+    static double points(double standard) { return standard * factor(); }
+    // The same rounded to whole points, never below 1.
+    static int rounded(double standard) { return qMax(1, qRound(points(standard))); }
+    // The system font of a designed size at the chosen size.
+    static QFont font(double standard, bool bold = false);
+    // A box designed `standard` points high for a text of `textPoints`:
+    // higher by what that text's line grows beyond the standard size, so
+    // exactly `standard` at the standard size.
+    static int grown(int standard, double textPoints);
+};
