@@ -37,6 +37,7 @@
 #include "foundation/Keychain.h"
 #include "foundation/UserDefaults.h"
 #include "services/LocationManager.h"
+#include "ui/EventTarget.h"
 #include "ui/ScreenRegistry.h"
 #include "ui/ScreenTestHelpers.h"
 #include "ui/UIStyle.h"
@@ -71,7 +72,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show && watched->isWidgetType() && qobject_cast<ViewController *>(watched))
+        if (event->type() == QEvent::Show && qobject_cast<ViewController *>(EventTarget::widget(watched)))
             m_opened(QString::fromLatin1(watched->metaObject()->className()));
         return false;
     }
