@@ -31,7 +31,10 @@ void GatewayMadeTwice::install()
 
 void GatewayMadeTwice::note(const GatewayRequest &request)
 {
-    if (!request.accepted() || request.status != 200 || request.answer.isEmpty() || request.itype < 0)
+    // Service requests only: an upload's pairs say nothing of its file, and
+    // a file is no item until a request names it.
+    if (request.endpoint != QLatin1String("gateWay.do") || !request.accepted() || request.status != 200
+        || request.answer.isEmpty() || request.itype < 0)
         return;
     const QJsonObject answer = QJsonDocument::fromJson(request.answer).object();
     const QStringList ids = RunJudgements::madeIds(answer, request.pairs);

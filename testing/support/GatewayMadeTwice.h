@@ -1,9 +1,10 @@
 #pragma once
 
-// The items each member made, kept as their requests were answered, and
-// those made twice by one action: the same member, code and content a few
-// seconds apart, each answered with an item of its own (a send repeated by
-// a double tap or by a retry after a lost answer).
+// The items each member made through the service requests, kept as they
+// were answered (uploads are no items), and those made twice by one action:
+// the same member, code and content a few seconds apart, each answered with
+// an item of its own (a send repeated by a double tap or by a retry after a
+// lost answer).
 // Loopback control (FakeGateway::onLocal):
 //   GET /local/made_twice  {"ret":0, "list":[{"member", "itype", "ids":[first, second],
 //                           "apartMs", "keys"}]}  (the pairs' names, not their values)

@@ -80,6 +80,16 @@ QStringList madeIds(const QJsonObject &answer, const QMap<QString, QString> &pai
 {
     if (answer.value(QStringLiteral("ret")).toInt(-1) != 0)
         return {};
+    // A request holding nothing but the envelope's pairs asks for a page;
+    // what it names (a newest id, a time) is no item it made.
+    static const QSet<QString> envelope{QStringLiteral("itype"), QStringLiteral("version"), QStringLiteral("s"),
+                                        QStringLiteral("mid"),   QStringLiteral("mCoId"),   QStringLiteral("prevId"),
+                                        QStringLiteral("nextId"), QStringLiteral("size"),   QStringLiteral("sign")};
+    bool asks = false;
+    for (auto it = pairs.constBegin(); it != pairs.constEnd() && !asks; ++it)
+        asks = !envelope.contains(it.key());
+    if (!asks)
+        return {};
     const QJsonValue object = answer.value(QStringLiteral("object"));
     QStringList named;
     if (object.isObject()) {

@@ -50,7 +50,8 @@ struct MadeTwice {
 // The ids of the items an answer names ("ret" 0, "object" an id or an
 // object with id fields: "id", or a name ending in "Id"/"ID") that none of
 // the request's pairs holds: what the request made. Empty for a refusal,
-// a list, an edit of a named item.
+// a list, an edit of a named item, and a request of nothing but the
+// envelope's pairs (a page asked for).
 QStringList madeIds(const QJsonObject &answer, const QMap<QString, QString> &pairs);
 // The content compared: every pair but the signature, in key order.
 QString contentOf(const QMap<QString, QString> &pairs);

@@ -31,7 +31,7 @@ void MonkeyDriver::push(int delayAfterMs, std::function<void()> run)
 QString MonkeyDriver::timeReport() const
 {
     static const char *const names[SpendKinds] = {"events", "waits after taps", "routes", "walks back",
-                                                  "entries", "logins"};
+                                                  "entries", "logins", "judgements"};
     QStringList parts;
     for (int i = 0; i < SpendKinds; ++i)
         parts << QStringLiteral("%1 %2 s").arg(QString::fromLatin1(names[i])).arg(m_spent[i] / 1000.0, 0, 'f', 1);
@@ -250,6 +250,8 @@ void MonkeyDriver::planNext()
         planEntry(entry);
         return;
     }
+    if (m_judge && m_logins > 0 && !loggedOut && planJudgement())
+        return;
     const MonkeyEvent event = m_source.next();
     ++m_played;
     const QString line = event.describe();

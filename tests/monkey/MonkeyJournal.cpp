@@ -155,6 +155,52 @@ QList<QRegularExpression> &monkeyKnownWarnings()
     return patterns;
 }
 
+// What the judgements may find and an issue mends, from
+// tests/monkey/known-findings.txt, and how often each was met.
+QList<QRegularExpression> &monkeyKnownFindings()
+{
+    static QList<QRegularExpression> patterns;
+    return patterns;
+}
+
+QMap<QString, int> &monkeyFindingsMet()
+{
+    static QMap<QString, int> met;
+    return met;
+}
+
+bool monkeyLoadPatterns(const QString &path, QList<QRegularExpression> *patterns, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        *error = QStringLiteral("cannot read ") + path;
+        return false;
+    }
+    bool reasoned = false;
+    int number = 0;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        ++number;
+        if (line.isEmpty()) {
+            reasoned = false;
+            continue;
+        }
+        if (line.startsWith(QLatin1Char('#'))) {
+            reasoned = true;
+            continue;
+        }
+        const QRegularExpression pattern(line);
+        if (!reasoned || !pattern.isValid()) {
+            *error = QStringLiteral("%1:%2: %3").arg(path).arg(number)
+                         .arg(reasoned ? QStringLiteral("not a regular expression")
+                                       : QStringLiteral("a pattern without a reason above it"));
+            return false;
+        }
+        patterns->append(pattern);
+    }
+    return true;
+}
+
 bool monkeyIsKnownWarning(const QString &line)
 {
     for (const QRegularExpression &pattern : std::as_const(monkeyKnownWarnings()))
@@ -291,34 +337,29 @@ void MonkeyJournal::installCrashReport()
 
 bool MonkeyJournal::loadKnownWarnings(const QString &path, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        *error = QStringLiteral("cannot read ") + path;
-        return false;
-    }
-    bool reasoned = false;
-    int number = 0;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        ++number;
-        if (line.isEmpty()) {
-            reasoned = false;
-            continue;
+    return monkeyLoadPatterns(path, &monkeyKnownWarnings(), error);
+}
+
+bool MonkeyJournal::loadKnownFindings(const QString &path, QString *error)
+{
+    return monkeyLoadPatterns(path, &monkeyKnownFindings(), error);
+}
+
+void MonkeyJournal::finding(const QString &line)
+{
+    for (const QRegularExpression &pattern : std::as_const(monkeyKnownFindings()))
+        if (pattern.match(line).hasMatch()) {
+            QMutexLocker locker(&g_monkeyMutex);
+            ++monkeyFindingsMet()[pattern.pattern()];
+            return;
         }
-        if (line.startsWith(QLatin1Char('#'))) {
-            reasoned = true;
-            continue;
-        }
-        const QRegularExpression pattern(line);
-        if (!reasoned || !pattern.isValid()) {
-            *error = QStringLiteral("%1:%2: %3").arg(path).arg(number)
-                         .arg(reasoned ? QStringLiteral("not a regular expression")
-                                       : QStringLiteral("a pattern without a reason above it"));
-            return false;
-        }
-        monkeyKnownWarnings().append(pattern);
-    }
-    return true;
+    fail(QStringLiteral("judgement: ") + line);
+}
+
+QMap<QString, int> MonkeyJournal::knownFindingsMet() const
+{
+    QMutexLocker locker(&g_monkeyMutex);
+    return monkeyFindingsMet();
 }
 
 void MonkeyJournal::installMessageCheck()

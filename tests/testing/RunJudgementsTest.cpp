@@ -65,6 +65,10 @@ TEST(RunJudgementsTest, MadeIdsAreTheAnswersIdsTheRequestDidNotName)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(madeIds(c.answer, asked), c.ids);
     }
+    // A page asked for with the envelope alone names its newest id.
+    const QMap<QString, QString> page{{"itype", "1550"}, {"mid", "10001"}, {"mCoId", "20002"}, {"s", "2"},
+                                      {"version", "5.32"}, {"sign", "x"}};
+    EXPECT_TRUE(madeIds(QJsonObject{{"ret", 0}, {"object", QJsonObject{{"lastId", "1798856396391"}}}}, page).isEmpty());
     EXPECT_EQ(contentOf({{"sign", "x"}, {"b", "2"}, {"a", "1"}}), QStringLiteral("a=1&b=2"));
 }
 
