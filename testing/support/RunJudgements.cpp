@@ -43,7 +43,10 @@ QStringList comparableTexts(const QStringList &texts)
     QStringList out;
     for (const QString &text : texts) {
         const QString line = text.simplified();
-        if (!line.isEmpty() && !tellsTime(line))
+        // A bare count (a badge, a number of rows) comes and goes with
+        // every message: no state of the screen's object.
+        static const QRegularExpression count(QStringLiteral("^\\d+\\+?$"));
+        if (!line.isEmpty() && !tellsTime(line) && !count.match(line).hasMatch())
             out << line;
     }
     std::sort(out.begin(), out.end());
@@ -65,6 +68,11 @@ TextDifference difference(const QStringList &shown, const QStringList &fresh)
             ++i, ++j;
     }
     return out;
+}
+
+bool isStale(const TextDifference &difference)
+{
+    return !difference.onlyShown.isEmpty() && !difference.onlyFresh.isEmpty();
 }
 
 bool sameObject(const QStringList &shown, const QStringList &fresh)
@@ -147,7 +155,9 @@ QList<MadeTwice> madeTwice(const QList<Made> &made, qint64 windowMs)
 
 bool cutWithoutEllipsis(const QString &shown, double textWidth, double boxWidth)
 {
-    if (shown.isEmpty() || textWidth <= boxWidth + 1.0)
+    // A glyph's advance holds a little space after its ink: a few pixels
+    // over still show the whole text.
+    if (shown.isEmpty() || textWidth <= boxWidth + 4.0)
         return false;
     const QString end = shown.trimmed().right(3);
     return !end.endsWith(QChar(0x2026)) && !end.endsWith(QLatin1String("..."));

@@ -16,7 +16,7 @@ namespace RunJudgements {
 
 // The texts as a person compares them: trimmed, empty ones and those that
 // tell a time or an age ("刚刚", "5分钟前", "10:42", "昨天 09:30",
-// "2026-12-17") left out, sorted.
+// "2026-12-17") and bare counts (a badge) left out, sorted.
 QStringList comparableTexts(const QStringList &texts);
 
 struct TextDifference {
@@ -26,6 +26,9 @@ struct TextDifference {
 };
 // Both as comparableTexts() gives them; a text shown twice counts twice.
 TextDifference difference(const QStringList &shown, const QStringList &fresh);
+// A stale screen shows a text where the fresh one shows another: texts
+// only on one side are a part still loading or one not loaded yet.
+bool isStale(const TextDifference &difference);
 // The fresh screen shows the same object: at least half of the texts of
 // each are the other's too (a screen that took none of the shown one's
 // object shows another page altogether).
@@ -61,8 +64,8 @@ QList<MadeTwice> madeTwice(const QList<Made> &made, qint64 windowMs);
 
 // ---- a text at the chosen size ----
 
-// A line of text wider than its box (by more than a pixel) that does not
-// end in an ellipsis: cut off.
+// A line of text wider than its box (by more than the few pixels of space
+// a last glyph's advance holds) that does not end in an ellipsis: cut off.
 bool cutWithoutEllipsis(const QString &shown, double textWidth, double boxWidth);
 
 }  // namespace RunJudgements

@@ -353,7 +353,26 @@ void MonkeyJournal::finding(const QString &line)
             ++monkeyFindingsMet()[pattern.pattern()];
             return;
         }
-    fail(QStringLiteral("judgement: ") + line);
+    // Each with its own place and replay; the run goes on to find the
+    // others and fails at its end.
+    const int event = g_monkeyEvent.load();
+    QString replay = QStringLiteral("--seed %1 --events %2").arg(QString::fromLatin1(g_monkeySeed)).arg(event + 1);
+    if (g_monkeyLoginStretch.load() >= 0)
+        replay += QStringLiteral(" --login-stretch %1").arg(g_monkeyLoginStretch.load());
+    const QString report = QStringLiteral("monkey: FINDING: %1\nmonkey:   on %2\nmonkey:   seed %3, event %4; replay with: "
+                                          "zo8-monkey %5\n")
+                               .arg(line, m_place ? m_place() : QStringLiteral("(unknown)"),
+                                    QString::fromLatin1(g_monkeySeed))
+                               .arg(event)
+                               .arg(replay);
+    std::fputs(report.toUtf8().constData(), stderr);
+    std::fflush(stderr);
+    ++m_findings;
+}
+
+int MonkeyJournal::findings() const
+{
+    return m_findings;
 }
 
 QMap<QString, int> MonkeyJournal::knownFindingsMet() const

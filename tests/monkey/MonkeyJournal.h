@@ -49,8 +49,10 @@ public:
     // made twice, a text not at the chosen size), each under the issue that
     // mends it.
     bool loadKnownFindings(const QString &path, QString *error);
-    // A judgement's finding: fails the run unless it is a known one.
+    // A judgement's finding: printed with its place and replay unless it is
+    // a known one; the run fails at its end when there were any.
     void finding(const QString &line);
+    int findings() const;
     // Known findings met so far, by pattern (its line in the file).
     QMap<QString, int> knownFindingsMet() const;
 
@@ -58,4 +60,5 @@ private:
     MonkeyJournal() = default;
 
     std::function<QString()> m_place;
+    int m_findings = 0;
 };

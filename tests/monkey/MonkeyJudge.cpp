@@ -268,7 +268,7 @@ int MonkeyJudge::stepStale()
         return -1;
     }
     const RunJudgements::TextDifference diff = RunJudgements::difference(shown, fresh);
-    if (diff.isEmpty()) {
+    if (!RunJudgements::isStale(diff)) {
         ++m_staleJudged;
         endStale();
         return -1;

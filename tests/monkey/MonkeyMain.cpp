@@ -402,6 +402,9 @@ int main(int argc, char **argv)
     std::fprintf(stderr, "monkey: judgements: %s\n", qPrintable(judgements.summary()));
     std::fprintf(stderr, "monkey: time: %s; %d screens opened, %.1f events each\n", qPrintable(driver.timeReport()),
                  int(opened.size()), double(options.events) / qMax(1, int(opened.size())));
+    if (journal.findings() > 0)
+        journal.fail(QStringLiteral("%1 findings of the judgements, each above with its screen and replay")
+                         .arg(journal.findings()));
     std::fprintf(stderr,
                  "monkey: passed: seed %llu, %d events in %lld s; %d messages and %d actions from the other members, "
                  "%d refused, %d gateway faults, %d logins, %d presses skipped (退出登录, leaving the company)\n",

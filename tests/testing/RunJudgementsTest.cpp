@@ -25,9 +25,9 @@ TEST(RunJudgementsTest, TextsLeaveOutTimesAndAgesAndCompareAsAMultiset)
                                                QStringLiteral("审批中")});
     EXPECT_EQ(shown, (QStringList{QStringLiteral("周报"), QStringLiteral("审批中"), QStringLiteral("李娜"),
                                   QStringLiteral("李娜")}));
-    // A number that is no time stays: a count or an amount is state.
-    EXPECT_EQ(comparableTexts({QStringLiteral("3"), QStringLiteral("12.50")}),
-              (QStringList{QStringLiteral("12.50"), QStringLiteral("3")}));
+    // An amount stays; a bare count (a badge) goes.
+    EXPECT_EQ(comparableTexts({QStringLiteral("3"), QStringLiteral("99+"), QStringLiteral("12.50")}),
+              QStringList{QStringLiteral("12.50")});
 
     const QStringList fresh = comparableTexts({QStringLiteral("周报"), QStringLiteral("已撤回"), QStringLiteral("李娜"),
                                                QStringLiteral("3小时前")});
@@ -35,6 +35,9 @@ TEST(RunJudgementsTest, TextsLeaveOutTimesAndAgesAndCompareAsAMultiset)
     EXPECT_EQ(diff.onlyShown, (QStringList{QStringLiteral("审批中"), QStringLiteral("李娜")}));
     EXPECT_EQ(diff.onlyFresh, QStringList{QStringLiteral("已撤回")});
     EXPECT_TRUE(difference(fresh, fresh).isEmpty());
+    EXPECT_TRUE(isStale(diff));
+    // Texts on one side only: a part not loaded yet, no stale one.
+    EXPECT_FALSE(isStale(difference(comparableTexts({"张伟", "设置"}), comparableTexts({"设置"}))));
 }
 
 TEST(RunJudgementsTest, AFreshScreenOfAnotherObjectIsNoComparison)
@@ -127,6 +130,6 @@ TEST(RunJudgementsTest, ATextWiderThanItsBoxIsCutUnlessItEndsInAnEllipsis)
     EXPECT_TRUE(cutWithoutEllipsis(QStringLiteral("客户来源"), 70.0, 60.0));
     EXPECT_FALSE(cutWithoutEllipsis(QStringLiteral("客户…"), 70.0, 60.0));
     EXPECT_FALSE(cutWithoutEllipsis(QStringLiteral("客户..."), 70.0, 60.0));
-    EXPECT_FALSE(cutWithoutEllipsis(QStringLiteral("客户来源"), 60.5, 60.0));
+    EXPECT_FALSE(cutWithoutEllipsis(QStringLiteral("客户来源"), 63.5, 60.0));
     EXPECT_FALSE(cutWithoutEllipsis(QString(), 70.0, 60.0));
 }
