@@ -38,7 +38,7 @@ namespace {
 
 // Per thousand events: a stale-screen comparison costs a second or two, a
 // size check a walk over the widgets, a made-twice question one request.
-constexpr int kStalePerMille = 7;
+constexpr int kStalePerMille = 20;
 constexpr int kSizesPerMille = 30;
 constexpr int kMadeTwicePerMille = 5;
 // A screen is compared once it has been shown this long.
