@@ -12,6 +12,7 @@
 #include "ui/ProgressHUD.h"
 #include "ui/ScreenRegistry.h"
 #include "ui/ScreenTestHelpers.h"
+#include "ui/TableView.h"
 #include "ui/TableViewCell.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
@@ -83,6 +84,26 @@ bool monkeyInCell(QWidget *widget, QWidget *root)
     for (QWidget *w = widget; w && w != root; w = w->parentWidget())
         if (qobject_cast<TableViewCell *>(w) || qobject_cast<CollectionViewCell *>(w))
             return true;
+    return false;
+}
+
+// Inside a grid or a long list (a feed, records by month): what it shows
+// first comes and goes with what others add and with its paging. A short
+// table is a detail or a form, compared row by row.
+constexpr int kLongListRows = 12;
+
+bool monkeyInLongList(QWidget *widget, QWidget *root)
+{
+    for (QWidget *w = widget; w && w != root; w = w->parentWidget()) {
+        if (w->inherits("CollectionView"))
+            return true;
+        if (auto *table = qobject_cast<TableView *>(w)) {
+            int rows = 0;
+            for (int s = 0; s < table->numberOfSections(); ++s)
+                rows += table->numberOfRowsInSection(s);
+            return rows > kLongListRows;
+        }
+    }
     return false;
 }
 
@@ -198,7 +219,8 @@ QStringList MonkeyJudge::textsOf(ViewController *screen, const QRect &area) cons
     if (screen->navigationItem())
         texts << screen->navigationItem()->title();
     for (QWidget *w : monkeyTextWidgets(screen, area))
-        texts << monkeyDrawnText(w);
+        if (!monkeyInLongList(w, screen))
+            texts << monkeyDrawnText(w);
     return RunJudgements::comparableTexts(texts);
 }
 
@@ -323,7 +345,8 @@ void MonkeyJudge::judgeSizes(ViewController *shown)
             const QString drawn = label ? label->text() : text;
             const double width = QFontMetricsF(w->font()).horizontalAdvance(drawn);
             const double box = monkeyBoxWidth(w, shown->isAncestorOf(w) ? static_cast<QWidget *>(shown) : w->window());
-            if (RunJudgements::cutWithoutEllipsis(drawn, width, box)) {
+            // A box cut away whole shows nothing: that text is out of sight.
+            if (box > 0 && RunJudgements::cutWithoutEllipsis(drawn, width, box)) {
                 const QString line = QStringLiteral("cut text: %1: %2 \u00ab%3\u00bb needs %4 px, shows %5")
                                          .arg(className, QString::fromLatin1(w->metaObject()->className()),
                                               drawn.left(40))
