@@ -111,10 +111,15 @@ QStringList madeIds(const QJsonObject &answer, const QMap<QString, QString> &pai
     QSet<QString> asked;
     for (auto it = pairs.constBegin(); it != pairs.constEnd(); ++it)
         asked.insert(it.value());
+    // An answer about an item the request named (a detail asked for, an
+    // edit) names what that item refers to besides: nothing made.
     QStringList out;
-    for (const QString &id : std::as_const(named))
-        if (!id.isEmpty() && id != QLatin1String("0") && !asked.contains(id))
+    for (const QString &id : std::as_const(named)) {
+        if (asked.contains(id))
+            return {};
+        if (!id.isEmpty() && id != QLatin1String("0"))
             out << id;
+    }
     return out;
 }
 

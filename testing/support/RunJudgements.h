@@ -51,10 +51,11 @@ struct MadeTwice {
     Made second;
 };
 // The ids of the items an answer names ("ret" 0, "object" an id or an
-// object with id fields: "id", or a name ending in "Id"/"ID") that none of
-// the request's pairs holds: what the request made. Empty for a refusal,
-// a list, an edit of a named item, and a request of nothing but the
-// envelope's pairs (a page asked for).
+// object with id fields: "id", or a name ending in "Id"/"ID"), when none of
+// them is one the request's pairs hold: what the request made. Empty for a
+// refusal, a list, an answer about an item the request named (a detail, an
+// edit: its other ids are what it refers to), and a request of nothing but
+// the envelope's pairs (a page asked for).
 QStringList madeIds(const QJsonObject &answer, const QMap<QString, QString> &pairs);
 // The content compared: every pair but the signature, in key order.
 QString contentOf(const QMap<QString, QString> &pairs);

@@ -42,8 +42,10 @@ namespace {
 constexpr int kStalePerMille = 20;
 constexpr int kSizesPerMille = 30;
 constexpr int kMadeTwicePerMille = 5;
-// A screen is compared once it has been shown this long.
+// A screen is compared once it has been shown this long, with at most
+// this many events played on it since it came on top.
 constexpr qint64 kStaleShownMs = 1500;
+constexpr int kStaleTouches = 1;
 // The fresh screen is read every 200 ms until it stays the same for two
 // checks (15 at most); a difference is read again 1.5 s later.
 constexpr int kStaleCheckMs = 200;
@@ -167,6 +169,13 @@ MonkeyJudge::Kind MonkeyJudge::due(int played, ViewController *top)
         m_chooseSize(kLargestSize);
         MonkeyJournal::shared().note(QStringLiteral("the largest text size chosen"));
     }
+    // Events played on the screen since it came (back) on top: one the
+    // member changed by hand (a switch turned, a mode chosen) is no stale one.
+    if (top != m_lastTop)
+        m_touches.insert(top, 0);
+    else if (top)
+        ++m_touches[top];
+    m_lastTop = top;
     if (top && !m_firstSeen.contains(top)) {
         m_firstSeen.insert(top, m_clock.elapsed());
         if (m_largest)
@@ -210,6 +219,8 @@ bool MonkeyJudge::judgeable(ViewController *shown) const
             plain && (!plain->toPlainText().isEmpty() || plain->hasFocus()))
             return false;
     }
+    if (m_touches.value(shown) > kStaleTouches)
+        return false;
     return m_clock.elapsed() - m_firstSeen.value(shown, m_clock.elapsed()) >= kStaleShownMs;
 }
 

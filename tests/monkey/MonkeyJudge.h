@@ -78,6 +78,8 @@ private:
     // When each screen was first seen by a judgement, and whether at the
     // largest size.
     QHash<const ViewController *, qint64> m_firstSeen;
+    QHash<const ViewController *, int> m_touches;
+    const ViewController *m_lastTop = nullptr;
     QSet<const ViewController *> m_madeLargest;
     QElapsedTimer m_clock;
     // The stale judgement under way.

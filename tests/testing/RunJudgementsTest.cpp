@@ -60,6 +60,8 @@ TEST(RunJudgementsTest, MadeIdsAreTheAnswersIdsTheRequestDidNotName)
         {"a new item", QJsonObject{{"ret", 0}, {"object", QJsonObject{{"aId", "901"}, {"mid", "10001"}}}}, {"901"}},
         {"a bare id", QJsonObject{{"ret", 0}, {"object", 902}}, {"902"}},
         {"an edit of the named item", QJsonObject{{"ret", 0}, {"object", QJsonObject{{"aId", "77"}}}}, {}},
+        {"the named item with what it refers to",
+         QJsonObject{{"ret", 0}, {"object", QJsonObject{{"aId", "77"}, {"principalId", "867"}}}}, {}},
         {"a refusal", QJsonObject{{"ret", -1}, {"object", QJsonObject{{"aId", "903"}}}}, {}},
         {"a list", QJsonObject{{"ret", 0}, {"list", QJsonArray{QJsonObject{{"aId", "904"}}}}}, {}},
         {"an empty answer", QJsonObject{{"ret", 0}}, {}},
