@@ -55,6 +55,8 @@ constexpr int kStaleRecheckMs = 1500;
 // The chosen size's views keep their font under this tag (ChangeFontLabel).
 constexpr int kKeepFontTag = 6666;
 constexpr int kListedTexts = 6;
+// A cut text is read again this much later before it counts.
+constexpr int kCutRecheckMs = 800;
 
 QString monkeyQuoted(const QStringList &texts)
 {
@@ -144,6 +146,33 @@ double monkeyBoxWidth(QWidget *widget, QWidget *root)
         box.setRight(qMin(box.right(), parent.right()));
     }
     return box.width();
+}
+
+// A one-line text wider than what its box shows of it, as a finding's
+// line; empty when it is whole, elided or out of sight.
+QString monkeyCutLine(QWidget *w, const QString &className)
+{
+    const auto *label = qobject_cast<QLabel *>(w);
+    const bool oneLine = label ? !label->wordWrap() && !Qt::mightBeRichText(label->text())
+                               : !qobject_cast<Button *>(w) || qobject_cast<Button *>(w)->icon().isNull();
+    const QString drawn = label ? label->text() : monkeyDrawnText(w).simplified();
+    if (!oneLine || drawn.contains(QLatin1Char('\n')))
+        return QString();
+    QWidget *root = w->window();
+    for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<ViewController *>(p)) {
+            root = p;
+            break;
+        }
+    const double width = QFontMetricsF(w->font()).horizontalAdvance(drawn);
+    const double box = monkeyBoxWidth(w, root);
+    // A box cut away whole shows nothing: that text is out of sight.
+    if (box <= 0 || !RunJudgements::cutWithoutEllipsis(drawn, width, box))
+        return QString();
+    return QStringLiteral("cut text: %1: %2 \u00ab%3\u00bb needs %4 px, shows %5")
+        .arg(className, QString::fromLatin1(w->metaObject()->className()), drawn.left(40))
+        .arg(qRound(width))
+        .arg(qRound(box));
 }
 
 }  // namespace
@@ -344,31 +373,15 @@ void MonkeyJudge::judgeSizes(ViewController *shown)
         widgets += monkeyTextWidgets(nav->navigationBar(), nav->navigationBar()->rect());
     QStringList kept;
     bool grew = false;
+    QList<QPointer<QWidget>> cut;
     for (QWidget *w : std::as_const(widgets)) {
         const QString text = monkeyDrawnText(w).simplified();
         if (text.isEmpty())
             continue;
-        // Cut: a one-line text wider than what its box shows of it.
-        const auto *label = qobject_cast<QLabel *>(w);
-        const bool oneLine = label ? !label->wordWrap() && !Qt::mightBeRichText(label->text())
-                                   : !qobject_cast<Button *>(w) || qobject_cast<Button *>(w)->icon().isNull();
-        if (oneLine && !text.contains(QLatin1Char('\n'))) {
-            const QString drawn = label ? label->text() : text;
-            const double width = QFontMetricsF(w->font()).horizontalAdvance(drawn);
-            const double box = monkeyBoxWidth(w, shown->isAncestorOf(w) ? static_cast<QWidget *>(shown) : w->window());
-            // A box cut away whole shows nothing: that text is out of sight.
-            if (box > 0 && RunJudgements::cutWithoutEllipsis(drawn, width, box)) {
-                const QString line = QStringLiteral("cut text: %1: %2 \u00ab%3\u00bb needs %4 px, shows %5")
-                                         .arg(className, QString::fromLatin1(w->metaObject()->className()),
-                                              drawn.left(40))
-                                         .arg(qRound(width))
-                                         .arg(qRound(box));
-                if (!m_reported.contains(line)) {
-                    m_reported.insert(line);
-                    MonkeyJournal::shared().finding(line);
-                }
-            }
-        }
+        // Cut: read again a moment later, as a row's menu still sliding
+        // out shows part of its buttons.
+        if (!monkeyCutLine(w, className).isEmpty())
+            cut << QPointer<QWidget>(w);
         // Sizes: the kinds of view the chosen size applies to, laid out
         // with the screen (rows are made later and size themselves).
         if ((!qobject_cast<Label *>(w) && !qobject_cast<Button *>(w)) || w->property("tag").toInt() == kKeepFontTag
@@ -389,6 +402,19 @@ void MonkeyJudge::judgeSizes(ViewController *shown)
             grew = true;
         else if (pixels == standard)
             kept << QStringLiteral("%1 (%2 px)").arg(text).arg(pixels);
+    }
+    if (!cut.isEmpty()) {
+        QTimer::singleShot(kCutRecheckMs, this, [this, cut, className] {
+            for (const QPointer<QWidget> &w : cut) {
+                if (!w || !w->isVisible())
+                    continue;
+                const QString line = monkeyCutLine(w, className);
+                if (!line.isEmpty() && !m_reported.contains(line)) {
+                    m_reported.insert(line);
+                    MonkeyJournal::shared().finding(line);
+                }
+            }
+        });
     }
     if (grew && !kept.isEmpty()) {
         const QString line = QStringLiteral("standard size: %1 took the largest size but draws %2 as at the standard size")
