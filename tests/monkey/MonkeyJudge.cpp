@@ -12,6 +12,7 @@
 #include "ui/ProgressHUD.h"
 #include "ui/ScreenRegistry.h"
 #include "ui/ScreenTestHelpers.h"
+#include "ui/SegmentedControl.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
 #include "ui/ViewController.h"
@@ -146,6 +147,14 @@ double monkeyBoxWidth(QWidget *widget, QWidget *root)
         box.setRight(qMin(box.right(), parent.right()));
     }
     return box.width();
+}
+
+QList<int> monkeySegments(QWidget *screen)
+{
+    QList<int> chosen;
+    for (SegmentedControl *segments : screen->findChildren<SegmentedControl *>())
+        chosen << segments->selectedSegmentIndex();
+    return chosen;
 }
 
 // A one-line text wider than what its box shows of it, as a finding's
@@ -292,6 +301,9 @@ bool MonkeyJudge::beginStale(ViewController *shown)
             fresh->setProperty(name.constData(), shown->property(name.constData()));
     // A window of its own, never put on the screen: the hand's window and
     // its layers stay as they are.
+    // Loaded before it is shown, as a push does: its rows are laid out as
+    // it shows.
+    fresh->loadViewIfNeeded();
     auto *host = new NavigationController(fresh);
     host->setAttribute(Qt::WA_DontShowOnScreen);
     host->resize(m_window->size());
@@ -324,7 +336,9 @@ int MonkeyJudge::stepStale()
         if (m_stableChecks < kStaleStableChecks && ++m_checks < kStaleMostChecks)
             return kStaleCheckMs;
     }
-    if (!RunJudgements::sameObject(shown, fresh)) {
+    // Another part of the screen chosen by hand (its segments) shows other
+    // texts: no comparison.
+    if (!RunJudgements::sameObject(shown, fresh) || monkeySegments(m_shown) != monkeySegments(m_fresh)) {
         ++m_staleSkipped;
         endStale();
         return -1;
