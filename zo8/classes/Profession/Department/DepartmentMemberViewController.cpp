@@ -162,6 +162,11 @@ void DepartmentMemberViewController::viewWillAppear(bool animated)
     BaseViewController::viewWillAppear(animated);
     if ((DepartmentSupport::pickerType(nav()) & NavContactViewController::kMultipleChoice) && m_tableView)
         m_tableView->reloadData();
+    // Back from a page further in (a sub-department renamed or its members
+    // changed there): the rows read the store again.
+    if (m_appearedBefore)
+        loadData();
+    m_appearedBefore = true;
 }
 
 void DepartmentMemberViewController::update()

@@ -131,5 +131,7 @@ private:
     std::shared_ptr<ContactCollectionViewDataSource> m_grid;
     TableView *m_tableView = nullptr;
     int m_generation = 0;
+    // Shown once already: a later appearance loads the rows again.
+    bool m_appearedBefore = false;
     int m_applied = 0;
 };
