@@ -35,6 +35,7 @@
 #include <QSet>
 #include <QStringList>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -164,9 +165,14 @@ void DepartmentMemberViewController::viewWillAppear(bool animated)
         m_tableView->reloadData();
     // Back from a page further in (a sub-department renamed or its members
     // changed there): the rows read the store again.
-    if (m_appearedBefore)
+    if (std::exchange(m_coveredSinceLoad, false))
         loadData();
-    m_appearedBefore = true;
+}
+
+void DepartmentMemberViewController::viewDidDisappear(bool animated)
+{
+    BaseViewController::viewDidDisappear(animated);
+    m_coveredSinceLoad = true;
 }
 
 void DepartmentMemberViewController::update()
