@@ -37,6 +37,8 @@ while [ $(( $(date +%s) - start )) -lt "$SECONDS_LIMIT" ]; do
   echo "monkey run $runs: seed $seed, $EVENTS events (log: $log)"
   if ! "$BUILD/tests/monkey/zo8-monkey" --seed "$seed" --events "$EVENTS" --watchdog-ms "$WATCHDOG_MS" >"$log" 2>&1; then
     tail -n 60 "$log"
+    # The judgements' findings, each with its screen and replay.
+    grep -A2 '^monkey: FINDING' "$log" || true
     # The run names how to replay it (seed, events, login stretch).
     replay=$(sed -n 's/^monkey: replay with: zo8-monkey //p' "$log" | tail -n 1)
     echo "monkey: run $runs FAILED with seed $seed; replay: $BUILD/tests/monkey/zo8-monkey ${replay:---seed $seed --events $EVENTS} --watchdog-ms $WATCHDOG_MS"

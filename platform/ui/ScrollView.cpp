@@ -1,5 +1,6 @@
 #include "ScrollView.h"
 
+#include "EventTarget.h"
 #include "PressHold.h"
 #include "UIStyle.h"
 
@@ -45,7 +46,7 @@ protected:
                 return false;
             m_views.clear();
             m_view = nullptr;
-            auto *widget = qobject_cast<QWidget *>(watched);
+            QWidget *widget = EventTarget::widget(watched);
             if (!widget)
                 return false;
             m_views = enclosingViews(widget);

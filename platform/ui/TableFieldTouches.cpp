@@ -1,5 +1,6 @@
 #include "TableFieldTouches.h"
 
+#include "EventTarget.h"
 #include "PressHold.h"
 #include "TableView.h"
 
@@ -105,8 +106,17 @@ void TableFieldTouches::tapField()
 
 bool TableFieldTouches::eventFilter(QObject *watched, QEvent *event)
 {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        break;
+    default:
+        return false;
+    }
     // Only the windows' input: the presses replayed on widgets pass.
-    if (!qobject_cast<QWindow *>(watched))
+    if (!EventTarget::window(watched))
         return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:

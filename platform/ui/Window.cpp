@@ -2,6 +2,7 @@
 
 #include "ActionSheet.h"
 #include "AlertView.h"
+#include "EventTarget.h"
 #include "PressHold.h"
 #include "UIStyle.h"
 #include "ViewController.h"
@@ -102,9 +103,9 @@ bool Window::eventFilter(QObject *watched, QEvent *event)
     default:
         return false;
     }
-    if (!watched->isWidgetType() || static_cast<QWidget *>(watched)->window() != window())
+    auto *widget = EventTarget::widget(watched);
+    if (!widget || widget->window() != window())
         return false;
-    auto *widget = static_cast<QWidget *>(watched);
     const bool release = event->type() == QEvent::MouseButtonRelease;
     if (!isChangingScreens()) {
         // The timer may be late under load; the clock decides.

@@ -38,6 +38,7 @@
 #include "GatewayDiscussionList.h"
 #include "GatewayDiscussionDelivery.h"
 #include "GatewayDiscussionEnvelopes.h"
+#include "GatewayMadeTwice.h"
 #include "GatewayOutbox.h"
 #include "GatewayVersion.h"
 #include "GatewayWeb.h"
@@ -129,6 +130,8 @@ int main(int argc, char **argv)
     contacts.install();
     GatewayOutbox outbox(gateway);
     outbox.install();
+    GatewayMadeTwice madeTwice(gateway);
+    madeTwice.install();
     GatewayFiles files(gateway, outbox);
     files.install();
     GatewayWeb web(gateway);
@@ -338,7 +341,8 @@ int main(int argc, char **argv)
                      qPrintable(logPath));
     }
     GatewayStateFile *keep = state.get();
-    gateway.setObserver([log, keep](const GatewayRequest &r) {
+    gateway.setObserver([log, keep, &madeTwice](const GatewayRequest &r) {
+        madeTwice.note(r);
         // Request codes and outcomes only: the pairs may hold credentials.
         std::fprintf(log, "%s %s itype=%d status=%d%s%s\n", qPrintable(r.method), qPrintable(r.path), r.itype,
                      r.status, r.error.isEmpty() ? "" : " refused: ", qPrintable(r.error));

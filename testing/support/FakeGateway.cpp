@@ -27,6 +27,9 @@
 
 namespace {
 
+// Answers up to this size are kept with their request (GatewayRequest::answer).
+constexpr qsizetype kKeptAnswerBytes = 4096;
+
 QString qs(const std::string &s)
 {
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
@@ -261,6 +264,9 @@ struct FakeGateway::Private {
             out = GatewayResponse::json(failureObject(QStringLiteral("handler failed")), 500);
         }
         r.status = out.status;
+        // What an item made is answered with is short; lists are not kept.
+        if (out.body.size() <= kKeptAnswerBytes)
+            r.answer = out.body;
         record(r);
         if (out.delayMs > 0) {
             std::unique_lock lock(mutex);

@@ -27,6 +27,7 @@ struct GatewayRequest {
     QMap<QString, QString> headers;  // header names in lower case
     QList<GatewayUploadPart> parts;  // multipart parts, "s" included (uploads: as sent)
     int status = 0;                  // the HTTP status answered
+    QByteArray answer;               // the answer's body when short (a few KB), else empty
     QString error;                   // why the request was refused; empty when accepted
 
     bool accepted() const { return error.isEmpty(); }

@@ -34,6 +34,7 @@ class QTimer;
 class QWidget;
 class ActionSheet;
 class AlertView;
+class MonkeyJudge;
 class Window;
 
 class MonkeyDriver : public QObject {
@@ -74,6 +75,8 @@ public:
         QString name;
     };
     void setCompany(std::function<Company()> current) { m_company = std::move(current); }
+    // Judges what the run sees at the moments it draws (MonkeyJudge).
+    void setJudge(MonkeyJudge *judge) { m_judge = judge; }
     void start();
     int skipped() const { return m_skipped; }
     int logins() const { return m_logins; }
@@ -94,7 +97,7 @@ signals:
 
 private:
     // What a step is for, to tell where the time goes.
-    enum Spend { SpendEvent, SpendWatch, SpendRoute, SpendLeave, SpendEntry, SpendLogin, SpendKinds };
+    enum Spend { SpendEvent, SpendWatch, SpendRoute, SpendLeave, SpendEntry, SpendLogin, SpendJudge, SpendKinds };
     struct Step {
         int delayAfterMs;
         std::function<void()> run;
@@ -196,6 +199,10 @@ private:
     // A tab's stack whose bar stays hidden draws every later screen over it.
     void noteHiddenBars();
 
+    // A judgement due before the next event: true when it plans steps.
+    bool planJudgement();
+    Step judgeStep();
+
     bool onLoginScreen() const;
     void planLogin();
     void planLoginTyping(qint64 deadline);
@@ -286,4 +293,5 @@ private:
     int m_routes = 0;
     int m_routesBroken = 0;
     int m_verdicts = 0;
+    MonkeyJudge *m_judge = nullptr;
 };

@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
 #include <sanitizer/common_interface_defs.h>
 #endif
 
@@ -33,6 +34,8 @@ std::atomic<int> g_monkeyEvent{0};
 std::atomic<int> g_monkeyLoginStretch{-1};
 std::atomic<int> g_monkeyRunEvents{0};
 char g_monkeySeed[32];
+// The screen on top as the event being played began.
+char g_monkeyScreen[kMonkeyLineBytes];
 std::atomic<bool> g_monkeyReported{false};
 QMutex g_monkeyMutex;
 QtMessageHandler g_monkeyPreviousHandler = nullptr;
@@ -74,6 +77,10 @@ void monkeyWriteReport(const char *reason)
     monkeyWrite(g_monkeySeed);
     monkeyWrite(", event ");
     monkeyWriteNumber(g_monkeyEvent.load());
+    if (g_monkeyScreen[0]) {
+        monkeyWrite(", which began on ");
+        monkeyWrite(g_monkeyScreen);
+    }
     monkeyWrite("\nmonkey: the last events, oldest first:\n");
     const int count = g_monkeyLineCount.load();
     for (int i = qMax(0, count - MonkeyJournal::kKept); i < count; ++i) {
@@ -94,18 +101,28 @@ void monkeyWriteReport(const char *reason)
     monkeyWrite("\n");
 }
 
+// Cut at a character's start, so that the report prints whole characters.
+void monkeyCopy(char *slot, const QString &text)
+{
+    QByteArray bytes = text.toUtf8();
+    if (bytes.size() > kMonkeyLineBytes - 1) {
+        qsizetype end = kMonkeyLineBytes - 1;
+        while (end > 0 && (uchar(bytes[end]) & 0xC0) == 0x80)
+            --end;
+        bytes.truncate(end);
+    }
+    std::memcpy(slot, bytes.constData(), size_t(bytes.size()));
+    slot[bytes.size()] = '\0';
+}
+
 void monkeyStore(const QString &line)
 {
     QMutexLocker locker(&g_monkeyMutex);
     const int count = g_monkeyLineCount.load();
-    char *slot = g_monkeyLines[count % MonkeyJournal::kKept];
-    const QByteArray bytes = line.toUtf8().left(kMonkeyLineBytes - 1);
-    std::memcpy(slot, bytes.constData(), size_t(bytes.size()));
-    slot[bytes.size()] = '\0';
+    monkeyCopy(g_monkeyLines[count % MonkeyJournal::kKept], line);
     g_monkeyLineCount.store(count + 1);
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
 void monkeyOnSignal(int signal)
 {
     if (!g_monkeyReported.exchange(true)) {
@@ -121,7 +138,8 @@ void monkeyOnSignal(int signal)
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
-#else
+
+#if defined(__SANITIZE_ADDRESS__)
 void monkeyOnSanitizerDeath()
 {
     if (!g_monkeyReported.exchange(true))
@@ -135,6 +153,52 @@ QList<QRegularExpression> &monkeyKnownWarnings()
 {
     static QList<QRegularExpression> patterns;
     return patterns;
+}
+
+// What the judgements may find and an issue mends, from
+// tests/monkey/known-findings.txt, and how often each was met.
+QList<QRegularExpression> &monkeyKnownFindings()
+{
+    static QList<QRegularExpression> patterns;
+    return patterns;
+}
+
+QMap<QString, int> &monkeyFindingsMet()
+{
+    static QMap<QString, int> met;
+    return met;
+}
+
+bool monkeyLoadPatterns(const QString &path, QList<QRegularExpression> *patterns, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        *error = QStringLiteral("cannot read ") + path;
+        return false;
+    }
+    bool reasoned = false;
+    int number = 0;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        ++number;
+        if (line.isEmpty()) {
+            reasoned = false;
+            continue;
+        }
+        if (line.startsWith(QLatin1Char('#'))) {
+            reasoned = true;
+            continue;
+        }
+        const QRegularExpression pattern(line);
+        if (!reasoned || !pattern.isValid()) {
+            *error = QStringLiteral("%1:%2: %3").arg(path).arg(number)
+                         .arg(reasoned ? QStringLiteral("not a regular expression")
+                                       : QStringLiteral("a pattern without a reason above it"));
+            return false;
+        }
+        patterns->append(pattern);
+    }
+    return true;
 }
 
 bool monkeyIsKnownWarning(const QString &line)
@@ -202,6 +266,13 @@ void MonkeyJournal::begin(std::uint64_t seed, int events)
 
 void MonkeyJournal::record(int number, const QString &line)
 {
+    // Kept before the event is played: a halt inside it can no longer ask
+    // the screens.
+    if (m_place) {
+        const QString place = m_place();
+        QMutexLocker locker(&g_monkeyMutex);
+        monkeyCopy(g_monkeyScreen, place);
+    }
     g_monkeyEvent.store(number);
     monkeyStore(QStringLiteral("#%1 ").arg(number) + line);
 }
@@ -240,14 +311,25 @@ void MonkeyJournal::fail(const QString &reason)
 
 void MonkeyJournal::installCrashReport()
 {
-#if defined(__SANITIZE_ADDRESS__)
-    // The sanitizers catch the signals themselves and report first.
-    __sanitizer_set_death_callback(&monkeyOnSanitizerDeath);
-#else
     // backtrace() loads its unwinder on first use, which a signal handler
     // must not be the one to do.
     void *frame = nullptr;
     backtrace(&frame, 1);
+#if defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer catches the faults itself and reports first.
+    __sanitizer_set_death_callback(&monkeyOnSanitizerDeath);
+    // The undefined-behaviour sanitizer is a runtime of its own, with its
+    // own death callback: set through the exported name alone, a halt of
+    // its own ended the run without the report.
+    if (void *ubsan = dlopen("libubsan.so.1", RTLD_NOW | RTLD_NOLOAD)) {
+        using SetDeathCallback = void (*)(void (*)());
+        if (auto set = reinterpret_cast<SetDeathCallback>(dlsym(ubsan, "__sanitizer_set_death_callback")))
+            set(&monkeyOnSanitizerDeath);
+    }
+    // An abort (an exception nobody caught) is left to the program.
+    for (int signal : {SIGABRT, SIGILL})
+        std::signal(signal, &monkeyOnSignal);
+#else
     for (int signal : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
         std::signal(signal, &monkeyOnSignal);
 #endif
@@ -255,34 +337,48 @@ void MonkeyJournal::installCrashReport()
 
 bool MonkeyJournal::loadKnownWarnings(const QString &path, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        *error = QStringLiteral("cannot read ") + path;
-        return false;
-    }
-    bool reasoned = false;
-    int number = 0;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        ++number;
-        if (line.isEmpty()) {
-            reasoned = false;
-            continue;
+    return monkeyLoadPatterns(path, &monkeyKnownWarnings(), error);
+}
+
+bool MonkeyJournal::loadKnownFindings(const QString &path, QString *error)
+{
+    return monkeyLoadPatterns(path, &monkeyKnownFindings(), error);
+}
+
+void MonkeyJournal::finding(const QString &line)
+{
+    for (const QRegularExpression &pattern : std::as_const(monkeyKnownFindings()))
+        if (pattern.match(line).hasMatch()) {
+            QMutexLocker locker(&g_monkeyMutex);
+            ++monkeyFindingsMet()[pattern.pattern()];
+            return;
         }
-        if (line.startsWith(QLatin1Char('#'))) {
-            reasoned = true;
-            continue;
-        }
-        const QRegularExpression pattern(line);
-        if (!reasoned || !pattern.isValid()) {
-            *error = QStringLiteral("%1:%2: %3").arg(path).arg(number)
-                         .arg(reasoned ? QStringLiteral("not a regular expression")
-                                       : QStringLiteral("a pattern without a reason above it"));
-            return false;
-        }
-        monkeyKnownWarnings().append(pattern);
-    }
-    return true;
+    // Each with its own place and replay; the run goes on to find the
+    // others and fails at its end.
+    const int event = g_monkeyEvent.load();
+    QString replay = QStringLiteral("--seed %1 --events %2").arg(QString::fromLatin1(g_monkeySeed)).arg(event + 1);
+    if (g_monkeyLoginStretch.load() >= 0)
+        replay += QStringLiteral(" --login-stretch %1").arg(g_monkeyLoginStretch.load());
+    const QString report = QStringLiteral("monkey: FINDING: %1\nmonkey:   on %2\nmonkey:   seed %3, event %4; replay with: "
+                                          "zo8-monkey %5\n")
+                               .arg(line, m_place ? m_place() : QStringLiteral("(unknown)"),
+                                    QString::fromLatin1(g_monkeySeed))
+                               .arg(event)
+                               .arg(replay);
+    std::fputs(report.toUtf8().constData(), stderr);
+    std::fflush(stderr);
+    ++m_findings;
+}
+
+int MonkeyJournal::findings() const
+{
+    return m_findings;
+}
+
+QMap<QString, int> MonkeyJournal::knownFindingsMet() const
+{
+    QMutexLocker locker(&g_monkeyMutex);
+    return monkeyFindingsMet();
 }
 
 void MonkeyJournal::installMessageCheck()

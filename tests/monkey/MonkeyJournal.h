@@ -5,6 +5,7 @@
 // watchdog, a Qt warning, a screen that cannot be left), a crash signal and
 // a sanitizer report all end in the same report, which says how to replay.
 
+#include <QMap>
 #include <QString>
 
 #include <cstdint>
@@ -44,9 +45,20 @@ public:
     // they excuse; false (and why) when the file is unreadable or a pattern
     // has no reason.
     bool loadKnownWarnings(const QString &path, QString *error);
+    // The same for what the run's judgements find (a stale screen, an item
+    // made twice, a text not at the chosen size), each under the issue that
+    // mends it.
+    bool loadKnownFindings(const QString &path, QString *error);
+    // A judgement's finding: printed with its place and replay unless it is
+    // a known one; the run fails at its end when there were any.
+    void finding(const QString &line);
+    int findings() const;
+    // Known findings met so far, by pattern (its line in the file).
+    QMap<QString, int> knownFindingsMet() const;
 
 private:
     MonkeyJournal() = default;
 
     std::function<QString()> m_place;
+    int m_findings = 0;
 };

@@ -14,6 +14,7 @@
 #include "MonkeyDriver.h"
 #include "MonkeyGateway.h"
 #include "MonkeyJournal.h"
+#include "MonkeyJudge.h"
 #include "MonkeyUrlSink.h"
 #include "MonkeyWatchdog.h"
 
@@ -37,6 +38,7 @@
 #include "foundation/Keychain.h"
 #include "foundation/UserDefaults.h"
 #include "services/LocationManager.h"
+#include "ui/EventTarget.h"
 #include "ui/ScreenRegistry.h"
 #include "ui/ScreenTestHelpers.h"
 #include "ui/UIStyle.h"
@@ -47,6 +49,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
 #include <QSet>
 #include <QRandomGenerator>
@@ -71,7 +74,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show && watched->isWidgetType() && qobject_cast<ViewController *>(watched))
+        if (event->type() == QEvent::Show && qobject_cast<ViewController *>(EventTarget::widget(watched)))
             m_opened(QString::fromLatin1(watched->metaObject()->className()));
         return false;
     }
@@ -287,13 +290,24 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "monkey: opened %s at %.1f s (%d)\n", qPrintable(screen), sinceStart.elapsed() / 1000.0,
                          int(opened.size()));
     };
-    ScreenRegistry::shared().setCreationHook([open](const QString &identifier, ViewController *) { open(identifier); });
+    // The identifier each screen was made by, for the fresh one a judgement
+    // opens beside it.
+    QPointer<MonkeyJudge> judge;
+    ScreenRegistry::shared().setCreationHook([open, &judge](const QString &identifier, ViewController *screen) {
+        open(identifier);
+        if (judge)
+            judge->noteCreated(identifier, screen);
+    });
     MonkeyShownScreens shown(open);
     app.installEventFilter(&shown);
     MonkeyUrlSink links;
 
     startMonkeyWebEngine();
     if (!journal.loadKnownWarnings(sourceFile(QStringLiteral("tests/monkey/known-warnings.txt")), &error)) {
+        std::fprintf(stderr, "monkey: %s\n", qPrintable(error));
+        return 1;
+    }
+    if (!journal.loadKnownFindings(sourceFile(QStringLiteral("tests/monkey/known-findings.txt")), &error)) {
         std::fprintf(stderr, "monkey: %s\n", qPrintable(error));
         return 1;
     }
@@ -349,6 +363,18 @@ int main(int argc, char **argv)
         return 1.0 + 8.0 * left / qMax(1, all);
     });
     journal.setPlace([&driver] { return driver.topScreenName(); });
+    MonkeyJudge judgements(window, gateway.baseUrl(), options.seed, options.events);
+    judge = &judgements;
+    // As the font screen stores the member's choice.
+    judgements.setChooseSize([](quint64 size) {
+        PelmoMainModule *hub = PelmoMainModule::mainModule();
+        if (!hub)
+            return;
+        UserDefaults &defaults = UserDefaults::standardUserDefaults();
+        defaults.setObject(UserDefaultsKeyManager::getFontSelect(hub->mid(), QString()), qint64(size));
+        defaults.synchronize();
+    });
+    driver.setJudge(&judgements);
     // The driver answers the login screen the client starts on.
     MonkeyWatchdog watchdog(options.watchdogMs);
     MonkeyColleagues colleagues(gateway.baseUrl(), QStringLiteral("10001"), options.seed ^ 0x9e3779b97f4a7c15ULL);
@@ -369,11 +395,16 @@ int main(int argc, char **argv)
     if (!gateway.isRunning())
         journal.fail(QStringLiteral("the gateway ended during the run"));
     watchdog.stop();
+    judgements.finish();
     colleagues.stop();
     printScreens(opened);
     printDeadTaps(driver.deadTaps(), driver.aimedTaps());
+    std::fprintf(stderr, "monkey: judgements: %s\n", qPrintable(judgements.summary()));
     std::fprintf(stderr, "monkey: time: %s; %d screens opened, %.1f events each\n", qPrintable(driver.timeReport()),
                  int(opened.size()), double(options.events) / qMax(1, int(opened.size())));
+    if (journal.findings() > 0)
+        journal.fail(QStringLiteral("%1 findings of the judgements, each above with its screen and replay")
+                         .arg(journal.findings()));
     std::fprintf(stderr,
                  "monkey: passed: seed %llu, %d events in %lld s; %d messages and %d actions from the other members, "
                  "%d refused, %d gateway faults, %d logins, %d presses skipped (退出登录, leaving the company)\n",

@@ -19,6 +19,7 @@
 #include "ui/SearchBar.h"
 #include "ui/SegmentedControl.h"
 #include "ui/Switch.h"
+#include "ui/TableView.h"
 #include "ui/TextField.h"
 #include "ui/TextView.h"
 #include "ui/WebView.h"
@@ -660,4 +661,32 @@ TEST_F(ControlsTest, WebViewLoadsHtmlAndCanRefuseANavigation)
     EXPECT_EQ(web->url(), QUrl("http://localhost/")) << "a refused address is never loaded";
     web->setUserAgent("zo8-test");
     EXPECT_EQ(web->userAgent(), QString("zo8-test"));
+}
+
+// The application-wide filters of the tables, scroll views and the window
+// see the page's own input items too, which have no type information: a
+// finger moving over a page beside a table, and pressing on it, reaches the
+// page, and (on the sanitizer build) no filter asks those items what they
+// are.
+TEST_F(ControlsTest, AFingerOnAWebPageBesideATableReachesThePage)
+{
+    auto *table = new TableView(TableView::Style::Plain, screen);
+    table->setGeometry(0, 500, 375, 100);
+    table->show();
+    auto *web = new WebView(screen);
+    web->setGeometry(0, 0, 375, 480);
+    web->show();
+    bool finished = false;
+    web->setDidFinishLoadHandler([&](bool ok) { finished = ok; });
+    web->loadHtml("<html><body style='margin:0'>"
+                  "<div style='height:480px' onmousemove=\"document.title='moved'\"></div></body></html>",
+                  QUrl("http://localhost/"));
+    ASSERT_TRUE(waitUntil([&] { return finished; }, 60000));
+    for (int step = 0; step < 8; ++step) {
+        HandInput::moveTo(web, QPoint(100 + step * 10, 200));
+        QTest::qWait(20);
+    }
+    EXPECT_TRUE(waitUntil([&] { return web->title() == QString("moved"); }, 10000));
+    HandInput::tap(web, QPoint(150, 200));
+    ScreenTestHelpers::settle();
 }

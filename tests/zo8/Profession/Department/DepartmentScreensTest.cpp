@@ -693,6 +693,33 @@ TEST_F(DepartmentDetailEditingTest, ARenameShowsAtOnceIsStoredWhenAcceptedAndUnd
     }
 }
 
+// A sub-department renamed on its own page: back on the page above, its row
+// carries the new name (the random-input run found the old one there).
+TEST_F(DepartmentDetailEditingTest, ASubDepartmentRenamedOnItsPageShowsItsNewNameOnThePageAbove)
+{
+    seed();
+    myRole(2);
+    ControllerManager::registerScreen<DepartmentMemberViewController>(DepartmentMemberViewController::kIdentifier);
+    ControllerManager::registerScreen<DepartmentNameEditViewController>(DepartmentNameEditViewController::kIdentifier);
+    gateway.on(367, [](const GatewayRequest &) { return answer(true); });
+    DepartmentMemberViewController *detail = openDetail(1, 0);
+    const IndexPath backEnd{detail->departmentSection(), 0};
+    ASSERT_TRUE(ScreenTestHelpers::cellText(detail->tableView()->cellForRow(backEnd)).contains(QStringLiteral("后端")));
+    detail->tableView()->tapRow(backEnd);
+    ScreenTestHelpers::settle();
+    auto *sub = qobject_cast<DepartmentMemberViewController *>(nav->topViewController());
+    ASSERT_TRUE(sub);
+    rename(sub, QStringLiteral("后端组"));
+    ASSERT_TRUE(waitUntil([] { return DepartmentData::departmentDataWithDpId(11)->departmentName == QStringLiteral("后端组"); }, 5000));
+    // Its bar's back, as a hand taps it.
+    sub->backAction();
+    ScreenTestHelpers::settle();
+    ASSERT_EQ(nav->topViewController(), detail);
+    EXPECT_TRUE(waitUntil([&] {
+        return ScreenTestHelpers::cellText(detail->tableView()->cellForRow(backEnd)).contains(QStringLiteral("后端组"));
+    }, 5000)) << ScreenTestHelpers::cellText(detail->tableView()->cellForRow(backEnd)).toStdString();
+}
+
 TEST_F(DepartmentDetailEditingTest, AddingAndTakingOutMembersFollowTheServersAnswer)
 {
     seed();

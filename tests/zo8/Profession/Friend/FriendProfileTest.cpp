@@ -15,6 +15,8 @@
 
 #include <QPixmap>
 
+#include <atomic>
+
 namespace {
 
 QJsonObject person(const QString &mid, int status)
@@ -230,4 +232,39 @@ TEST_F(FriendScreensTest, AProfileLaidOutBeforeItsViewLoadedStillShowsItsPhoneRo
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(cellOf(screen->btnCall()), row);
     EXPECT_TRUE(row->isVisible());
+}
+
+// A friend opened from elsewhere (a post's avatar) with no record stored yet
+// is known as a friend only from the profile's answer: the table then shows
+// his label row above the phone, as it does for one stored as a friend.
+TEST_F(FriendScreensTest, AFriendKnownOnlyFromTheAnswerShowsHisLabelRow)
+{
+    // The profile answers after the companies: nothing else lays the table
+    // out again.
+    std::atomic<bool> companiesAnswered{false};
+    gateway.on(1253, [&](const GatewayRequest &) {
+        gateway.waitFor(5000, [&] { return companiesAnswered.load(); });
+        QJsonObject out = person(kPal, 1);
+        out.insert(QStringLiteral("ret"), 0);
+        out.insert(QStringLiteral("msg"), QString());
+        return out;
+    });
+    answer(356, {{QStringLiteral("list"), QJsonArray()}});
+    auto *screen = open<FriendDetailInfoViewController>(QStringLiteral("FriendDetailInfoViewController"),
+                                                        [&](auto *s) { s->setFriendMid(kPal); });
+    ASSERT_TRUE(sent(356));
+    ScreenTestHelpers::settle();
+    companiesAnswered = true;
+    gateway.notifyWaiters();
+    ASSERT_TRUE(waitUntil([&] { return screen->friendData() && screen->friendData()->mNoValue() == "zhoujie"; }, 5000));
+    ScreenTestHelpers::settle();
+    QStringList captions;
+    TableView *table = screen->tableView();
+    for (int row = 0; row < table->numberOfRowsInSection(0); ++row)
+        if (TableViewCell *cell = table->cellForRow(IndexPath{0, row}))
+            for (auto *label : cell->contentView()->findChildren<Label *>(Qt::FindDirectChildrenOnly))
+                if (label->textColor() == QColor(0x88, 0x88, 0x88))
+                    captions << label->text();
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("标签"), QStringLiteral("手机"), QStringLiteral("邮箱"),
+                                     QStringLiteral("地区"), QStringLiteral("个性签名")}));
 }

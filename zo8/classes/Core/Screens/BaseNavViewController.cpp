@@ -3,6 +3,7 @@
 #include "PelmoImage.h"
 #include "UIViewControllerPelmo.h"
 
+#include "ui/EventTarget.h"
 #include "ui/NavigationBar.h"
 
 #include <QApplication>
@@ -90,7 +91,7 @@ bool BaseNavViewController::eventFilter(QObject *watched, QEvent *event)
     const QEvent::Type type = event->type();
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
         return false;
-    auto *widget = qobject_cast<QWidget *>(watched);
+    QWidget *widget = EventTarget::widget(watched);
     if (!widget || !isVisible() || (widget != this && !isAncestorOf(widget)))
         return false;
     auto *mouse = static_cast<QMouseEvent *>(event);

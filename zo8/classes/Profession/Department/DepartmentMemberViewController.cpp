@@ -37,6 +37,7 @@
 #include <QSet>
 #include <QStringList>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -164,6 +165,16 @@ void DepartmentMemberViewController::viewWillAppear(bool animated)
     BaseViewController::viewWillAppear(animated);
     if ((DepartmentSupport::pickerType(nav()) & NavContactViewController::kMultipleChoice) && m_tableView)
         m_tableView->reloadData();
+    // Back from a page further in (a sub-department renamed or its members
+    // changed there): the rows read the store again.
+    if (std::exchange(m_coveredSinceLoad, false))
+        loadData();
+}
+
+void DepartmentMemberViewController::viewDidDisappear(bool animated)
+{
+    BaseViewController::viewDidDisappear(animated);
+    m_coveredSinceLoad = true;
 }
 
 void DepartmentMemberViewController::update()

@@ -111,6 +111,7 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
 
 private:
     void showDepartmentName();
@@ -131,5 +132,7 @@ private:
     std::shared_ptr<ContactCollectionViewDataSource> m_grid;
     TableView *m_tableView = nullptr;
     int m_generation = 0;
+    // Left for a page further in: coming back loads the rows again.
+    bool m_coveredSinceLoad = false;
     int m_applied = 0;
 };

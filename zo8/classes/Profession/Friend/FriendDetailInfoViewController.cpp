@@ -235,6 +235,9 @@ void FriendDetailInfoViewController::loadProfile()
                 self->m_friendData = fresh;
             }
             self->update();
+            // A profile first known from this answer may be a friend's: his
+            // label row comes with it.
+            self->reloadRows();
             self->m_friendData->updateToStorage();
         },
         [self](const QVRResponsePtr &error) {
@@ -262,7 +265,7 @@ void FriendDetailInfoViewController::loadCompanies()
             QVRDBWhere(QStringLiteral("userMid=? and mid=? and status<>2 and coId in (%1)").arg(ids.join(QLatin1Char(','))),
                        values),
             QString(), 0, 1000, true);
-    tableView()->reloadData();
+    reloadRows();
 
     QPointer<FriendDetailInfoViewController> self(this);
     m_companyRequest = FriendRequests::send(
@@ -273,7 +276,7 @@ void FriendDetailInfoViewController::loadCompanies()
             if (!self)
                 return;
             self->m_coInfos = companies;
-            self->tableView()->reloadData();
+            self->reloadRows();
         },
         [self](const QVRResponsePtr &error) {
             if (self)
@@ -375,6 +378,15 @@ void FriendDetailInfoViewController::lookImageAction()
 
 // ---- table ----
 
+void FriendDetailInfoViewController::reloadRows()
+{
+    // The rows follow the relation only at a reload: the record is shared,
+    // and a state changed elsewhere must not change the table's count
+    // under its laid-out rows.
+    m_labelRow = showLabel();
+    tableView()->reloadData();
+}
+
 int FriendDetailInfoViewController::numberOfSections(TableView *)
 {
     // No rows before the view has its outlets: a layer drawn under a fade
@@ -389,7 +401,7 @@ int FriendDetailInfoViewController::numberOfRowsInSection(TableView *, int secti
 {
     if (section == 1)
         return 1;
-    return showLabel() ? 5 : 4;
+    return m_labelRow ? 5 : 4;
 }
 
 TableViewCell *FriendDetailInfoViewController::detailCell(const QString &identifier, const QString &caption, Label *value)
@@ -423,7 +435,7 @@ TableViewCell *FriendDetailInfoViewController::cellForRow(TableView *, const Ind
         cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
         return cell;
     }
-    const int row = showLabel() ? indexPath.row : indexPath.row + 1;
+    const int row = m_labelRow ? indexPath.row : indexPath.row + 1;
     switch (row) {
     case 0: {
         TableViewCell *cell = detailCell(QStringLiteral("cellLabel"), QStringLiteral("标签"), m_label);
@@ -451,7 +463,7 @@ int FriendDetailInfoViewController::heightForRow(TableView *, const IndexPath &i
 {
     if (indexPath.section == 1)
         return 44;
-    const int row = showLabel() ? indexPath.row : indexPath.row + 1;
+    const int row = m_labelRow ? indexPath.row : indexPath.row + 1;
     if (row != 4 || !m_friendData || !m_sign)
         return 44;
     const QRect box = QFontMetrics(m_sign->font())
@@ -469,7 +481,7 @@ void FriendDetailInfoViewController::didSelectRow(TableView *table, const IndexP
                                       [rows](ViewController *s) { s->setProperty("coIdNumber", QVariant::fromValue(rows)); });
         return;
     }
-    if (!showLabel() || indexPath.row != 0 || !m_friendData)
+    if (!m_labelRow || indexPath.row != 0 || !m_friendData)
         return;
     const auto current = m_friendData->labels();
     const auto record = m_friendData;
@@ -592,7 +604,7 @@ void FriendDetailInfoViewController::relationChanged(quint64 state)
     record->updateToStorage();
     followInMemory(record);
     update();
-    tableView()->reloadData();
+    reloadRows();
     postContactsChanged();
 }
 

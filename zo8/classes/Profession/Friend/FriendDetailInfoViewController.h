@@ -73,6 +73,7 @@ public:
     // The relation state shown: 0 without a record.
     quint64 status() const;
     bool showLabel() const;
+    void reloadRows();
     // The labels' titles as the profile shows them: empty titles left out.
     static QString labelsText(const FriendLabelList &labels);
     // The width of the name at the member's text size ("Helvetica" 17 at
@@ -134,6 +135,8 @@ private:
     int m_nameTop = kPlainNameTop;
     int m_numberBottom = kPlainNumberBottom;
     bool m_menuButton = false;
+    // Whether the rows laid out begin with the label row.
+    bool m_labelRow = false;
     QVRHttpRequestPtr m_profileRequest;
     QVRHttpRequestPtr m_companyRequest;
     QVRHttpRequestPtr m_relationRequest;

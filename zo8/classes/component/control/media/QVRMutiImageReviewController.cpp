@@ -7,6 +7,7 @@
 #include "UIKit/QVRZoomImageView.h"
 
 #include "ui/Button.h"
+#include "ui/EventTarget.h"
 #include "ui/NavigationController.h"
 
 #include <QApplication>
@@ -285,7 +286,7 @@ bool QVRMutiImageReviewController::eventFilter(QObject *watched, QEvent *event)
     // review, except on its three buttons.
     if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease)
         return false;
-    auto *widget = qobject_cast<QWidget *>(watched);
+    QWidget *widget = EventTarget::widget(watched);
     if (!widget || !isVisible() || (widget != this && !isAncestorOf(widget)))
         return false;
     auto *mouse = static_cast<QMouseEvent *>(event);

@@ -1,0 +1,342 @@
+// What the screen shows a hand: the layers over it, its widgets by identity
+// on the map, and which of them the pick falls on.
+
+#include "MonkeyDriverSupport.h"
+#include "MonkeyJournal.h"
+
+using namespace MonkeyDriverSupport;
+
+AlertView *MonkeyDriver::alertOnTop() const
+{
+    return monkeyOnTop(m_window.data(), ScreenTestHelpers::visibleAlert(m_window));
+}
+
+ActionSheet *MonkeyDriver::sheetOnTop() const
+{
+    return monkeyOnTop(m_window.data(), ScreenTestHelpers::visibleActionSheet(m_window));
+}
+
+QWidget *MonkeyDriver::menuShown() const
+{
+    if (!m_window)
+        return nullptr;
+    // One fading out after a choice is going: its rows take no taps, and a
+    // tap there taught the map that they lead nowhere.
+    for (auto *menu : m_window->findChildren<QVRShortcutsPupopViewController *>())
+        if (menu->isVisible() && menu->show())
+            return menu;
+    return nullptr;
+}
+
+QWidget *MonkeyDriver::menuFading() const
+{
+    if (!m_window)
+        return nullptr;
+    for (auto *menu : m_window->findChildren<QVRShortcutsPupopViewController *>())
+        if (menu->isVisible() && !menu->show())
+            return menu;
+    return nullptr;
+}
+
+QList<QWidget *> MonkeyDriver::touchablesOn(QWidget *top) const
+{
+    // A bar's menu takes its own rows: while it fades in, the screen under
+    // it still answers, but a hand aims at the menu it just opened, and
+    // the screen's widgets are already known under the screen's own place.
+    if (top == m_window)
+        if (QWidget *menu = menuShown())
+            return MonkeyAim::touchables(top, menu);
+    QList<QWidget *> all = MonkeyAim::touchables(top);
+    // The rows of one fading out are no widgets of the screen under it.
+    if (QWidget *fading = top == m_window ? menuFading() : nullptr)
+        all.removeIf([fading](QWidget *w) { return fading->isAncestorOf(w); });
+    return all;
+}
+
+QString MonkeyDriver::placeKey() const
+{
+    if (QWidget *popup = QApplication::activePopupWidget())
+        return QString::fromLatin1(popup->metaObject()->className());
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return QString::fromLatin1(modal->metaObject()->className());
+    ViewController *top = ScreenTestHelpers::topScreen(m_window);
+    const QString screen = top ? monkeyScreenPlace(top) : QStringLiteral("(none)");
+    if (AlertView *alert = alertOnTop())
+        return screen + QStringLiteral(" > AlertView[") + alert->buttonTitles().join(QLatin1Char('/')) + QLatin1Char(']');
+    if (sheetOnTop())
+        return screen + QStringLiteral(" > ActionSheet[") + sheetOnTop()->buttonTitles().join(QLatin1Char('/'))
+               + QLatin1Char(']');
+    // The menu of a bar's "+", laid over the screen.
+    if (QWidget *menu = menuShown())
+        return screen + QStringLiteral(" > ") + QString::fromLatin1(menu->metaObject()->className());
+    // An overlay laid on the window above the screens.
+    if (m_window) {
+        const QObjectList layers = m_window->children();
+        for (auto it = layers.crbegin(); it != layers.crend(); ++it) {
+            auto *layer = qobject_cast<QWidget *>(*it);
+            if (!layer || !layer->isVisible() || layer->isWindow() || layer->testAttribute(Qt::WA_TransparentForMouseEvents))
+                continue;
+            if (layer == m_window->topViewController() || qobject_cast<ViewController *>(layer))
+                break;
+            if (layer->inherits("ProgressHUD"))
+                continue;
+            return screen + QStringLiteral(" > ") + QString::fromLatin1(layer->metaObject()->className());
+        }
+    }
+    return screen;
+}
+
+QString MonkeyDriver::placeUnder() const
+{
+    if (!m_window)
+        return QString();
+    ViewController *top = ScreenTestHelpers::topScreen(m_window);
+    if (!top)
+        return QString();
+    // A sheet, alert, menu or pop-up goes first: the screen itself.
+    const QString here = placeKey();
+    if (here.contains(QStringLiteral(" > ")) || QApplication::activePopupWidget() || QApplication::activeModalWidget())
+        return monkeyScreenPlace(top);
+    NavigationController *nav = top->navigationController();
+    if (!nav || nav->viewControllers().size() < 2 || m_window->topViewController() != m_window->rootViewController())
+        return QString();
+    const QList<ViewController *> stack = nav->viewControllers();
+    return monkeyScreenPlace(stack.at(stack.size() - 2));
+}
+
+bool MonkeyDriver::busyShown() const
+{
+    if (!m_window)
+        return false;
+    for (ProgressHUD *hud : m_window->findChildren<ProgressHUD *>())
+        if (hud->isVisible() && hud->mode() != ProgressHUD::Mode::Text)
+            return true;
+    return false;
+}
+
+int MonkeyDriver::layerDepth() const
+{
+    if (!m_window)
+        return 0;
+    ViewController *top = ScreenTestHelpers::topScreen(m_window);
+    NavigationController *nav = top ? top->navigationController() : nullptr;
+    int depth = nav ? int(nav->viewControllers().size()) : 1;
+    if (m_window->topViewController() != m_window->rootViewController())
+        depth += 100;
+    if (QApplication::activePopupWidget() || QApplication::activeModalWidget())
+        depth += 1;
+    // A sheet, alert, menu or overlay over the screen.
+    if (placeKey().contains(QStringLiteral(" > ")))
+        depth += 1;
+    return depth;
+}
+
+QStringList MonkeyDriver::identities(const QList<QWidget *> &all, QStringList *keys) const
+{
+    QStringList out;
+    QHash<QString, int> alike;
+    // A list's own cell, by its place in the list.
+    const auto rowOf = [](QWidget *widget, QString *kind) -> std::optional<IndexPath> {
+        for (QWidget *w = widget; w; w = w->parentWidget()) {
+            const QMetaObject *meta = w->metaObject();
+            if (auto *cell = qobject_cast<TableViewCell *>(w); cell && meta != &TableViewCell::staticMetaObject) {
+                *kind = QString::fromLatin1(meta->className());
+                return cell->indexPath();
+            }
+            if (auto *item = qobject_cast<CollectionViewCell *>(w); item && meta != &CollectionViewCell::staticMetaObject) {
+                *kind = QString::fromLatin1(meta->className());
+                return item->indexPath();
+            }
+            if (w->isWindow())
+                break;
+        }
+        return std::nullopt;
+    };
+    // The conversations reorder as messages come: a row is known by its
+    // title there.
+    ViewController *screen = ScreenTestHelpers::topScreen(m_window);
+    // So do the home tab's groups, and the work bench's entries change
+    // between its grid and its list as they are arranged.
+    const bool byTitle = screen
+                         && (screen->inherits("PelmoMessageViewController") || screen->inherits("PelmoViewController")
+                             || screen->inherits("WorkViewController"))
+                         && !QApplication::activePopupWidget() && !QApplication::activeModalWidget();
+    for (QWidget *widget : all) {
+        QString base;
+        QString kind;
+        // The rows of a list of one kind, and the buttons on them: by place;
+        // the map takes a few of them as all of them when they lead alike.
+        if (const std::optional<IndexPath> row = rowOf(widget, &kind)) {
+            const bool isCell = QString::fromLatin1(widget->metaObject()->className()) == kind;
+            base = QStringLiteral("%1 s%2%3|%4")
+                       .arg(kind)
+                       .arg(row->section)
+                       .arg(isCell ? QString()
+                                   : QLatin1Char(' ') + QString::fromLatin1(widget->metaObject()->className())
+                                         + QLatin1Char('.') + widget->objectName())
+                       .arg(byTitle ? QLatin1Char('t') + monkeyRowTitle(widget)
+                                    : QLatin1Char('r') + QString::number(row->row));
+        } else if (auto *cell = qobject_cast<TableViewCell *>(widget);
+                   cell && widget->metaObject() == &TableViewCell::staticMetaObject
+                   && !cell->textLabel()->text().isEmpty()) {
+            // A detail's row by its title ("手机"), not what it holds: the
+            // same row of the next colleague is the same row.
+            base = QStringLiteral("TableViewCell \"%1\"").arg(cell->textLabel()->text().simplified().left(40));
+        } else if (qobject_cast<TabBar *>(widget)) {
+            // Its badge counts the unread messages: the same bar.
+            base = QStringLiteral("TabBar");
+        } else {
+            base = monkeyStable(MonkeyAim::describe(widget));
+        }
+        if (keys)
+            keys->append(base.contains(QLatin1Char('|')) ? MonkeyAim::describe(widget) : base);
+        const int n = alike[base]++;
+        out << (n ? base + QLatin1Char('#') + QString::number(n) : base);
+    }
+    return out;
+}
+
+void MonkeyDriver::noteVisit(const QString &place)
+{
+    if (place == m_visitPlace)
+        return;
+    m_visitPlace = place;
+    m_visitFilled.clear();
+    m_pagedOn = 0;
+}
+
+QWidget *MonkeyDriver::choose(const QList<QWidget *> &all, double pick, double fresh)
+{
+    // Mostly what the map has not had a finger on yet, a list's first row
+    // before its others, so that a run goes deep; still by the seed.
+    const QString place = placeKey();
+    // Labels find a step's widget again; keys tell a text tried elsewhere.
+    QStringList keys;
+    const QStringList ids = identities(all, &keys);
+    QStringList labels;
+    for (QWidget *widget : all)
+        labels << MonkeyAim::describe(widget);
+    m_map.see(place, ids, keys);
+    reopenTwins(place, all, ids);
+    // Open ones, then among them a list's first rows, and a text never
+    // tried on any place before one tried elsewhere.
+    QList<int> open;
+    QList<int> first;
+    QList<int> novel;
+    QList<int> firstNovel;
+    // A form's empty fields never tried before its buttons, as a hand
+    // fills it first.
+    QList<int> fields;
+    // Those tried before, filled again (once each time the form is shown,
+    // as it comes empty again) only before what sends the form: refilled
+    // at every visit, a long form's fields took most of the events of the
+    // stretches routed to its rows out of sight.
+    QList<int> refill;
+    // The way out last: a screen is looked through before it is left.
+    QList<int> leaving;
+    noteVisit(place);
+    if (fresh < 0.9) {
+        for (int i = 0; i < ids.size(); ++i) {
+            if (monkeyEmptyField(all.at(i)) && !m_visitFilled.contains(ids.at(i)))
+                (m_map.isOpen(place, ids.at(i)) ? fields : refill) << i;
+            if (!m_map.isOpen(place, ids.at(i)))
+                continue;
+            if (monkeyLeaves(all.at(i))) {
+                leaving << i;
+                continue;
+            }
+            open << i;
+            const bool isFirst = m_map.isFresh(place, ids.at(i));
+            const bool isNovel = m_map.isNovel(keys.at(i));
+            if (isFirst)
+                first << i;
+            if (isNovel)
+                novel << i;
+            if (isFirst && isNovel)
+                firstNovel << i;
+        }
+    }
+    int index = qMin(int(pick * all.size()), int(all.size()) - 1);
+    for (const QList<int> *from : {&fields, &firstNovel, &novel, &first, &open, &leaving}) {
+        if (!from->isEmpty()) {
+            index = from->at(qMin(int(pick * from->size()), int(from->size()) - 1));
+            break;
+        }
+    }
+    if (!refill.isEmpty() && monkeySends(all.at(index)))
+        index = refill.at(qMin(int(pick * refill.size()), int(refill.size()) - 1));
+    if (fields.contains(index) || refill.contains(index))
+        m_visitFilled.insert(ids.at(index));
+    m_map.tried(place, ids.at(index), labels.at(index), keys.at(index));
+    m_tappedWidgets[place + QLatin1Char('\n') + ids.at(index)] = all.at(index);
+    m_lastPlace = place;
+    m_lastWidget = ids.at(index);
+    m_lastTapEvent = m_played;
+    return all.at(index);
+}
+
+void MonkeyDriver::tapAimed(QWidget *top, QWidget *widget, QPointF at, const std::shared_ptr<Watch> &watch)
+{
+    ++m_aimed;
+    if (watch && MonkeyAim::isPressable(widget)) {
+        watch->target = widget;
+        watch->where = topScreenName().section(QStringLiteral(" (stack"), 0, 0) + QStringLiteral(": ")
+                       + MonkeyAim::describe(widget);
+        watch->place = m_lastPlace;
+        watch->widget = m_lastWidget;
+        watch->before = MonkeyAim::look(m_window, stateSignature(), m_requestCount ? m_requestCount() : 0, widget);
+    }
+    // A press while the window still changes screens is dropped, as a
+    // phone drops it: nothing is to follow it, so it is not watched.
+    // So is one on a menu still fading out over the screen: it takes the
+    // press, and what lay under it was not reached.
+    const bool changing = m_window && (m_window->isChangingScreens() || (top == m_window && menuFading()));
+    pressOn([top, at](QWidget *on) { return on == top ? at : QPointF(-1, -1); });
+    if (watch && (!m_pressTop || changing))
+        watch->before.reset();
+    if (changing) {
+        ++m_dropped;
+        // It never reached the widget: still to be tried.
+        if (!m_lastPlace.isEmpty())
+            m_map.untried(m_lastPlace, m_lastWidget);
+        m_lastPlace.clear();
+    }
+}
+
+bool MonkeyDriver::allTried(const QList<QWidget *> &all)
+{
+    const QString place = placeKey();
+    const QStringList ids = identities(all);
+    reopenTwins(place, all, ids);
+    for (const QString &id : ids)
+        if (m_map.isOpen(place, id))
+            return false;
+    return true;
+}
+
+
+void MonkeyDriver::reopenTwins(const QString &place, const QList<QWidget *> &all, const QStringList &ids)
+{
+    // The clock-in screen's "打卡" under "下班" is enabled once the one under
+    // "上班" hid after its punch: without this it went as tried. A list's
+    // rows are left out, as a list reuses its cells.
+    for (int i = 0; i < ids.size() && i < all.size(); ++i) {
+        if (ids.at(i).contains(QLatin1Char('|')))
+            continue;
+        const auto it = m_tappedWidgets.find(place + QLatin1Char('\n') + ids.at(i));
+        if (it == m_tappedWidgets.end())
+            continue;
+        QWidget *tapped = it.value();
+        if (!tapped) {
+            m_tappedWidgets.erase(it);
+            continue;
+        }
+        if (tapped == all.at(i) || tapped->isVisible())
+            continue;
+        ViewController *was = monkeyScreenOf(tapped);
+        if (was && was == monkeyScreenOf(all.at(i))) {
+            m_map.untried(place, ids.at(i));
+            m_tappedWidgets.erase(it);
+        }
+    }
+}

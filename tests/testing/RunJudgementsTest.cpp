@@ -1,0 +1,137 @@
+// The random-input run's judgements over what it read: texts compared with
+// a fresh screen, items made twice (alone and through the gateway), and
+// cut texts.
+
+#include "EnvelopeBuilder.h"
+#include "FakeGateway.h"
+#include "GatewayMadeTwice.h"
+#include "HttpProbe.h"
+#include "RunJudgements.h"
+
+#include <QJsonArray>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+using namespace RunJudgements;
+
+TEST(RunJudgementsTest, TextsLeaveOutTimesAndAgesAndCompareAsAMultiset)
+{
+    const QStringList shown = comparableTexts({QStringLiteral(" 周报 "), QStringLiteral("刚刚"), QStringLiteral("5分钟前"),
+                                               QStringLiteral("10:42"), QStringLiteral("昨天 09:30"),
+                                               QStringLiteral("2026-12-17 08:00"), QStringLiteral("12月17日"),
+                                               QStringLiteral("李娜"), QStringLiteral("李娜"), QString(),
+                                               QStringLiteral("审批中")});
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("周报"), QStringLiteral("审批中"), QStringLiteral("李娜"),
+                                  QStringLiteral("李娜")}));
+    // An amount stays; a bare count (a badge) goes.
+    EXPECT_EQ(comparableTexts({QStringLiteral("3"), QStringLiteral("99+"), QStringLiteral("12.50")}),
+              QStringList{QStringLiteral("12.50")});
+
+    const QStringList fresh = comparableTexts({QStringLiteral("周报"), QStringLiteral("已撤回"), QStringLiteral("李娜"),
+                                               QStringLiteral("3小时前")});
+    const TextDifference diff = difference(shown, fresh);
+    EXPECT_EQ(diff.onlyShown, (QStringList{QStringLiteral("审批中"), QStringLiteral("李娜")}));
+    EXPECT_EQ(diff.onlyFresh, QStringList{QStringLiteral("已撤回")});
+    EXPECT_TRUE(difference(fresh, fresh).isEmpty());
+    EXPECT_TRUE(isStale(diff));
+    // Texts on one side only: a part not loaded yet, no stale one.
+    EXPECT_FALSE(isStale(difference(comparableTexts({"张伟", "设置"}), comparableTexts({"设置"}))));
+}
+
+TEST(RunJudgementsTest, AFreshScreenOfAnotherObjectIsNoComparison)
+{
+    const QStringList shown = comparableTexts({"会议信息", "主题", "周会", "地点", "三楼"});
+    EXPECT_TRUE(sameObject(shown, comparableTexts({"会议信息", "主题", "月会", "地点", "三楼"})));
+    EXPECT_FALSE(sameObject(shown, comparableTexts({"详细资料", "手机", "邮箱"})));
+    EXPECT_FALSE(sameObject(shown, {}));
+}
+
+TEST(RunJudgementsTest, MadeIdsAreTheAnswersIdsTheRequestDidNotName)
+{
+    const QMap<QString, QString> asked{{"itype", "1801"}, {"mid", "10001"}, {"aId", "77"}, {"content", "请假"}};
+    struct Case {
+        const char *name;
+        QJsonObject answer;
+        QStringList ids;
+    };
+    const Case cases[] = {
+        {"a new item", QJsonObject{{"ret", 0}, {"object", QJsonObject{{"aId", "901"}, {"mid", "10001"}}}}, {"901"}},
+        {"a bare id", QJsonObject{{"ret", 0}, {"object", 902}}, {"902"}},
+        {"an edit of the named item", QJsonObject{{"ret", 0}, {"object", QJsonObject{{"aId", "77"}}}}, {}},
+        {"the named item with what it refers to",
+         QJsonObject{{"ret", 0}, {"object", QJsonObject{{"aId", "77"}, {"principalId", "867"}}}}, {}},
+        {"a refusal", QJsonObject{{"ret", -1}, {"object", QJsonObject{{"aId", "903"}}}}, {}},
+        {"a list", QJsonObject{{"ret", 0}, {"list", QJsonArray{QJsonObject{{"aId", "904"}}}}}, {}},
+        {"an empty answer", QJsonObject{{"ret", 0}}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(madeIds(c.answer, asked), c.ids);
+    }
+    // A page asked for with the envelope alone names its newest id.
+    const QMap<QString, QString> page{{"itype", "1550"}, {"mid", "10001"}, {"mCoId", "20002"}, {"s", "2"},
+                                      {"version", "5.32"}, {"sign", "x"}};
+    EXPECT_TRUE(madeIds(QJsonObject{{"ret", 0}, {"object", QJsonObject{{"lastId", "1798856396391"}}}}, page).isEmpty());
+    EXPECT_EQ(contentOf({{"sign", "x"}, {"b", "2"}, {"a", "1"}}), QStringLiteral("a=1&b=2"));
+}
+
+TEST(RunJudgementsTest, OneMembersSameSendAnsweredTwiceWithinTheWindowIsMadeTwice)
+{
+    auto made = [](const char *member, int itype, const char *content, qint64 at, QStringList ids) {
+        return Made{QString::fromUtf8(member), itype, QString::fromUtf8(content), at, std::move(ids)};
+    };
+    const QList<Made> log = {
+        made("10001", 1801, "content=请假", 1000, {"901"}),
+        made("10002", 1801, "content=请假", 1500, {"902"}),   // another member
+        made("10001", 1802, "content=请假", 1600, {"903"}),   // another kind
+        made("10001", 1801, "content=出差", 1700, {"904"}),   // another content
+        made("10001", 1801, "content=请假", 3000, {"905"}),   // the same, 2 s later: twice
+        made("10001", 1801, "content=请假", 40000, {"906"}),  // the same, much later: a new action
+        made("10001", 505, "msId=7", 41000, {"8"}),
+        made("10001", 505, "msId=7", 41200, {"8"}),           // the same item answered again
+    };
+    const QList<MadeTwice> found = madeTwice(log, 10000);
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found.at(0).first.ids, QStringList{"901"});
+    EXPECT_EQ(found.at(0).second.ids, QStringList{"905"});
+}
+
+TEST(RunJudgementsTest, TheGatewayNamesASendMadeTwiceAndNotOneMadeOnce)
+{
+    FakeGateway gateway;
+    ASSERT_TRUE(gateway.start());
+    gateway.setSessionKey(QStringLiteral("key"));
+    GatewayMadeTwice made(gateway);
+    made.install();
+    gateway.setObserver([&made](const GatewayRequest &r) { made.note(r); });
+    std::atomic<int> next{900};
+    gateway.on(1801, [&](const GatewayRequest &) {
+        return QJsonObject{{"ret", 0}, {"object", QJsonObject{{"aId", QString::number(++next)}}}};
+    });
+    const EnvelopeBuilder::Pairs pairs = {{"itype", "1801"}, {"mid", "10001"}, {"content", "请假"}};
+    HttpProbe http;
+    const QString service = gateway.baseUrl() + QStringLiteral("gateWay.do");
+    auto twice = [&] { return http.get(gateway.baseUrl() + QStringLiteral("local/made_twice")).json(); };
+    ASSERT_EQ(http.post(service, EnvelopeBuilder::body(pairs, QStringLiteral("key"))).status, 200);
+    EXPECT_TRUE(twice().value("list").toArray().isEmpty());
+    ASSERT_EQ(http.post(service, EnvelopeBuilder::body(pairs, QStringLiteral("key"))).status, 200);
+    const QJsonArray list = twice().value("list").toArray();
+    ASSERT_EQ(list.size(), 1);
+    const QJsonObject first = list.at(0).toObject();
+    EXPECT_EQ(first.value("member").toString(), QStringLiteral("10001"));
+    EXPECT_EQ(first.value("itype").toInt(), 1801);
+    EXPECT_EQ(first.value("ids").toArray(), (QJsonArray{"901", "902"}));
+    // The pairs' names only: a value may be a password.
+    EXPECT_EQ(first.value("keys").toString(), QStringLiteral("content,itype,mid"));
+}
+
+TEST(RunJudgementsTest, ATextWiderThanItsBoxIsCutUnlessItEndsInAnEllipsis)
+{
+    EXPECT_TRUE(cutWithoutEllipsis(QStringLiteral("客户来源"), 70.0, 60.0));
+    EXPECT_FALSE(cutWithoutEllipsis(QStringLiteral("客户…"), 70.0, 60.0));
+    EXPECT_FALSE(cutWithoutEllipsis(QStringLiteral("客户..."), 70.0, 60.0));
+    EXPECT_FALSE(cutWithoutEllipsis(QStringLiteral("客户来源"), 63.5, 60.0));
+    EXPECT_FALSE(cutWithoutEllipsis(QString(), 70.0, 60.0));
+}
