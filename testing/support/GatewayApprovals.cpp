@@ -800,7 +800,8 @@ QString GatewayApprovals::seedAttendanceHandling(const QJsonObject &handling)
                                                 {"title", QStringLiteral("考勤异常说明")},
                                                 {"content", QStringLiteral("考勤异常处理")},
                                                 {"approvers", QJsonArray{approver}},
-                                                {"attendance", attendance}},
+                                                {"attendance", attendance},
+                                                {"attendanceList", handling.value("attendanceList").toArray()}},
                                     mid, rDate + 20 * 3600 * 1000);
     const int status = GatewayValues::text(handling.value("aStatus")).toInt();
     if (status == 3 || status == 4)

@@ -468,22 +468,8 @@ void GatewayAttendance::useApprovals(GatewayApprovals &approvals)
             }
         }
     }
-    // Without a decider on record, an administrator of the world decided.
-    QStringList admins;
-    for (const QJsonValue &m : m_gateway.world().value("members").toArray())
-        if (m.toObject().value("roleId").toInt(1) >= 3)
-            admins.append(attendText(m.toObject().value("mid")));
-    for (QJsonObject h : std::as_const(seeded)) {
-        if (attendText(h.value("lastMid")).isEmpty()) {
-            QStringList others = admins;
-            others.removeAll(attendText(h.value("mid")));
-            if (others.isEmpty())
-                continue;
-            h.insert("lastMid", others.first());
-        }
-        approvals.seedAttendanceHandling(h);
-    }
-    approvals.setDayRecords([store = m_store](const QString &mid, qint64 rDate, const QStringList &kinds) {
+    // The clock records of a day that an exception explains, as its detail lists them.
+    const auto dayRecords = [store = m_store](const QString &mid, qint64 rDate, const QStringList &kinds) {
         std::lock_guard lock(store->mutex);
         // The day that holds rDate; a day without a punch is rDate's own.
         qint64 midnight = rDate;
@@ -509,7 +495,26 @@ void GatewayAttendance::useApprovals(GatewayApprovals &approvals)
             records.append(record);
         }
         return records;
-    });
+    };
+    // Without a decider on record, an administrator of the world decided.
+    QStringList admins;
+    for (const QJsonValue &m : m_gateway.world().value("members").toArray())
+        if (m.toObject().value("roleId").toInt(1) >= 3)
+            admins.append(attendText(m.toObject().value("mid")));
+    for (QJsonObject h : std::as_const(seeded)) {
+        if (attendText(h.value("lastMid")).isEmpty()) {
+            QStringList others = admins;
+            others.removeAll(attendText(h.value("mid")));
+            if (others.isEmpty())
+                continue;
+            h.insert("lastMid", others.first());
+        }
+        // A seeded handling lists its day's records as a filed one does.
+        h.insert("attendanceList", dayRecords(attendText(h.value("mid")), attendText(h.value("rDate")).toLongLong(),
+                                              attendText(h.value("aTypes")).split(QLatin1Char(','), Qt::SkipEmptyParts)));
+        approvals.seedAttendanceHandling(h);
+    }
+    approvals.setDayRecords(dayRecords);
     std::lock_guard lock(m_store->mutex);
     m_store->handlingsOf = [&approvals](const QString &mid) { return approvals.attendanceHandlings(mid); };
 }

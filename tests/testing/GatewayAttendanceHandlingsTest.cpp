@@ -72,6 +72,7 @@ protected:
 TEST_F(GatewayAttendanceHandlingsTest, EveryHandlingOfADayIsAnApprovalTheGatewayHolds)
 {
     int handlings = 0;
+    int listed = 0;
     for (int back = 1; back <= 6; ++back) {
         const QJsonObject d = day(QDate::currentDate().addDays(-back));
         for (const QJsonValue &v : d.value("appList").toArray()) {
@@ -80,10 +81,16 @@ TEST_F(GatewayAttendanceHandlingsTest, EveryHandlingOfADayIsAnApprovalTheGateway
             ASSERT_FALSE(approval.isEmpty()) << "day -" << back << " names " << aId.toStdString();
             EXPECT_EQ(approval.value("aType").toInt(), 3);
             EXPECT_EQ(v.toObject().value("aStatus").toString(), QString::number(approval.value("aStatus").toInt()));
+            // Its detail lists the day's records it explains, as a filed one's does.
+            const QStringList kinds = approval.value("attendance").toObject().value("aTypes").toString().split(
+                QLatin1Char(','), Qt::SkipEmptyParts);
+            EXPECT_EQ(approval.value("attendanceList").toArray().size(), kinds.size()) << "day -" << back;
+            listed += kinds.isEmpty() ? 0 : 1;
             ++handlings;
         }
     }
     EXPECT_GE(handlings, 3) << "the seeded handled days";
+    EXPECT_GT(listed, 0) << "seeded handlings that explain a record";
     // lina's yesterday: the world's approved business trip, an approval she filed.
     const QJsonArray hers = day(QDate::currentDate().addDays(-1), QStringLiteral("10002")).value("appList").toArray();
     ASSERT_FALSE(hers.isEmpty());
