@@ -261,6 +261,8 @@ TEST_F(ProjectListScreenTest, ANewProjectFromTheOutboxShowsOnceAndAFailureReload
     EXPECT_EQ(gateway.requests(805).size(), 1);
     record->msgType = 2;
     post(2);
+    // At once, not with the reload: a list that cannot reload keeps its rows.
+    EXPECT_EQ(screen->datas().size(), before) << "the failed project left before the reload answered";
     waitForRequests(805, 2);
     EXPECT_EQ(screen->datas().size(), before) << "the failed project left with the reload";
 

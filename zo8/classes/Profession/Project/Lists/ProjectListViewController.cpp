@@ -298,11 +298,19 @@ void ProjectListViewController::uploadStatusChanged(const Notification &notifica
     const auto record = std::dynamic_pointer_cast<PelmoMsgSenderModel>(QVRJsonModel::modelFromValue(notification.object));
     if (!record || record->msgType != newProjectMsgType())
         return;
+    const auto project = std::dynamic_pointer_cast<ProjectData>(record->entityObject());
     if (record->transportStatus() == 2) {
+        // A failed send shows in the failed-sends row on top, not as a row
+        // of its own that a list kept while offline would go on showing.
+        if (m_datas && project) {
+            m_datas->removeIf([&project](const ProjectDataPtr &row) {
+                return row->local && (row == project || row->relateTransportId == project->relateTransportId);
+            });
+            tableView()->reloadData();
+        }
         update();
         return;
     }
-    const auto project = std::dynamic_pointer_cast<ProjectData>(record->entityObject());
     if (!project)
         return;
     for (const ProjectDataPtr &row : datas())
