@@ -1,6 +1,7 @@
 #include "OutboxSentLookup.h"
 
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Core/Model/File/PelmoUploadFileModel.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Network/PelmoNetModule.h"
@@ -67,7 +68,14 @@ void lookUp(const Match &match, const std::shared_ptr<PelmoMsgSenderModel> &entr
         done(Held::Unknown, {});
         return;
     }
-    auto param = ServiceParam::param(match.listCode, textOf(request.value("mCoId")));
+    // A request sent without its company went to the member's current one
+    // (the entry's, else the login's): the look-up asks there.
+    QString coId = textOf(request.value("mCoId"));
+    if (coId.isEmpty() && entry)
+        coId = entry->coId();
+    if (coId.isEmpty())
+        coId = PelmoMainModuleProtocol::currentCoId();
+    auto param = ServiceParam::param(match.listCode, coId);
     if (match.list)
         match.list(*param, request);
     network->baseNetworkTask(
