@@ -324,9 +324,15 @@ QJsonObject GatewayChat::saveState() const
     QJsonObject reminds;
     for (auto it = m_state->reminds.cbegin(); it != m_state->reminds.cend(); ++it)
         reminds.insert(it.key(), it.value());
+    // What was answered by message id outlives a restart, as the rows do: a
+    // resend after it is still a repeat.
+    QJsonObject answered;
+    for (auto it = m_state->answered.cbegin(); it != m_state->answered.cend(); ++it)
+        answered.insert(it.key(), it.value());
     return QJsonObject{{QStringLiteral("nextMsgId"), QString::number(m_state->nextMsgId)},
                        {QStringLiteral("rows"), rows},
-                       {QStringLiteral("reminds"), reminds}};
+                       {QStringLiteral("reminds"), reminds},
+                       {QStringLiteral("answered"), answered}};
 }
 
 void GatewayChat::restoreState(const QJsonObject &state)
@@ -341,4 +347,7 @@ void GatewayChat::restoreState(const QJsonObject &state)
     const QJsonObject reminds = state.value(QStringLiteral("reminds")).toObject();
     for (auto it = reminds.begin(); it != reminds.end(); ++it)
         m_state->reminds.insert(it.key(), it.value().toInt());
+    const QJsonObject answered = state.value(QStringLiteral("answered")).toObject();
+    for (auto it = answered.begin(); it != answered.end(); ++it)
+        m_state->answered.insert(it.key(), it.value().toObject());
 }

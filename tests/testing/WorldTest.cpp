@@ -241,6 +241,12 @@ TEST_F(GatewayProgram, KeepsSessionsAndConversationsAcrossARestartAndLogsToItsFi
     Pairs send = sessionPairs(601, mid);
     send.append(qMakePair(QStringLiteral("toMan"), QStringLiteral("10001")));
     send.append(qMakePair(QStringLiteral("content"), QStringLiteral(R"({"type":"0","content":"重启前的消息"})")));
+    // A message carrying the sender's own id, sent again after the restart.
+    Pairs sendWithId = sessionPairs(601, mid);
+    sendWithId.append(qMakePair(QStringLiteral("toMan"), QStringLiteral("10001")));
+    sendWithId.append(qMakePair(QStringLiteral("content"),
+                                QStringLiteral(R"({"type":"0","content":"带编号的消息","globalMsgId":"g-restart-1"})")));
+    QString idSendNo;
     QString firstSendNo;
     QString key;
     {
@@ -256,6 +262,8 @@ TEST_F(GatewayProgram, KeepsSessionsAndConversationsAcrossARestartAndLogsToItsFi
         ASSERT_EQ(sent.status, 200);
         firstSendNo = sent.json().value("object").toObject().value("sendNo").toVariant().toString();
         ASSERT_FALSE(firstSendNo.isEmpty());
+        idSendNo = http.post(base + "gateWay.do", body(sendWithId, key)).json().value("object").toObject().value("sendNo").toVariant().toString();
+        ASSERT_FALSE(idSendNo.isEmpty());
         stop(process);
         out += process.readAllStandardOutput();
         // Request lines went to the log file, not to the terminal.
@@ -282,6 +290,14 @@ TEST_F(GatewayProgram, KeepsSessionsAndConversationsAcrossARestartAndLogsToItsFi
         for (const QJsonValue &row : page.json().value("list").toArray())
             found = found || row.toObject().value("content").toString() == QStringLiteral("重启前的消息");
         EXPECT_TRUE(found) << page.body.toStdString();
+        // A repeat of an id answered before the restart is answered as then and not delivered again.
+        const HttpResult repeat = http.post(base + "gateWay.do", body(sendWithId, key));
+        EXPECT_EQ(repeat.json().value("object").toObject().value("sendNo").toVariant().toString(), idSendNo)
+            << repeat.body.toStdString();
+        int copies = 0;
+        for (const QJsonValue &row : http.post(base + "gateWay.do", body(history, key)).json().value("list").toArray())
+            copies += row.toObject().value("content").toString() == QStringLiteral("带编号的消息") ? 1 : 0;
+        EXPECT_EQ(copies, 1);
         const HttpResult again = http.post(base + "gateWay.do", body(send, key));
         ASSERT_EQ(again.status, 200);
         EXPECT_GT(again.json().value("object").toObject().value("sendNo").toVariant().toLongLong(), firstSendNo.toLongLong());
