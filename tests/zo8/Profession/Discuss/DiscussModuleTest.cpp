@@ -172,6 +172,16 @@ TEST_F(DiscussTest, FailedSendsAreRetriedAndLaunchMarksLeftoversFailed)
     EXPECT_EQ(storedProgress(message->talkId)->dataStatu, 6);
     EXPECT_TRUE(storedProgress(message->talkId)->local);
 
+    // A retry whose look-up gets no answer sends nothing: the server may
+    // have the message already. It stays failed for a later 重发.
+    gateway.on(903, [](const GatewayRequest &) { return QJsonObject{{"ret", -1}, {"msg", QStringLiteral("busy")}}; });
+    const qsizetype sends = gateway.requests(906).size();
+    const qsizetype asked = gateway.requests(903).size();
+    discuss->sendMessageRetry(message);
+    ASSERT_TRUE(waitUntil([&] { return gateway.requests(903).size() > asked && message->dataStatu == 6; }, 20000));
+    waitUntil([] { return false; }, 300);
+    EXPECT_EQ(gateway.requests(906).size(), sends);
+
     discussGateway = std::make_unique<GatewayDiscussion>(gateway, *inbox);
     discussGateway->install();
     discuss->sendMessageRetry(message);

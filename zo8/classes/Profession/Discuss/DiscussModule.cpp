@@ -664,20 +664,24 @@ void DiscussModule::sendMessageRetry(const std::shared_ptr<PelmoIMModel> &messag
     // The server cannot tell a repeat: what it has already is not sent again.
     talk->setDataStatuWithKVO(PelmoIMModel::StatuSending);
     const std::weak_ptr<bool> alive = aliveToken();
-    DiscussSentLookup::find(talk, [this, alive, talk](const std::shared_ptr<DiscussProgressData> &server) {
+    DiscussSentLookup::find(talk, [this, alive, talk](const std::shared_ptr<DiscussProgressData> &server, bool asked) {
         if (!alive.lock())
             return;
         if (server)
             takeAsSent(talk, *server);
-        else
+        else if (asked)
             sendThrough(talk, QVariant(), nullptr, true);
+        else
+            // Unknown whether the server has it: nothing is sent, and it
+            // stays failed for a later 重发.
+            talk->setDataStatuWithKVO(PelmoIMModel::StatuFailed);
     });
 }
 
 void DiscussModule::lookUpSent(const std::shared_ptr<DiscussProgressData> &talk)
 {
     const std::weak_ptr<bool> alive = aliveToken();
-    DiscussSentLookup::find(talk, [this, alive, talk](const std::shared_ptr<DiscussProgressData> &server) {
+    DiscussSentLookup::find(talk, [this, alive, talk](const std::shared_ptr<DiscussProgressData> &server, bool) {
         // A resend running meanwhile settles the message itself.
         if (alive.lock() && server && talk->dataStatu == PelmoIMModel::StatuFailed && !uploadData(talk->talkId))
             takeAsSent(talk, *server);

@@ -44,7 +44,7 @@ void readPage(const std::shared_ptr<DiscussProgressData> &message, const QVarian
 {
     const auto network = PelmoMainModule::mainModule()->networkModule();
     if (!network) {
-        found(nullptr);
+        found(nullptr, false);
         return;
     }
     auto param = ServiceParam::param(DiscussModule::kHistoryCode);
@@ -67,7 +67,7 @@ void readPage(const std::shared_ptr<DiscussProgressData> &message, const QVarian
                     server->dId = message->dId;
                 server->configureContentType();
                 if (isSent(*message, *server) && !heldHere(*server)) {
-                    found(server);
+                    found(server, true);
                     return;
                 }
                 const qint64 id = server->rpId.toLongLong();
@@ -80,9 +80,9 @@ void readPage(const std::shared_ptr<DiscussProgressData> &message, const QVarian
             if (pagesLeft > 1 && oldestId > 0 && oldestDate >= message->time.toLongLong() - kClockSlackMs)
                 readPage(message, QString::number(oldestId), pagesLeft - 1, found);
             else
-                found(nullptr);
+                found(nullptr, true);
         },
-        [found](const QVRResponsePtr &) { found(nullptr); });
+        [found](const QVRResponsePtr &) { found(nullptr, false); });
 }
 
 }  // namespace
@@ -116,7 +116,7 @@ void find(const std::shared_ptr<DiscussProgressData> &message, Found found)
     if (!found)
         return;
     if (!message || message->dId.isEmpty()) {
-        found(nullptr);
+        found(nullptr, true);
         return;
     }
     readPage(message, QVariant(), kPages, found);

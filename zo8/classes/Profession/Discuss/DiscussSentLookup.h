@@ -15,7 +15,8 @@ class DiscussProgressData;
 
 namespace DiscussSentLookup {
 
-using Found = std::function<void(const std::shared_ptr<DiscussProgressData> &server)>;
+// `asked` is false when the pages could not be read: the server may have it.
+using Found = std::function<void(const std::shared_ptr<DiscussProgressData> &server, bool asked)>;
 
 // `found` gets the server's copy, or null when the pages read hold none or
 // could not be read. Call on the main thread; it answers there.
