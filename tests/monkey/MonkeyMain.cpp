@@ -1,6 +1,6 @@
 // zo8-monkey: a stream of seeded random input into the running client.
 //   zo8-monkey [--seed S] [--events N] [--port P] [--data-root DIR]
-//              [--watchdog-ms MS] [--login-stretch N] [--verbose]
+//              [--watchdog-ms MS] [--login-stretch N] [--findings-report-only] [--verbose]
 // Starts zo8-gateway with its seeded world and the client as the run command
 // does (scratch data root, offscreen unless a platform is named), logs in as
 // 张伟, and plays N events while the other members send messages. Fails on
@@ -8,7 +8,9 @@
 // about a deleted object or null receiver, and a screen that back cannot
 // leave; the report names the seed and the event, and the same seed and
 // event count (and login stretch, which a shorter run draws shorter)
-// replay the run.
+// replay the run. The judgements' findings (stale screens, items made
+// twice, texts not at the chosen size) fail it too, unless known; with
+// --findings-report-only they are printed and counted without failing it.
 
 #include "MonkeyColleagues.h"
 #include "MonkeyDriver.h"
@@ -130,6 +132,7 @@ struct MonkeyOptions {
     QString dataRoot;
     int watchdogMs = 2000;
     int loginStretch = -1;
+    bool findingsReportOnly = false;
     bool verbose = false;
 };
 
@@ -140,6 +143,8 @@ bool parseMonkeyOptions(int argc, char **argv, MonkeyOptions *options)
         const bool hasValue = i + 1 < argc;
         if (!std::strcmp(arg, "--verbose")) {
             options->verbose = true;
+        } else if (!std::strcmp(arg, "--findings-report-only")) {
+            options->findingsReportOnly = true;
         } else if (!std::strcmp(arg, "--seed") && hasValue) {
             bool ok = false;
             options->seed = QByteArray(argv[++i]).toULongLong(&ok);
@@ -217,7 +222,7 @@ int main(int argc, char **argv)
     MonkeyOptions options;
     if (!parseMonkeyOptions(argc, argv, &options)) {
         std::fprintf(stderr, "usage: zo8-monkey [--seed S] [--events N] [--port P] [--data-root DIR] "
-                             "[--watchdog-ms MS] [--login-stretch N] [--verbose]\n");
+                             "[--watchdog-ms MS] [--login-stretch N] [--findings-report-only] [--verbose]\n");
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -402,7 +407,10 @@ int main(int argc, char **argv)
     std::fprintf(stderr, "monkey: judgements: %s\n", qPrintable(judgements.summary()));
     std::fprintf(stderr, "monkey: time: %s; %d screens opened, %.1f events each\n", qPrintable(driver.timeReport()),
                  int(opened.size()), double(options.events) / qMax(1, int(opened.size())));
-    if (journal.findings() > 0)
+    if (journal.findings() > 0 && options.findingsReportOnly)
+        std::fprintf(stderr, "monkey: %d findings of the judgements, each above with its screen and replay (reported only)\n",
+                     journal.findings());
+    else if (journal.findings() > 0)
         journal.fail(QStringLiteral("%1 findings of the judgements, each above with its screen and replay")
                          .arg(journal.findings()));
     std::fprintf(stderr,
