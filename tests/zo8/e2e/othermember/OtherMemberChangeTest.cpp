@@ -437,6 +437,21 @@ ApprovalListViewController *openLists(MainViewController *main, PelmoWindow *)
     return nav ? push<ApprovalListViewController>(nav, ApprovalListViewController::kIdentifier) : nullptr;
 }
 
+// The row tapped as a hand does, and the detail it opens once it has loaded
+// (or as far as it came).
+ApprovalDetialViewController *openDetail(ApprovalListViewController *lists, int row, PelmoWindow *window)
+{
+    ScreenTestHelpers::tapRow(lists->tableView(), {0, row});
+    ApprovalDetialViewController *detail = nullptr;
+    waitUntil(
+        [&] {
+            detail = qobject_cast<ApprovalDetialViewController *>(ScreenTestHelpers::topScreen(window));
+            return detail && detail->loadComplete();
+        },
+        20000);
+    return detail;
+}
+
 const Case kCases[] = {
     // 我发起的 is open while the approver rejects.
     {"approval_mine_list", "zhangwei", "zhang123",
@@ -469,14 +484,7 @@ const Case kCases[] = {
          int row = -1;
          if (!lists || !waitUntil([&] { return (row = approvalRow(lists, g_aId)) >= 0; }, 20000))
              return nullptr;
-         ScreenTestHelpers::tapRow(lists->tableView(), {0, row});
-         ApprovalDetialViewController *detail = nullptr;
-         waitUntil(
-             [&] {
-                 detail = qobject_cast<ApprovalDetialViewController *>(ScreenTestHelpers::topScreen(window));
-                 return detail && detail->loadComplete();
-             },
-             20000);
+         ApprovalDetialViewController *detail = openDetail(lists, row, window);
          return detail;
      },
      [](World &world) {
@@ -508,14 +516,7 @@ const Case kCases[] = {
          int row = -1;
          if (!waitUntil([&] { return lists->approvals() == lists->holderOf(1) && (row = approvalRow(lists, g_aId)) >= 0; }, 20000))
              return nullptr;
-         ScreenTestHelpers::tapRow(lists->tableView(), {0, row});
-         ApprovalDetialViewController *detail = nullptr;
-         waitUntil(
-             [&] {
-                 detail = qobject_cast<ApprovalDetialViewController *>(ScreenTestHelpers::topScreen(window));
-                 return detail && detail->loadComplete();
-             },
-             20000);
+         ApprovalDetialViewController *detail = openDetail(lists, row, window);
          // The filing's own message is in before the applicant withdraws.
          E2eLaunch::waitForQuiet(world.gateway);
          return detail;
