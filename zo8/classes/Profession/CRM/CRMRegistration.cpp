@@ -1,5 +1,6 @@
 #include "CRMRegistration.h"
 
+#include "Profession/CRM/Admin/CRMAdminRequests.h"
 #include "Profession/CRM/Form/CRMClientNewOrEditTabelViewController.h"
 #include "Profession/CRM/Form/CRMLinkMansInfoViewController.h"
 #include "Profession/CRM/Form/CRMPhoneViewController.h"
@@ -53,10 +54,64 @@ bool hasLinkMan(const QJsonObject &client, const QJsonObject &request, const Pel
     return false;
 }
 
+// Ids as a set: the server may keep them in another order.
+QStringList idsOf(const QJsonValue &value)
+{
+    QStringList ids = OutboxSentLookup::textOf(value).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (QString &id : ids)
+        id = id.trimmed();
+    ids.sort();
+    ids.removeDuplicates();
+    return ids;
+}
+
+// The option values of a saved list (the request's "info" text, or the
+// listed options), in order of value.
+QStringList optionValues(const QJsonArray &options)
+{
+    QStringList values;
+    for (const QJsonValue &v : options)
+        values.append(OutboxSentLookup::textOf(v.toObject().value("dictValue")));
+    values.sort();
+    return values;
+}
+
+void registerAdminLookups()
+{
+    // A permission save sets the member's range: the server holds it when
+    // his range reads as sent.
+    OutboxSentLookup::Match range = OutboxSentLookup::shownIn(1519, QStringLiteral("empId"), {});
+    range.requestCode = 1520;
+    range.also = [](const QJsonObject &item, const QJsonObject &request, const PelmoMsgSenderModel &) {
+        return idsOf(item.value("mids")) == idsOf(request.value("mids"))
+               && idsOf(item.value("dpIds")) == idsOf(request.value("scDpIds"));
+    };
+    OutboxSentLookup::install(CRMAdminRequests::kPermissionOutboxKind, range);
+
+    // An option save replaces the item's options: they read as sent.
+    for (const auto &[save, options] : {std::pair{1529, 1528}, std::pair{1826, 1825}}) {
+        OutboxSentLookup::Match saved;
+        saved.requestCode = save;
+        saved.listCode = options;
+        saved.whole = true;
+        saved.list = [](ServiceParam &param, const QJsonObject &request) {
+            param.put(QStringLiteral("dictKey"), OutboxSentLookup::textOf(request.value("dictKey")));
+        };
+        saved.also = [](const QJsonObject &listed, const QJsonObject &request, const PelmoMsgSenderModel &) {
+            const QJsonArray sent =
+                QJsonDocument::fromJson(OutboxSentLookup::textOf(request.value("info")).toUtf8()).array();
+            return optionValues(listed.value("list").toArray()) == optionValues(sent);
+        };
+        OutboxSentLookup::install(CRMAdminRequests::kOptionOutboxKind, saved);
+    }
+}
+
 }  // namespace
 
 void CRMRegistration::registerWithHub()
 {
+    registerAdminLookups();
+
     // A new client among the member's newest clients; an edit shows in the
     // client itself.
     OutboxSentLookup::Match made;
@@ -84,6 +139,16 @@ void CRMRegistration::registerWithHub()
         person.also = hasLinkMan;
         OutboxSentLookup::install(CRMLinkMansInfoViewController::kOutboxKind, person);
     }
+
+    // A server draft is listed by no request: a sync cut off before its
+    // answer is kept, not sent again, so no second draft is made; the draft
+    // stays on the device.
+    OutboxSentLookup::Match draft;
+    draft.requestCode = 1508;
+    draft.when = [](const QJsonObject &request) {
+        return OutboxSentLookup::textOf(request.value("msgType")) == QLatin1String("1");
+    };
+    OutboxSentLookup::install(CRMNewVisitAndFollowRegisterViewController::kOutboxType, draft);
 
     // A visit or follow-up record carries the time the member gave it: the
     // member's records of the client show it with that time and text.

@@ -13,6 +13,10 @@
 #include "Screens/FileSystemViewController.h"
 
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Model/File/PelmoUploadFileModel.h"
+#include "Core/Model/Message/PelmoMsgSenderModel.h"
+#include "Core/Network/ServiceParam.h"
+#include "Profession/Message/Sender/OutboxSentLookup.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Profession/FileTransfer/Screens/FileScreenSupport.h"
 
@@ -27,6 +31,32 @@ static void initFileSystemImages()
 
 void FileSystemRegistration::registerWithHub()
 {
+    // A file put into a folder and cut off before its answer: the folder
+    // lists it under its name, put there by the member after the send began.
+    OutboxSentLookup::Match filed;
+    filed.requestCode = int(FileSystemViewController::kFileIntoFolderRequest);
+    filed.listCode = int(FileSystemViewController::kListRequest);
+    filed.list = [](ServiceParam &param, const QJsonObject &request) {
+        const QString type = OutboxSentLookup::textOf(request.value("documentType"));
+        param.put(QStringLiteral("docParentId"), OutboxSentLookup::textOf(request.value("classifyId")));
+        param.put(QStringLiteral("ownType"), type);
+        param.put(QStringLiteral("classifyType"), type);
+        param.put(QStringLiteral("page"), QStringLiteral("1"));
+        param.setSize(100);
+    };
+    filed.same = {{QStringLiteral("mid"), QStringLiteral("mid")}};
+    filed.madeAt = QStringLiteral("cdate");
+    filed.also = [](const QJsonObject &file, const QJsonObject &request, const PelmoMsgSenderModel &entry) {
+        const QString name = OutboxSentLookup::textOf(file.value("docName"));
+        for (const QString &key : OutboxSentLookup::textOf(request.value("fiUrls")).split(QLatin1Char(','), Qt::SkipEmptyParts))
+            if (key.section(QLatin1Char('/'), -1).trimmed() == name)
+                return true;
+        const auto upload = entry.firstFile();
+        return upload && upload->name.trimmed() == name;
+    };
+    // A server address is filed without an outbox kind of its own.
+    OutboxSentLookup::install(FileSystemViewController::kUploadListType, filed);
+    OutboxSentLookup::install(0, filed);
     PelmoMainModule::registerMessageHandleFactory(PelmoMainModule::MessageHandleSlot::FileSystem,
                                                   [] { return std::make_shared<FileSystemMessageHandle>(); });
 }

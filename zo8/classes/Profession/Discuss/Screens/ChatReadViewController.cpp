@@ -38,10 +38,8 @@
 
 namespace {
 
-constexpr qint64 kPublishNotice = 932;
 constexpr qint64 kUploadFiles = 501;
 constexpr quint64 kNoticeUploadSource = 5;
-constexpr qint64 kNoticeOutboxType = 7;
 constexpr int kContentType = 7;
 
 void keyToast(const QString &text)

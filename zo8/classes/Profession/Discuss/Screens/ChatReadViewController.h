@@ -29,6 +29,9 @@ class ChatReadViewController : public BaseViewController {
     Q_PROPERTY(QVariant discussData READ discussDataVariant WRITE setDiscussDataVariant)
 public:
     static constexpr double kAddFileBottom = 568;
+    // The notice's publish request and its outbox kind.
+    static constexpr qint64 kPublishNotice = 932;
+    static constexpr qint64 kNoticeOutboxType = 7;
 
     explicit ChatReadViewController(QWidget *parent = nullptr);
     ~ChatReadViewController() override;

@@ -46,6 +46,8 @@ QJsonArray itemsOf(const Match &match, const QVRResponsePtr &response)
     const auto *answer = dynamic_cast<const PelmoResponseModel *>(response.get());
     if (!answer)
         return {};
+    if (match.whole)
+        return QJsonArray{QJsonObject{{QStringLiteral("list"), arrayOf(answer->list)}}};
     if (match.objectList.isEmpty() && !match.single)
         return arrayOf(answer->list);
     QJsonObject object;
@@ -64,7 +66,7 @@ void lookUp(const Match &match, const std::shared_ptr<PelmoMsgSenderModel> &entr
     using PelmoOutboxFailures::Held;
     PelmoMainModule *hub = PelmoMainModule::mainModule();
     const auto network = hub ? hub->networkModule() : nullptr;
-    if (!network || request.isEmpty()) {
+    if (!network || request.isEmpty() || match.listCode == 0) {
         done(Held::Unknown, {});
         return;
     }
@@ -173,7 +175,9 @@ void install(qint64 kind, Match match)
     static QHash<qint64, QList<Match>> matches;
     QList<Match> &ofKind = matches[kind];
     ofKind.erase(std::remove_if(ofKind.begin(), ofKind.end(),
-                                [&match](const Match &known) { return known.requestCode == match.requestCode; }),
+                                [&match](const Match &known) {
+                                    return known.requestCode == match.requestCode && !known.when == !match.when;
+                                }),
                  ofKind.end());
     ofKind.append(std::move(match));
     PelmoOutboxFailures::setDeliveredCheck(
@@ -182,8 +186,8 @@ void install(qint64 kind, Match match)
             const QJsonObject request = QJsonDocument::fromJson(entry->param.toUtf8()).object();
             const int code = textOf(request.value("itype")).toInt();
             const QList<Match> &known = matches[kind];
-            const auto match = std::find_if(known.cbegin(), known.cend(), [code](const Match &s) {
-                return s.requestCode == 0 || s.requestCode == code;
+            const auto match = std::find_if(known.cbegin(), known.cend(), [code, &request](const Match &s) {
+                return (s.requestCode == 0 || s.requestCode == code) && (!s.when || s.when(request));
             });
             if (match == known.cend()) {
                 done(Held::No, {});

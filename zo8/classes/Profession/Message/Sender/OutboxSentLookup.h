@@ -23,8 +23,12 @@ struct Match {
     // The request the entry sent (its "itype"); 0 for any. A kind may send
     // several (a new item and an edit), each with a look-up of its own.
     int requestCode = 0;
+    // Which of the requests of that code it looks up; empty for all.
+    std::function<bool(const QJsonObject &request)> when;
     // The list request naming the member's newest items; `list` adds its
     // parameters from the entry's request (the company is set already).
+    // 0 when no request tells: the server is never asked and the entry is
+    // kept rather than sent again.
     int listCode = 0;
     std::function<void(ServiceParam &param, const QJsonObject &request)> list;
     // Request field, item field: equal texts (numbers and texts alike; a
@@ -40,6 +44,9 @@ struct Match {
     // the request names one item (an edit shows in the item it changed).
     QString objectList;
     bool single = false;
+    // A save that replaces the whole list: the list itself is the one item
+    // `also` is shown, as {"list": [...]}.
+    bool whole = false;
 };
 
 // The look-up of an edit: the item the request names by `idField`, asked

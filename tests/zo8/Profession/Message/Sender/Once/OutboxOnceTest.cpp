@@ -26,13 +26,18 @@
 #include "GatewayCostProject.h"
 #include "GatewayCrm.h"
 #include "GatewayCrmRecordEditor.h"
+#include "GatewayCrmAdmin.h"
 #include "GatewayCrmVisits.h"
+#include "GatewayDiscussion.h"
+#include "GatewayDiscussionNotices.h"
+#include "GatewayFileSystem.h"
 #include "GatewayMessages.h"
 #include "GatewayNotice.h"
 #include "GatewayOutbox.h"
 #include "GatewayProjects.h"
 #include "GatewayRequest.h"
 #include "GatewayTasks.h"
+#include "GatewayWorkBench.h"
 #include "GatewayWorkCircle.h"
 #include "SourceTree.h"
 #include "TestSupport.h"
@@ -126,6 +131,21 @@ const QList<Kind> &kinds()
                                 {"recordDate", QString::number(QDateTime::currentMSecsSinceEpoch())}};
          },
          1509, {{"oid", "10001"}}, "content"},
+        {"discussion notice", 932, 7, false,
+         [](const QString &title) { return QVariantMap{{"dId", "30001"}, {"title", title}, {"content", "周会改到周四"}}; },
+         935, {{"dId", "30001"}}, "readTitle"},
+        {"file into a folder", 1111, 17, false,
+         [](const QString &title) {
+             return QVariantMap{{"classifyId", ""}, {"documentType", "1"}, {"fiUrls", "zo/upload/" + title}};
+         },
+         1115, {{"ownType", "1"}, {"docParentId", ""}, {"page", "1"}}, "docName"},
+        {"client options", 1529, 24, false,
+         [](const QString &title) {
+             const QJsonArray info{QJsonObject{{"dictValue", title}}};
+             return QVariantMap{{"dictKey", "attendance_reason"},
+                                {"info", QString::fromUtf8(QJsonDocument(info).toJson(QJsonDocument::Compact))}};
+         },
+         1528, {{"dictKey", "attendance_reason"}}, "dictValue"},
     };
     return all;
 }
@@ -243,6 +263,11 @@ struct World {
     GatewayCrm crm{gateway};
     GatewayCrmVisits crmVisits{gateway, crm, messages};
     GatewayCrmRecordEditor crmRecords{gateway, crm, crmVisits, messages};
+    GatewayDiscussion discussions{gateway, messages};
+    GatewayDiscussionNotices discussionNotices{gateway, discussions};
+    GatewayFileSystem fileSystem{gateway};
+    GatewayWorkBench workBench{gateway};
+    GatewayCrmAdmin crmAdmin{gateway, crm};
 
     bool up()
     {
@@ -263,6 +288,11 @@ struct World {
         crm.install();
         crmVisits.install();
         crmRecords.install(outbox);
+        discussions.install();
+        discussionNotices.install();
+        fileSystem.install();
+        workBench.install();
+        crmAdmin.install();
         return true;
     }
 
