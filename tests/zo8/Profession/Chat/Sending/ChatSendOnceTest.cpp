@@ -1,6 +1,7 @@
 // A chat message reaches the other member exactly once, whatever cuts its
 // send (SendOnceTable.h), and a text whose answer timed out is taken as
-// sent once the server is found to have it.
+// sent once the server is found to have it; read before it was confirmed,
+// it shows read once confirmed.
 
 #include "SendOnceTable.h"
 
@@ -91,4 +92,59 @@ TEST_F(ChatSendTimeOut, ATextThatTheServerTookIsTakenAsSent)
     waitUntil([] { return false; }, 500);
     EXPECT_EQ(gateway.requests(601).size(), 1);
     EXPECT_EQ(copies().size(), 1);
+}
+
+// The partner reads a message whose send was cut off before the client
+// knew its number; his read report arrives first. Once the message is
+// confirmed, its row shows it read.
+class ChatLateReadReport : public ChatSendOnce {
+protected:
+    void partnerReadsIt()
+    {
+        const auto made = copies();
+        ASSERT_EQ(made.size(), 1);
+        inbox->queue(kMid, {{"btype", 603},
+                            {"warn_type", 0},
+                            {"belongId", kFriend},
+                            {"content", made.first().value(QStringLiteral("sendNo")).toString() + QStringLiteral("|3")}});
+        pull(kMid);
+    }
+};
+
+TEST_F(ChatLateReadReport, AMessageAnsweredAsARepeatAfterItsReportTurnsRead)
+{
+    mark();
+    cutAfterTaken(true);
+    const auto talk = send(kKinds[0], QStringLiteral("读了吗"));
+    ASSERT_TRUE(waitUntil([&] { return lookUpCut && talk->dataStatu == 6; }, 30000));
+    partnerReadsIt();
+    EXPECT_EQ(storedTalk(talk->talkId)->reachStatu, 0);
+    module->sendMessageRetry(talk);
+    ASSERT_TRUE(waitUntil([&] { return storedTalk(talk->talkId)->dataStatu == 0; }, 30000));
+    EXPECT_EQ(storedTalk(talk->talkId)->reachStatu, 2);
+    EXPECT_EQ(copies().size(), 1);
+}
+
+TEST_F(ChatLateReadReport, AMessageTakenAsSentByItsLookUpAfterItsReportTurnsRead)
+{
+    mark();
+    // The look-up waits at the gateway until the report was pulled.
+    std::atomic<bool> asked{false};
+    std::atomic<bool> reported{false};
+    const auto history = gateway.rawHandler(ChatModule::kHistoryCode);
+    gateway.onRaw(ChatModule::kHistoryCode, [this, history, &asked, &reported](const GatewayRequest &r) {
+        asked = true;
+        gateway.waitFor(30000, [&reported] { return reported.load(); });
+        return history(r);
+    });
+    // The send's answer is lost.
+    proxy->cutWhen([this, &asked] { return !gateway.requests(ChatModule::kSendCode).isEmpty() && !asked; });
+    const auto talk = send(kKinds[0], QStringLiteral("看到了吗"));
+    ASSERT_TRUE(waitUntil([&] { return asked.load(); }, 30000));
+    partnerReadsIt();
+    reported = true;
+    gateway.notifyWaiters();
+    ASSERT_TRUE(waitUntil([&] { return storedTalk(talk->talkId)->dataStatu == 0; }, 30000));
+    EXPECT_EQ(storedTalk(talk->talkId)->reachStatu, 2);
+    EXPECT_EQ(talk->reachStatu, 2);
 }

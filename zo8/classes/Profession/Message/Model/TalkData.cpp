@@ -7,6 +7,8 @@
 #include "Core/Network/PelmoBaseRequestConfiguration.h"
 #include "Core/Network/PelmoResponseModel.h"
 #include "PelmoMsgGroupData.h"
+#include "PelmoMsgReceivedModel.h"
+#include "Database/datastorage/db/QVRDBHelper.h"
 #include "Core/Model/File/PelmoUploadFileModel.h"
 #include "Core/Model/Place/PelmoAddressModel.h"
 #include "foundation/UserDefaults.h"
@@ -197,6 +199,20 @@ QString TalkData::toJSONText(bool indented) const
                                  .toJson(indented ? QJsonDocument::Indented : QJsonDocument::Compact));
 }
 
+bool TalkData::readReportKept(const TalkData &talk)
+{
+    // A message confirmed late (looked up, or answered as a repeat) may have
+    // been read before it had its number: the partner's read report is
+    // kept among the received messages.
+    QVRDBHelper *db = QVRDBHelper::shareDBHelper();
+    if (!db || !talk.fromSelf || talk.sendNo.trimmed().isEmpty() || talk.friendId.isEmpty())
+        return false;
+    return db->rowCount<PelmoMsgReceivedModel>(
+               QVRDBWhere(QStringLiteral("userMid=? and btype=? and belongId=? and content=?"),
+                          {talk.userMid(), QStringLiteral("603"), talk.friendId, talk.sendNo.trimmed() + QStringLiteral("|3")}))
+           > 0;
+}
+
 void TalkData::uploadComplete(const std::shared_ptr<PelmoResponseModel> &answer, const std::shared_ptr<TalkData> &talk)
 {
     if (!answer || !talk)
@@ -210,7 +226,7 @@ void TalkData::uploadComplete(const std::shared_ptr<PelmoResponseModel> &answer,
     if (!serverNo.trimmed().isEmpty())
         talk->sendNo = serverNo;
     talk->local = false;
-    talk->setReachStatu(1);
+    talk->setReachStatu(readReportKept(*talk) ? 2 : 1);
     talk->setDataStatu(StatuDone);
     talk->updateToStorage();
     PelmoMsgGroupData::updateChatRow(talk);

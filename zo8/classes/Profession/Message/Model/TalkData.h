@@ -82,6 +82,9 @@ public:
     // stored and the conversation row updated. No object: nothing.
     static void uploadComplete(const std::shared_ptr<PelmoResponseModel> &answer,
                                const std::shared_ptr<TalkData> &talk);
+    // Whether the partner's read report of this own message (by its send
+    // number) was received already.
+    static bool readReportKept(const TalkData &talk);
 
     // Place content: "addr", "adName", "lat" as pointx, "lon" as pointy.
     std::shared_ptr<PelmoAddressModel> address() const override;
