@@ -11,12 +11,15 @@
 
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Network/ServiceParam.h"
+#include "Profession/Message/Sender/OutboxFailedSendsView.h"
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
+#include "component/control/CRMHeadSearchBarView.h"
 #include "GatewayOutbox.h"
 #include "Core/Screens/BaseNavViewController.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/PelmoTableViewCellDelegate.h"
 #include "foundation/NotificationCenter.h"
+#include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/NavigationController.h"
@@ -352,12 +355,52 @@ TEST_F(TaskListScreenTest, AFailedNewTaskIsOfferedOnTopAndResentOnce)
     EXPECT_EQ(gateway.lastRequest(kCode)->value(QStringLiteral("title")), QStringLiteral("采购清单"));
     EXPECT_EQ(rows(), (QStringList{QStringLiteral("季度复盘"), QStringLiteral("发送失败")}));
 
-    // 删除 takes the other one away for good, without a request.
-    first = screen->findChildren<QWidget *>(QStringLiteral("failedSend")).value(0);
-    ASSERT_TRUE(first && ScreenTestHelpers::pressButton(first, QStringLiteral("删除")));
-    ScreenTestHelpers::settle();
+    // 删除 asks first; once confirmed it takes the other one away for good,
+    // without a request.
+    for (const QString &answer : {QStringLiteral("取消"), QStringLiteral("确定")}) {
+        first = screen->findChildren<QWidget *>(QStringLiteral("failedSend")).value(0);
+        ASSERT_TRUE(first && ScreenTestHelpers::pressButton(first, QStringLiteral("删除")));
+        ScreenTestHelpers::settle();
+        AlertView *alert = ScreenTestHelpers::visibleAlert(screen->window());
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->title(), QStringLiteral("确定删除？"));
+        EXPECT_EQ(rows(), (QStringList{QStringLiteral("季度复盘"), QStringLiteral("发送失败")}));
+        ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(answer, screen->window()));
+        ScreenTestHelpers::settle();
+    }
     EXPECT_EQ(rows(), QStringList());
     EXPECT_EQ(gateway.requests(kCode).size(), 3);
+    PelmoMainModule::mainModule()->setMsgSenderMoudle(nullptr);
+}
+
+// Resends that fail again bring the failed row back each time; the search
+// bar under it keeps its height, and the list starts under both.
+TEST_F(TaskListScreenTest, FailedResendsLeaveTheSearchBarItsHeight)
+{
+    constexpr int kCode = 5103;
+    GatewayOutbox answers(gateway);
+    answers.refuse(kCode, -1, QStringLiteral("busy"));
+    auto outbox = std::make_shared<PelmoMsgSenderModule>();
+    PelmoMainModule::mainModule()->setMsgSenderMoudle(outbox);
+    auto param = ServiceParam::param(kCode);
+    param->put(QStringLiteral("title"), QStringLiteral("季度复盘"));
+    outbox->sendMsg(param, nullptr, [](const PelmoMsgSenderModelPtr &e) { e->msgType = 4; }, nullptr, {});
+    waitForRequests(kCode, 1);
+
+    TaskListViewController *screen = open();
+    auto *bar = screen->findChild<CRMHeadSearchBarView *>();
+    ASSERT_TRUE(bar);
+    const int barHeight = bar->height();
+    const auto failedRows = [screen] { return screen->findChildren<QWidget *>(QStringLiteral("failedSend")); };
+    ASSERT_EQ(failedRows().size(), 1);
+    for (int attempt = 2; attempt <= 4; ++attempt) {
+        ASSERT_TRUE(ScreenTestHelpers::pressButton(failedRows().value(0), QStringLiteral("重新发送")));
+        waitForRequests(kCode, attempt);
+        ASSERT_TRUE(waitUntil([&] { return failedRows().size() == 1; }, 10000));
+        ScreenTestHelpers::settle();
+        EXPECT_EQ(bar->height(), barHeight) << "after resend " << attempt - 1;
+        EXPECT_EQ(screen->tableView()->tableHeaderView()->height(), barHeight + OutboxFailedSendsView::kRowHeight);
+    }
     PelmoMainModule::mainModule()->setMsgSenderMoudle(nullptr);
 }
 

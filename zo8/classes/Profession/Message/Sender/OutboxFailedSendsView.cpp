@@ -7,6 +7,7 @@
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "foundation/NotificationCenter.h"
 
+#include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/UIStyle.h"
@@ -20,9 +21,14 @@ OutboxFailedSendsView::OutboxFailedSendsView(qint64 kind, QWidget *head, QWidget
 {
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
-    if (m_head)
+    if (m_head) {
+        // The head keeps its own height: the layout would give it what a
+        // row leaves, and the next count would take that as its height.
+        m_headHeight = m_head->height();
+        m_head->setFixedHeight(m_headHeight);
         m_column->addWidget(m_head);
-    resize(parent ? parent->width() : 320, m_head ? m_head->height() : 0);
+    }
+    resize(parent ? parent->width() : 320, m_headHeight);
     QPointer<OutboxFailedSendsView> self(this);
     m_statusToken = NotificationCenter::defaultCenter().addObserver(
         PelmoTransportNotification::statusName(), [self](const Notification &notification) {
@@ -43,7 +49,12 @@ void OutboxFailedSendsView::reload()
     // Rows above the head.
     while (m_column->count() > (m_head ? 1 : 0)) {
         QLayoutItem *item = m_column->takeAt(0);
-        delete item->widget();
+        // Its button may be the one whose tap runs this.
+        if (QWidget *row = item->widget()) {
+            row->hide();
+            row->setObjectName(QString());
+            row->deleteLater();
+        }
         delete item;
     }
     const auto failed = PelmoOutboxFailures::entries(PelmoMainModuleProtocol::currentMid(), m_kind, true);
@@ -80,16 +91,25 @@ void OutboxFailedSendsView::reload()
             if (self)
                 self->reload();
         });
+        // What was written would be lost: asked first, as every delete is.
         drop->setAction([self, entry] {
-            PelmoOutboxFailures::remove(entry);
-            if (self)
-                self->reload();
+            if (!self)
+                return;
+            auto *alert = new AlertView(QStringLiteral("确定删除？"), QString(), QStringLiteral("取消"),
+                                        {QStringLiteral("确定")}, [self, entry](int, const QString &title) {
+                                            if (title != QStringLiteral("确定"))
+                                                return;
+                                            PelmoOutboxFailures::remove(entry);
+                                            if (self)
+                                                self->reload();
+                                        });
+            alert->show(self);
         });
         m_column->insertWidget(at++, row);
     }
     const int before = height();
     m_rows = int(failed.size());
-    resize(width(), m_rows * kRowHeight + (m_head ? m_head->height() : 0));
+    resize(width(), m_rows * kRowHeight + m_headHeight);
     if (height() != before && m_changed)
         m_changed();
 }

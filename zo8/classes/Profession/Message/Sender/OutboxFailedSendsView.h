@@ -3,8 +3,8 @@
 // The member's sends of one outbox kind that failed (or were cut off by a
 // killed process), those resent at the next launch too, on top of the list
 // where they belong (new tasks, filed approvals, new projects): one row each, "发送失败", with "重新发送" and
-// "删除". A row goes as soon as it is chosen; a resend that fails again
-// comes back.
+// "删除". A resent row goes at once and comes back when the resend fails
+// again; 删除 asks first.
 
 #include <QWidget>
 
@@ -33,6 +33,7 @@ private:
     qint64 m_kind;
     quint64 m_statusToken = 0;
     QWidget *m_head;
+    int m_headHeight = 0;
     int m_rows = 0;
     std::function<void()> m_changed;
 };
