@@ -316,22 +316,33 @@ TEST_F(TaskListScreenTest, TheStatisticsStackHoldsTheList)
 
 // A new task whose send failed shows on top of the list with "重新发送" and
 // "删除"; a tap on "重新发送" sends it once and the row goes.
-TEST_F(TaskListScreenTest, AFailedNewTaskIsOfferedOnTopAndResentOnce)
+namespace {
+
+constexpr int kRefusedCode = 5103;
+
+// New tasks sent through a fresh outbox as the hub's, each refused by the
+// gateway once (answers refuses the code).
+void sendRefusedTasks(GatewayOutbox &answers, const QStringList &titles)
 {
-    constexpr int kCode = 5103;
-    GatewayOutbox answers(gateway);
-    answers.refuse(kCode, -1, QStringLiteral("busy"));
+    answers.refuse(kRefusedCode, -1, QStringLiteral("busy"));
     auto outbox = std::make_shared<PelmoMsgSenderModule>();
     PelmoMainModule::mainModule()->setMsgSenderMoudle(outbox);
-    const auto publish = [&](const QString &title) {
-        auto param = ServiceParam::param(kCode);
+    for (const QString &title : titles) {
+        auto param = ServiceParam::param(kRefusedCode);
         param->put(QStringLiteral("title"), title);
         auto task = std::make_shared<TaskData>();
         task->title = title;
         outbox->sendMsg(param, task, [](const PelmoMsgSenderModelPtr &e) { e->msgType = 4; }, nullptr, {});
-    };
-    publish(QStringLiteral("季度复盘"));
-    publish(QStringLiteral("采购清单"));
+    }
+}
+
+}  // namespace
+
+TEST_F(TaskListScreenTest, AFailedNewTaskIsOfferedOnTopAndResentOnce)
+{
+    constexpr int kCode = kRefusedCode;
+    GatewayOutbox answers(gateway);
+    sendRefusedTasks(answers, {QStringLiteral("季度复盘"), QStringLiteral("采购清单")});
     waitForRequests(kCode, 2);
     answers.publish(kCode);
 
@@ -377,14 +388,9 @@ TEST_F(TaskListScreenTest, AFailedNewTaskIsOfferedOnTopAndResentOnce)
 // bar under it keeps its height, and the list starts under both.
 TEST_F(TaskListScreenTest, FailedResendsLeaveTheSearchBarItsHeight)
 {
-    constexpr int kCode = 5103;
+    constexpr int kCode = kRefusedCode;
     GatewayOutbox answers(gateway);
-    answers.refuse(kCode, -1, QStringLiteral("busy"));
-    auto outbox = std::make_shared<PelmoMsgSenderModule>();
-    PelmoMainModule::mainModule()->setMsgSenderMoudle(outbox);
-    auto param = ServiceParam::param(kCode);
-    param->put(QStringLiteral("title"), QStringLiteral("季度复盘"));
-    outbox->sendMsg(param, nullptr, [](const PelmoMsgSenderModelPtr &e) { e->msgType = 4; }, nullptr, {});
+    sendRefusedTasks(answers, {QStringLiteral("季度复盘")});
     waitForRequests(kCode, 1);
 
     TaskListViewController *screen = open();
