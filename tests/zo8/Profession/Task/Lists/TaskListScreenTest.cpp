@@ -410,6 +410,33 @@ TEST_F(TaskListScreenTest, FailedResendsLeaveTheSearchBarItsHeight)
     PelmoMainModule::mainModule()->setMsgSenderMoudle(nullptr);
 }
 
+// A tab first chosen while the server is away shows none of the rows of
+// the tab left for it, and loads once chosen again with the server back.
+TEST_F(TaskListScreenTest, ATabThatCannotLoadShowsNoRowsOfAnother)
+{
+    TaskListViewController *screen = open();
+    const QStringList responsible = titles(screen);
+    ASSERT_EQ(responsible.size(), 4);
+    const quint16 port = gateway.port();
+    gateway.stop();
+    ScreenTestHelpers::pressButton(screen, QStringLiteral("btnAchieve"));
+    ASSERT_TRUE(waitUntil([screen] { return ProgressHUD::allHUDsForView(screen).isEmpty(); }, 20000));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(screen->ownerType(), 4);
+    for (const QString &title : titles(screen))
+        EXPECT_FALSE(responsible.contains(title)) << title.toStdString();
+    EXPECT_EQ(screen->numberOfRowsInSection(screen->tableView(), 0), 0);
+
+    ASSERT_TRUE(gateway.start(port));
+    ScreenTestHelpers::pressButton(screen, QStringLiteral("btnResponsible"));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(titles(screen), responsible);
+    ScreenTestHelpers::pressButton(screen, QStringLiteral("btnAchieve"));
+    waitForRequests(701, 2);
+    waitForList(screen);
+    EXPECT_EQ(btypes().last(), QStringLiteral("5"));
+}
+
 // A refresh the server cannot answer (it is away) leaves the tab's rows
 // in place instead of the empty list's "暂无数据".
 TEST_F(TaskListScreenTest, ARefreshThatFailsKeepsTheRowsShown)

@@ -191,8 +191,10 @@ void TaskTabsListViewController::loadTab(qint64 ownerType, bool fullReload)
 
 void TaskTabsListViewController::tookFirstPage(qint64 ownerType, const TaskArrayPtr &list, bool more, bool fullReload)
 {
-    // A tab that could not be refreshed keeps the rows it showed.
-    if (list->rootLoadFailed() && ownerType == m_ownerType && m_tasks && m_tasks->taskCount() > 0) {
+    // A tab that could not be refreshed keeps the rows it showed; the rows
+    // of the tab left for it are not its own.
+    if (list->rootLoadFailed() && ownerType == m_ownerType && m_tasks && m_tasks->ownerType == quint64(ownerType)
+        && m_tasks->taskCount() > 0) {
         if (!fullReload || coversFullReload())
             ProgressHUD::hideAllHUDsForView(this, true);
         UIViewControllerPelmo::setDataSource(this, UIViewControllerPelmo::kDataSourceServer);
@@ -206,7 +208,8 @@ void TaskTabsListViewController::tookFirstPage(qint64 ownerType, const TaskArray
         m_keptOffsetY.reset();
         return;
     }
-    m_cached[size_t(ownerType)] = list;
+    // A failed load is asked again when the tab is next chosen.
+    m_cached[size_t(ownerType)] = list->rootLoadFailed() ? nullptr : list;
     // The overlay its load showed goes, even when the tab was left meanwhile.
     if (!fullReload || coversFullReload())
         ProgressHUD::hideAllHUDsForView(this, true);
