@@ -318,17 +318,15 @@ TEST_F(TaskListScreenTest, TheStatisticsStackHoldsTheList)
 // "删除"; a tap on "重新发送" sends it once and the row goes.
 namespace {
 
-constexpr int kRefusedCode = 5103;
+constexpr int kNewTaskCode = 5103;
 
-// New tasks sent through a fresh outbox as the hub's, each refused by the
-// gateway once (answers refuses the code).
-void sendRefusedTasks(GatewayOutbox &answers, const QStringList &titles)
+// New tasks sent through a fresh outbox as the hub's.
+void sendNewTasks(const QStringList &titles)
 {
-    answers.refuse(kRefusedCode, -1, QStringLiteral("busy"));
     auto outbox = std::make_shared<PelmoMsgSenderModule>();
     PelmoMainModule::mainModule()->setMsgSenderMoudle(outbox);
     for (const QString &title : titles) {
-        auto param = ServiceParam::param(kRefusedCode);
+        auto param = ServiceParam::param(kNewTaskCode);
         param->put(QStringLiteral("title"), title);
         auto task = std::make_shared<TaskData>();
         task->title = title;
@@ -340,9 +338,10 @@ void sendRefusedTasks(GatewayOutbox &answers, const QStringList &titles)
 
 TEST_F(TaskListScreenTest, AFailedNewTaskIsOfferedOnTopAndResentOnce)
 {
-    constexpr int kCode = kRefusedCode;
+    constexpr int kCode = kNewTaskCode;
     GatewayOutbox answers(gateway);
-    sendRefusedTasks(answers, {QStringLiteral("季度复盘"), QStringLiteral("采购清单")});
+    answers.refuse(kCode, -1, QStringLiteral("busy"));
+    sendNewTasks({QStringLiteral("季度复盘"), QStringLiteral("采购清单")});
     waitForRequests(kCode, 2);
     answers.publish(kCode);
 
@@ -384,13 +383,45 @@ TEST_F(TaskListScreenTest, AFailedNewTaskIsOfferedOnTopAndResentOnce)
     PelmoMainModule::mainModule()->setMsgSenderMoudle(nullptr);
 }
 
+// A new task on its way shows on top of the list, greyed and marked 发送中,
+// with nothing to tap, until the server has it.
+TEST_F(TaskListScreenTest, ANewTaskOnItsWayShowsUntilTheServerHasIt)
+{
+    GatewayOutbox answers(gateway);
+    answers.hold(kNewTaskCode);
+    sendNewTasks({QStringLiteral("采购清单")});
+    ASSERT_TRUE(waitUntil([&] { return answers.heldCount(kNewTaskCode) == 1; }, 10000));
+
+    TaskListViewController *screen = open();
+    const auto shown = [screen](const QString &name) {
+        QStringList out;
+        for (QWidget *row : screen->findChildren<QWidget *>(name))
+            if (row->isVisible())
+                for (QLabel *label : row->findChildren<QLabel *>())
+                    out << label->text();
+        return out;
+    };
+    EXPECT_EQ(shown(QStringLiteral("pendingSend")), (QStringList{QStringLiteral("采购清单"), QStringLiteral("发送中")}));
+    QWidget *pending = screen->findChildren<QWidget *>(QStringLiteral("pendingSend")).value(0);
+    ASSERT_TRUE(pending);
+    EXPECT_TRUE(pending->findChildren<Button *>().isEmpty());
+    EXPECT_EQ(screen->tableView()->tableHeaderView()->height(),
+              screen->findChild<CRMHeadSearchBarView *>()->height() + OutboxFailedSendsView::kRowHeight);
+
+    answers.release(kNewTaskCode);
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("pendingSend")).isEmpty(); }, 10000));
+    EXPECT_TRUE(shown(QStringLiteral("failedSend")).isEmpty());
+    PelmoMainModule::mainModule()->setMsgSenderMoudle(nullptr);
+}
+
 // Resends that fail again bring the failed row back each time; the search
 // bar under it keeps its height, and the list starts under both.
 TEST_F(TaskListScreenTest, FailedResendsLeaveTheSearchBarItsHeight)
 {
-    constexpr int kCode = kRefusedCode;
+    constexpr int kCode = kNewTaskCode;
     GatewayOutbox answers(gateway);
-    sendRefusedTasks(answers, {QStringLiteral("季度复盘")});
+    answers.refuse(kCode, -1, QStringLiteral("busy"));
+    sendNewTasks({QStringLiteral("季度复盘")});
     waitForRequests(kCode, 1);
 
     TaskListViewController *screen = open();

@@ -34,7 +34,8 @@ OutboxFailedSendsView::OutboxFailedSendsView(qint64 kind, QWidget *head, QWidget
         PelmoTransportNotification::statusName(), [self](const Notification &notification) {
             const auto entry =
                 std::dynamic_pointer_cast<PelmoMsgSenderModel>(QVRJsonModel::modelFromValue(notification.object));
-            if (self && entry && qint64(entry->msgType) == self->m_kind && entry->transportStatus() >= 2)
+            if (self && entry && qint64(entry->msgType) == self->m_kind
+                && (self->m_showsPending || entry->transportStatus() >= 2))
                 self->reload();
         });
 }
@@ -57,20 +58,39 @@ void OutboxFailedSendsView::reload()
         }
         delete item;
     }
-    const auto failed = PelmoOutboxFailures::entries(PelmoMainModuleProtocol::currentMid(), m_kind, true);
+    const QString member = PelmoMainModuleProtocol::currentMid();
+    const auto failed = PelmoOutboxFailures::entries(member, m_kind, true);
+    const auto sending =
+        m_showsPending ? PelmoOutboxFailures::pending(member, m_kind) : QList<std::shared_ptr<PelmoMsgSenderModel>>();
     QPointer<OutboxFailedSendsView> self(this);
     int at = 0;
-    for (const auto &entry : failed) {
+    // A row with the entry's title and its state; the line for more.
+    const auto addRow = [this, &at](const QString &name, const std::shared_ptr<PelmoMsgSenderModel> &entry,
+                                    const QString &stateText, const QColor &stateColor, const QColor &titleColor) {
         auto *row = new QWidget(this);
-        row->setObjectName(QStringLiteral("failedSend"));
+        row->setObjectName(name);
         row->setFixedHeight(kRowHeight);
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(15, 0, 10, 0);
         auto *title = new Label(PelmoOutboxFailures::titleOf(entry), row);
         title->setTextFont(UIStyle::font(15));
-        auto *state = new Label(QStringLiteral("发送失败"), row);
+        if (titleColor.isValid())
+            title->setTextColor(titleColor);
+        auto *state = new Label(stateText, row);
         state->setTextFont(UIStyle::font(13));
-        state->setTextColor(QColor(0xF0, 0x4B, 0x4B));
+        state->setTextColor(stateColor);
+        line->addWidget(title, 1);
+        line->addWidget(state);
+        m_column->insertWidget(at++, row);
+        return line;
+    };
+    const QColor grey(0x99, 0x99, 0x99);
+    for (const auto &entry : sending)
+        addRow(QStringLiteral("pendingSend"), entry, QStringLiteral("发送中"), grey, grey);
+    for (const auto &entry : failed) {
+        QHBoxLayout *line =
+            addRow(QStringLiteral("failedSend"), entry, QStringLiteral("发送失败"), QColor(0xF0, 0x4B, 0x4B), QColor());
+        QWidget *row = line->parentWidget();
         auto *again = new Button(QStringLiteral("重新发送"), row);
         auto *drop = new Button(QStringLiteral("删除"), row);
         for (Button *button : {again, drop}) {
@@ -78,8 +98,6 @@ void OutboxFailedSendsView::reload()
             button->setTitleColor(QColor(0x2A, 0x8D, 0xE6));
             button->setFixedHeight(30);
         }
-        line->addWidget(title, 1);
-        line->addWidget(state);
         line->addSpacing(8);
         line->addWidget(again);
         line->addWidget(drop);
@@ -105,10 +123,9 @@ void OutboxFailedSendsView::reload()
                                         });
             alert->show(self);
         });
-        m_column->insertWidget(at++, row);
     }
     const int before = height();
-    m_rows = int(failed.size());
+    m_rows = int(failed.size() + sending.size());
     resize(width(), m_rows * kRowHeight + m_headHeight);
     if (height() != before && m_changed)
         m_changed();

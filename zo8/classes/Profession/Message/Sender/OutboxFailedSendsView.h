@@ -26,6 +26,9 @@ public:
     // changed runs when the height changed.
     void reload();
     void setChanged(std::function<void()> changed) { m_changed = std::move(changed); }
+    // Sends still on their way show too, greyed and marked "发送中", for a
+    // list that shows no row of its own for them.
+    void setShowsPending(bool shows) { m_showsPending = shows; }
     int rows() const { return m_rows; }
 
 private:
@@ -34,6 +37,7 @@ private:
     quint64 m_statusToken = 0;
     QWidget *m_head;
     int m_headHeight = 0;
+    bool m_showsPending = false;
     int m_rows = 0;
     std::function<void()> m_changed;
 };

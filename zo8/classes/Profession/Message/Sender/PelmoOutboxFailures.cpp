@@ -103,6 +103,16 @@ QList<std::shared_ptr<PelmoMsgSenderModel>> entries(const QString &member, qint6
     return db->search<PelmoMsgSenderModel>(QVRDBWhere(clause, values), QStringLiteral("transportId desc"), 0, 1000);
 }
 
+QList<std::shared_ptr<PelmoMsgSenderModel>> pending(const QString &member, qint64 kind)
+{
+    QVRDBMapper *db = TransferStorage::db();
+    if (member.isEmpty() || !db || !TransferStorage::hasTable(QStringLiteral("PelmoMsgSenderModel")))
+        return {};
+    return db->search<PelmoMsgSenderModel>(
+        QVRDBWhere(QStringLiteral("userMid=? and msgType=? and transportStatus in (0, 1)"), {member, kind}),
+        QStringLiteral("transportId desc"), 0, 1000);
+}
+
 QString failureText(const QVRResponsePtr &result)
 {
     const QVariant error = result ? result->getErrorObject() : QVariant();

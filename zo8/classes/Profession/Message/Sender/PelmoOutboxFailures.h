@@ -22,6 +22,9 @@ namespace PelmoOutboxFailures {
 // asked), newest first; of one kind (msgType) when kind is 0 or more.
 QList<std::shared_ptr<PelmoMsgSenderModel>> entries(const QString &member, qint64 kind = -1, bool withAutomatic = false);
 
+// The member's entries of one kind still waiting or being sent, newest first.
+QList<std::shared_ptr<PelmoMsgSenderModel>> pending(const QString &member, qint64 kind);
+
 // What the entry publishes, for its row: the entity's or the request's
 // title or text, else the kind's name.
 QString titleOf(const std::shared_ptr<PelmoMsgSenderModel> &entry);

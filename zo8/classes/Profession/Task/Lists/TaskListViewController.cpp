@@ -77,6 +77,8 @@ void TaskListViewController::viewDidLoad()
     m_headSearchBarView->setDelegate(this);
     // New tasks that failed to send, above the search bar.
     m_failedSends = new OutboxFailedSendsView(TaskNewOrEditViewController::kNewMsgType, m_headSearchBarView, tableView());
+    // The list shows no row of its own for a new task on its way.
+    m_failedSends->setShowsPending(true);
     QPointer<TaskListViewController> list(this);
     m_failedSends->setChanged([list] {
         if (list)
