@@ -281,3 +281,38 @@ TEST_F(NoticeReleaseTest, ARefusedSendWaitsInThePendingSendsUntilResentOrDeleted
     ScreenTestHelpers::settle();
     EXPECT_EQ(int(gateway.requests(404).size()), published);
 }
+
+// The list the form was opened from shows the notice as soon as it is on
+// its way, before the server has it, and the server's copy once it has.
+TEST_F(NoticeReleaseTest, TheListShowsANoticeOnItsWayAtOnce)
+{
+    GatewayOutbox outbox(gateway);
+    outbox.hold(404);
+    auto *list = qobject_cast<NoticeViewController *>(
+        ControllerManager::instantiateViewControllerWithIdentifier(NoticeViewController::kIdentifier));
+    UIViewControllerPelmo::setCoId(list, kCoId);
+    window = std::make_unique<Window>();
+    window->resize(375, 667);
+    root = list;
+    navigation = new NavigationController(list);
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+    ASSERT_TRUE(waitUntil([&] {
+        return !gateway.requests(401).isEmpty() && UIViewControllerPelmo::dataSource(list) == UIViewControllerPelmo::kDataSourceServer;
+    }));
+    const auto shown = [list](bool local) {
+        QStringList out;
+        for (const auto &notice : list->datas())
+            if (notice->local == local)
+                out.append(notice->title);
+        return out;
+    };
+    auto *form = openForm();
+    fill(form, QStringLiteral("路上的公告"), QStringLiteral("内容"));
+    form->releaseAction();
+    ASSERT_TRUE(waitUntil([&] { return !formOpen(); }));
+    ASSERT_TRUE(waitUntil([&] { return outbox.heldCount(404) == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return shown(true) == QStringList{QStringLiteral("路上的公告")}; }, 5000));
+    outbox.release(404);
+    EXPECT_TRUE(waitUntil([&] { return shown(true).isEmpty() && shown(false).contains(QStringLiteral("路上的公告")); }, 20000));
+}

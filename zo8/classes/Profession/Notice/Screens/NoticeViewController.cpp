@@ -360,9 +360,11 @@ void NoticeViewController::uploadStatusChanged(const Notification &notification)
     const auto send = std::dynamic_pointer_cast<PelmoMsgSenderModel>(QVRJsonModel::modelFromValue(notification.object));
     if (!send || send->msgType != kOutboxType)
         return;
+    // A send that begins shows at once as a pending notice, read from the
+    // store with the others.
     if (send->transportStatus() == 3)
         loadDataFromService(QVariant(), nullptr);
-    else if (send->transportStatus() == 2)
+    else
         loadDataFromDB(QVariant(), nullptr);
 }
 
