@@ -374,6 +374,7 @@ TEST_F(TaskListScreenTest, AFailedNewTaskIsOfferedOnTopAndResentOnce)
         AlertView *alert = ScreenTestHelpers::visibleAlert(screen->window());
         ASSERT_TRUE(alert);
         EXPECT_EQ(alert->title(), QStringLiteral("确定删除？"));
+        EXPECT_EQ(alert->size(), screen->window()->size());  // over the whole window, not the rows
         EXPECT_EQ(rows(), (QStringList{QStringLiteral("季度复盘"), QStringLiteral("发送失败")}));
         ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(answer, screen->window()));
         ScreenTestHelpers::settle();

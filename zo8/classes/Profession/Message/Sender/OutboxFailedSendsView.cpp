@@ -121,7 +121,7 @@ void OutboxFailedSendsView::reload()
                                             if (self)
                                                 self->reload();
                                         });
-            alert->show(self);
+            alert->show(self->window());
         });
     }
     const int before = height();
