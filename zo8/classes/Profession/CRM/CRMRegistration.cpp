@@ -80,8 +80,10 @@ void registerAdminLookups()
 {
     // A permission save sets the member's range: the server holds it when
     // his range reads as sent.
+    // The range is asked for by the member; it does not name him.
     OutboxSentLookup::Match range = OutboxSentLookup::shownIn(1519, QStringLiteral("empId"), {});
     range.requestCode = 1520;
+    range.same.clear();
     range.also = [](const QJsonObject &item, const QJsonObject &request, const PelmoMsgSenderModel &) {
         return idsOf(item.value("mids")) == idsOf(request.value("mids"))
                && idsOf(item.value("dpIds")) == idsOf(request.value("scDpIds"));

@@ -3,6 +3,8 @@
 
 #include "CRMAdminFixture.h"
 
+#include "GatewayResponse.h"
+
 #include "Profession/CRM/Admin/CRMClientFollowPossessorViewController.h"
 #include "Profession/CRM/Admin/CRMClientManageViewController.h"
 #include "Profession/CRM/Admin/CRMPurviewManageViewController.h"
@@ -223,4 +225,40 @@ TEST_F(CRMAdminTest, PermissionsPageByAHundredAndAPageOneReloadReplacesThem)
     auto *editor = qobject_cast<CRMPurviewSettingViewController *>(top());
     ASSERT_TRUE(editor);
     EXPECT_TRUE(editor->authority());
+}
+
+// A save the server took whose answer was lost: the next 保存 asks the
+// member's range first, finds it as sent and sends nothing again.
+TEST_F(CRMAdminTest, ASaveWhoseAnswerWasLostIsLookedUpBeforeItGoesAgain)
+{
+    CRMRegistration::registerWithHub();
+    const FakeGateway::RawHandler save = gateway.rawHandler(1520);
+    gateway.onRaw(1520, [save](const GatewayRequest &r) {
+        save(r);
+        GatewayResponse lost;
+        lost.status = 503;
+        return lost;
+    });
+    auto *list = open<CRMPurviewManageViewController>(CRMPurviewManageViewController::kIdentifier);
+    ASSERT_TRUE(waitFor([&] { return list->datas().size() == 1; }));
+    list->rightBtnClickAction();
+    auto *editor = qobject_cast<CRMPurviewSettingViewController *>(top());
+    ASSERT_TRUE(editor);
+    editor->textName()->setText(QStringLiteral("李娜"));
+    editor->setProperty("empId", kLi);
+    editor->chooserFinished(QVariantMap{{"datas", QVariant::fromValue(QList<std::shared_ptr<ContactData>>{person(kMid, "张伟")})},
+                                        {"authority", false},
+                                        {"selectDeparts", QVariant::fromValue(QList<std::shared_ptr<DepartmentData>>{})}});
+    editor->saveAction();
+    ASSERT_TRUE(waitFor([&] { return !editor->isRepeat(); }));
+    ASSERT_EQ(gateway.requests(1520).size(), 1);
+    EXPECT_EQ(admin->permission(kLi).value("mids").toString(), kMid);
+    EXPECT_EQ(top(), editor);
+
+    gateway.onRaw(1520, save);
+    QMetaObject::invokeMethod(editor, [editor] { editor->saveAction(); });
+    ASSERT_TRUE(waitFor([&] { return top() == list; }));
+    EXPECT_FALSE(gateway.requests(1519).isEmpty());
+    EXPECT_EQ(gateway.requests(1520).size(), 1);
+    EXPECT_EQ(outboxEntries(CRMAdminRequests::kPermissionOutboxKind), 1);
 }
