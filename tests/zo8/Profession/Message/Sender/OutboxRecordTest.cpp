@@ -1,7 +1,11 @@
 #include "OutboxFixture.h"
 
 #include "Core/Model/File/PelmoUploadFileModel.h"
+#include "Profession/CRM/CRMRegistration.h"
+#include "Profession/CRM/Visit/Editor/CRMNewVisitAndFollowRegisterViewController.h"
 
+#include <QDateTime>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
@@ -127,4 +131,30 @@ TEST_F(OutboxTest, LaunchCorrectionAndTheAutomaticResend)
     EXPECT_EQ(publishCount(), 2);
     EXPECT_EQ(stored(ids[2])->transportStatus(), 2u);
     EXPECT_EQ(stored(ids[4])->transportStatus(), 2u);
+}
+
+// A CRM record kept as a server draft, cut off before its answer: no request
+// lists server drafts, so the next launch's automatic resend leaves it
+// failed instead of making a second draft; the record list is not asked.
+TEST_F(OutboxTest, ACutOffDraftSyncIsNotResentAtTheNextLaunch)
+{
+    CRMRegistration::registerWithHub();
+    outbox.publish(1508);
+    gateway.on(1509, [](const GatewayRequest &) { return QJsonObject{{"ret", 0}, {"list", QJsonArray()}}; });
+    auto entry = PelmoMsgSenderModel::initWithObject(nullptr);
+    const QJsonObject sync{{"itype", "1508"}, {"mid", kMid}, {"customerId", "8800001"},
+                           {"content", "草稿"}, {"type", "1"}, {"msgType", "1"}};
+    entry->param = QString::fromUtf8(QJsonDocument(sync).toJson(QJsonDocument::Compact));
+    entry->msgType = CRMNewVisitAndFollowRegisterViewController::kOutboxType;
+    entry->failedAutoRetry = true;
+    entry->sentAt = QDateTime::currentMSecsSinceEpoch() - 1000;
+    entry->setUserMid(kMid);
+    entry->setTransportStatus(2);
+    ASSERT_TRUE(entry->inserToStorage());
+
+    module->autoUploadMsg();
+    QTest::qWait(500);
+    EXPECT_TRUE(gateway.requests(1508).isEmpty());
+    EXPECT_TRUE(gateway.requests(1509).isEmpty());
+    EXPECT_EQ(stored(entry->transportId())->transportStatus(), 2u);
 }
