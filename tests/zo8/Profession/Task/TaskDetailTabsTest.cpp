@@ -5,6 +5,7 @@
 // the sales task's principal.
 
 #include "TaskFixture.h"
+#include "../ProgressTestSupport.h"
 
 #include "Profession/Task/Detail/TaskDetailFileViewController.h"
 #include "Profession/Task/Detail/TaskDetailManViewController.h"
@@ -211,25 +212,8 @@ TEST_F(TaskDetailTabsTest, TheBannerOpensTheUnreadProgressNoticesWithTheirAuthor
     auto *list = qobject_cast<PelmoMessageViewController *>(ScreenTestHelpers::topScreen(window.get()));
     ASSERT_NE(list, nullptr);
     ScreenTestHelpers::settle();
-    QStringList names;
-    QStringList avatars;
-    for (int row = 0; row < 3; ++row) {
-        TableViewCell *cell = list->tableView()->cellForRow(IndexPath{0, row});
-        ASSERT_NE(cell, nullptr) << row;
-        Label *title = nullptr;
-        ImageView *logo = nullptr;
-        if (auto *plain = qobject_cast<PelmoMsgTableViewCell *>(cell)) {
-            title = plain->title();
-            logo = plain->mlogo();
-        } else if (auto *detail = qobject_cast<PelmoMsgWithDetailTableViewCell *>(cell)) {
-            title = detail->title();
-            logo = detail->mlogo();
-        }
-        ASSERT_NE(title, nullptr) << row;
-        EXPECT_TRUE(title->isVisibleTo(cell)) << row;
-        names.append(title->text());
-        avatars.append(CacheImageView::currentURL(logo).toString());
-    }
+    const auto [names, avatars] = shownSenders(list, 3);
+    ASSERT_EQ(names.size(), 3);
     EXPECT_EQ(names, (QStringList{QStringLiteral("李娜"), QStringLiteral("王强"), QStringLiteral("李娜")}));
     // lina's avatar is asked for; wangqiang has none and keeps the placeholder.
     const QString linaAvatar = AvatarImageView::avatarAddress(QStringLiteral("lina_logo"));
