@@ -34,15 +34,7 @@ void GatewayTasks::installForm()
         return true;
     };
     const auto changing = [this](std::function<QJsonObject(State::Outbox &)> change) {
-        State::Outbox out;
-        QJsonObject answer;
-        {
-            std::lock_guard lock(m_state->mutex);
-            answer = change(out);
-        }
-        for (const auto &[to, message] : std::as_const(out))
-            m_messages.queue(to, message);
-        return answer;
+        return m_messages.changeAndQueue(m_state->mutex, change);
     };
     // The fields both requests carry; false with `error` set when refused.
     const auto fill = [state](QJsonObject &task, const GatewayRequest &r, const QString &coId, QString *error) {

@@ -188,15 +188,9 @@ void GatewayTasks::installListOperations()
 {
     for (const bool restart : {false, true}) {
         m_gateway.on(restart ? 710 : 709, [this, restart](const GatewayRequest &r) {
-            State::Outbox out;
-            QJsonObject answer;
-            {
-                std::lock_guard lock(m_state->mutex);
-                answer = m_state->statusLocked(r, restart, out);
-            }
-            for (const auto &[to, message] : std::as_const(out))
-                m_messages.queue(to, message);
-            return answer;
+            return m_messages.changeAndQueue(m_state->mutex, [&](State::Outbox &out) {
+                return m_state->statusLocked(r, restart, out);
+            });
         });
     }
     const auto state = m_state;
@@ -209,29 +203,17 @@ void GatewayTasks::installListOperations()
         return state->waitingLocked(r);
     });
     m_gateway.on(730, [this](const GatewayRequest &r) {
-        State::Outbox out;
-        QJsonObject answer;
-        {
-            std::lock_guard lock(m_state->mutex);
-            answer = m_state->moveLocked(r, out);
-        }
-        for (const auto &[to, message] : std::as_const(out))
-            m_messages.queue(to, message);
-        return answer;
+        return m_messages.changeAndQueue(m_state->mutex, [&](State::Outbox &out) {
+            return m_state->moveLocked(r, out);
+        });
     });
     m_gateway.on(736, [state](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);
         return state->deletedLocked(r);
     });
     m_gateway.on(737, [this](const GatewayRequest &r) {
-        State::Outbox out;
-        QJsonObject answer;
-        {
-            std::lock_guard lock(m_state->mutex);
-            answer = m_state->restoreLocked(r, out);
-        }
-        for (const auto &[to, message] : std::as_const(out))
-            m_messages.queue(to, message);
-        return answer;
+        return m_messages.changeAndQueue(m_state->mutex, [&](State::Outbox &out) {
+            return m_state->restoreLocked(r, out);
+        });
     });
 }

@@ -276,15 +276,7 @@ void GatewayTasks::installTabs()
     const auto state = m_state;
     // Runs a change under the lock and queues its messages after.
     const auto changing = [this](std::function<QJsonObject(State::Outbox &)> change) {
-        State::Outbox out;
-        QJsonObject answer;
-        {
-            std::lock_guard lock(m_state->mutex);
-            answer = change(out);
-        }
-        for (const auto &[to, message] : std::as_const(out))
-            m_messages.queue(to, message);
-        return answer;
+        return m_messages.changeAndQueue(m_state->mutex, change);
     };
     m_gateway.on(708, [state, changing](const GatewayRequest &r) {
         return changing([&](State::Outbox &out) { return state->deleteEntryLocked(r, out); });

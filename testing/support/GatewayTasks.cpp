@@ -211,15 +211,9 @@ GatewayTasks::~GatewayTasks() = default;
 
 QJsonObject GatewayTasks::apply(const QJsonObject &event)
 {
-    State::Outbox out;
-    QJsonObject answer;
-    {
-        std::lock_guard lock(m_state->mutex);
-        answer = m_state->applyLocked(event, out);
-    }
-    for (const auto &[to, message] : std::as_const(out))
-        m_messages.queue(to, message);
-    return answer;
+    return m_messages.changeAndQueue(m_state->mutex, [&](State::Outbox &out) {
+        return m_state->applyLocked(event, out);
+    });
 }
 
 QJsonObject GatewayTasks::task(const QString &tkId) const
@@ -362,17 +356,11 @@ void GatewayTasks::install(Reminders reminders)
     m_messages.addTimeline(timeline);
 
     // Timeline task events are applied when due and reach their member.
-    const GatewayMessages::EntryFilter before = m_messages.timelineFilter();
-    m_messages.setTimelineFilter([state, before](const QJsonObject &entry) {
-        if (!entry.contains(QStringLiteral("event")))
-            return before ? before(entry) : entry;
-        const QString to = GatewayValues::text(entry.value("to"));
+    m_messages.followTimelineEvents(QStringLiteral("event"), [state](const QJsonObject &event, const QString &to) {
         State::Outbox out;
-        {
-            std::lock_guard lock(state->mutex);
-            state->applyLocked(entry.value("event").toObject(), out, {to});
-        }
-        return GatewayValues::firstMessageTo(to, out);
+        std::lock_guard lock(state->mutex);
+        state->applyLocked(event, out, {to});
+        return out;
     });
 
     m_gateway.on(701, [state](const GatewayRequest &r) {

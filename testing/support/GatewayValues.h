@@ -54,9 +54,9 @@ inline std::optional<double> finiteNumber(const QString &text)
     return value;
 }
 
-inline QJsonObject failure(const QString &msg)
+inline QJsonObject failure(const QString &msg, int ret = -1)
 {
-    return QJsonObject{{"ret", -1}, {"msg", msg}};
+    return QJsonObject{{"ret", ret}, {"msg", msg}};
 }
 
 // Member ids from a JSON array or a comma-separated text, empty ones left out.
@@ -71,6 +71,14 @@ inline QStringList members(const QJsonValue &value)
             out.append(part.trimmed());
     }
     out.removeAll(QString());
+    return out;
+}
+
+// The same, each member once.
+inline QStringList distinctMembers(const QJsonValue &value)
+{
+    QStringList out = members(value);
+    out.removeDuplicates();
     return out;
 }
 
