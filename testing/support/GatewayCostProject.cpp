@@ -35,16 +35,6 @@ int cpCategory(int btype)
     }
 }
 
-QJsonObject cpPage(const QList<QJsonObject> &rows, const GatewayRequest &r)
-{
-    const int size = qMax(1, r.value("size").toInt() > 0 ? r.value("size").toInt() : 14);
-    const int page = qMax(1, r.value("page").toInt());
-    QJsonArray list;
-    for (qsizetype i = qsizetype(page - 1) * size; i < rows.size() && list.size() < size; ++i)
-        list.append(rows.at(i));
-    return QJsonObject{{"ret", 0}, {"list", list}};
-}
-
 // Request values as an event: every pair, the caller as "from".
 QJsonObject cpEventOf(const GatewayRequest &r, const QString &action)
 {
@@ -658,7 +648,7 @@ void GatewayCostProject::installLists()
             for (const QJsonObject &project : std::as_const(state->projects))
                 take(project, false);
         }
-        return cpPage(rows, r);
+        return GatewayValues::listPage(rows, r);
     });
     const auto act = [this](int code, const QString &action) {
         m_gateway.on(code, [this, action](const GatewayRequest &r) {
@@ -707,16 +697,7 @@ void GatewayCostProject::installMembersAndFiles()
             return GatewayValues::failure(QStringLiteral("项目不存在或已被删除"), -604);
         if (const int refusal = state->refusalFor(r.value("mid"), state->projects.value(id)))
             return GatewayValues::failure(QStringLiteral("该项目仅项目成员可见"), refusal);
-        const qint64 after = GatewayValues::idOf(r.value("nextId"));
-        const int size = qMax(1, r.value("size").toInt() > 0 ? r.value("size").toInt() : 14);
-        QJsonArray list;
-        for (const QJsonObject &f : state->files.value(id)) {
-            if (after && GatewayValues::idOf(GatewayValues::text(f.value("tfId"))) >= after)
-                continue;
-            if (list.size() < size)
-                list.append(f);
-        }
-        return QJsonObject{{"ret", 0}, {"list", list}};
+        return GatewayValues::listBefore(state->files.value(id), r, "tfId");
     });
     m_gateway.on(1019, [](const GatewayRequest &) { return QJsonObject{{"ret", 0}}; });
     m_gateway.on(1007, [this, state](const GatewayRequest &r) {

@@ -646,17 +646,6 @@ void GatewayProjects::restoreState(const QJsonObject &saved)
 
 namespace {
 
-// Answers a page of the rows in the given order.
-QJsonObject projectPage(const QList<QJsonObject> &rows, const GatewayRequest &r)
-{
-    const int size = qMax(1, r.value("size").toInt() > 0 ? r.value("size").toInt() : 14);
-    const int page = qMax(1, r.value("page").toInt());
-    QJsonArray list;
-    for (qsizetype i = qsizetype(page - 1) * size; i < rows.size() && list.size() < size; ++i)
-        list.append(rows.at(i));
-    return QJsonObject{{"ret", 0}, {"list", list}};
-}
-
 const QSet<QString> &projectFieldNames()
 {
     static const QSet<QString> names{"title", "target", "bDate", "eDate", "vb"};
@@ -748,7 +737,7 @@ void GatewayProjects::installScreens()
             for (const QJsonObject &project : std::as_const(state->projects))
                 take(project);
         }
-        return projectPage(rows, r);
+        return GatewayValues::listPage(rows, r);
     });
     m_gateway.on(807, [state](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);
@@ -915,16 +904,7 @@ void GatewayProjects::installScreens()
             return GatewayValues::failure(QStringLiteral("项目不存在或已被删除"), -604);
         if (const int refusal = state->refusalFor(r.value("mid"), state->projects.value(id)))
             return GatewayValues::failure(QStringLiteral("该项目仅项目成员可见"), refusal);
-        const qint64 after = GatewayValues::idOf(r.value("nextId"));
-        const int size = qMax(1, r.value("size").toInt() > 0 ? r.value("size").toInt() : 14);
-        QJsonArray list;
-        for (const QJsonObject &f : state->pjFiles.value(id)) {
-            if (after && GatewayValues::idOf(GatewayValues::text(f.value("tfId"))) >= after)
-                continue;
-            if (list.size() < size)
-                list.append(f);
-        }
-        return QJsonObject{{"ret", 0}, {"list", list}};
+        return GatewayValues::listBefore(state->pjFiles.value(id), r, "tfId");
     });
     m_gateway.on(825, [](const GatewayRequest &) { return QJsonObject{{"ret", 0}}; });
     m_gateway.on(823, [this, state](const GatewayRequest &r) {

@@ -98,6 +98,33 @@ inline QJsonObject controlBody(const GatewayRequest &r, std::initializer_list<co
     return body;
 }
 
+// The "page"-th page of `rows`, "size" (else 14) of them, as a list answer.
+inline QJsonObject listPage(const QList<QJsonObject> &rows, const GatewayRequest &r)
+{
+    const int size = qMax(1, r.value("size").toInt() > 0 ? r.value("size").toInt() : 14);
+    const int page = qMax(1, r.value("page").toInt());
+    QJsonArray list;
+    for (qsizetype i = qsizetype(page - 1) * size; i < rows.size() && list.size() < size; ++i)
+        list.append(rows.at(i));
+    return QJsonObject{{"ret", 0}, {"list", list}};
+}
+
+// Up to "size" (else 14) of `records`, in their order, whose `idKey` lies
+// below "nextId" when that is given, as a list answer.
+inline QJsonObject listBefore(const QList<QJsonObject> &records, const GatewayRequest &r, const char *idKey)
+{
+    const qint64 after = idOf(r.value("nextId"));
+    const int size = qMax(1, r.value("size").toInt() > 0 ? r.value("size").toInt() : 14);
+    QJsonArray list;
+    for (const QJsonObject &record : records) {
+        if (after && idOf(text(record.value(QLatin1String(idKey)))) >= after)
+            continue;
+        if (list.size() < size)
+            list.append(record);
+    }
+    return QJsonObject{{"ret", 0}, {"list", list}};
+}
+
 // The message a timeline entry of a feature's events delivers to its member:
 // the first one the event sends him, or a silent message nobody takes when
 // it sends none.
