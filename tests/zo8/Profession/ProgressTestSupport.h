@@ -11,12 +11,15 @@
 #include "Profession/Message/MessageCentre/PelmoMessageViewController.h"
 #include "Profession/Message/MessageCentre/PelmoMsgCells.h"
 
+#include "UIKit/QVRImageSelectResult.h"
+
 #include "ui/Label.h"
 #include "ui/ScreenTestHelpers.h"
 #include "ui/TableView.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -66,6 +69,17 @@ protected:
         window->makeKeyAndVisible();
     }
 
+    // A picked photo as the attachment sheet hands it on.
+    static QVariant pickedPicture(const QString &fileName)
+    {
+        auto picked = std::make_shared<QVRImageSelectResult>();
+        QImage image(120, 80, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        picked->setImage(image);
+        picked->setFilename(fileName);
+        return QVariant::fromValue(picked);
+    }
+
     std::unique_ptr<Window> window;
     ViewController *host = nullptr;
     std::shared_ptr<ContactModule> contactStore;
@@ -105,4 +119,34 @@ inline ShownSenders shownSenders(PelmoMessageViewController *list, int rows)
         shown.avatars.append(CacheImageView::currentURL(logo).toString());
     }
     return shown;
+}
+
+// An entry and its reply carrying the composer's mention tokens (`sent`):
+// both cells show the names (`shown`), the record keeps the tokens, and the
+// reply measures as the shown text does.
+template <class Entry, class RootCell, class ChildCell>
+void expectMentionTokensReadAsNames(const QString &sent, const QString &shown)
+{
+    auto entry = std::make_shared<Entry>();
+    entry->root = true;
+    entry->content = sent;
+    auto reply = std::make_shared<Entry>();
+    reply->content = sent;
+    reply->mid = QStringLiteral("10002");
+    entry->replys = QList<std::shared_ptr<Entry>>{reply};
+
+    TableView table(TableView::Style::Plain);
+    RootCell cell;
+    cell.configuration(entry);
+    EXPECT_EQ(cell.content()->text(), shown);
+    ChildCell child;
+    child.configuration(reply);
+    EXPECT_EQ(child.content()->text(), shown);
+    EXPECT_EQ(entry->content, sent) << "the stored text keeps its tokens";
+
+    // Heights measure the shown text.
+    auto plain = std::make_shared<Entry>();
+    plain->content = shown;
+    plain->mid = reply->mid;
+    EXPECT_FLOAT_EQ(ChildCell::calculate(*reply), ChildCell::calculate(*plain));
 }

@@ -360,30 +360,9 @@ TEST(TaskProgressRows, HeightsAndStatesFollowTheEntry)
 TEST(TaskProgressRows, MentionTokensReadAsNames)
 {
     // Entries from the server carry the tokens the composer sent.
-    const QString sent = QStringLiteral("@[王强:wangqiang] 数字已核对，@[标签：财务：4] 请确认");
-    const QString shown = QStringLiteral("@王强 数字已核对，@财务 请确认");
-    auto entry = std::make_shared<TaskProgressData>();
-    entry->root = true;
-    entry->content = sent;
-    auto reply = std::make_shared<TaskProgressData>();
-    reply->content = sent;
-    reply->mid = QStringLiteral("10002");
-    entry->replys = QList<std::shared_ptr<TaskProgressData>>{reply};
-
-    TableView table(TableView::Style::Plain);
-    TaskProgressRootTableViewCell cell;
-    cell.configuration(entry);
-    EXPECT_EQ(cell.content()->text(), shown);
-    TaskProgressChildTableViewCell child;
-    child.configuration(reply);
-    EXPECT_EQ(child.content()->text(), shown);
-    EXPECT_EQ(entry->content, sent) << "the stored text keeps its tokens";
-
-    // Heights measure the shown text.
-    auto plain = std::make_shared<TaskProgressData>();
-    plain->content = shown;
-    plain->mid = reply->mid;
-    EXPECT_FLOAT_EQ(TaskProgressChildTableViewCell::calculate(*reply), TaskProgressChildTableViewCell::calculate(*plain));
+    expectMentionTokensReadAsNames<TaskProgressData, TaskProgressRootTableViewCell, TaskProgressChildTableViewCell>(
+        QStringLiteral("@[王强:wangqiang] 数字已核对，@[标签：财务：4] 请确认"),
+        QStringLiteral("@王强 数字已核对，@财务 请确认"));
 }
 
 TEST_F(TaskDetailTabsTest, FilesListNewestFirstAndADeleteNeedsTheServer)

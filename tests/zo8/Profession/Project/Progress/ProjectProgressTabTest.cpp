@@ -285,31 +285,9 @@ TEST_F(ProjectProgressTabTest, TheBannerOpensTheUnreadNoticesWithTheirAuthorsNam
 TEST(ProjectProgressRows, MentionTokensReadAsNames)
 {
     // Entries from the server carry the tokens the composer sent.
-    const QString sent = QStringLiteral("@[王强:wangqiang] 样板间已验收，@[工程部：12] 跟进");
-    const QString shown = QStringLiteral("@王强 样板间已验收，@工程部 跟进");
-    auto entry = std::make_shared<ProjectProgressData>();
-    entry->root = true;
-    entry->content = sent;
-    auto reply = std::make_shared<ProjectProgressData>();
-    reply->content = sent;
-    reply->mid = QStringLiteral("10002");
-    entry->replys = QList<std::shared_ptr<ProjectProgressData>>{reply};
-
-    TableView table(TableView::Style::Plain);
-    ProjectProgressRootTableViewCell cell;
-    cell.configuration(entry);
-    EXPECT_EQ(cell.content()->text(), shown);
-    ProjectProgressChildTableViewCell child;
-    child.configuration(reply);
-    EXPECT_EQ(child.content()->text(), shown);
-    EXPECT_EQ(entry->content, sent) << "the stored text keeps its tokens";
-
-    // Heights measure the shown text.
-    auto plain = std::make_shared<ProjectProgressData>();
-    plain->content = shown;
-    plain->mid = reply->mid;
-    EXPECT_FLOAT_EQ(ProjectProgressChildTableViewCell::calculate(*reply),
-                    ProjectProgressChildTableViewCell::calculate(*plain));
+    expectMentionTokensReadAsNames<ProjectProgressData, ProjectProgressRootTableViewCell, ProjectProgressChildTableViewCell>(
+        QStringLiteral("@[王强:wangqiang] 样板间已验收，@[工程部：12] 跟进"),
+        QStringLiteral("@王强 样板间已验收，@工程部 跟进"));
 }
 
 TEST_F(ProjectProgressTabTest, RowsAreAsTallAsTheirEntryAndItsReplies)

@@ -70,15 +70,7 @@ protected:
         e->mid = author;
         return e;
     }
-    static QVariant picture()
-    {
-        auto picked = std::make_shared<QVRImageSelectResult>();
-        QImage image(120, 80, QImage::Format_RGB32);
-        image.fill(Qt::darkCyan);
-        picked->setImage(image);
-        picked->setFilename(QStringLiteral("IMG_0001.JPG"));
-        return QVariant::fromValue(picked);
-    }
+    static QVariant picture() { return pickedPicture(QStringLiteral("IMG_0001.JPG")); }
     static std::shared_ptr<PelmoAddressModel> place()
     {
         auto p = std::make_shared<PelmoAddressModel>();
