@@ -736,15 +736,9 @@ GatewayApprovals::~GatewayApprovals() = default;
 
 QJsonObject GatewayApprovals::apply(const QJsonObject &event)
 {
-    State::Outbox out;
-    QJsonObject answer;
-    {
-        std::lock_guard lock(m_state->mutex);
-        answer = m_state->applyLocked(event, out);
-    }
-    for (const auto &[to, message] : std::as_const(out))
-        m_messages.queue(to, message);
-    return answer;
+    return m_messages.changeAndQueue(m_state->mutex, [&](State::Outbox &out) {
+        return m_state->applyLocked(event, out);
+    });
 }
 
 QJsonObject GatewayApprovals::approval(const QString &aId, const QString &mid) const
@@ -867,17 +861,11 @@ void GatewayApprovals::install()
     m_messages.addTimeline(timeline);
 
     // Timeline approval events are applied when due and reach their member.
-    const GatewayMessages::EntryFilter before = m_messages.timelineFilter();
-    m_messages.setTimelineFilter([state, before](const QJsonObject &entry) {
-        if (!entry.contains(QStringLiteral("approvalEvent")))
-            return before ? before(entry) : entry;
-        const QString to = GatewayValues::text(entry.value("to"));
-        State::Outbox sent;
-        {
-            std::lock_guard lock(state->mutex);
-            state->applyLocked(entry.value("approvalEvent").toObject(), sent, {to});
-        }
-        return GatewayValues::firstMessageTo(to, sent);
+    m_messages.followTimelineEvents(QStringLiteral("approvalEvent"), [state](const QJsonObject &event, const QString &to) {
+        State::Outbox out;
+        std::lock_guard lock(state->mutex);
+        state->applyLocked(event, out, {to});
+        return out;
     });
 
     m_gateway.on(1811, [state](const GatewayRequest &r) {

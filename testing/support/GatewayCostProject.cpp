@@ -4,6 +4,7 @@
 
 #include "FakeGateway.h"
 #include "GatewayMessages.h"
+#include "GatewayValues.h"
 #include "GatewayWorld.h"
 
 #include <QDateTime>
@@ -24,40 +25,6 @@ qint64 cpNow()
     return QDateTime::currentMSecsSinceEpoch();
 }
 
-QString cpText(const QJsonValue &value)
-{
-    if (value.isDouble())
-        return QString::number(qint64(value.toDouble()));
-    return value.toVariant().toString();
-}
-
-qint64 cpId(const QString &text)
-{
-    bool ok = false;
-    const qint64 id = text.trimmed().toLongLong(&ok);
-    return ok && id > 0 ? id : 0;
-}
-
-QJsonObject cpFail(const QString &msg, int ret = -1)
-{
-    return QJsonObject{{"ret", ret}, {"msg", msg}};
-}
-
-QStringList cpIdList(const QJsonValue &value)
-{
-    QStringList out;
-    if (value.isArray()) {
-        for (const QJsonValue &v : value.toArray())
-            out.append(cpText(v));
-    } else {
-        for (const QString &part : value.toVariant().toString().split(QLatin1Char(','), Qt::SkipEmptyParts))
-            out.append(part.trimmed());
-    }
-    out.removeAll(QString());
-    out.removeDuplicates();
-    return out;
-}
-
 int cpCategory(int btype)
 {
     switch (btype) {
@@ -66,16 +33,6 @@ int cpCategory(int btype)
     case 1010: return 15;
     default: return 9;
     }
-}
-
-QJsonObject cpPage(const QList<QJsonObject> &rows, const GatewayRequest &r)
-{
-    const int size = qMax(1, r.value("size").toInt() > 0 ? r.value("size").toInt() : 14);
-    const int page = qMax(1, r.value("page").toInt());
-    QJsonArray list;
-    for (qsizetype i = qsizetype(page - 1) * size; i < rows.size() && list.size() < size; ++i)
-        list.append(rows.at(i));
-    return QJsonObject{{"ret", 0}, {"list", list}};
 }
 
 // Request values as an event: every pair, the caller as "from".
@@ -121,8 +78,8 @@ struct GatewayCostProject::State {
 
     QStringList membersOf(const QJsonObject &project) const
     {
-        QStringList out{cpText(project.value("cId")), cpText(project.value("prinId"))};
-        out += cpIdList(project.value("memberIds"));
+        QStringList out{GatewayValues::text(project.value("cId")), GatewayValues::text(project.value("prinId"))};
+        out += GatewayValues::distinctMembers(project.value("memberIds"));
         out.removeAll(QString());
         out.removeDuplicates();
         return out;
@@ -136,7 +93,7 @@ struct GatewayCostProject::State {
     {
         if (membersOf(project).contains(mid))
             return 0;
-        if (!inCompany(mid, cpText(project.value("coId"))))
+        if (!inCompany(mid, GatewayValues::text(project.value("coId"))))
             return -625;
         return project.value("vb").toInt(1) == 1 ? 0 : -617;
     }
@@ -144,8 +101,8 @@ struct GatewayCostProject::State {
     // The creator, the principal or a role above 1 in the project's company.
     bool mayManage(const QString &mid, const QJsonObject &project) const
     {
-        return cpText(project.value("cId")) == mid || cpText(project.value("prinId")) == mid
-               || (inCompany(mid, cpText(project.value("coId"))) && roleOf(mid, cpText(project.value("coId"))) > 1);
+        return GatewayValues::text(project.value("cId")) == mid || GatewayValues::text(project.value("prinId")) == mid
+               || (inCompany(mid, GatewayValues::text(project.value("coId"))) && roleOf(mid, GatewayValues::text(project.value("coId"))) > 1);
     }
 
     void writeMembers(QJsonObject &project, const QStringList &members) const
@@ -174,8 +131,8 @@ struct GatewayCostProject::State {
                            {"voiceType", 1},
                            {"warn_content", warn},
                            {"msgType", cpCategory(btype)},
-                           {"coId", cpText(project.value("coId"))},
-                           {"belongId", cpText(project.value("pjId"))},
+                           {"coId", GatewayValues::text(project.value("coId"))},
+                           {"belongId", GatewayValues::text(project.value("pjId"))},
                            {"mid", from}};
     }
 
@@ -194,10 +151,10 @@ struct GatewayCostProject::State {
     // Empty when the fields may be written into a project of the company.
     QString refusalOfFields(const QJsonObject &fields, const QString &coId, bool creating) const
     {
-        if ((creating || fields.contains("title")) && cpText(fields.value("title")).trimmed().isEmpty())
+        if ((creating || fields.contains("title")) && GatewayValues::text(fields.value("title")).trimmed().isEmpty())
             return QStringLiteral("项目名称不能为空");
         const auto inTable = [&](const char *key, int last) {
-            const QString code = cpText(fields.value(QLatin1String(key)));
+            const QString code = GatewayValues::text(fields.value(QLatin1String(key)));
             if (code.isEmpty())
                 return true;
             bool ok = false;
@@ -209,11 +166,11 @@ struct GatewayCostProject::State {
         if (!inTable("prof", 11))
             return QStringLiteral("主要专业不正确");
         for (const char *key : {"prin", "prinId", "engi", "asid"}) {
-            const QString mid = cpText(fields.value(QLatin1String(key)));
+            const QString mid = GatewayValues::text(fields.value(QLatin1String(key)));
             if (!mid.isEmpty() && !inCompany(mid, coId))
                 return QStringLiteral("%1不是该企业的同事").arg(nameOf(mid));
         }
-        const QString vb = cpText(fields.value("vb"));
+        const QString vb = GatewayValues::text(fields.value("vb"));
         if (!vb.isEmpty() && vb != QLatin1String("1") && vb != QLatin1String("2"))
             return QStringLiteral("可见性不正确");
         return {};
@@ -223,13 +180,13 @@ struct GatewayCostProject::State {
     {
         for (const QString &key : contractFields())
             if (fields.contains(key))
-                project.insert(key, cpText(fields.value(key)));
+                project.insert(key, GatewayValues::text(fields.value(key)));
         for (const char *key : {"title", "bDate", "eDate"})
             if (fields.contains(QLatin1String(key)))
-                project.insert(QLatin1String(key), cpText(fields.value(QLatin1String(key))));
+                project.insert(QLatin1String(key), GatewayValues::text(fields.value(QLatin1String(key))));
         if (fields.contains("vb"))
-            project.insert("vb", cpText(fields.value("vb")).toInt());
-        const QString prin = cpText(fields.contains("prin") ? fields.value("prin") : fields.value("prinId"));
+            project.insert("vb", GatewayValues::text(fields.value("vb")).toInt());
+        const QString prin = GatewayValues::text(fields.contains("prin") ? fields.value("prin") : fields.value("prinId"));
         if (!prin.isEmpty())
             project.insert("prinId", prin);
     }
@@ -245,8 +202,8 @@ struct GatewayCostProject::State {
         writeFields(project, fields);
         if (fields.contains("status"))
             project.insert("status", fields.value("status").toInt(1));
-        QStringList members = cpIdList(fields.value("members"));
-        members.prepend(cpText(project.value("prinId")));
+        QStringList members = GatewayValues::distinctMembers(fields.value("members"));
+        members.prepend(GatewayValues::text(project.value("prinId")));
         members.prepend(from);
         members.removeDuplicates();
         writeMembers(project, members);
@@ -264,15 +221,15 @@ struct GatewayCostProject::State {
     static qsizetype rootHolding(const QList<QJsonObject> &roots, qint64 rpId, QString *author = nullptr)
     {
         for (qsizetype i = 0; i < roots.size(); ++i) {
-            if (cpId(cpText(roots[i].value("rpId"))) == rpId) {
+            if (GatewayValues::idOf(GatewayValues::text(roots[i].value("rpId"))) == rpId) {
                 if (author)
-                    *author = cpText(roots[i].value("mid"));
+                    *author = GatewayValues::text(roots[i].value("mid"));
                 return i;
             }
             for (const QJsonValue &reply : roots[i].value("childReplys").toArray())
-                if (cpId(cpText(reply.toObject().value("rpId"))) == rpId) {
+                if (GatewayValues::idOf(GatewayValues::text(reply.toObject().value("rpId"))) == rpId) {
                     if (author)
-                        *author = cpText(reply.toObject().value("mid"));
+                        *author = GatewayValues::text(reply.toObject().value("mid"));
                     return i;
                 }
         }
@@ -285,32 +242,32 @@ struct GatewayCostProject::State {
 QJsonObject GatewayCostProject::State::applyLocked(const QJsonObject &event, Outbox &out, const QStringList &only)
 {
     const QString action = event.value("action").toString();
-    const QString from = cpText(event.value("from"));
+    const QString from = GatewayValues::text(event.value("from"));
     if (from.isEmpty())
-        return cpFail(QStringLiteral("缺少操作人"));
+        return GatewayValues::failure(QStringLiteral("缺少操作人"));
     const QString who = nameOf(from);
     if (action == QLatin1String("create")) {
-        const QString coId = event.contains("mCoId") && !cpText(event.value("mCoId")).isEmpty()
-                                     && cpText(event.value("mCoId")) != QLatin1String("0")
-                                 ? cpText(event.value("mCoId"))
+        const QString coId = event.contains("mCoId") && !GatewayValues::text(event.value("mCoId")).isEmpty()
+                                     && GatewayValues::text(event.value("mCoId")) != QLatin1String("0")
+                                 ? GatewayValues::text(event.value("mCoId"))
                                  : worldCoId;
         if (!inCompany(from, coId))
-            return cpFail(QStringLiteral("你不在该企业"), -625);
+            return GatewayValues::failure(QStringLiteral("你不在该企业"), -625);
         const QString refusal = refusalOfFields(event, coId, true);
         if (!refusal.isEmpty())
-            return cpFail(refusal);
+            return GatewayValues::failure(refusal);
         const QJsonObject project = newProject(event, from, cpNow());
         send(out, project, from, only, 1014, projectFor(project),
              QStringLiteral("%1发起了咨询项目「%2」").arg(who, project.value("title").toString()));
         return QJsonObject{{"ret", 0}, {"pjId", project.value("pjId")}, {"object", projectFor(project)}};
     }
-    const qint64 id = cpId(cpText(event.value("pjId")));
+    const qint64 id = GatewayValues::idOf(GatewayValues::text(event.value("pjId")));
     if (action == QLatin1String("restore")) {
         if (!id || !deleted.contains(id))
-            return cpFail(QStringLiteral("项目不存在"), -604);
+            return GatewayValues::failure(QStringLiteral("项目不存在"), -604);
         QJsonObject project = deleted.value(id);
         if (!mayManage(from, project))
-            return cpFail(QStringLiteral("没有权限恢复该项目"));
+            return GatewayValues::failure(QStringLiteral("没有权限恢复该项目"));
         project.insert("status", project.value("statusBefore").toInt(1));
         project.remove("statusBefore");
         deleted.remove(id);
@@ -318,23 +275,23 @@ QJsonObject GatewayCostProject::State::applyLocked(const QJsonObject &event, Out
         return QJsonObject{{"ret", 0}, {"pjId", QString::number(id)}};
     }
     if (!id || !projects.contains(id))
-        return cpFail(QStringLiteral("项目不存在或已被删除"), -604);
+        return GatewayValues::failure(QStringLiteral("项目不存在或已被删除"), -604);
     QJsonObject &project = projects[id];
     const QString title = project.value("title").toString();
-    const QString coId = cpText(project.value("coId"));
+    const QString coId = GatewayValues::text(project.value("coId"));
     if (action == QLatin1String("progress")) {
         if (!membersOf(project).contains(from))
-            return cpFail(QStringLiteral("你不是该项目的成员"), -617);
-        const QString text = cpText(event.contains("content") ? event.value("content") : event.value("text"));
+            return GatewayValues::failure(QStringLiteral("你不是该项目的成员"), -617);
+        const QString text = GatewayValues::text(event.contains("content") ? event.value("content") : event.value("text"));
         if (text.trimmed().isEmpty())
-            return cpFail(QStringLiteral("内容不能为空"));
+            return GatewayValues::failure(QStringLiteral("内容不能为空"));
         QJsonObject entry = newEntry(id, from, text, coId, cpNow());
         QList<QJsonObject> &roots = progress[id];
-        if (const qint64 upId = cpId(cpText(event.value("upId")))) {
+        if (const qint64 upId = GatewayValues::idOf(GatewayValues::text(event.value("upId")))) {
             QString author;
             const qsizetype root = rootHolding(roots, upId, &author);
             if (root < 0)
-                return cpFail(QStringLiteral("该动态不存在或已被删除"));
+                return GatewayValues::failure(QStringLiteral("该动态不存在或已被删除"));
             entry.insert("prId", roots[root].value("rpId"));
             entry.insert("upId", QString::number(upId));
             entry.insert("up_mid", author);
@@ -348,20 +305,20 @@ QJsonObject GatewayCostProject::State::applyLocked(const QJsonObject &event, Out
         return QJsonObject{{"ret", 0}, {"pjId", QString::number(id)}, {"rpId", entry.value("rpId")}, {"object", entry}};
     }
     if (action == QLatin1String("deleteProgress")) {
-        const qint64 rpId = cpId(cpText(event.value("rpId")));
+        const qint64 rpId = GatewayValues::idOf(GatewayValues::text(event.value("rpId")));
         QList<QJsonObject> &roots = progress[id];
         QString author;
         const qsizetype root = rpId ? rootHolding(roots, rpId, &author) : -1;
         if (root < 0)
-            return cpFail(QStringLiteral("该动态不存在或已被删除"));
+            return GatewayValues::failure(QStringLiteral("该动态不存在或已被删除"));
         if (author != from && roleOf(from, coId) <= 1)
-            return cpFail(QStringLiteral("没有权限删除该动态"));
-        if (cpId(cpText(roots[root].value("rpId"))) == rpId) {
+            return GatewayValues::failure(QStringLiteral("没有权限删除该动态"));
+        if (GatewayValues::idOf(GatewayValues::text(roots[root].value("rpId"))) == rpId) {
             roots.removeAt(root);
         } else {
             QJsonArray kept;
             for (const QJsonValue &reply : roots[root].value("childReplys").toArray())
-                if (cpId(cpText(reply.toObject().value("rpId"))) != rpId)
+                if (GatewayValues::idOf(GatewayValues::text(reply.toObject().value("rpId"))) != rpId)
                     kept.append(reply);
             roots[root].insert("childReplys", kept);
         }
@@ -370,7 +327,7 @@ QJsonObject GatewayCostProject::State::applyLocked(const QJsonObject &event, Out
         return QJsonObject{{"ret", 0}, {"pjId", QString::number(id)}, {"rpId", QString::number(rpId)}};
     }
     if (!mayManage(from, project))
-        return cpFail(QStringLiteral("没有权限修改该项目"));
+        return GatewayValues::failure(QStringLiteral("没有权限修改该项目"));
     if (action == QLatin1String("delete")) {
         QJsonObject gone = project;
         gone.insert("statusBefore", gone.value("status"));
@@ -402,21 +359,21 @@ QJsonObject GatewayCostProject::State::applyLocked(const QJsonObject &event, Out
     } else if (action == QLatin1String("edit")) {
         const QString refusal = refusalOfFields(event, coId, false);
         if (!refusal.isEmpty())
-            return cpFail(refusal);
+            return GatewayValues::failure(refusal);
         writeFields(project, event);
         btype = 1009;
         warn = QStringLiteral("%1编辑了咨询项目「%2」").arg(who, project.value("title").toString());
     } else if (action == QLatin1String("addMembers") || action == QLatin1String("removeMembers")) {
-        const QStringList named = cpIdList(event.contains("pjmans") ? event.value("pjmans") : event.value("members"));
+        const QStringList named = GatewayValues::distinctMembers(event.contains("pjmans") ? event.value("pjmans") : event.value("members"));
         if (named.isEmpty())
-            return cpFail(QStringLiteral("请选择项目成员"));
+            return GatewayValues::failure(QStringLiteral("请选择项目成员"));
         QStringList members = membersOf(project);
         const bool adding = action == QLatin1String("addMembers");
         for (const QString &mid : named) {
             if (adding && !inCompany(mid, coId))
-                return cpFail(QStringLiteral("%1不是该企业的同事").arg(nameOf(mid)));
-            if (!adding && mid == cpText(project.value("prinId")))
-                return cpFail(QStringLiteral("不能移除项目负责人"));
+                return GatewayValues::failure(QStringLiteral("%1不是该企业的同事").arg(nameOf(mid)));
+            if (!adding && mid == GatewayValues::text(project.value("prinId")))
+                return GatewayValues::failure(QStringLiteral("不能移除项目负责人"));
         }
         // The receivers of a removal include the removed.
         const QStringList before = members;
@@ -436,9 +393,9 @@ QJsonObject GatewayCostProject::State::applyLocked(const QJsonObject &event, Out
         send(out, shown, from, only, btype, projectFor(project), warn);
         return QJsonObject{{"ret", 0}, {"pjId", QString::number(id)}};
     } else if (action == QLatin1String("transfer")) {
-        const QString prin = cpText(event.value("prin"));
+        const QString prin = GatewayValues::text(event.value("prin"));
         if (prin.isEmpty() || !inCompany(prin, coId))
-            return cpFail(QStringLiteral("负责人不是该企业的同事"));
+            return GatewayValues::failure(QStringLiteral("负责人不是该企业的同事"));
         project.insert("prinId", prin);
         QStringList members = membersOf(project);
         members.append(prin);
@@ -447,7 +404,7 @@ QJsonObject GatewayCostProject::State::applyLocked(const QJsonObject &event, Out
         btype = 1017;
         warn = QStringLiteral("%1将负责人移交给%2").arg(who, nameOf(prin));
     } else {
-        return cpFail(QStringLiteral("不支持的操作"));
+        return GatewayValues::failure(QStringLiteral("不支持的操作"));
     }
     project.insert("mdId", from);
     project.insert("mdDate", QString::number(cpNow()));
@@ -465,21 +422,15 @@ GatewayCostProject::~GatewayCostProject() = default;
 
 QJsonObject GatewayCostProject::apply(const QJsonObject &event)
 {
-    State::Outbox out;
-    QJsonObject answer;
-    {
-        std::lock_guard lock(m_state->mutex);
-        answer = m_state->applyLocked(event, out);
-    }
-    for (const auto &[to, message] : std::as_const(out))
-        m_messages.queue(to, message);
-    return answer;
+    return m_messages.changeAndQueue(m_state->mutex, [&](State::Outbox &out) {
+        return m_state->applyLocked(event, out);
+    });
 }
 
 QJsonObject GatewayCostProject::project(const QString &pjId) const
 {
     std::lock_guard lock(m_state->mutex);
-    return m_state->projects.value(cpId(pjId));
+    return m_state->projects.value(GatewayValues::idOf(pjId));
 }
 
 QStringList GatewayCostProject::projectIds() const
@@ -494,7 +445,7 @@ QStringList GatewayCostProject::projectIds() const
 QList<QJsonObject> GatewayCostProject::progressOf(const QString &pjId) const
 {
     std::lock_guard lock(m_state->mutex);
-    return m_state->progress.value(cpId(pjId));
+    return m_state->progress.value(GatewayValues::idOf(pjId));
 }
 
 QJsonObject GatewayCostProject::saveState() const
@@ -533,7 +484,7 @@ void GatewayCostProject::restoreState(const QJsonObject &saved)
     const auto rows = [](const QJsonValue &value) {
         QMap<qint64, QJsonObject> out;
         for (const QJsonValue &v : value.toArray())
-            out.insert(cpId(cpText(v.toObject().value("pjId"))), v.toObject());
+            out.insert(GatewayValues::idOf(GatewayValues::text(v.toObject().value("pjId"))), v.toObject());
         return out;
     };
     const auto lists = [](const QJsonValue &value) {
@@ -548,9 +499,9 @@ void GatewayCostProject::restoreState(const QJsonObject &saved)
     m_state->deleted = rows(saved.value("deleted"));
     m_state->progress = lists(saved.value("progress"));
     m_state->files = lists(saved.value("files"));
-    m_state->nextPj = qMax(m_state->nextPj, cpText(saved.value("nextPj")).toLongLong());
-    m_state->nextRp = qMax(m_state->nextRp, cpText(saved.value("nextRp")).toLongLong());
-    m_state->nextTf = qMax(m_state->nextTf, cpText(saved.value("nextTf")).toLongLong());
+    m_state->nextPj = qMax(m_state->nextPj, GatewayValues::text(saved.value("nextPj")).toLongLong());
+    m_state->nextRp = qMax(m_state->nextRp, GatewayValues::text(saved.value("nextRp")).toLongLong());
+    m_state->nextTf = qMax(m_state->nextTf, GatewayValues::text(saved.value("nextTf")).toLongLong());
 }
 
 void GatewayCostProject::install()
@@ -561,10 +512,10 @@ void GatewayCostProject::install()
     QList<QJsonObject> timeline;
     {
         std::lock_guard lock(state->mutex);
-        state->worldCoId = cpText(world.value("company").toObject().value("coId"));
+        state->worldCoId = GatewayValues::text(world.value("company").toObject().value("coId"));
         for (const QJsonValue &v : world.value("members").toArray()) {
             const QJsonObject m = v.toObject();
-            const QString mid = cpText(m.value("mid"));
+            const QString mid = GatewayValues::text(m.value("mid"));
             state->names.insert(mid, m.value("mName").toString());
             state->roles.insert(mid, m.value("roleId").toInt(1));
             state->colleagues.insert(mid);
@@ -580,17 +531,17 @@ void GatewayCostProject::install()
         for (const QJsonValue &v : list) {
             const QJsonObject o = v.toObject();
             when += 8 * 3600 * 1000;
-            const QJsonObject project = state->newProject(o, cpText(o.value("cId")), when);
-            const qint64 id = cpId(cpText(project.value("pjId")));
+            const QJsonObject project = state->newProject(o, GatewayValues::text(o.value("cId")), when);
+            const qint64 id = GatewayValues::idOf(GatewayValues::text(project.value("pjId")));
             qint64 at = when;
             for (const QJsonValue &pv : o.value("progress").toArray()) {
                 const QJsonObject p = pv.toObject();
-                QJsonObject entry = state->newEntry(id, cpText(p.value("from")), p.value("content").toString(),
+                QJsonObject entry = state->newEntry(id, GatewayValues::text(p.value("from")), p.value("content").toString(),
                                                     state->worldCoId, at += 60 * 1000);
                 QJsonArray replies;
                 for (const QJsonValue &rv : p.value("replies").toArray()) {
                     const QJsonObject reply = rv.toObject();
-                    QJsonObject r = state->newEntry(id, cpText(reply.value("from")), reply.value("content").toString(),
+                    QJsonObject r = state->newEntry(id, GatewayValues::text(reply.value("from")), reply.value("content").toString(),
                                                     state->worldCoId, at += 60 * 1000);
                     r.insert("prId", entry.value("rpId"));
                     r.insert("upId", entry.value("rpId"));
@@ -604,8 +555,8 @@ void GatewayCostProject::install()
         }
         for (const QJsonValue &v : section.value("deleted").toArray()) {
             const QJsonObject o = v.toObject();
-            QJsonObject project = state->newProject(o, cpText(o.value("cId")), cpNow() - 3 * 24 * 3600 * 1000LL);
-            const qint64 id = cpId(cpText(project.value("pjId")));
+            QJsonObject project = state->newProject(o, GatewayValues::text(o.value("cId")), cpNow() - 3 * 24 * 3600 * 1000LL);
+            const qint64 id = GatewayValues::idOf(GatewayValues::text(project.value("pjId")));
             state->projects.remove(id);
             project.insert("statusBefore", project.value("status"));
             project.insert("status", 3);
@@ -617,17 +568,11 @@ void GatewayCostProject::install()
     m_messages.addTimeline(timeline);
     // Cost-project timeline events are applied when due and reach their
     // member; the others go on to the filters set before.
-    const GatewayMessages::EntryFilter before = m_messages.timelineFilter();
-    m_messages.setTimelineFilter([state, before](const QJsonObject &entry) {
-        if (!entry.contains(QStringLiteral("costProjectEvent")))
-            return before ? before(entry) : entry;
-        const QString to = cpText(entry.value("to"));
+    m_messages.followTimelineEvents(QStringLiteral("costProjectEvent"), [state](const QJsonObject &event, const QString &to) {
         State::Outbox out;
-        {
-            std::lock_guard lock(state->mutex);
-            state->applyLocked(entry.value("costProjectEvent").toObject(), out, {to});
-        }
-        return out.isEmpty() ? QJsonObject{{"to", to}, {"btype", 0}} : out.first().second;
+        std::lock_guard lock(state->mutex);
+        state->applyLocked(event, out, {to});
+        return out;
     });
     installLists();
     installMembersAndFiles();
@@ -652,13 +597,13 @@ void GatewayCostProject::installLists()
     };
     const auto detail = [state](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);
-        const qint64 id = cpId(r.value("pjId"));
+        const qint64 id = GatewayValues::idOf(r.value("pjId"));
         if (!id || !state->projects.contains(id))
-            return cpFail(QStringLiteral("项目不存在或已被删除"), -604);
+            return GatewayValues::failure(QStringLiteral("项目不存在或已被删除"), -604);
         const QJsonObject project = state->projects.value(id);
         switch (state->refusalFor(r.value("mid"), project)) {
-        case -625: return cpFail(QStringLiteral("你不在该项目所属的企业"), -625);
-        case -617: return cpFail(QStringLiteral("该项目仅项目成员可见"), -617);
+        case -625: return GatewayValues::failure(QStringLiteral("你不在该项目所属的企业"), -625);
+        case -617: return GatewayValues::failure(QStringLiteral("该项目仅项目成员可见"), -617);
         default: break;
         }
         return QJsonObject{{"ret", 0}, {"object", State::projectFor(project)}};
@@ -670,16 +615,16 @@ void GatewayCostProject::installLists()
         const QString mid = r.value("mid");
         const QString coId = companyOf(r);
         if (!state->inCompany(mid, coId))
-            return cpFail(QStringLiteral("你不在该企业"), -625);
+            return GatewayValues::failure(QStringLiteral("你不在该企业"), -625);
         const QString btype = r.value("btype");
         const QString status = r.value("status");
         const QString title = r.value("title");
         const bool search = btype.isEmpty() && status.isEmpty();
         if (search && title.trimmed().isEmpty())
-            return cpFail(QStringLiteral("请输入搜索条件"));
+            return GatewayValues::failure(QStringLiteral("请输入搜索条件"));
         QList<QJsonObject> rows;
         const auto take = [&](const QJsonObject &project, bool gone) {
-            if (cpText(project.value("coId")) != coId)
+            if (GatewayValues::text(project.value("coId")) != coId)
                 return;
             if (gone ? !state->mayManage(mid, project) && !state->membersOf(project).contains(mid)
                      : state->refusalFor(mid, project) != 0)
@@ -703,7 +648,7 @@ void GatewayCostProject::installLists()
             for (const QJsonObject &project : std::as_const(state->projects))
                 take(project, false);
         }
-        return cpPage(rows, r);
+        return GatewayValues::listPage(rows, r);
     });
     const auto act = [this](int code, const QString &action) {
         m_gateway.on(code, [this, action](const GatewayRequest &r) {
@@ -733,13 +678,13 @@ void GatewayCostProject::installMembersAndFiles()
     const auto state = m_state;
     m_gateway.on(1004, [state](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);
-        const qint64 id = cpId(r.value("pjId"));
+        const qint64 id = GatewayValues::idOf(r.value("pjId"));
         if (!id || !state->projects.contains(id))
-            return cpFail(QStringLiteral("项目不存在或已被删除"), -604);
+            return GatewayValues::failure(QStringLiteral("项目不存在或已被删除"), -604);
         const QJsonObject project = state->projects.value(id);
         const QStringList members = state->membersOf(project);
         if (!members.contains(r.value("mid")))
-            return cpFail(QStringLiteral("你不是该项目的成员"), -617);
+            return GatewayValues::failure(QStringLiteral("你不是该项目的成员"), -617);
         QJsonArray list;
         for (const QString &mid : members)
             list.append(QJsonObject{{"mid", mid}, {"mName", state->nameOf(mid)}, {"coId", project.value("coId")}});
@@ -747,40 +692,31 @@ void GatewayCostProject::installMembersAndFiles()
     });
     m_gateway.on(1005, [state](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);
-        const qint64 id = cpId(r.value("pjId"));
+        const qint64 id = GatewayValues::idOf(r.value("pjId"));
         if (!id || !state->projects.contains(id))
-            return cpFail(QStringLiteral("项目不存在或已被删除"), -604);
+            return GatewayValues::failure(QStringLiteral("项目不存在或已被删除"), -604);
         if (const int refusal = state->refusalFor(r.value("mid"), state->projects.value(id)))
-            return cpFail(QStringLiteral("该项目仅项目成员可见"), refusal);
-        const qint64 after = cpId(r.value("nextId"));
-        const int size = qMax(1, r.value("size").toInt() > 0 ? r.value("size").toInt() : 14);
-        QJsonArray list;
-        for (const QJsonObject &f : state->files.value(id)) {
-            if (after && cpId(cpText(f.value("tfId"))) >= after)
-                continue;
-            if (list.size() < size)
-                list.append(f);
-        }
-        return QJsonObject{{"ret", 0}, {"list", list}};
+            return GatewayValues::failure(QStringLiteral("该项目仅项目成员可见"), refusal);
+        return GatewayValues::listBefore(state->files.value(id), r, "tfId");
     });
     m_gateway.on(1019, [](const GatewayRequest &) { return QJsonObject{{"ret", 0}}; });
     m_gateway.on(1007, [this, state](const GatewayRequest &r) {
         const QString mid = r.value("mid");
         const QStringList keys = r.value("fiIds").split(QLatin1Char(','), Qt::SkipEmptyParts);
         if (keys.isEmpty())
-            return cpFail(QStringLiteral("没有文件"));
+            return GatewayValues::failure(QStringLiteral("没有文件"));
         QList<QJsonObject> attached;
         for (const QString &key : keys) {
             if (!key.startsWith(QLatin1String("uploads/")) || !m_gateway.hasFile(key))
-                return cpFail(QStringLiteral("文件不存在"));
+                return GatewayValues::failure(QStringLiteral("文件不存在"));
             attached.append(QJsonObject{{"id", key}, {"url", key}, {"name", QFileInfo(key).fileName()}});
         }
         std::lock_guard lock(state->mutex);
-        const qint64 id = cpId(r.value("pjId"));
+        const qint64 id = GatewayValues::idOf(r.value("pjId"));
         if (!id || !state->projects.contains(id))
-            return cpFail(QStringLiteral("项目不存在或已被删除"), -604);
+            return GatewayValues::failure(QStringLiteral("项目不存在或已被删除"), -604);
         if (!state->membersOf(state->projects.value(id)).contains(mid))
-            return cpFail(QStringLiteral("你不是该项目的成员"), -617);
+            return GatewayValues::failure(QStringLiteral("你不是该项目的成员"), -617);
         for (QJsonObject file : std::as_const(attached)) {
             file.insert("tfId", QString::number(state->nextTf++));
             file.insert("project_id", QString::number(id));
@@ -799,12 +735,12 @@ void GatewayCostProject::installMembersAndFiles()
             const QString mid = r.value("mid");
             for (auto it = state->files.begin(); it != state->files.end(); ++it) {
                 for (qsizetype i = 0; i < it->size(); ++i) {
-                    if (cpText(it->at(i).value("tfId")) != tfId)
+                    if (GatewayValues::text(it->at(i).value("tfId")) != tfId)
                         continue;
                     const QJsonObject project = state->projects.value(it.key());
-                    const bool may = cpText(it->at(i).value("mid")) == mid || state->mayManage(mid, project);
+                    const bool may = GatewayValues::text(it->at(i).value("mid")) == mid || state->mayManage(mid, project);
                     if (!may)
-                        return GatewayResponse::json(cpFail(QStringLiteral("没有权限删除该文件")));
+                        return GatewayResponse::json(GatewayValues::failure(QStringLiteral("没有权限删除该文件")));
                     it->removeAt(i);
                     return GatewayResponse::json(QJsonObject{{"ret", 0}});
                 }
@@ -812,7 +748,7 @@ void GatewayCostProject::installMembersAndFiles()
         }
         if (projectFiles)
             return projectFiles(r);
-        return GatewayResponse::json(cpFail(QStringLiteral("文件不存在"), -604));
+        return GatewayResponse::json(GatewayValues::failure(QStringLiteral("文件不存在"), -604));
     });
 }
 
@@ -827,7 +763,7 @@ void GatewayCostProject::installProgress()
         return QJsonObject{{"ret", 0}, {"object", answer.value("object")}};
     });
     m_gateway.on(1012, [this, state](const GatewayRequest &r) {
-        const qint64 rpId = cpId(r.value("rpId"));
+        const qint64 rpId = GatewayValues::idOf(r.value("rpId"));
         QString pjId;
         {
             std::lock_guard lock(state->mutex);
@@ -836,30 +772,30 @@ void GatewayCostProject::installProgress()
                     pjId = QString::number(it.key());
         }
         if (pjId.isEmpty())
-            return cpFail(QStringLiteral("该动态不存在或已被删除"));
+            return GatewayValues::failure(QStringLiteral("该动态不存在或已被删除"));
         const QJsonObject answer = apply(QJsonObject{
             {"action", "deleteProgress"}, {"from", r.value("mid")}, {"pjId", pjId}, {"rpId", QString::number(rpId)}});
         return answer.value("ret").toInt() < 0 ? answer : QJsonObject{{"ret", 0}};
     });
     m_gateway.on(1003, [state](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);
-        const qint64 id = cpId(r.value("pjId"));
+        const qint64 id = GatewayValues::idOf(r.value("pjId"));
         if (!id || !state->projects.contains(id))
-            return cpFail(QStringLiteral("项目不存在或已被删除"), -604);
+            return GatewayValues::failure(QStringLiteral("项目不存在或已被删除"), -604);
         if (const int refusal = state->refusalFor(r.value("mid"), state->projects.value(id)))
-            return cpFail(QStringLiteral("该项目仅项目成员可见"), refusal);
+            return GatewayValues::failure(QStringLiteral("该项目仅项目成员可见"), refusal);
         const QList<QJsonObject> entries = state->progress.value(id);
         QJsonArray list;
-        if (const qint64 one = cpId(r.value("rpId"))) {
+        if (const qint64 one = GatewayValues::idOf(r.value("rpId"))) {
             const qsizetype root = State::rootHolding(entries, one);
             if (root >= 0)
                 list.append(entries.at(root));
             return QJsonObject{{"ret", 0}, {"list", list}};
         }
-        const qint64 before = cpId(r.value("nextId"));
+        const qint64 before = GatewayValues::idOf(r.value("nextId"));
         const int size = std::clamp(r.value("size").toInt() > 0 ? r.value("size").toInt() : 14, 1, 100);
         for (auto it = entries.crbegin(); it != entries.crend() && list.size() < size; ++it) {
-            if (before && cpId(cpText(it->value("rpId"))) >= before)
+            if (before && GatewayValues::idOf(GatewayValues::text(it->value("rpId"))) >= before)
                 continue;
             list.append(*it);
         }

@@ -3,6 +3,7 @@
 #include "FakeGateway.h"
 #include "GatewayRequest.h"
 #include "GatewayResponse.h"
+#include "GatewayValues.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -256,6 +257,17 @@ void GatewayMessages::setTimelineFilter(EntryFilter filter)
 {
     std::lock_guard lock(m_state->mutex);
     m_state->timelineFilter = std::move(filter);
+}
+
+void GatewayMessages::followTimelineEvents(const QString &eventKey, EventApply apply)
+{
+    const EntryFilter before = timelineFilter();
+    setTimelineFilter([eventKey, apply = std::move(apply), before](const QJsonObject &entry) {
+        if (!entry.contains(eventKey))
+            return before ? before(entry) : entry;
+        const QString to = GatewayValues::text(entry.value("to"));
+        return GatewayValues::firstMessageTo(to, apply(entry.value(eventKey).toObject(), to));
+    });
 }
 
 GatewayMessages::EntryFilter GatewayMessages::timelineFilter() const

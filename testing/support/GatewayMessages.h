@@ -26,10 +26,12 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class FakeGateway;
 
@@ -46,6 +48,21 @@ public:
     // Queues a message for `to` (fields as the control endpoint takes them)
     // and wakes the long polls; answers its send number.
     qint64 queue(const QString &to, const QJsonObject &message);
+    // Runs `change(out)` with `mutex` held (a feature's state lock), then
+    // queues the messages it put in `out`, in order; answers its answer.
+    template <class Change>
+    QJsonObject changeAndQueue(std::mutex &mutex, Change &&change)
+    {
+        QList<QPair<QString, QJsonObject>> out;
+        QJsonObject answer;
+        {
+            std::lock_guard lock(mutex);
+            answer = change(out);
+        }
+        for (const auto &[to, message] : std::as_const(out))
+            queue(to, message);
+        return answer;
+    }
     // Send numbers still waiting for acknowledgement, oldest first.
     QStringList inbox(const QString &mid) const;
     // Send numbers reported read (373), in arrival order.
@@ -60,6 +77,12 @@ public:
     // The filter set now (null for none), so that a later one can hand on
     // the entries it does not take.
     EntryFilter timelineFilter() const;
+    // Takes the timeline entries that hold a feature's event under
+    // `eventKey` ({"to", eventKey: event}): when one falls due, `apply` runs
+    // the event for its member and he gets the first message it sends him
+    // (a silent one when none). Other entries go on to the filter set before.
+    using EventApply = std::function<QList<QPair<QString, QJsonObject>>(const QJsonObject &event, const QString &to)>;
+    void followTimelineEvents(const QString &eventKey, EventApply apply);
     // More timeline entries from another world section (call after install).
     void addTimeline(const QList<QJsonObject> &entries);
     // What a restart keeps (GatewayStateFile): the inboxes, the read reports,

@@ -375,15 +375,9 @@ void GatewayNotice::setDepartmentLookup(DepartmentLookup lookup)
 
 QJsonObject GatewayNotice::publish(const QJsonObject &event)
 {
-    State::Outbox out;
-    QJsonObject answer;
-    {
-        std::lock_guard lock(m_state->mutex);
-        answer = m_state->publishLocked(event, out);
-    }
-    for (const auto &[to, message] : std::as_const(out))
-        m_messages.queue(to, message);
-    return answer;
+    return m_messages.changeAndQueue(m_state->mutex, [&](State::Outbox &out) {
+        return m_state->publishLocked(event, out);
+    });
 }
 
 QJsonObject GatewayNotice::notice(const QString &id) const
@@ -459,17 +453,11 @@ void GatewayNotice::install()
 
     // Notice timeline events publish when due and reach their member; the
     // others go on to the filters set before.
-    const GatewayMessages::EntryFilter before = m_messages.timelineFilter();
-    m_messages.setTimelineFilter([state, before](const QJsonObject &entry) {
-        if (!entry.contains(QStringLiteral("noticeEvent")))
-            return before ? before(entry) : entry;
-        const QString to = companyNoticeText(entry.value("to"));
+    m_messages.followTimelineEvents(QStringLiteral("noticeEvent"), [state](const QJsonObject &event, const QString &to) {
         State::Outbox out;
-        {
-            std::lock_guard lock(state->mutex);
-            state->publishLocked(entry.value("noticeEvent").toObject(), out, {to});
-        }
-        return out.isEmpty() ? QJsonObject{{"to", to}, {"btype", 0}} : out.first().second;
+        std::lock_guard lock(state->mutex);
+        state->publishLocked(event, out, {to});
+        return out;
     });
 
     m_gateway.on(401, [state](const GatewayRequest &r) {
@@ -628,15 +616,9 @@ void GatewayNotice::restoreState(const QJsonObject &saved)
 
 QJsonObject GatewayNotice::publishForm(const GatewayRequest &r)
 {
-    State::Outbox out;
-    QJsonObject answer;
-    {
-        std::lock_guard lock(m_state->mutex);
-        answer = m_state->publishFormLocked(r, out);
-    }
-    for (const auto &[to, message] : std::as_const(out))
-        m_messages.queue(to, message);
-    return answer;
+    return m_messages.changeAndQueue(m_state->mutex, [&](State::Outbox &out) {
+        return m_state->publishFormLocked(r, out);
+    });
 }
 
 void GatewayNotice::useOutbox(GatewayOutbox &outbox)

@@ -4,6 +4,7 @@
 
 #include "FakeGateway.h"
 #include "GatewayMessages.h"
+#include "GatewayValues.h"
 #include "GatewayMentions.h"
 #include "GatewayWorld.h"
 
@@ -24,41 +25,6 @@ namespace {
 qint64 projectNowMs()
 {
     return QDateTime::currentMSecsSinceEpoch();
-}
-
-QString projectText(const QJsonValue &value)
-{
-    if (value.isDouble())
-        return QString::number(qint64(value.toDouble()));
-    return value.toVariant().toString();
-}
-
-// A positive 64-bit id; 0 for anything else.
-qint64 projectIdOf(const QString &text)
-{
-    bool ok = false;
-    const qint64 id = text.trimmed().toLongLong(&ok);
-    return ok && id > 0 ? id : 0;
-}
-
-QJsonObject projectFailure(const QString &msg, int ret = -1)
-{
-    return QJsonObject{{"ret", ret}, {"msg", msg}};
-}
-
-QStringList projectMembersOf(const QJsonValue &value)
-{
-    QStringList out;
-    if (value.isArray()) {
-        for (const QJsonValue &v : value.toArray())
-            out.append(projectText(v));
-    } else {
-        for (const QString &part : value.toVariant().toString().split(QLatin1Char(','), Qt::SkipEmptyParts))
-            out.append(part.trimmed());
-    }
-    out.removeAll(QString());
-    out.removeDuplicates();
-    return out;
 }
 
 bool isProjectChangeType(int btype)
@@ -106,8 +72,8 @@ struct GatewayProjects::State {
 
     QStringList membersOf(const QJsonObject &project) const
     {
-        QStringList out{projectText(project.value("cId")), projectText(project.value("prinId"))};
-        out += projectMembersOf(project.value("memberIds"));
+        QStringList out{GatewayValues::text(project.value("cId")), GatewayValues::text(project.value("prinId"))};
+        out += GatewayValues::distinctMembers(project.value("memberIds"));
         out.removeAll(QString());
         out.removeDuplicates();
         return out;
@@ -128,7 +94,7 @@ struct GatewayProjects::State {
     {
         if (membersOf(project).contains(mid))
             return 0;
-        if (!inCompany(mid, projectText(project.value("coId"))))
+        if (!inCompany(mid, GatewayValues::text(project.value("coId"))))
             return -625;
         return project.value("vb").toInt(1) == 1 ? 0 : -617;
     }
@@ -148,7 +114,7 @@ struct GatewayProjects::State {
     {
         QJsonObject out = project;
         out.remove("memberIds");
-        const qint64 id = projectIdOf(projectText(project.value("pjId")));
+        const qint64 id = GatewayValues::idOf(GatewayValues::text(project.value("pjId")));
         out.insert("pjRemind", muted.value(id).contains(mid) ? "2" : "1");
         return out;
     }
@@ -156,15 +122,15 @@ struct GatewayProjects::State {
     QJsonObject message(int btype, const QJsonObject &content, const QString &warn, const QJsonObject &project,
                         const QString &from, const QString &to) const
     {
-        const qint64 id = projectIdOf(projectText(project.value("pjId")));
+        const qint64 id = GatewayValues::idOf(GatewayValues::text(project.value("pjId")));
         return QJsonObject{{"btype", btype},
                            {"content", content},
                            {"warn_type", 1},
                            {"voiceType", muted.value(id).contains(to) ? 2 : 1},
                            {"warn_content", warn},
                            {"msgType", projectCategoryOf(btype)},
-                           {"coId", projectText(project.value("coId"))},
-                           {"belongId", projectText(project.value("pjId"))},
+                           {"coId", GatewayValues::text(project.value("coId"))},
+                           {"belongId", GatewayValues::text(project.value("pjId"))},
                            {"mid", from}};
     }
 
@@ -185,24 +151,24 @@ struct GatewayProjects::State {
     {
         const qint64 id = nextPj++;
         QJsonObject project{{"pjId", QString::number(id)},
-                            {"coId", event.contains("coId") ? projectText(event.value("coId")) : worldCoId},
+                            {"coId", event.contains("coId") ? GatewayValues::text(event.value("coId")) : worldCoId},
                             {"title", event.value("title").toString()},
                             {"target", event.value("target").toString()},
                             {"cId", from},
                             {"mdId", from},
-                            {"prinId", event.contains("prinId") ? projectText(event.value("prinId")) : from},
+                            {"prinId", event.contains("prinId") ? GatewayValues::text(event.value("prinId")) : from},
                             {"status", event.value("status").toInt(1)},
                             {"vb", event.value("vb").toInt(1)},
                             {"cDate", QString::number(created)},
                             {"bDate", QString::number(created)},
                             {"eDate", QString::number(created + 30 * 24 * 3600 * 1000LL)}};
-        QStringList members = projectMembersOf(event.value("members"));
-        members.prepend(projectText(project.value("prinId")));
+        QStringList members = GatewayValues::distinctMembers(event.value("members"));
+        members.prepend(GatewayValues::text(project.value("prinId")));
         members.prepend(from);
         members.removeDuplicates();
         writeMans(project, members);
         projects.insert(id, project);
-        for (const QString &mid : projectMembersOf(event.value("muted")))
+        for (const QString &mid : GatewayValues::distinctMembers(event.value("muted")))
             muted[id].insert(mid);
         return project;
     }
@@ -239,7 +205,7 @@ struct GatewayProjects::State {
         const QJsonObject place = event.value("place").toObject();
         for (const char *key : {"adName", "addr", "px", "py"}) {
             if (place.contains(QLatin1String(key)))
-                entry.insert(QLatin1String(key), projectText(place.value(QLatin1String(key))));
+                entry.insert(QLatin1String(key), GatewayValues::text(place.value(QLatin1String(key))));
         }
         return entry;
     }
@@ -248,12 +214,12 @@ struct GatewayProjects::State {
     QJsonObject applyLocked(const QJsonObject &event, Outbox &out, const QStringList &only = {})
     {
         const QString action = event.value("action").toString();
-        const QString from = projectText(event.value("from"));
+        const QString from = GatewayValues::text(event.value("from"));
         if (from.isEmpty())
-            return projectFailure(QStringLiteral("from is missing"));
+            return GatewayValues::failure(QStringLiteral("from is missing"));
         if (action == QLatin1String("create")) {
             if (event.value("title").toString().isEmpty())
-                return projectFailure(QStringLiteral("title is missing"));
+                return GatewayValues::failure(QStringLiteral("title is missing"));
             const QJsonObject project = newProject(event, from, projectNowMs());
             const QString warn = QStringLiteral("%1邀请你加入项目：%2").arg(nameOf(from), project.value("title").toString());
             // The others did not start it: they hear that they were added,
@@ -262,11 +228,11 @@ struct GatewayProjects::State {
                  [&](const QString &to) { return message(815, projectFor(project, to), warn, project, from, to); });
             return QJsonObject{{"ret", 0}, {"pjId", project.value("pjId")}};
         }
-        const qint64 id = projectIdOf(projectText(event.value("pjId")));
+        const qint64 id = GatewayValues::idOf(GatewayValues::text(event.value("pjId")));
         if (!id || !projects.contains(id))
-            return projectFailure(QStringLiteral("项目不存在或已被删除"), -604);
+            return GatewayValues::failure(QStringLiteral("项目不存在或已被删除"), -604);
         QJsonObject project = projects.value(id);
-        const QString coId = projectText(project.value("coId"));
+        const QString coId = GatewayValues::text(project.value("coId"));
         const QString title = project.value("title").toString();
         const bool member = membersOf(project).contains(from);
         if (action == QLatin1String("notify")) {
@@ -275,7 +241,7 @@ struct GatewayProjects::State {
             const QString warn = text.isEmpty() ? QStringLiteral("%1邀请你加入项目：%2").arg(nameOf(from), title) : text;
             // A new project reaches its creator as such; the others hear
             // they were added (see create).
-            const QString creator = projectText(project.value("cId"));
+            const QString creator = GatewayValues::text(project.value("cId"));
             send(out, project, from, only, [&](const QString &to) {
                 const int kind = btype == 806 && to != creator ? 815 : btype;
                 return message(kind, projectFor(project, to), warn, project, from, to);
@@ -285,9 +251,9 @@ struct GatewayProjects::State {
         if (action == QLatin1String("change")) {
             const int btype = event.value("btype").toInt(809);
             if (!isProjectChangeType(btype))
-                return projectFailure(QStringLiteral("not a change type"));
+                return GatewayValues::failure(QStringLiteral("not a change type"));
             if (!member && roleOf(from, coId) < 2)
-                return projectFailure(QStringLiteral("你不是该项目的成员"), -617);
+                return GatewayValues::failure(QStringLiteral("你不是该项目的成员"), -617);
             QString text = event.value("text").toString();
             if (btype == 813) {
                 project.insert("status", 2);
@@ -303,8 +269,8 @@ struct GatewayProjects::State {
             if (!event.value("title").toString().isEmpty())
                 project.insert("title", event.value("title").toString());
             if (event.contains("members") && (btype == 815 || btype == 816)) {
-                QStringList members = projectMembersOf(project.value("memberIds"));
-                for (const QString &mid : projectMembersOf(event.value("members"))) {
+                QStringList members = GatewayValues::distinctMembers(project.value("memberIds"));
+                for (const QString &mid : GatewayValues::distinctMembers(event.value("members"))) {
                     if (btype == 815)
                         members.append(mid);
                     else
@@ -314,7 +280,7 @@ struct GatewayProjects::State {
                 writeMans(project, members);
             }
             if (btype == 818 && event.contains("prinId"))
-                project.insert("prinId", projectText(event.value("prinId")));
+                project.insert("prinId", GatewayValues::text(event.value("prinId")));
             project.insert("mdId", from);
             project.insert("mdDate", QString::number(projectNowMs()));
             projects.insert(id, project);
@@ -326,23 +292,23 @@ struct GatewayProjects::State {
         }
         if (action == QLatin1String("progress")) {
             if (!member)
-                return projectFailure(QStringLiteral("你不是该项目的成员"), -617);
+                return GatewayValues::failure(QStringLiteral("你不是该项目的成员"), -617);
             QJsonObject entry = newEntry(id, from, event, coId, projectNowMs());
             if (entry.value("content").toString().isEmpty() && !entry.contains("files"))
-                return projectFailure(QStringLiteral("text is missing"));
-            const QString replyTo = projectText(event.value("rpId"));
+                return GatewayValues::failure(QStringLiteral("text is missing"));
+            const QString replyTo = GatewayValues::text(event.value("rpId"));
             QList<QJsonObject> &entries = progress[id];
-            if (projectIdOf(replyTo)) {
+            if (GatewayValues::idOf(replyTo)) {
                 qsizetype root = -1;
                 for (qsizetype i = 0; i < entries.size(); ++i) {
-                    if (projectText(entries[i].value("rpId")) == replyTo)
+                    if (GatewayValues::text(entries[i].value("rpId")) == replyTo)
                         root = i;
                 }
                 if (root < 0)
-                    return projectFailure(QStringLiteral("no such entry"));
+                    return GatewayValues::failure(QStringLiteral("no such entry"));
                 entry.insert("prId", replyTo);
                 entry.insert("upId", replyTo);
-                entry.insert("up_mid", projectText(entries[root].value("mid")));
+                entry.insert("up_mid", GatewayValues::text(entries[root].value("mid")));
                 QJsonArray replies = entries[root].value("childReplys").toArray();
                 replies.append(entry);
                 entries[root].insert("childReplys", replies);
@@ -355,25 +321,25 @@ struct GatewayProjects::State {
             return QJsonObject{{"ret", 0}, {"pjId", QString::number(id)}, {"rpId", entry.value("rpId")}};
         }
         if (action == QLatin1String("deleteProgress")) {
-            const QString rpId = projectText(event.value("rpId"));
-            if (!projectIdOf(rpId))
-                return projectFailure(QStringLiteral("no such entry"));
+            const QString rpId = GatewayValues::text(event.value("rpId"));
+            if (!GatewayValues::idOf(rpId))
+                return GatewayValues::failure(QStringLiteral("no such entry"));
             QList<QJsonObject> &entries = progress[id];
             bool found = false;
             for (qsizetype i = 0; i < entries.size() && !found; ++i) {
-                const QString author = projectText(entries[i].value("mid"));
-                if (projectText(entries[i].value("rpId")) == rpId) {
+                const QString author = GatewayValues::text(entries[i].value("mid"));
+                if (GatewayValues::text(entries[i].value("rpId")) == rpId) {
                     if (author != from && roleOf(from, coId) < 2)
-                        return projectFailure(QStringLiteral("没有权限删除该进展"));
+                        return GatewayValues::failure(QStringLiteral("没有权限删除该进展"));
                     entries.removeAt(i);
                     found = true;
                     break;
                 }
                 QJsonArray replies = entries[i].value("childReplys").toArray();
                 for (qsizetype j = 0; j < replies.size(); ++j) {
-                    if (projectText(replies[j].toObject().value("rpId")) == rpId) {
-                        if (projectText(replies[j].toObject().value("mid")) != from && roleOf(from, coId) < 2)
-                            return projectFailure(QStringLiteral("没有权限删除该进展"));
+                    if (GatewayValues::text(replies[j].toObject().value("rpId")) == rpId) {
+                        if (GatewayValues::text(replies[j].toObject().value("mid")) != from && roleOf(from, coId) < 2)
+                            return GatewayValues::failure(QStringLiteral("没有权限删除该进展"));
                         replies.removeAt(j);
                         entries[i].insert("childReplys", replies);
                         found = true;
@@ -382,15 +348,15 @@ struct GatewayProjects::State {
                 }
             }
             if (!found)
-                return projectFailure(QStringLiteral("no such entry"));
+                return GatewayValues::failure(QStringLiteral("no such entry"));
             const QJsonObject content{{"rpId", rpId}, {"pjId", QString::number(id)}};
             const QString warn = QStringLiteral("%1删除了一条项目进展").arg(nameOf(from));
             send(out, project, from, only, [&](const QString &to) { return message(812, content, warn, project, from, to); });
             return QJsonObject{{"ret", 0}, {"pjId", QString::number(id)}, {"rpId", rpId}};
         }
         if (action == QLatin1String("delete")) {
-            if (projectText(project.value("cId")) != from && roleOf(from, coId) < 2)
-                return projectFailure(QStringLiteral("没有权限删除该项目"));
+            if (GatewayValues::text(project.value("cId")) != from && roleOf(from, coId) < 2)
+                return GatewayValues::failure(QStringLiteral("没有权限删除该项目"));
             projects.remove(id);
             const QString warn = QStringLiteral("%1删除了项目：%2").arg(nameOf(from), title);
             send(out, project, from, only,
@@ -403,7 +369,7 @@ struct GatewayProjects::State {
             deleted.insert(id, gone);
             return QJsonObject{{"ret", 0}, {"pjId", QString::number(id)}};
         }
-        return projectFailure(QStringLiteral("unknown action"));
+        return GatewayValues::failure(QStringLiteral("unknown action"));
     }
 };
 
@@ -417,27 +383,21 @@ GatewayProjects::~GatewayProjects() = default;
 
 QJsonObject GatewayProjects::apply(const QJsonObject &event)
 {
-    State::Outbox out;
-    QJsonObject answer;
-    {
-        std::lock_guard lock(m_state->mutex);
-        answer = m_state->applyLocked(event, out);
-    }
-    for (const auto &[to, message] : std::as_const(out))
-        m_messages.queue(to, message);
-    return answer;
+    return m_messages.changeAndQueue(m_state->mutex, [&](State::Outbox &out) {
+        return m_state->applyLocked(event, out);
+    });
 }
 
 QList<QJsonObject> GatewayProjects::progressOf(const QString &pjId) const
 {
     std::lock_guard lock(m_state->mutex);
-    return m_state->progress.value(projectIdOf(pjId));
+    return m_state->progress.value(GatewayValues::idOf(pjId));
 }
 
 QJsonObject GatewayProjects::project(const QString &pjId) const
 {
     std::lock_guard lock(m_state->mutex);
-    QJsonObject out = m_state->projects.value(projectIdOf(pjId));
+    QJsonObject out = m_state->projects.value(GatewayValues::idOf(pjId));
     out.remove("memberIds");
     return out;
 }
@@ -465,11 +425,11 @@ void GatewayProjects::install()
     State::Outbox out;
     {
         std::lock_guard lock(state->mutex);
-        state->worldCoId = projectText(world.value("company").toObject().value("coId"));
+        state->worldCoId = GatewayValues::text(world.value("company").toObject().value("coId"));
         state->worldCoName = world.value("company").toObject().value("coName").toString();
         for (const QJsonValue &v : world.value("members").toArray()) {
             const QJsonObject m = v.toObject();
-            const QString mid = projectText(m.value("mid"));
+            const QString mid = GatewayValues::text(m.value("mid"));
             state->names.insert(mid, m.value("mName").toString());
             state->roles.insert(mid, m.value("roleId").toInt(1));
             state->seeded.insert(mid);
@@ -497,19 +457,19 @@ void GatewayProjects::install()
         for (const QJsonValue &v : list) {
             const QJsonObject o = v.toObject();
             when += 6 * 3600 * 1000;
-            const QJsonObject project = state->newProject(o, projectText(o.value("cId")), when);
-            const qint64 id = projectIdOf(projectText(project.value("pjId")));
-            const QString coId = projectText(project.value("coId"));
+            const QJsonObject project = state->newProject(o, GatewayValues::text(o.value("cId")), when);
+            const qint64 id = GatewayValues::idOf(GatewayValues::text(project.value("pjId")));
+            const QString coId = GatewayValues::text(project.value("coId"));
             qint64 at = when;
             for (const QJsonValue &pv : o.value("progress").toArray()) {
                 const QJsonObject p = pv.toObject();
                 at += 60 * 1000;
-                QJsonObject entry = state->newEntry(id, projectText(p.value("from")), p, coId, at);
+                QJsonObject entry = state->newEntry(id, GatewayValues::text(p.value("from")), p, coId, at);
                 QJsonArray replies;
                 for (const QJsonValue &rv : p.value("replies").toArray()) {
                     const QJsonObject reply = rv.toObject();
                     at += 60 * 1000;
-                    QJsonObject r = state->newEntry(id, projectText(reply.value("from")), reply, coId, at);
+                    QJsonObject r = state->newEntry(id, GatewayValues::text(reply.value("from")), reply, coId, at);
                     r.insert("prId", entry.value("rpId"));
                     r.insert("upId", entry.value("rpId"));
                     r.insert("up_mid", entry.value("mid"));
@@ -522,20 +482,20 @@ void GatewayProjects::install()
             for (const QJsonValue &fv : o.value("files").toArray()) {
                 const QString key = fv.toString();
                 if (state->files.contains(key))
-                    state->addFile(id, projectText(o.value("cId")), state->files.value(key), at += 60 * 1000);
+                    state->addFile(id, GatewayValues::text(o.value("cId")), state->files.value(key), at += 60 * 1000);
             }
         }
         for (const QJsonValue &v : section.value("clients").toArray()) {
             QJsonObject c = v.toObject();
             if (!c.contains("coId"))
                 c.insert("coId", state->worldCoId);
-            state->clients.insert(projectText(c.value("customerId")), c);
+            state->clients.insert(GatewayValues::text(c.value("customerId")), c);
         }
         for (const QJsonValue &v : section.value("deleted").toArray()) {
             const QJsonObject o = v.toObject();
-            const QString by = projectText(o.value("cId"));
+            const QString by = GatewayValues::text(o.value("cId"));
             QJsonObject project = state->newProject(o, by, projectNowMs() - 3 * 24 * 3600 * 1000LL);
-            const qint64 id = projectIdOf(projectText(project.value("pjId")));
+            const qint64 id = GatewayValues::idOf(GatewayValues::text(project.value("pjId")));
             state->projects.remove(id);
             project.insert("statusBefore", project.value("status"));
             project.insert("status", 3);
@@ -546,7 +506,7 @@ void GatewayProjects::install()
         for (const QJsonValue &v : list) {
             const QJsonObject o = v.toObject();
             if (o.contains("customerId")) {
-                const QJsonObject client = state->clients.value(projectText(o.value("customerId")));
+                const QJsonObject client = state->clients.value(GatewayValues::text(o.value("customerId")));
                 for (auto it = state->projects.begin(); it != state->projects.end(); ++it)
                     if (it->value("title") == o.value("title")) {
                         it->insert("customerId", client.value("customerId"));
@@ -556,7 +516,7 @@ void GatewayProjects::install()
         }
         for (const QJsonValue &v : section.value("messages").toArray()) {
             const QJsonObject m = v.toObject();
-            state->applyLocked(m.value("event").toObject(), out, {projectText(m.value("to"))});
+            state->applyLocked(m.value("event").toObject(), out, {GatewayValues::text(m.value("to"))});
         }
         for (const QJsonValue &v : section.value("timeline").toArray())
             timeline.append(v.toObject());
@@ -567,44 +527,38 @@ void GatewayProjects::install()
 
     // Project timeline events are applied when due and reach their member;
     // the others go on to the filters set before.
-    const GatewayMessages::EntryFilter before = m_messages.timelineFilter();
-    m_messages.setTimelineFilter([state, before](const QJsonObject &entry) {
-        if (!entry.contains(QStringLiteral("projectEvent")))
-            return before ? before(entry) : entry;
-        const QString to = projectText(entry.value("to"));
+    m_messages.followTimelineEvents(QStringLiteral("projectEvent"), [state](const QJsonObject &event, const QString &to) {
         State::Outbox out;
-        {
-            std::lock_guard lock(state->mutex);
-            state->applyLocked(entry.value("projectEvent").toObject(), out, {to});
-        }
-        return out.isEmpty() ? QJsonObject{{"to", to}, {"btype", 0}} : out.first().second;
+        std::lock_guard lock(state->mutex);
+        state->applyLocked(event, out, {to});
+        return out;
     });
 
     m_gateway.on(850, [state](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);
-        const qint64 id = projectIdOf(r.value("pjId"));
+        const qint64 id = GatewayValues::idOf(r.value("pjId"));
         if (!id || !state->projects.contains(id))
-            return projectFailure(QStringLiteral("项目不存在或已被删除"), -604);
+            return GatewayValues::failure(QStringLiteral("项目不存在或已被删除"), -604);
         const QJsonObject project = state->projects.value(id);
         const QString asker = r.value("mid");
         switch (state->refusalFor(asker, project)) {
-        case -625: return projectFailure(QStringLiteral("你不在该项目所属的企业"), -625);
-        case -617: return projectFailure(QStringLiteral("该项目仅项目成员可见"), -617);
+        case -625: return GatewayValues::failure(QStringLiteral("你不在该项目所属的企业"), -625);
+        case -617: return GatewayValues::failure(QStringLiteral("该项目仅项目成员可见"), -617);
         default: break;
         }
         return QJsonObject{{"ret", 0}, {"object", state->projectFor(project, asker)}};
     });
     m_gateway.on(811, [this](const GatewayRequest &r) {
         const QString pjId = r.value("pjId");
-        if (!projectIdOf(pjId))
-            return projectFailure(QStringLiteral("项目不存在或已被删除"), -604);
+        if (!GatewayValues::idOf(pjId))
+            return GatewayValues::failure(QStringLiteral("项目不存在或已被删除"), -604);
         {
             std::lock_guard lock(m_state->mutex);
-            const qint64 id = projectIdOf(pjId);
+            const qint64 id = GatewayValues::idOf(pjId);
             if (m_state->projects.contains(id)) {
                 const int refusal = m_state->refusalFor(r.value("mid"), m_state->projects.value(id));
                 if (refusal)
-                    return projectFailure(QStringLiteral("没有权限删除该项目"), refusal);
+                    return GatewayValues::failure(QStringLiteral("没有权限删除该项目"), refusal);
             }
         }
         const QJsonObject answer = apply(QJsonObject{{"action", "delete"}, {"from", r.value("mid")}, {"pjId", pjId}});
@@ -665,7 +619,7 @@ void GatewayProjects::restoreState(const QJsonObject &saved)
     for (const QJsonValue &v : saved.value("projects").toArray()) {
         const QJsonObject o = v.toObject();
         const QJsonObject project = o.value("project").toObject();
-        const qint64 id = projectIdOf(projectText(project.value("pjId")));
+        const qint64 id = GatewayValues::idOf(GatewayValues::text(project.value("pjId")));
         if (!id)
             continue;
         m_state->projects.insert(id, project);
@@ -675,33 +629,22 @@ void GatewayProjects::restoreState(const QJsonObject &saved)
             m_state->muted[id].insert(m.toString());
         for (const QJsonValue &f : o.value("files").toArray()) {
             m_state->pjFiles[id].append(f.toObject());
-            m_state->nextTf = qMax(m_state->nextTf, projectIdOf(f.toObject().value("tfId").toString()) + 1);
+            m_state->nextTf = qMax(m_state->nextTf, GatewayValues::idOf(f.toObject().value("tfId").toString()) + 1);
         }
     }
     m_state->deleted.clear();
     for (const QJsonValue &v : saved.value("deleted").toArray()) {
         const QJsonObject project = v.toObject();
-        if (const qint64 id = projectIdOf(projectText(project.value("pjId"))))
+        if (const qint64 id = GatewayValues::idOf(GatewayValues::text(project.value("pjId"))))
             m_state->deleted.insert(id, project);
     }
-    m_state->nextPj = qMax(projectIdOf(saved.value("nextPj").toString()), kFirstPjId);
-    m_state->nextRp = qMax(projectIdOf(saved.value("nextRp").toString()), kFirstRpId);
+    m_state->nextPj = qMax(GatewayValues::idOf(saved.value("nextPj").toString()), kFirstPjId);
+    m_state->nextRp = qMax(GatewayValues::idOf(saved.value("nextRp").toString()), kFirstRpId);
 }
 
 // ------------------------------------------------------------ screens
 
 namespace {
-
-// Answers a page of the rows in the given order.
-QJsonObject projectPage(const QList<QJsonObject> &rows, const GatewayRequest &r)
-{
-    const int size = qMax(1, r.value("size").toInt() > 0 ? r.value("size").toInt() : 14);
-    const int page = qMax(1, r.value("page").toInt());
-    QJsonArray list;
-    for (qsizetype i = qsizetype(page - 1) * size; i < rows.size() && list.size() < size; ++i)
-        list.append(rows.at(i));
-    return QJsonObject{{"ret", 0}, {"list", list}};
-}
 
 const QSet<QString> &projectFieldNames()
 {
@@ -727,15 +670,15 @@ void GatewayProjects::installScreens()
         QJsonObject answer;
         {
             std::lock_guard lock(state->mutex);
-            const qint64 id = projectIdOf(r.value("pjId"));
+            const qint64 id = GatewayValues::idOf(r.value("pjId"));
             if (!id || !state->projects.contains(id))
-                return projectFailure(QStringLiteral("项目不存在或已被删除"), -604);
+                return GatewayValues::failure(QStringLiteral("项目不存在或已被删除"), -604);
             QJsonObject &project = state->projects[id];
             const QString mid = r.value("mid");
             if (const int refusal = state->refusalFor(mid, project))
-                return projectFailure(QStringLiteral("你不是该项目的成员"), refusal);
-            if (projectText(project.value("cId")) != mid && projectText(project.value("prinId")) != mid)
-                return projectFailure(QStringLiteral("只有项目的创建人或负责人可以修改项目"));
+                return GatewayValues::failure(QStringLiteral("你不是该项目的成员"), refusal);
+            if (GatewayValues::text(project.value("cId")) != mid && GatewayValues::text(project.value("prinId")) != mid)
+                return GatewayValues::failure(QStringLiteral("只有项目的创建人或负责人可以修改项目"));
             answer = edit(project);
             if (answer.value("ret").toInt() < 0)
                 return answer;
@@ -749,7 +692,7 @@ void GatewayProjects::installScreens()
         return answer;
     };
     const auto mayManage = [state](const QString &mid, const QJsonObject &project) {
-        return projectText(project.value("cId")) == mid || state->roleOf(mid, projectText(project.value("coId"))) > 1;
+        return GatewayValues::text(project.value("cId")) == mid || state->roleOf(mid, GatewayValues::text(project.value("coId"))) > 1;
     };
 
     m_gateway.on(805, [state, companyOf, mayManage](const GatewayRequest &r) {
@@ -757,24 +700,24 @@ void GatewayProjects::installScreens()
         const QString mid = r.value("mid");
         const QString coId = companyOf(r);
         if (!state->inCompany(mid, coId))
-            return projectFailure(QStringLiteral("你不在该企业"), -625);
+            return GatewayValues::failure(QStringLiteral("你不在该企业"), -625);
         const QString btype = r.value("btype");
         const QString status = r.value("status");
         const QString title = r.value("title");
         const QString prin = r.value("prin");
         const bool search = btype.isEmpty() && status.isEmpty();
         if (search && title.trimmed().isEmpty() && prin.isEmpty())
-            return projectFailure(QStringLiteral("请输入搜索条件"));
+            return GatewayValues::failure(QStringLiteral("请输入搜索条件"));
         QList<QJsonObject> rows;
         const auto take = [&](const QJsonObject &project) {
-            if (projectText(project.value("coId")) != coId || state->refusalFor(mid, project))
+            if (GatewayValues::text(project.value("coId")) != coId || state->refusalFor(mid, project))
                 return;
             const bool member = state->membersOf(project).contains(mid);
             const int st = project.value("status").toInt();
             bool wanted = false;
             if (search)
                 wanted = (title.isEmpty() || project.value("title").toString().contains(title))
-                         && (prin.isEmpty() || projectText(project.value("prinId")) == prin);
+                         && (prin.isEmpty() || GatewayValues::text(project.value("prinId")) == prin);
             else if (status == QLatin1String("3"))
                 wanted = st == 3;
             else if (btype == QLatin1String("3"))
@@ -794,21 +737,21 @@ void GatewayProjects::installScreens()
             for (const QJsonObject &project : std::as_const(state->projects))
                 take(project);
         }
-        return projectPage(rows, r);
+        return GatewayValues::listPage(rows, r);
     });
     m_gateway.on(807, [state](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);
-        const qint64 id = projectIdOf(r.value("pjId"));
+        const qint64 id = GatewayValues::idOf(r.value("pjId"));
         if (!id || !state->projects.contains(id))
-            return projectFailure(QStringLiteral("项目不存在或已被删除"), -604);
+            return GatewayValues::failure(QStringLiteral("项目不存在或已被删除"), -604);
         const QJsonObject project = state->projects.value(id);
         switch (state->refusalFor(r.value("mid"), project)) {
-        case -625: return projectFailure(QStringLiteral("你不在该项目所属的企业"), -625);
-        case -617: return projectFailure(QStringLiteral("该项目仅项目成员可见"), -617);
+        case -625: return GatewayValues::failure(QStringLiteral("你不在该项目所属的企业"), -625);
+        case -617: return GatewayValues::failure(QStringLiteral("该项目仅项目成员可见"), -617);
         default: break;
         }
         QJsonObject out = state->projectFor(project, r.value("mid"));
-        if (projectText(project.value("coId")) == state->worldCoId)
+        if (GatewayValues::text(project.value("coId")) == state->worldCoId)
             out.insert("coName", state->worldCoName);
         return QJsonObject{{"ret", 0}, {"object", out}};
     });
@@ -821,14 +764,14 @@ void GatewayProjects::installScreens()
     m_gateway.on(829, [change](const GatewayRequest &r) {
         const QString field = r.value("edName");
         if (!projectFieldNames().contains(field))
-            return projectFailure(QStringLiteral("不能修改该字段"));
+            return GatewayValues::failure(QStringLiteral("不能修改该字段"));
         return change(r, 809, QStringLiteral("%1更新了项目：%2"), [&r, field](QJsonObject &project) {
             const QString value = r.value(field);
             if (field == QLatin1String("title") && value.trimmed().isEmpty())
-                return projectFailure(QStringLiteral("项目标题不能为空"));
+                return GatewayValues::failure(QStringLiteral("项目标题不能为空"));
             if (field == QLatin1String("vb")) {
                 if (value != QLatin1String("1") && value != QLatin1String("2"))
-                    return projectFailure(QStringLiteral("可见性不正确"));
+                    return GatewayValues::failure(QStringLiteral("可见性不正确"));
                 project.insert("vb", value.toInt());
             } else {
                 project.insert(field, value);
@@ -839,7 +782,7 @@ void GatewayProjects::installScreens()
     m_gateway.on(809, [change](const GatewayRequest &r) {
         return change(r, 809, QStringLiteral("%1编辑了项目：%2"), [&r](QJsonObject &project) {
             if (r.pairs.contains("title") && r.value("title").trimmed().isEmpty())
-                return projectFailure(QStringLiteral("项目标题不能为空"));
+                return GatewayValues::failure(QStringLiteral("项目标题不能为空"));
             for (const QString &field : {QStringLiteral("title"), QStringLiteral("target"), QStringLiteral("bDate"),
                                          QStringLiteral("eDate"), QStringLiteral("customerId")})
                 if (r.pairs.contains(field))
@@ -852,8 +795,8 @@ void GatewayProjects::installScreens()
     m_gateway.on(855, [change, state](const GatewayRequest &r) {
         return change(r, 809, QStringLiteral("%1修改了项目：%2的关联客户"), [&r, state](QJsonObject &project) {
             const QJsonObject client = state->clients.value(r.value("customerId"));
-            if (client.isEmpty() || projectText(client.value("coId")) != projectText(project.value("coId")))
-                return projectFailure(QStringLiteral("客户不存在"));
+            if (client.isEmpty() || GatewayValues::text(client.value("coId")) != GatewayValues::text(project.value("coId")))
+                return GatewayValues::failure(QStringLiteral("客户不存在"));
             project.insert("customerId", client.value("customerId"));
             project.insert("customerName", client.value("customerName"));
             return QJsonObject{{"ret", 0}};
@@ -861,12 +804,12 @@ void GatewayProjects::installScreens()
     });
     m_gateway.on(854, [state](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);
-        const qint64 id = projectIdOf(r.value("pjId"));
+        const qint64 id = GatewayValues::idOf(r.value("pjId"));
         if (!id || !state->projects.contains(id))
-            return projectFailure(QStringLiteral("项目不存在或已被删除"), -604);
+            return GatewayValues::failure(QStringLiteral("项目不存在或已被删除"), -604);
         const QString mid = r.value("mid");
         if (!state->membersOf(state->projects.value(id)).contains(mid))
-            return projectFailure(QStringLiteral("你不是该项目的成员"), -617);
+            return GatewayValues::failure(QStringLiteral("你不是该项目的成员"), -617);
         if (r.value("pjRemind") == QLatin1String("2"))
             state->muted[id].insert(mid);
         else
@@ -881,7 +824,7 @@ void GatewayProjects::installScreens()
         {
             std::lock_guard lock(state->mutex);
             if (!state->inCompany(mid, coId))
-                return projectFailure(QStringLiteral("你不在该企业"), -625);
+                return GatewayValues::failure(QStringLiteral("你不在该企业"), -625);
             event.insert("coId", coId);
             if (r.value("vb") == QLatin1String("1") || r.value("vb") == QLatin1String("2"))
                 event.insert("vb", r.value("vb").toInt());
@@ -890,7 +833,7 @@ void GatewayProjects::installScreens()
         if (answer.value("ret").toInt() < 0)
             return answer;
         std::lock_guard lock(state->mutex);
-        QJsonObject &project = state->projects[projectIdOf(projectText(answer.value("pjId")))];
+        QJsonObject &project = state->projects[GatewayValues::idOf(GatewayValues::text(answer.value("pjId")))];
         for (const char *field : {"bDate", "eDate", "customerId"})
             if (!r.value(QLatin1String(field)).isEmpty())
                 project.insert(QLatin1String(field), r.value(QLatin1String(field)));
@@ -904,13 +847,13 @@ void GatewayProjects::installScreens()
         QJsonObject event;
         {
             std::lock_guard lock(state->mutex);
-            const qint64 id = projectIdOf(r.value("pjId"));
+            const qint64 id = GatewayValues::idOf(r.value("pjId"));
             if (!id || !state->projects.contains(id))
-                return projectFailure(QStringLiteral("项目不存在或已被删除"), -604);
+                return GatewayValues::failure(QStringLiteral("项目不存在或已被删除"), -604);
             const QJsonObject project = state->projects.value(id);
             if (!mayManage(mid, project))
-                return projectFailure(QStringLiteral("没有权限复制该项目"));
-            const QString prin = r.value("pcType") == QLatin1String("2") ? mid : projectText(project.value("prinId"));
+                return GatewayValues::failure(QStringLiteral("没有权限复制该项目"));
+            const QString prin = r.value("pcType") == QLatin1String("2") ? mid : GatewayValues::text(project.value("prinId"));
             event = QJsonObject{{"action", "create"},
                                 {"from", mid},
                                 {"coId", project.value("coId")},
@@ -927,13 +870,13 @@ void GatewayProjects::installScreens()
         State::Outbox out;
         {
             std::lock_guard lock(state->mutex);
-            const qint64 id = projectIdOf(r.value("pjId"));
+            const qint64 id = GatewayValues::idOf(r.value("pjId"));
             if (!id || !state->deleted.contains(id))
-                return projectFailure(QStringLiteral("项目不存在或未被删除"), -604);
+                return GatewayValues::failure(QStringLiteral("项目不存在或未被删除"), -604);
             const QString mid = r.value("mid");
             QJsonObject project = state->deleted.value(id);
             if (!mayManage(mid, project))
-                return projectFailure(QStringLiteral("没有权限恢复该项目"));
+                return GatewayValues::failure(QStringLiteral("没有权限恢复该项目"));
             project.insert("status", project.value("statusBefore").toInt(1));
             project.remove("statusBefore");
             state->deleted.remove(id);
@@ -956,28 +899,19 @@ void GatewayProjects::installScreens()
     // creator or the principal.
     m_gateway.on(822, [state](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);
-        const qint64 id = projectIdOf(r.value("pjId"));
+        const qint64 id = GatewayValues::idOf(r.value("pjId"));
         if (!id || !state->projects.contains(id))
-            return projectFailure(QStringLiteral("项目不存在或已被删除"), -604);
+            return GatewayValues::failure(QStringLiteral("项目不存在或已被删除"), -604);
         if (const int refusal = state->refusalFor(r.value("mid"), state->projects.value(id)))
-            return projectFailure(QStringLiteral("该项目仅项目成员可见"), refusal);
-        const qint64 after = projectIdOf(r.value("nextId"));
-        const int size = qMax(1, r.value("size").toInt() > 0 ? r.value("size").toInt() : 14);
-        QJsonArray list;
-        for (const QJsonObject &f : state->pjFiles.value(id)) {
-            if (after && projectIdOf(projectText(f.value("tfId"))) >= after)
-                continue;
-            if (list.size() < size)
-                list.append(f);
-        }
-        return QJsonObject{{"ret", 0}, {"list", list}};
+            return GatewayValues::failure(QStringLiteral("该项目仅项目成员可见"), refusal);
+        return GatewayValues::listBefore(state->pjFiles.value(id), r, "tfId");
     });
     m_gateway.on(825, [](const GatewayRequest &) { return QJsonObject{{"ret", 0}}; });
     m_gateway.on(823, [this, state](const GatewayRequest &r) {
         const QString mid = r.value("mid");
         const QStringList keys = r.value("fiIds").split(QLatin1Char(','), Qt::SkipEmptyParts);
         if (keys.isEmpty())
-            return projectFailure(QStringLiteral("没有文件"));
+            return GatewayValues::failure(QStringLiteral("没有文件"));
         // Only files this member uploaded.
         QList<QJsonObject> attached;
         const QList<GatewayRequest> seen = m_gateway.requests();
@@ -992,16 +926,16 @@ void GatewayProjects::installScreens()
             }
             mine = mine && key.startsWith(QLatin1String("uploads/"));
             if ((!mine && !(m_sharedFiles && m_sharedFiles(mid, key))) || !m_gateway.hasFile(key))
-                return projectFailure(QStringLiteral("文件不存在"));
+                return GatewayValues::failure(QStringLiteral("文件不存在"));
             attached.append(QJsonObject{{"id", key}, {"url", key}, {"name", name},
                                         {"fileSize", QString::number(double(m_gateway.file(key).size()) / 1024.0, 'f', 2)}});
         }
         std::lock_guard lock(state->mutex);
-        const qint64 id = projectIdOf(r.value("pjId"));
+        const qint64 id = GatewayValues::idOf(r.value("pjId"));
         if (!id || !state->projects.contains(id))
-            return projectFailure(QStringLiteral("项目不存在或已被删除"), -604);
+            return GatewayValues::failure(QStringLiteral("项目不存在或已被删除"), -604);
         if (!state->membersOf(state->projects.value(id)).contains(mid))
-            return projectFailure(QStringLiteral("你不是该项目的成员"), -617);
+            return GatewayValues::failure(QStringLiteral("你不是该项目的成员"), -617);
         for (const QJsonObject &file : std::as_const(attached))
             state->addFile(id, mid, file, projectNowMs());
         return QJsonObject{{"ret", 0}};
@@ -1012,18 +946,18 @@ void GatewayProjects::installScreens()
         const QString mid = r.value("mid");
         for (auto it = state->pjFiles.begin(); it != state->pjFiles.end(); ++it) {
             for (qsizetype i = 0; i < it->size(); ++i) {
-                if (projectText(it->at(i).value("tfId")) != tfId)
+                if (GatewayValues::text(it->at(i).value("tfId")) != tfId)
                     continue;
                 const QJsonObject project = state->projects.value(it.key());
-                const bool may = projectText(it->at(i).value("mid")) == mid || projectText(project.value("cId")) == mid
-                                 || projectText(project.value("prinId")) == mid;
+                const bool may = GatewayValues::text(it->at(i).value("mid")) == mid || GatewayValues::text(project.value("cId")) == mid
+                                 || GatewayValues::text(project.value("prinId")) == mid;
                 if (!may)
-                    return projectFailure(QStringLiteral("没有权限删除该文件"));
+                    return GatewayValues::failure(QStringLiteral("没有权限删除该文件"));
                 it->removeAt(i);
                 return QJsonObject{{"ret", 0}};
             }
         }
-        return projectFailure(QStringLiteral("文件不存在"), -604);
+        return GatewayValues::failure(QStringLiteral("文件不存在"), -604);
     });
 }
 
@@ -1032,18 +966,18 @@ void GatewayProjects::installMembers()
     const auto state = m_state;
     // The creator, the principal or a role above 2 in the project's company.
     const auto mayStaff = [state](const QString &mid, const QJsonObject &project) {
-        return projectText(project.value("cId")) == mid || projectText(project.value("prinId")) == mid
-               || state->roleOf(mid, projectText(project.value("coId"))) > 2;
+        return GatewayValues::text(project.value("cId")) == mid || GatewayValues::text(project.value("prinId")) == mid
+               || state->roleOf(mid, GatewayValues::text(project.value("coId"))) > 2;
     };
     m_gateway.on(817, [state](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);
-        const qint64 id = projectIdOf(r.value("pjId"));
+        const qint64 id = GatewayValues::idOf(r.value("pjId"));
         if (!id || !state->projects.contains(id))
-            return projectFailure(QStringLiteral("项目不存在或已被删除"), -604);
+            return GatewayValues::failure(QStringLiteral("项目不存在或已被删除"), -604);
         const QJsonObject project = state->projects.value(id);
         const QStringList members = state->membersOf(project);
         if (!members.contains(r.value("mid")))
-            return projectFailure(QStringLiteral("你不是该项目的成员"), -617);
+            return GatewayValues::failure(QStringLiteral("你不是该项目的成员"), -617);
         QJsonArray list;
         for (const QString &mid : members)
             list.append(QJsonObject{{"mid", mid}, {"mName", state->nameOf(mid)}, {"coId", project.value("coId")}});
@@ -1057,24 +991,24 @@ void GatewayProjects::installMembers()
             QJsonObject answer;
             {
                 std::lock_guard lock(state->mutex);
-                const qint64 id = projectIdOf(r.value("pjId"));
+                const qint64 id = GatewayValues::idOf(r.value("pjId"));
                 if (!id || !state->projects.contains(id))
-                    return projectFailure(QStringLiteral("项目不存在或已被删除"), -604);
+                    return GatewayValues::failure(QStringLiteral("项目不存在或已被删除"), -604);
                 const QJsonObject project = state->projects.value(id);
                 const QString mid = r.value("mid");
-                const QString coId = projectText(project.value("coId"));
+                const QString coId = GatewayValues::text(project.value("coId"));
                 if (!mayStaff(mid, project))
-                    return projectFailure(QStringLiteral("没有权限修改项目成员"));
+                    return GatewayValues::failure(QStringLiteral("没有权限修改项目成员"));
                 QStringList people = code == 818 ? QStringList{r.value("prin")}
                                                  : r.value("pjmans").split(QLatin1Char(','), Qt::SkipEmptyParts);
                 people.removeAll(QString());
                 if (people.isEmpty())
-                    return projectFailure(QStringLiteral("请选择项目成员"));
+                    return GatewayValues::failure(QStringLiteral("请选择项目成员"));
                 for (const QString &person : std::as_const(people)) {
                     if (!state->inCompany(person, coId))
-                        return projectFailure(QStringLiteral("只能选择该项目所属企业的同事"));
-                    if (code == 816 && person == projectText(project.value("prinId")))
-                        return projectFailure(QStringLiteral("不能移除项目负责人"));
+                        return GatewayValues::failure(QStringLiteral("只能选择该项目所属企业的同事"));
+                    if (code == 816 && person == GatewayValues::text(project.value("prinId")))
+                        return GatewayValues::failure(QStringLiteral("不能移除项目负责人"));
                 }
                 QJsonObject event{{"action", "change"}, {"btype", code}, {"from", mid}, {"pjId", r.value("pjId")}};
                 const QString title = project.value("title").toString();
@@ -1083,7 +1017,7 @@ void GatewayProjects::installMembers()
                     // The new principal is a member too.
                     event.insert("text", QStringLiteral("%1把项目“%2”交给了%3负责").arg(state->nameOf(mid), title,
                                                                                  state->nameOf(people.first())));
-                    QStringList members = projectMembersOf(project.value("memberIds"));
+                    QStringList members = GatewayValues::distinctMembers(project.value("memberIds"));
                     if (!members.contains(people.first())) {
                         members.append(people.first());
                         QJsonObject &stored = state->projects[id];
@@ -1111,13 +1045,13 @@ void GatewayProjects::installMembers()
         const QString coId = r.value("mCoId").isEmpty() || r.value("mCoId") == QLatin1String("0") ? state->worldCoId
                                                                                                     : r.value("mCoId");
         if (!state->inCompany(mid, coId))
-            return projectFailure(QStringLiteral("你不在该企业"), -625);
-        const qint64 after = projectIdOf(r.value("nextId"));
+            return GatewayValues::failure(QStringLiteral("你不在该企业"), -625);
+        const qint64 after = GatewayValues::idOf(r.value("nextId"));
         const int size = std::clamp(r.value("size").toInt() > 0 ? r.value("size").toInt() : 14, 1, 100);
         QJsonArray list;
         for (auto it = state->projects.cend(); it != state->projects.cbegin() && list.size() < size;) {
             --it;
-            if ((after && it.key() >= after) || projectText(it->value("coId")) != coId || state->refusalFor(mid, *it))
+            if ((after && it.key() >= after) || GatewayValues::text(it->value("coId")) != coId || state->refusalFor(mid, *it))
                 continue;
             list.append(state->projectFor(*it, mid));
         }
@@ -1135,7 +1069,7 @@ void GatewayProjects::installProgress()
         QJsonArray attached;
         for (const QString &key : r.value("fiIds").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             if (!gateway.hasFile(key))
-                return projectFailure(QStringLiteral("文件不存在"));
+                return GatewayValues::failure(QStringLiteral("文件不存在"));
             const QString mime =
                 QMimeDatabase().mimeTypeForFile(key.section(QLatin1Char('/'), -1), QMimeDatabase::MatchExtension).name();
             QJsonObject file{{"id", key}, {"url", key}, {"name", key.section(QLatin1Char('/'), -1)}, {"mime", mime},
@@ -1155,17 +1089,17 @@ void GatewayProjects::installProgress()
         QJsonObject answer;
         {
             std::lock_guard lock(state->mutex);
-            const qint64 id = projectIdOf(r.value("pjId"));
+            const qint64 id = GatewayValues::idOf(r.value("pjId"));
             if (!id || !state->projects.contains(id))
-                return projectFailure(QStringLiteral("项目不存在或已被删除"), -604);
+                return GatewayValues::failure(QStringLiteral("项目不存在或已被删除"), -604);
             const QJsonObject project = state->projects.value(id);
             if (!state->membersOf(project).contains(me))
-                return projectFailure(QStringLiteral("你不是该项目的成员"), -617);
+                return GatewayValues::failure(QStringLiteral("你不是该项目的成员"), -617);
             const GatewayMentions::Resolved said = state->mentions->resolve(r.value("content"));
             const QString text = said.text;
             if (text.trimmed().isEmpty() && attached.isEmpty() && r.value("addr").isEmpty())
-                return projectFailure(QStringLiteral("内容不能为空"));
-            const QString coId = projectText(project.value("coId"));
+                return GatewayValues::failure(QStringLiteral("内容不能为空"));
+            const QString coId = GatewayValues::text(project.value("coId"));
             QJsonObject entry{{"rpId", QString::number(state->nextRp++)}, {"pjId", QString::number(id)}, {"mid", me},
                               {"content", text}, {"cDate", QString::number(projectNowMs())}, {"coId", coId},
                               {"prId", "0"}};
@@ -1182,24 +1116,24 @@ void GatewayProjects::installProgress()
                 entry.insert("py", r.value("pointy"));
             }
             QList<QJsonObject> &entries = state->progress[id];
-            const qint64 upId = projectIdOf(r.value("upId"));
+            const qint64 upId = GatewayValues::idOf(r.value("upId"));
             if (upId) {
                 qsizetype root = -1;
                 QString author;
                 for (qsizetype i = 0; i < entries.size() && root < 0; ++i) {
-                    if (projectIdOf(projectText(entries[i].value("rpId"))) == upId) {
+                    if (GatewayValues::idOf(GatewayValues::text(entries[i].value("rpId"))) == upId) {
                         root = i;
-                        author = projectText(entries[i].value("mid"));
+                        author = GatewayValues::text(entries[i].value("mid"));
                     }
                     for (const QJsonValue &reply : entries[i].value("childReplys").toArray()) {
-                        if (root < 0 && projectIdOf(projectText(reply.toObject().value("rpId"))) == upId) {
+                        if (root < 0 && GatewayValues::idOf(GatewayValues::text(reply.toObject().value("rpId"))) == upId) {
                             root = i;
-                            author = projectText(reply.toObject().value("mid"));
+                            author = GatewayValues::text(reply.toObject().value("mid"));
                         }
                     }
                 }
                 if (root < 0)
-                    return projectFailure(QStringLiteral("该动态不存在或已被删除"));
+                    return GatewayValues::failure(QStringLiteral("该动态不存在或已被删除"));
                 entry.insert("prId", entries[root].value("rpId"));
                 entry.insert("upId", QString::number(upId));
                 // Only the answered one's author is kept as "up_mid".
@@ -1223,49 +1157,49 @@ void GatewayProjects::installProgress()
     });
     m_gateway.on(808, [state](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);
-        const qint64 id = projectIdOf(r.value("pjId"));
+        const qint64 id = GatewayValues::idOf(r.value("pjId"));
         if (!id || !state->projects.contains(id))
-            return projectFailure(QStringLiteral("项目不存在或已被删除"), -604);
+            return GatewayValues::failure(QStringLiteral("项目不存在或已被删除"), -604);
         if (const int refusal = state->refusalFor(r.value("mid"), state->projects.value(id)))
-            return projectFailure(QStringLiteral("该项目仅项目成员可见"), refusal);
+            return GatewayValues::failure(QStringLiteral("该项目仅项目成员可见"), refusal);
         const QList<QJsonObject> entries = state->progress.value(id);
         QJsonArray list;
-        if (const qint64 one = projectIdOf(r.value("rpId"))) {
+        if (const qint64 one = GatewayValues::idOf(r.value("rpId"))) {
             for (const QJsonObject &root : entries) {
-                bool holds = projectIdOf(projectText(root.value("rpId"))) == one;
+                bool holds = GatewayValues::idOf(GatewayValues::text(root.value("rpId"))) == one;
                 for (const QJsonValue &reply : root.value("childReplys").toArray())
-                    holds = holds || projectIdOf(projectText(reply.toObject().value("rpId"))) == one;
+                    holds = holds || GatewayValues::idOf(GatewayValues::text(reply.toObject().value("rpId"))) == one;
                 if (holds)
                     list.append(root);
             }
             return QJsonObject{{"ret", 0}, {"list", list}};
         }
-        const qint64 before = projectIdOf(r.value("nextId"));
+        const qint64 before = GatewayValues::idOf(r.value("nextId"));
         const int size = std::clamp(r.value("size").toInt() > 0 ? r.value("size").toInt() : 14, 1, 100);
         for (auto it = entries.crbegin(); it != entries.crend() && list.size() < size; ++it) {
-            if (before && projectIdOf(projectText(it->value("rpId"))) >= before)
+            if (before && GatewayValues::idOf(GatewayValues::text(it->value("rpId"))) >= before)
                 continue;
             list.append(*it);
         }
         return QJsonObject{{"ret", 0}, {"list", list}};
     });
     m_gateway.on(812, [this, state](const GatewayRequest &r) {
-        const qint64 rpId = projectIdOf(r.value("rpId"));
+        const qint64 rpId = GatewayValues::idOf(r.value("rpId"));
         QString pjId;
         {
             std::lock_guard lock(state->mutex);
             for (auto it = state->progress.cbegin(); rpId && it != state->progress.cend() && pjId.isEmpty(); ++it) {
                 for (const QJsonObject &root : *it) {
-                    bool holds = projectIdOf(projectText(root.value("rpId"))) == rpId;
+                    bool holds = GatewayValues::idOf(GatewayValues::text(root.value("rpId"))) == rpId;
                     for (const QJsonValue &reply : root.value("childReplys").toArray())
-                        holds = holds || projectIdOf(projectText(reply.toObject().value("rpId"))) == rpId;
+                        holds = holds || GatewayValues::idOf(GatewayValues::text(reply.toObject().value("rpId"))) == rpId;
                     if (holds)
                         pjId = QString::number(it.key());
                 }
             }
         }
         if (pjId.isEmpty())
-            return projectFailure(QStringLiteral("该动态不存在或已被删除"));
+            return GatewayValues::failure(QStringLiteral("该动态不存在或已被删除"));
         const QJsonObject answer = apply(QJsonObject{
             {"action", "deleteProgress"}, {"from", r.value("mid")}, {"pjId", pjId}, {"rpId", QString::number(rpId)}});
         return answer.value("ret").toInt() < 0 ? answer : QJsonObject{{"ret", 0}};
@@ -1276,7 +1210,7 @@ void GatewayProjects::installProgress()
         const GatewayResponse response = upload(r);
         if (r.itype == 605) {
             const QString key =
-                projectText(QJsonDocument::fromJson(response.body).object().value("object").toObject().value("id"));
+                GatewayValues::text(QJsonDocument::fromJson(response.body).object().value("object").toObject().value("id"));
             std::lock_guard lock(state->mutex);
             if (!key.isEmpty())
                 state->voiceLengths.insert(key, r.value("playTime").toInt());

@@ -54,9 +54,9 @@ inline std::optional<double> finiteNumber(const QString &text)
     return value;
 }
 
-inline QJsonObject failure(const QString &msg)
+inline QJsonObject failure(const QString &msg, int ret = -1)
 {
-    return QJsonObject{{"ret", -1}, {"msg", msg}};
+    return QJsonObject{{"ret", ret}, {"msg", msg}};
 }
 
 // Member ids from a JSON array or a comma-separated text, empty ones left out.
@@ -74,6 +74,14 @@ inline QStringList members(const QJsonValue &value)
     return out;
 }
 
+// The same, each member once.
+inline QStringList distinctMembers(const QJsonValue &value)
+{
+    QStringList out = members(value);
+    out.removeDuplicates();
+    return out;
+}
+
 // The event a control route received: its JSON body, else its form values,
 // with the named keys turned from text into numbers.
 inline QJsonObject controlBody(const GatewayRequest &r, std::initializer_list<const char *> numberKeys)
@@ -88,6 +96,33 @@ inline QJsonObject controlBody(const GatewayRequest &r, std::initializer_list<co
             body.insert(QLatin1String(key), body.value(QLatin1String(key)).toString().toInt());
     }
     return body;
+}
+
+// The "page"-th page of `rows`, "size" (else 14) of them, as a list answer.
+inline QJsonObject listPage(const QList<QJsonObject> &rows, const GatewayRequest &r)
+{
+    const int size = qMax(1, r.value("size").toInt() > 0 ? r.value("size").toInt() : 14);
+    const int page = qMax(1, r.value("page").toInt());
+    QJsonArray list;
+    for (qsizetype i = qsizetype(page - 1) * size; i < rows.size() && list.size() < size; ++i)
+        list.append(rows.at(i));
+    return QJsonObject{{"ret", 0}, {"list", list}};
+}
+
+// Up to "size" (else 14) of `records`, in their order, whose `idKey` lies
+// below "nextId" when that is given, as a list answer.
+inline QJsonObject listBefore(const QList<QJsonObject> &records, const GatewayRequest &r, const char *idKey)
+{
+    const qint64 after = idOf(r.value("nextId"));
+    const int size = qMax(1, r.value("size").toInt() > 0 ? r.value("size").toInt() : 14);
+    QJsonArray list;
+    for (const QJsonObject &record : records) {
+        if (after && idOf(text(record.value(QLatin1String(idKey)))) >= after)
+            continue;
+        if (list.size() < size)
+            list.append(record);
+    }
+    return QJsonObject{{"ret", 0}, {"list", list}};
 }
 
 // The message a timeline entry of a feature's events delivers to its member:

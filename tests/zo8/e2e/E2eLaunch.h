@@ -2,7 +2,9 @@
 
 // Shared steps of the whole-program tests: what the run command sets before
 // the client starts, the program's feature registrations, a password login
-// typed on the login screen, and screenshots on request.
+// typed on the login screen, and screenshots on request. `Run` is the launch
+// every test begins with: the seeded gateway, the feature answers it needs
+// and the client logged in.
 
 #include "Core/App/PelmoAppDelegate.h"
 #include "Core/App/PelmoAppSettings.h"
@@ -11,13 +13,17 @@
 #include "Core/Storage/UserDefaultsKeyManager.h"
 #include "Profession/Account/Screens/LoginViewController.h"
 #include "Profession/FeatureRegistration.h"
+#include "Profession/WorkBench/WorkViewController.h"
+#include "Core/Company/PelmoModulePlugData.h"
 
 #include "FakeGateway.h"
+#include "GatewayAccount.h"
 #include "TestSupport.h"
 
 #include "Network/NetworkUtil.h"
 #include "foundation/UserDefaults.h"
 #include "services/LocationManager.h"
+#include "ui/CollectionView.h"
 #include "ui/ScreenTestHelpers.h"
 #include "SourceTree.h"
 
@@ -30,6 +36,10 @@
 #include <QNetworkRequest>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace E2eLaunch {
 
@@ -114,6 +124,100 @@ inline ::testing::AssertionResult logInToMainTabs(PelmoAppDelegate &delegate, co
         return ::testing::AssertionFailure() << "the login screen could not be filled";
     if (!waitUntil([&] { return qobject_cast<MainViewController *>(window->rootViewController()) != nullptr; }, 30000))
         return ::testing::AssertionFailure() << "the main tabs did not open";
+    return ::testing::AssertionSuccess();
+}
+
+// One whole-program run. It owns the gateway, the feature answers and the
+// client, and ends them in the reverse order: the client first, so that
+// nothing it sends while it stops meets an answer that is gone.
+class Run {
+public:
+    FakeGateway gateway;
+    GatewayAccount account{gateway};
+
+    Run() = default;
+    Run(const Run &) = delete;
+    Run &operator=(const Run &) = delete;
+    ~Run()
+    {
+        m_delegate.reset();
+        while (!m_features.empty())
+            m_features.pop_back();
+    }
+
+    // The gateway listening with the seeded world and the account's answers.
+    ::testing::AssertionResult startGateway()
+    {
+        ::testing::AssertionResult started = startSeeded(gateway);
+        if (started)
+            account.install();
+        return started;
+    }
+
+    // A feature's answers made on the gateway (with `args` after it) and
+    // kept for the run; its install() is the caller's.
+    template <class Feature, class... Args>
+    Feature &add(Args &&...args)
+    {
+        auto feature = std::make_shared<Feature>(gateway, std::forward<Args>(args)...);
+        m_features.push_back(feature);
+        return *feature;
+    }
+
+    // The same, installed.
+    template <class Feature, class... Args>
+    Feature &install(Args &&...args)
+    {
+        Feature &feature = add<Feature>(std::forward<Args>(args)...);
+        feature.install();
+        return feature;
+    }
+
+    // The client as the run command starts it, not launched yet.
+    PelmoAppDelegate &launch()
+    {
+        prepare(gateway.baseUrl());
+        m_delegate = std::make_unique<PelmoAppDelegate>();
+        return *m_delegate;
+    }
+
+    // The client launched and logged in on the login screen up to the main tabs.
+    ::testing::AssertionResult logIn(const QString &name, const QString &password)
+    {
+        return logInToMainTabs(launch(), name, password);
+    }
+
+    PelmoAppDelegate &delegate() { return *m_delegate; }
+    PelmoWindow *window() const { return m_delegate ? m_delegate->window() : nullptr; }
+
+private:
+    std::vector<std::shared_ptr<void>> m_features;
+    std::unique_ptr<PelmoAppDelegate> m_delegate;
+};
+
+// Shows the work bench tab of the logged-in client and taps its entry
+// `name` once the entries are there.
+inline ::testing::AssertionResult openWorkBenchEntry(PelmoWindow *window, const QString &name)
+{
+    auto *main = qobject_cast<MainViewController *>(window->rootViewController());
+    if (!main)
+        return ::testing::AssertionFailure() << "the main tabs are not shown";
+    main->setSelectedIndex(2);
+    WorkViewController *work = nullptr;
+    if (!waitUntil(
+            [&] {
+                work = qobject_cast<WorkViewController *>(ScreenTestHelpers::topScreen(window));
+                return work && !work->plugs().isEmpty();
+            },
+            20000))
+        return ::testing::AssertionFailure() << "the work bench shows no entries";
+    int at = -1;
+    for (int i = 0; i < work->plugs().size(); ++i)
+        if (work->plugs().at(i)->plugName == name)
+            at = i;
+    if (at < 0)
+        return ::testing::AssertionFailure() << "the work bench has no entry " << qPrintable(name);
+    work->collectionView()->tapItem(IndexPath{0, at});
     return ::testing::AssertionSuccess();
 }
 

@@ -42,17 +42,14 @@ void captureLog(const QString &line)
 
 TEST(LoginToMain, SeededMemberLogsInAndReachesTheMainTabs)
 {
-    FakeGateway gateway;
-    ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
-    GatewayAccount account(gateway);
-    account.install();
+    E2eLaunch::Run run;
+    FakeGateway &gateway = run.gateway;
+    ASSERT_TRUE(run.startGateway());
     // Debug logging on, as someone chasing a fault would run it.
     Log::setDebugEnabled(true);
     Log::setSink(&captureLog);
 
-    E2eLaunch::prepare(gateway.baseUrl());
-
-    PelmoAppDelegate delegate;
+    PelmoAppDelegate &delegate = run.launch();
     ASSERT_TRUE(delegate.didFinishLaunching());
     PelmoWindow *window = delegate.window();
     ASSERT_NE(window, nullptr);

@@ -106,3 +106,24 @@ TEST(PelmoRecordChange, TheIdsChangedSinceTheLastReloadAreHandedOnceEach)
     EXPECT_EQ(handed.at(0), (QStringList{QStringLiteral("t1"), QStringLiteral("t2")}));
     EXPECT_EQ(handed.at(1), QStringList{QStringLiteral("t3")});
 }
+
+TEST(PelmoRecordChange, AFollowerOfOneRecordGetsItsIdOrAnEmptyIdForSeveral)
+{
+    QWidget screen;
+    screen.resize(375, 667);
+    screen.show();
+    QStringList followed;
+    const auto follower = PelmoRecordChangeFollower::followingOne(&screen, {Kind::Task},
+                                                                  [&](const QString &id) { followed.append(id); });
+    PelmoRecordChange::announce(Kind::Task, QStringLiteral("t1"));
+    PelmoRecordChange::announce(Kind::Task, QStringLiteral("t1"));
+    turn();
+    PelmoRecordChange::announce(Kind::Task, QStringLiteral("t2"));
+    PelmoRecordChange::announce(Kind::Task, QStringLiteral("t3"));
+    turn();
+    PelmoRecordChange::announce(Kind::Task);
+    turn();
+    PelmoRecordChange::announce(Kind::Project, QStringLiteral("p1"));
+    turn();
+    EXPECT_EQ(followed, (QStringList{QStringLiteral("t1"), QString(), QString()}));
+}

@@ -5,6 +5,7 @@
 // the sales task's principal.
 
 #include "TaskFixture.h"
+#include "../ProgressTestSupport.h"
 
 #include "Profession/Task/Detail/TaskDetailFileViewController.h"
 #include "Profession/Task/Detail/TaskDetailManViewController.h"
@@ -211,25 +212,8 @@ TEST_F(TaskDetailTabsTest, TheBannerOpensTheUnreadProgressNoticesWithTheirAuthor
     auto *list = qobject_cast<PelmoMessageViewController *>(ScreenTestHelpers::topScreen(window.get()));
     ASSERT_NE(list, nullptr);
     ScreenTestHelpers::settle();
-    QStringList names;
-    QStringList avatars;
-    for (int row = 0; row < 3; ++row) {
-        TableViewCell *cell = list->tableView()->cellForRow(IndexPath{0, row});
-        ASSERT_NE(cell, nullptr) << row;
-        Label *title = nullptr;
-        ImageView *logo = nullptr;
-        if (auto *plain = qobject_cast<PelmoMsgTableViewCell *>(cell)) {
-            title = plain->title();
-            logo = plain->mlogo();
-        } else if (auto *detail = qobject_cast<PelmoMsgWithDetailTableViewCell *>(cell)) {
-            title = detail->title();
-            logo = detail->mlogo();
-        }
-        ASSERT_NE(title, nullptr) << row;
-        EXPECT_TRUE(title->isVisibleTo(cell)) << row;
-        names.append(title->text());
-        avatars.append(CacheImageView::currentURL(logo).toString());
-    }
+    const auto [names, avatars] = shownSenders(list, 3);
+    ASSERT_EQ(names.size(), 3);
     EXPECT_EQ(names, (QStringList{QStringLiteral("李娜"), QStringLiteral("王强"), QStringLiteral("李娜")}));
     // lina's avatar is asked for; wangqiang has none and keeps the placeholder.
     const QString linaAvatar = AvatarImageView::avatarAddress(QStringLiteral("lina_logo"));
@@ -376,30 +360,9 @@ TEST(TaskProgressRows, HeightsAndStatesFollowTheEntry)
 TEST(TaskProgressRows, MentionTokensReadAsNames)
 {
     // Entries from the server carry the tokens the composer sent.
-    const QString sent = QStringLiteral("@[王强:wangqiang] 数字已核对，@[标签：财务：4] 请确认");
-    const QString shown = QStringLiteral("@王强 数字已核对，@财务 请确认");
-    auto entry = std::make_shared<TaskProgressData>();
-    entry->root = true;
-    entry->content = sent;
-    auto reply = std::make_shared<TaskProgressData>();
-    reply->content = sent;
-    reply->mid = QStringLiteral("10002");
-    entry->replys = QList<std::shared_ptr<TaskProgressData>>{reply};
-
-    TableView table(TableView::Style::Plain);
-    TaskProgressRootTableViewCell cell;
-    cell.configuration(entry);
-    EXPECT_EQ(cell.content()->text(), shown);
-    TaskProgressChildTableViewCell child;
-    child.configuration(reply);
-    EXPECT_EQ(child.content()->text(), shown);
-    EXPECT_EQ(entry->content, sent) << "the stored text keeps its tokens";
-
-    // Heights measure the shown text.
-    auto plain = std::make_shared<TaskProgressData>();
-    plain->content = shown;
-    plain->mid = reply->mid;
-    EXPECT_FLOAT_EQ(TaskProgressChildTableViewCell::calculate(*reply), TaskProgressChildTableViewCell::calculate(*plain));
+    expectMentionTokensReadAsNames<TaskProgressData, TaskProgressRootTableViewCell, TaskProgressChildTableViewCell>(
+        QStringLiteral("@[王强:wangqiang] 数字已核对，@[标签：财务：4] 请确认"),
+        QStringLiteral("@王强 数字已核对，@财务 请确认"));
 }
 
 TEST_F(TaskDetailTabsTest, FilesListNewestFirstAndADeleteNeedsTheServer)

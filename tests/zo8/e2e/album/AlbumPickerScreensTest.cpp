@@ -74,17 +74,14 @@ TEST(AlbumPickerScreens, SeededAlbumThroughTheAlbumPickerAndTheLibraryPicker)
               0);
     QVRPhotoAlbum::setPath(album);
 
-    FakeGateway gateway;
+    E2eLaunch::Run run;
+    FakeGateway &gateway = run.gateway;
     ASSERT_TRUE(gateway.start());
     QString error;
     ASSERT_TRUE(gateway.loadWorld(testingFile(QStringLiteral("world.json")), &error)) << qPrintable(error);
-    GatewayAccount account(gateway);
-    account.install();
-    E2eLaunch::prepare(gateway.baseUrl());
 
-    PelmoAppDelegate delegate;
-    ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
-    PelmoWindow *window = delegate.window();
+    ASSERT_TRUE(run.logIn(QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
+    PelmoWindow *window = run.window();
     auto *main = qobject_cast<MainViewController *>(window->rootViewController());
     ScreenTestHelpers::settle();
 

@@ -20,16 +20,14 @@
 
 TEST(AutoClockInWholeProgram, AnActivationAtTheFixedPlaceClocksInOnceAndSaysSo)
 {
-    FakeGateway gateway;
-    ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
-    GatewayAccount account(gateway);
-    account.install();
-    GatewayAttendance attendance(gateway);
-    attendance.install();
+    E2eLaunch::Run run;
+    FakeGateway &gateway = run.gateway;
+    ASSERT_TRUE(run.startGateway());
+    GatewayAttendance &attendance = run.install<GatewayAttendance>();
     E2eLaunch::useSeededPosition();
-    E2eLaunch::prepare(gateway.baseUrl());
-    PelmoAppDelegate delegate;
-    ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
+
+    ASSERT_TRUE(run.logIn(QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
+    PelmoAppDelegate &delegate = run.delegate();
     E2eLaunch::waitForQuiet(gateway);
 
     delegate.applicationDidBecomeActive();

@@ -38,20 +38,15 @@ void save(QWidget *window, const QString &name)
 
 TEST(ClientsWholeProgram, TheWorkBenchEntryListsTheSeededClientsAndTheFiltersNarrowThem)
 {
-    FakeGateway gateway;
-    ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
-    GatewayAccount account(gateway);
-    account.install();
-    GatewayWorkBench bench(gateway);
-    bench.install();
-    GatewayCrm crm(gateway);
-    crm.install();
-    E2eLaunch::prepare(gateway.baseUrl());
+    E2eLaunch::Run run;
+    FakeGateway &gateway = run.gateway;
+    ASSERT_TRUE(run.startGateway());
+    run.install<GatewayWorkBench>();
+    run.install<GatewayCrm>();
     E2eLaunch::useSeededPosition();
 
-    PelmoAppDelegate delegate;
-    ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
-    PelmoWindow *window = delegate.window();
+    ASSERT_TRUE(run.logIn(QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
+    PelmoWindow *window = run.window();
     auto *main = qobject_cast<MainViewController *>(window->rootViewController());
     main->setSelectedIndex(2);
     WorkViewController *work = nullptr;

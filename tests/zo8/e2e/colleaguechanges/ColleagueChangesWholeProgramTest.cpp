@@ -151,35 +151,23 @@ QString stepCaptions(TaskDetailViewController *detail)
 
 TEST(ColleagueChangesWholeProgram, AnotherMembersChangeReachesTheOpenDetailAndTheListBelow)
 {
-    FakeGateway gateway;
-    ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
-    GatewayAccount account(gateway);
-    account.install();
-    GatewayMessages messages(gateway);
-    messages.install();
-    GatewayContacts contacts(gateway);
-    contacts.install();
-    GatewayWorkBench bench(gateway);
-    bench.install();
-    GatewayTasks tasks(gateway, messages);
-    tasks.install();
-    GatewayProjects projects(gateway, messages);
-    projects.install();
-    GatewayCostProject costProjects(gateway, messages);
-    costProjects.install();
-    GatewayFileSystem files(gateway);
+    E2eLaunch::Run run;
+    FakeGateway &gateway = run.gateway;
+    ASSERT_TRUE(run.startGateway());
+    GatewayMessages &messages = run.install<GatewayMessages>();
+    run.install<GatewayContacts>();
+    run.install<GatewayWorkBench>();
+    run.install<GatewayTasks>(messages);
+    run.install<GatewayProjects>(messages);
+    run.install<GatewayCostProject>(messages);
+    GatewayFileSystem &files = run.add<GatewayFileSystem>();
     files.useMessages(messages);
     files.install();
-    GatewayAttendance attendance(gateway);
-    attendance.install();
-    GatewayAttendRank rank(gateway, attendance, messages);
-    rank.install();
-    GatewayCrm crm(gateway);
-    crm.install();
-    GatewayCrmVisits visits(gateway, crm, messages);
-    visits.install();
+    GatewayAttendance &attendance = run.install<GatewayAttendance>();
+    run.install<GatewayAttendRank>(attendance, messages);
+    GatewayCrm &crm = run.install<GatewayCrm>();
+    run.install<GatewayCrmVisits>(crm, messages);
     E2eLaunch::usePushWakeUp(gateway);
-    E2eLaunch::prepare(gateway.baseUrl());
 
     const auto taskDetail = [](PelmoWindow *window) -> ViewController * {
         auto *detail = E2eLaunch::waitForTop<TaskDetailViewController>(window);
@@ -250,9 +238,8 @@ TEST(ColleagueChangesWholeProgram, AnotherMembersChangeReachesTheOpenDetailAndTh
          rowReads(QStringLiteral("钱塘大桥加固工程清单审核"), {})},
     };
 
-    PelmoAppDelegate delegate;
-    ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
-    PelmoWindow *window = delegate.window();
+    ASSERT_TRUE(run.logIn(QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
+    PelmoWindow *window = run.window();
     ASSERT_EQ(window->size(), QSize(375, 667));
     auto *main = qobject_cast<MainViewController *>(window->rootViewController());
     ASSERT_NE(main, nullptr);

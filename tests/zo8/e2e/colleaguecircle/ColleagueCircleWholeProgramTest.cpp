@@ -41,22 +41,16 @@ QList<std::shared_ptr<PelmoMsgReceivedModel>> circleMessages()
 
 TEST(ColleagueCircleWholeProgram, PostReplyAndPraiseReachTheMessageCentre)
 {
-    FakeGateway gateway;
-    ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
-    GatewayAccount account(gateway);
-    account.install();
-    GatewayMessages messages(gateway);
-    messages.install();
-    GatewayWorkBench bench(gateway);
-    bench.install();
-    GatewayColleagueCircle circle(gateway, messages);
-    circle.install();
+    E2eLaunch::Run run;
+    FakeGateway &gateway = run.gateway;
+    ASSERT_TRUE(run.startGateway());
+    GatewayMessages &messages = run.install<GatewayMessages>();
+    run.install<GatewayWorkBench>();
+    run.install<GatewayColleagueCircle>(messages);
     E2eLaunch::usePushWakeUp(gateway);
-    E2eLaunch::prepare(gateway.baseUrl());
 
-    PelmoAppDelegate delegate;
-    ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
-    PelmoWindow *window = delegate.window();
+    ASSERT_TRUE(run.logIn(QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
+    PelmoWindow *window = run.window();
 
     const QJsonObject posted = E2eLaunch::postControl(
         gateway, QStringLiteral("colleague_circle"),

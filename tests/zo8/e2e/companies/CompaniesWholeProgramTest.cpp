@@ -60,21 +60,15 @@ QString currentCoId()
 
 TEST(CompaniesWholeProgram, TheHeaderSwitchesOpensTheInformationAndAMemberRenamesAndQuits)
 {
-    FakeGateway gateway;
-    ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
-    GatewayAccount account(gateway);
-    account.install();
-    GatewayContacts contacts(gateway);
-    contacts.install();
-    GatewayWorkBench bench(gateway);
-    bench.install();
-    GatewayCompanies companies(gateway, &contacts);
-    companies.install();
-    E2eLaunch::prepare(gateway.baseUrl());
+    E2eLaunch::Run run;
+    FakeGateway &gateway = run.gateway;
+    ASSERT_TRUE(run.startGateway());
+    GatewayContacts &contacts = run.install<GatewayContacts>();
+    run.install<GatewayWorkBench>();
+    GatewayCompanies &companies = run.install<GatewayCompanies>(&contacts);
 
-    PelmoAppDelegate delegate;
-    ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
-    PelmoWindow *window = delegate.window();
+    ASSERT_TRUE(run.logIn(QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
+    PelmoWindow *window = run.window();
     auto *main = qobject_cast<MainViewController *>(window->rootViewController());
     main->setSelectedIndex(2);
     WorkViewController *work = nullptr;

@@ -66,18 +66,13 @@ std::shared_ptr<LocalPhoneContactData> phoneEntry(const QString &name)
 
 TEST(ContactMessagesE2e, FriendRequestReachesTheStoreAndTheAddressBookIsMatchedAfterConsent)
 {
-    FakeGateway gateway;
-    ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
-    GatewayAccount account(gateway);
-    account.install();
-    GatewayMessages messages(gateway);
-    messages.install();
-    GatewayContacts contacts(gateway);
-    contacts.install();
-    GatewayWorkBench bench(gateway);
-    bench.install();
-    GatewayContactMessages contactMessages(gateway, contacts, messages);
-    contactMessages.install();
+    E2eLaunch::Run run;
+    FakeGateway &gateway = run.gateway;
+    ASSERT_TRUE(run.startGateway());
+    GatewayMessages &messages = run.install<GatewayMessages>();
+    GatewayContacts &contacts = run.install<GatewayContacts>();
+    run.install<GatewayWorkBench>();
+    run.install<GatewayContactMessages>(contacts, messages);
 
     // The sample book where the run command puts it.
     const QString book = QDir(AppFolders::dataRoot()).filePath(QStringLiteral("AddressBook/contacts.vcf"));
@@ -86,9 +81,9 @@ TEST(ContactMessagesE2e, FriendRequestReachesTheStoreAndTheAddressBookIsMatchedA
     ASSERT_TRUE(QFile::copy(testingFile(QStringLiteral("addressbook.vcf")), book));
 
     E2eLaunch::usePushWakeUp(gateway);
-    E2eLaunch::prepare(gateway.baseUrl());
-    PelmoAppDelegate delegate;
-    ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
+
+    ASSERT_TRUE(run.logIn(QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
+    PelmoAppDelegate &delegate = run.delegate();
     ASSERT_TRUE(waitUntil([&] { return !gateway.requests(371).isEmpty(); }, 30000));
 
     // 李娜 asks to be a friend.

@@ -31,14 +31,11 @@
 
 TEST(ContactSyncE2e, LoginLoadsTheCompanyAndFriendsThenUpdatesOnly)
 {
-    FakeGateway gateway;
-    ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
-    GatewayAccount account(gateway);
-    account.install();
-    GatewayContacts contacts(gateway);
+    E2eLaunch::Run run;
+    FakeGateway &gateway = run.gateway;
+    ASSERT_TRUE(run.startGateway());
+    GatewayContacts &contacts = run.add<GatewayContacts>();
     contacts.install(28, 2500, 12);
-
-    E2eLaunch::prepare(gateway.baseUrl());
 
     QList<float> progress;
     NotificationCenter &center = NotificationCenter::defaultCenter();
@@ -46,7 +43,7 @@ TEST(ContactSyncE2e, LoginLoadsTheCompanyAndFriendsThenUpdatesOnly)
         progress.append(n.object.toMap().value(QStringLiteral("progress")).toFloat());
     });
 
-    PelmoAppDelegate delegate;
+    PelmoAppDelegate &delegate = run.launch();
     ASSERT_TRUE(delegate.didFinishLaunching());
     PelmoWindow *window = delegate.window();
     ASSERT_NE(window, nullptr);

@@ -107,17 +107,13 @@ int paintedRows(PelmoWindow *window, TableView *table)
 
 TEST(ContactsTabWholeProgram, CompaniesColleaguesByLetterTheColleagueSearchAndRowsAfterEveryLogin)
 {
-    FakeGateway gateway;
-    ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
-    GatewayAccount account(gateway);
-    account.install();
-    GatewayContacts contacts(gateway);
-    contacts.install();
-    E2eLaunch::prepare(gateway.baseUrl());
+    E2eLaunch::Run run;
+    FakeGateway &gateway = run.gateway;
+    ASSERT_TRUE(run.startGateway());
+    run.install<GatewayContacts>();
 
-    PelmoAppDelegate delegate;
-    ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
-    PelmoWindow *window = delegate.window();
+    ASSERT_TRUE(run.logIn(QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
+    PelmoWindow *window = run.window();
     FriendContactsViewController *tab = openContactsTab(window);
     ASSERT_TRUE(tab);
     E2eLaunch::waitForQuiet(gateway);

@@ -52,23 +52,17 @@ bool hasChatWith(PelmoViewController *list, const QString &mid)
 
 TEST(ConversationTabWholeProgram, SeededConversationsAndAColleagueFoundByPinyin)
 {
-    FakeGateway gateway;
-    ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
-    GatewayAccount account(gateway);
-    account.install();
-    GatewayMessages messages(gateway);
-    messages.install();
-    GatewayContacts contacts(gateway);
-    contacts.install();
-    GatewayChat chat(gateway, messages);
-    chat.install();
-    GatewayDiscussion discussion(gateway, messages);
-    discussion.install();
+    E2eLaunch::Run run;
+    FakeGateway &gateway = run.gateway;
+    ASSERT_TRUE(run.startGateway());
+    GatewayMessages &messages = run.install<GatewayMessages>();
+    run.install<GatewayContacts>();
+    run.install<GatewayChat>(messages);
+    run.install<GatewayDiscussion>(messages);
     E2eLaunch::usePushWakeUp(gateway);
-    E2eLaunch::prepare(gateway.baseUrl());
 
-    PelmoAppDelegate delegate;
-    ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
+    ASSERT_TRUE(run.logIn(QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
+    PelmoAppDelegate &delegate = run.delegate();
     PelmoWindow *window = delegate.window();
     auto *main = qobject_cast<MainViewController *>(window->rootViewController());
     ASSERT_NE(main, nullptr);

@@ -59,31 +59,22 @@ QVariant photo(Qt::GlobalColor colour)
 
 TEST(CrmRecordEditorWholeProgram, AVisitIsPublishedAndADraftIsSavedReopenedAndSynced)
 {
-    FakeGateway gateway;
-    ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
-    GatewayAccount account(gateway);
-    account.install();
-    GatewayMessages messages(gateway);
-    messages.install();
-    GatewayOutbox outbox(gateway);
-    outbox.install();
-    GatewayWorkBench bench(gateway);
-    bench.install();
-    GatewayCrm crm(gateway);
-    crm.install();
-    GatewayCrmVisits visits(gateway, crm, messages);
-    visits.install();
-    GatewayCrmRecordEditor editorGateway(gateway, crm, visits, messages);
+    E2eLaunch::Run run;
+    FakeGateway &gateway = run.gateway;
+    ASSERT_TRUE(run.startGateway());
+    GatewayMessages &messages = run.install<GatewayMessages>();
+    GatewayOutbox &outbox = run.install<GatewayOutbox>();
+    run.install<GatewayWorkBench>();
+    GatewayCrm &crm = run.install<GatewayCrm>();
+    GatewayCrmVisits &visits = run.install<GatewayCrmVisits>(crm, messages);
+    GatewayCrmRecordEditor &editorGateway = run.add<GatewayCrmRecordEditor>(crm, visits, messages);
     editorGateway.install(outbox);
-    GatewayAttendance attendance(gateway);
-    attendance.install();
+    run.install<GatewayAttendance>();
     E2eLaunch::usePushWakeUp(gateway);
-    E2eLaunch::prepare(gateway.baseUrl());
     E2eLaunch::useSeededPosition();
 
-    PelmoAppDelegate delegate;
-    ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
-    PelmoWindow *window = delegate.window();
+    ASSERT_TRUE(run.logIn(QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
+    PelmoWindow *window = run.window();
     ScreenTestHelpers::settle();
     ViewController *below = ScreenTestHelpers::topScreen(window);
     ASSERT_TRUE(below);

@@ -31,24 +31,17 @@
 
 TEST(CrmVisitsWholeProgram, RecordsRepliesAndLikesReachTheClientsRow)
 {
-    FakeGateway gateway;
-    ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
-    GatewayAccount account(gateway);
-    account.install();
-    GatewayMessages messages(gateway);
-    messages.install();
-    GatewayWorkBench bench(gateway);
-    bench.install();
-    GatewayCrm crm(gateway);
-    crm.install();
-    GatewayCrmVisits visits(gateway, crm, messages);
-    visits.install();
+    E2eLaunch::Run run;
+    FakeGateway &gateway = run.gateway;
+    ASSERT_TRUE(run.startGateway());
+    GatewayMessages &messages = run.install<GatewayMessages>();
+    run.install<GatewayWorkBench>();
+    GatewayCrm &crm = run.install<GatewayCrm>();
+    run.install<GatewayCrmVisits>(crm, messages);
     E2eLaunch::usePushWakeUp(gateway);
-    E2eLaunch::prepare(gateway.baseUrl());
 
-    PelmoAppDelegate delegate;
-    ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
-    PelmoWindow *window = delegate.window();
+    ASSERT_TRUE(run.logIn(QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
+    PelmoWindow *window = run.window();
 
     QString clientId;
     for (const QJsonObject &c : crm.clients())

@@ -77,25 +77,17 @@ int unassignedColleagues()
 
 TEST(DepartmentsWholeProgram, TreeDetailDiscussionDeletionAndPickerPage)
 {
-    FakeGateway gateway;
-    ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
-    GatewayAccount account(gateway);
-    account.install();
-    GatewayMessages messages(gateway);
-    messages.install();
-    GatewayContacts contacts(gateway);
-    contacts.install();
-    GatewayDiscussion discussions(gateway, messages);
-    discussions.install();
-    GatewayContactMessages contactMessages(gateway, contacts, messages);
-    contactMessages.install();
-    GatewayDepartments departments(gateway, contacts, &contactMessages);
-    departments.install();
-    E2eLaunch::prepare(gateway.baseUrl());
+    E2eLaunch::Run run;
+    FakeGateway &gateway = run.gateway;
+    ASSERT_TRUE(run.startGateway());
+    GatewayMessages &messages = run.install<GatewayMessages>();
+    GatewayContacts &contacts = run.install<GatewayContacts>();
+    run.install<GatewayDiscussion>(messages);
+    GatewayContactMessages &contactMessages = run.install<GatewayContactMessages>(contacts, messages);
+    run.install<GatewayDepartments>(contacts, &contactMessages);
 
-    PelmoAppDelegate delegate;
-    ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
-    PelmoWindow *window = delegate.window();
+    ASSERT_TRUE(run.logIn(QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
+    PelmoWindow *window = run.window();
     auto *main = qobject_cast<MainViewController *>(window->rootViewController());
     E2eLaunch::waitForQuiet(gateway);
     main->setSelectedIndex(1);

@@ -62,24 +62,17 @@ T *pushed(NavigationController *stack, const QString &identifier)
 
 TEST(DiscussInfoWholeProgram, ApplicationsInformationMembersCardAndSearch)
 {
-    FakeGateway gateway;
-    ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
-    GatewayAccount account(gateway);
-    account.install();
-    GatewayMessages messages(gateway);
-    messages.install();
-    GatewayContacts contacts(gateway);
-    contacts.install();
-    GatewayDiscussion discussions(gateway, messages);
-    discussions.install();
-    GatewayDiscussionInfo info(gateway, discussions);
-    info.install();
+    E2eLaunch::Run run;
+    FakeGateway &gateway = run.gateway;
+    ASSERT_TRUE(run.startGateway());
+    GatewayMessages &messages = run.install<GatewayMessages>();
+    run.install<GatewayContacts>();
+    GatewayDiscussion &discussions = run.install<GatewayDiscussion>(messages);
+    run.install<GatewayDiscussionInfo>(discussions);
     E2eLaunch::usePushWakeUp(gateway);
-    E2eLaunch::prepare(gateway.baseUrl());
 
-    PelmoAppDelegate delegate;
-    ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
-    PelmoWindow *window = delegate.window();
+    ASSERT_TRUE(run.logIn(QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
+    PelmoWindow *window = run.window();
     QVRDBHelper *db = PelmoMainModule::mainModule()->dbModule();
 
     // wangqiang's application arrives as a message-centre entry (16).

@@ -48,23 +48,16 @@ void saveDiscussScreen(QWidget *window, const QString &name)
 
 TEST(DiscussListWholeProgram, ContactsTabOpensTheListItsGroupingAndLabels)
 {
-    FakeGateway gateway;
-    ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
-    GatewayAccount account(gateway);
-    account.install();
-    GatewayMessages messages(gateway);
-    messages.install();
-    GatewayContacts contacts(gateway);
-    contacts.install();
-    GatewayDiscussion discussions(gateway, messages);
-    discussions.install();
-    GatewayDiscussionList lists(gateway, discussions);
-    lists.install();
-    E2eLaunch::prepare(gateway.baseUrl());
+    E2eLaunch::Run run;
+    FakeGateway &gateway = run.gateway;
+    ASSERT_TRUE(run.startGateway());
+    GatewayMessages &messages = run.install<GatewayMessages>();
+    run.install<GatewayContacts>();
+    GatewayDiscussion &discussions = run.install<GatewayDiscussion>(messages);
+    GatewayDiscussionList &lists = run.install<GatewayDiscussionList>(discussions);
 
-    PelmoAppDelegate delegate;
-    ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
-    PelmoWindow *window = delegate.window();
+    ASSERT_TRUE(run.logIn(QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
+    PelmoWindow *window = run.window();
     auto *main = qobject_cast<MainViewController *>(window->rootViewController());
     E2eLaunch::waitForQuiet(gateway);
     main->setSelectedIndex(1);

@@ -35,21 +35,15 @@
 
 TEST(DiscussNoticesInTheProgram, ComposeOpenCountListAndFiles)
 {
-    FakeGateway gateway;
-    ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
-    GatewayAccount account(gateway);
-    account.install();
-    GatewayMessages messages(gateway);
-    messages.install();
-    GatewayDiscussion discussions(gateway, messages);
-    discussions.install();
-    GatewayDiscussionNotices notices(gateway, discussions);
-    notices.install();
-    E2eLaunch::prepare(gateway.baseUrl());
+    E2eLaunch::Run run;
+    FakeGateway &gateway = run.gateway;
+    ASSERT_TRUE(run.startGateway());
+    GatewayMessages &messages = run.install<GatewayMessages>();
+    GatewayDiscussion &discussions = run.install<GatewayDiscussion>(messages);
+    run.install<GatewayDiscussionNotices>(discussions);
 
-    PelmoAppDelegate delegate;
-    ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
-    PelmoWindow *window = delegate.window();
+    ASSERT_TRUE(run.logIn(QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
+    PelmoWindow *window = run.window();
     ScreenTestHelpers::settle();
     NavigationController *navigation = ScreenTestHelpers::topScreen(window)->navigationController();
     ASSERT_NE(navigation, nullptr);

@@ -76,21 +76,16 @@ QString rowState(DownLoadViewController *list, int row)
 
 TEST(FileScreensInTheProgram, BrowserFileListPreviewUploadsTransfersAndChooser)
 {
-    FakeGateway gateway;
-    ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
-    GatewayAccount account(gateway);
-    account.install();
-    GatewayWeb web(gateway);
-    web.install();
-    GatewayOutbox outbox(gateway);
-    outbox.install();
-    GatewayFiles files(gateway, outbox);
-    files.install();
+    E2eLaunch::Run run;
+    FakeGateway &gateway = run.gateway;
+    ASSERT_TRUE(run.startGateway());
+    run.install<GatewayWeb>();
+    GatewayOutbox &outbox = run.install<GatewayOutbox>();
+    run.install<GatewayFiles>(outbox);
 
-    E2eLaunch::prepare(gateway.baseUrl());
-    PelmoAppDelegate delegate;
-    ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
-    PelmoWindow *window = delegate.window();
+
+    ASSERT_TRUE(run.logIn(QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
+    PelmoWindow *window = run.window();
     ScreenTestHelpers::settle();
     NavigationController *navigation = ScreenTestHelpers::topScreen(window)->navigationController();
     ASSERT_NE(navigation, nullptr);

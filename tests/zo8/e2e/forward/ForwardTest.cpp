@@ -26,19 +26,15 @@
 
 TEST(ForwardE2e, AChatMessageForwardedReachesTheOtherColleague)
 {
-    FakeGateway gateway;
-    ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
-    GatewayAccount account(gateway);
-    account.install();
-    GatewayMessages messages(gateway);
-    messages.install();
-    GatewayChat chat(gateway, messages);
-    chat.install();
+    E2eLaunch::Run run;
+    FakeGateway &gateway = run.gateway;
+    ASSERT_TRUE(run.startGateway());
+    GatewayMessages &messages = run.install<GatewayMessages>();
+    GatewayChat &chat = run.install<GatewayChat>(messages);
     E2eLaunch::usePushWakeUp(gateway);
-    E2eLaunch::prepare(gateway.baseUrl());
 
-    PelmoAppDelegate delegate;
-    ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
+    ASSERT_TRUE(run.logIn(QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
+    PelmoAppDelegate &delegate = run.delegate();
     const QString me = QStringLiteral("10001");
     const QString lina = QStringLiteral("10002");
     const QString wangqiang = QStringLiteral("10003");

@@ -71,24 +71,17 @@ Screen *topAs(PelmoWindow *window, int ms = 20000)
 
 TEST(InviteWholeProgram, NewColleaguesAgreeRefuseAndTheInvitationScreens)
 {
-    FakeGateway gateway;
-    ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
-    GatewayAccount account(gateway);
-    account.install();
-    GatewayMessages messages(gateway);
-    messages.install();
-    GatewayContacts contacts(gateway);
-    contacts.install();
-    GatewayContactMessages contactMessages(gateway, contacts, messages);
-    contactMessages.install();
-    GatewayJoinApplications applications(gateway, contacts, messages, contactMessages);
-    applications.install();
+    E2eLaunch::Run run;
+    FakeGateway &gateway = run.gateway;
+    ASSERT_TRUE(run.startGateway());
+    GatewayMessages &messages = run.install<GatewayMessages>();
+    GatewayContacts &contacts = run.install<GatewayContacts>();
+    GatewayContactMessages &contactMessages = run.install<GatewayContactMessages>(contacts, messages);
+    GatewayJoinApplications &applications = run.install<GatewayJoinApplications>(contacts, messages, contactMessages);
     E2eLaunch::usePushWakeUp(gateway);
-    E2eLaunch::prepare(gateway.baseUrl());
 
-    PelmoAppDelegate delegate;
-    ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
-    PelmoWindow *window = delegate.window();
+    ASSERT_TRUE(run.logIn(QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
+    PelmoWindow *window = run.window();
     auto *main = qobject_cast<MainViewController *>(window->rootViewController());
     E2eLaunch::waitForQuiet(gateway);
     main->setSelectedIndex(1);

@@ -47,21 +47,15 @@ QStringList titles(const FriendLabelList &labels)
 
 TEST(LabelsWholeProgram, TheLabelsRowListsOpensAndDeletesLabels)
 {
-    FakeGateway gateway;
-    ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
-    GatewayAccount account(gateway);
-    account.install();
-    GatewayContacts contacts(gateway);
-    contacts.install();
-    GatewayFriends friends(gateway, contacts);
-    friends.install();
-    GatewayLabels labels(gateway, contacts);
-    labels.install();
-    E2eLaunch::prepare(gateway.baseUrl());
+    E2eLaunch::Run run;
+    FakeGateway &gateway = run.gateway;
+    ASSERT_TRUE(run.startGateway());
+    GatewayContacts &contacts = run.install<GatewayContacts>();
+    run.install<GatewayFriends>(contacts);
+    GatewayLabels &labels = run.install<GatewayLabels>(contacts);
 
-    PelmoAppDelegate delegate;
-    ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
-    PelmoWindow *window = delegate.window();
+    ASSERT_TRUE(run.logIn(QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
+    PelmoWindow *window = run.window();
     auto *main = qobject_cast<MainViewController *>(window->rootViewController());
     E2eLaunch::waitForQuiet(gateway);
     main->setSelectedIndex(1);

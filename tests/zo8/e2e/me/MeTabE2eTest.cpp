@@ -43,14 +43,12 @@ bool tapRow(SettingTableScreen *screen, const QString &name)
 
 TEST(MeTabE2e, CardSettingsAboutAndDownloadCard)
 {
-    FakeGateway gateway;
-    ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
-    GatewayAccount account(gateway);
-    account.install();
-    E2eLaunch::prepare(gateway.baseUrl());
+    E2eLaunch::Run run;
+    FakeGateway &gateway = run.gateway;
+    ASSERT_TRUE(run.startGateway());
     AboutPelmoViewController::setUrlOpener([](const QUrl &) { return true; });
 
-    PelmoAppDelegate delegate;
+    PelmoAppDelegate &delegate = run.launch();
     ASSERT_TRUE(delegate.didFinishLaunching());
     PelmoWindow *window = delegate.window();
     ScreenTestHelpers::settle();

@@ -48,22 +48,16 @@ QList<std::shared_ptr<PelmoMsgReceivedModel>> centreMessages(const PelmoMsgGroup
 
 TEST(MessageCentreWholeProgram, TimelineMessagesReachTheMessageCentre)
 {
-    FakeGateway gateway;
-    ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
-    GatewayAccount account(gateway);
-    account.install();
-    GatewayMessages messages(gateway);
-    messages.install();
-    GatewayWeb web(gateway);
-    web.install();
-    GatewayWorkBench bench(gateway);
-    bench.install();
+    E2eLaunch::Run run;
+    FakeGateway &gateway = run.gateway;
+    ASSERT_TRUE(run.startGateway());
+    run.install<GatewayMessages>();
+    run.install<GatewayWeb>();
+    run.install<GatewayWorkBench>();
     E2eLaunch::usePushWakeUp(gateway);
-    E2eLaunch::prepare(gateway.baseUrl());
 
-    PelmoAppDelegate delegate;
-    ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
-    PelmoWindow *window = delegate.window();
+    ASSERT_TRUE(run.logIn(QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
+    PelmoWindow *window = run.window();
 
     // The three external messages of the timeline (the last 22 s after the first pull).
     const auto externals = [] {

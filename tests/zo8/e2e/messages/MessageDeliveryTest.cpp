@@ -50,18 +50,14 @@ int indexOf(const QList<GatewayRequest> &requests, int itype, const QString &sen
 
 TEST(MessageDelivery, QueuedAndTimelineMessagesReachTheRunningClient)
 {
-    FakeGateway gateway;
-    ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
-    GatewayAccount account(gateway);
-    account.install();
-    GatewayMessages messages(gateway);
-    messages.install();
+    E2eLaunch::Run run;
+    FakeGateway &gateway = run.gateway;
+    ASSERT_TRUE(run.startGateway());
+    GatewayMessages &messages = run.install<GatewayMessages>();
 
     E2eLaunch::usePushWakeUp(gateway);
-    E2eLaunch::prepare(gateway.baseUrl());
 
-    PelmoAppDelegate delegate;
-    ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
+    ASSERT_TRUE(run.logIn(QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
     // The first pull of the session arms the timeline.
     ASSERT_TRUE(waitUntil([&] { return !gateway.requests(371).isEmpty(); }, 30000));
 

@@ -31,21 +31,15 @@
 
 TEST(NewDiscussionWholeProgram, ThePlusMenuStartsADiscussionWithTheTickedColleagues)
 {
-    FakeGateway gateway;
-    ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
-    GatewayAccount account(gateway);
-    account.install();
-    GatewayContacts contacts(gateway);
-    contacts.install();
-    GatewayMessages messages(gateway);
-    messages.install();
-    GatewayDiscussion discussions(gateway, messages);
-    discussions.install();
-    E2eLaunch::prepare(gateway.baseUrl());
+    E2eLaunch::Run run;
+    FakeGateway &gateway = run.gateway;
+    ASSERT_TRUE(run.startGateway());
+    run.install<GatewayContacts>();
+    GatewayMessages &messages = run.install<GatewayMessages>();
+    run.install<GatewayDiscussion>(messages);
 
-    PelmoAppDelegate delegate;
-    ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
-    PelmoWindow *window = delegate.window();
+    ASSERT_TRUE(run.logIn(QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
+    PelmoWindow *window = run.window();
     E2eLaunch::waitForQuiet(gateway);
     auto *conversations = qobject_cast<PelmoViewController *>(ScreenTestHelpers::topScreen(window));
     ASSERT_TRUE(conversations && conversations->shortCutTool());

@@ -55,15 +55,13 @@ int rowNamed(const QVariantList &rows, const QString &name)
 
 TEST(ProfileE2e, ProfileEditorCityAndPhoneUnbinding)
 {
-    FakeGateway gateway;
-    ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
-    GatewayAccount account(gateway);
-    account.install();
-    E2eLaunch::prepare(gateway.baseUrl());
+    E2eLaunch::Run run;
+    FakeGateway &gateway = run.gateway;
+    ASSERT_TRUE(run.startGateway());
+    GatewayAccount &account = run.account;
 
-    PelmoAppDelegate delegate;
-    ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
-    PelmoWindow *window = delegate.window();
+    ASSERT_TRUE(run.logIn(QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
+    PelmoWindow *window = run.window();
     auto *main = qobject_cast<MainViewController *>(window->rootViewController());
     ASSERT_NE(main, nullptr);
     main->setSelectedIndex(3);

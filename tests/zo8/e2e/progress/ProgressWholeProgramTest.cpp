@@ -104,27 +104,19 @@ auto entryWithText(const std::optional<Entries> &entries, const QString &text) -
 
 TEST(ProgressWholeProgram, TaskAndProjectEntriesGoOutAndANoticeOpensItsEntry)
 {
-    FakeGateway gateway;
-    ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
-    GatewayAccount account(gateway);
-    account.install();
-    GatewayMessages messages(gateway);
-    messages.install();
-    GatewayContacts contacts(gateway);
-    contacts.install();
-    GatewayWorkBench bench(gateway);
-    bench.install();
-    GatewayTasks tasks(gateway, messages);
-    tasks.install();
-    GatewayProjects projects(gateway, messages);
-    projects.install();
+    E2eLaunch::Run run;
+    FakeGateway &gateway = run.gateway;
+    ASSERT_TRUE(run.startGateway());
+    GatewayMessages &messages = run.install<GatewayMessages>();
+    run.install<GatewayContacts>();
+    run.install<GatewayWorkBench>();
+    run.install<GatewayTasks>(messages);
+    run.install<GatewayProjects>(messages);
     // Messages come as they are queued, as on a phone woken by its push.
     E2eLaunch::usePushWakeUp(gateway);
-    E2eLaunch::prepare(gateway.baseUrl());
 
-    PelmoAppDelegate delegate;
-    ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
-    PelmoWindow *window = delegate.window();
+    ASSERT_TRUE(run.logIn(QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
+    PelmoWindow *window = run.window();
     auto *main = qobject_cast<MainViewController *>(window->rootViewController());
     ASSERT_NE(main, nullptr);
     E2eLaunch::waitForQuiet(gateway);

@@ -68,37 +68,18 @@ QStringList titlesOf(const QList<ProjectDataPtr> &projects)
 
 TEST(ProjectListsWholeProgram, TheWorkBenchEntryOpensTheListAndItsScreensWork)
 {
-    FakeGateway gateway;
-    ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
-    GatewayAccount account(gateway);
-    account.install();
-    GatewayMessages messages(gateway);
-    messages.install();
-    GatewayContacts contacts(gateway);
-    contacts.install();
-    GatewayWorkBench bench(gateway);
-    bench.install();
-    GatewayProjects projects(gateway, messages);
-    projects.install();
-    E2eLaunch::prepare(gateway.baseUrl());
+    E2eLaunch::Run run;
+    FakeGateway &gateway = run.gateway;
+    ASSERT_TRUE(run.startGateway());
+    GatewayMessages &messages = run.install<GatewayMessages>();
+    run.install<GatewayContacts>();
+    run.install<GatewayWorkBench>();
+    GatewayProjects &projects = run.install<GatewayProjects>(messages);
 
-    PelmoAppDelegate delegate;
-    ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
-    PelmoWindow *window = delegate.window();
-    auto *main = qobject_cast<MainViewController *>(window->rootViewController());
+    ASSERT_TRUE(run.logIn(QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
+    PelmoWindow *window = run.window();
     E2eLaunch::waitForQuiet(gateway);
-    main->setSelectedIndex(2);
-    WorkViewController *work = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        work = qobject_cast<WorkViewController *>(ScreenTestHelpers::topScreen(window));
-        return work && !work->plugs().isEmpty();
-    }, 20000));
-    int at = -1;
-    for (int i = 0; i < work->plugs().size(); ++i)
-        if (work->plugs().at(i)->plugName == QStringLiteral("项目"))
-            at = i;
-    ASSERT_GE(at, 0);
-    work->collectionView()->tapItem(IndexPath{0, at});
+    ASSERT_TRUE(E2eLaunch::openWorkBenchEntry(window, QStringLiteral("项目")));
     ProjectListViewController *list = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         list = qobject_cast<ProjectListViewController *>(ScreenTestHelpers::topScreen(window));

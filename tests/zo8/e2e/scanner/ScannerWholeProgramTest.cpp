@@ -77,17 +77,13 @@ TEST(ScannerWholeProgram, SeededQRPicturesOpenThePageAndTheMember)
     ASSERT_TRUE(QFile::exists(album + QStringLiteral("/QR_news.png")));
     QVRPhotoAlbum::setPath(album);
 
-    FakeGateway gateway;
-    ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
-    GatewayAccount account(gateway);
-    account.install();
-    GatewayWeb web(gateway);
-    web.install();
-    E2eLaunch::prepare(gateway.baseUrl());
+    E2eLaunch::Run run;
+    FakeGateway &gateway = run.gateway;
+    ASSERT_TRUE(run.startGateway());
+    run.install<GatewayWeb>();
 
-    PelmoAppDelegate delegate;
-    ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
-    PelmoWindow *window = delegate.window();
+    ASSERT_TRUE(run.logIn(QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
+    PelmoWindow *window = run.window();
     ScreenTestHelpers::settle();
 
     // "扫一扫" of the conversation tab's "+" menu.

@@ -26,19 +26,14 @@
 
 TEST(SignInWholeProgram, ARuleMessageStartsReportingAndARankingMessageMakesTheAttendanceRow)
 {
-    FakeGateway gateway;
-    ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
-    GatewayAccount account(gateway);
-    account.install();
-    GatewayMessages messages(gateway);
-    messages.install();
-    GatewayAttendance attendance(gateway);
-    attendance.install();
-    GatewaySignIn signIn(gateway, attendance, messages);
-    signIn.install();
+    E2eLaunch::Run run;
+    FakeGateway &gateway = run.gateway;
+    ASSERT_TRUE(run.startGateway());
+    GatewayMessages &messages = run.install<GatewayMessages>();
+    GatewayAttendance &attendance = run.install<GatewayAttendance>();
+    GatewaySignIn &signIn = run.install<GatewaySignIn>(attendance, messages);
     // The world's praise messages take their text from the ranking.
-    GatewayAttendRank rank(gateway, attendance, messages);
-    rank.install();
+    run.install<GatewayAttendRank>(attendance, messages);
     messages.addTimeline(
         {QJsonObject{{"afterSeconds", 1},
                      {"to", "10001"},
@@ -54,12 +49,10 @@ TEST(SignInWholeProgram, ARuleMessageStartsReportingAndARankingMessageMakesTheAt
                      {"warn_content", QStringLiteral("今天第一个打卡")},
                      {"content", QJsonObject{{"coId", "20001"}}}}});
     E2eLaunch::usePushWakeUp(gateway);
-    E2eLaunch::prepare(gateway.baseUrl());
     E2eLaunch::useSeededPosition();
 
-    PelmoAppDelegate delegate;
-    ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
-    PelmoWindow *window = delegate.window();
+    ASSERT_TRUE(run.logIn(QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
+    PelmoWindow *window = run.window();
     auto *main = qobject_cast<MainViewController *>(window->rootViewController());
     ASSERT_NE(main, nullptr);
     main->setSelectedIndex(0);

@@ -35,21 +35,15 @@
 
 TEST(StatisticsWholeProgram, PlugManagementOpensBothPagesWithTheGatewaysFigures)
 {
-    FakeGateway gateway;
-    ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
-    GatewayAccount account(gateway);
-    account.install();
-    GatewayContacts contacts(gateway);
-    contacts.install();
-    GatewayWorkBench bench(gateway);
-    bench.install();
-    GatewayStatistics statistics(gateway);
-    statistics.install();
-    E2eLaunch::prepare(gateway.baseUrl());
+    E2eLaunch::Run run;
+    FakeGateway &gateway = run.gateway;
+    ASSERT_TRUE(run.startGateway());
+    run.install<GatewayContacts>();
+    run.install<GatewayWorkBench>();
+    run.install<GatewayStatistics>();
 
-    PelmoAppDelegate delegate;
-    ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
-    PelmoWindow *window = delegate.window();
+    ASSERT_TRUE(run.logIn(QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
+    PelmoWindow *window = run.window();
     auto *main = qobject_cast<MainViewController *>(window->rootViewController());
     E2eLaunch::waitForQuiet(gateway);
     main->setSelectedIndex(2);

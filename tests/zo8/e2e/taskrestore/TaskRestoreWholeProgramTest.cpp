@@ -46,22 +46,17 @@ bool storedReminder(const QString &tkId)
 
 TEST(TaskRestoreWholeProgram, ARestoredTaskGetsItsReminderBackWhoeverRestoresIt)
 {
-    FakeGateway gateway;
-    ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
-    GatewayAccount account(gateway);
-    account.install();
-    GatewayMessages messages(gateway);
-    messages.install();
-    GatewayContacts contacts(gateway);
-    contacts.install();
-    GatewayTasks tasks(gateway, messages);
+    E2eLaunch::Run run;
+    FakeGateway &gateway = run.gateway;
+    ASSERT_TRUE(run.startGateway());
+    GatewayMessages &messages = run.install<GatewayMessages>();
+    run.install<GatewayContacts>();
+    GatewayTasks &tasks = run.add<GatewayTasks>(messages);
     tasks.install(GatewayTasks::Reminders::Seeded);
     E2eLaunch::usePushWakeUp(gateway);
-    E2eLaunch::prepare(gateway.baseUrl());
 
-    PelmoAppDelegate delegate;
-    ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
-    PelmoWindow *window = delegate.window();
+    ASSERT_TRUE(run.logIn(QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
+    PelmoWindow *window = run.window();
     // wangqiang's task for zhangwei, with zhangwei's working-day reminder.
     const QString task = QStringLiteral("7000000003");
     const auto remindedAgain = [&] { return storedReminder(task) && pendingOf(task).size() == 5; };

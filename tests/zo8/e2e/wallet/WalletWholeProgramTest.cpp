@@ -38,27 +38,21 @@
 
 TEST(WalletWholeProgram, NoticesListAndTheChatSideScreensOpen)
 {
-    FakeGateway gateway;
-    ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
-    GatewayAccount account(gateway);
-    account.install();
-    GatewayMessages messages(gateway);
-    messages.install();
-    GatewayContacts contacts(gateway);
-    contacts.install();
-    GatewayChat chat(gateway, messages);
-    chat.install();
+    E2eLaunch::Run run;
+    FakeGateway &gateway = run.gateway;
+    ASSERT_TRUE(run.startGateway());
+    GatewayMessages &messages = run.install<GatewayMessages>();
+    run.install<GatewayContacts>();
+    run.install<GatewayChat>(messages);
     // The seeded world has no wallet notices: the test brings its own.
     QFile noticeFile(sourceFile(QStringLiteral("tests/zo8/e2e/wallet/wallet-notices.json")));
     ASSERT_TRUE(noticeFile.open(QIODevice::ReadOnly));
     messages.addTimeline(
         GatewayWallet::notices(QJsonDocument::fromJson(noticeFile.readAll()).object(), QDateTime::currentMSecsSinceEpoch()));
     E2eLaunch::usePushWakeUp(gateway);
-    E2eLaunch::prepare(gateway.baseUrl());
 
-    PelmoAppDelegate delegate;
-    ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
-    PelmoWindow *window = delegate.window();
+    ASSERT_TRUE(run.logIn(QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
+    PelmoWindow *window = run.window();
     const QString me = QStringLiteral("10001");
     QVRDBHelper *db = PelmoMainModule::mainModule()->dbModule();
     // Five notices, two of one withdrawal: four records.

@@ -48,17 +48,13 @@ int indexOf(const WorkViewController *work, const QString &name)
 
 TEST(WorkBenchWholeProgram, TheTabShowsTheSeededEntriesAndOpensTheWebApplication)
 {
-    FakeGateway gateway;
-    ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
-    GatewayAccount account(gateway);
-    account.install();
-    GatewayWeb web(gateway);
-    web.install();
-    GatewayWorkBench bench(gateway);
-    bench.install();
-    E2eLaunch::prepare(gateway.baseUrl());
+    E2eLaunch::Run run;
+    FakeGateway &gateway = run.gateway;
+    ASSERT_TRUE(run.startGateway());
+    run.install<GatewayWeb>();
+    run.install<GatewayWorkBench>();
 
-    PelmoAppDelegate delegate;
+    PelmoAppDelegate &delegate = run.launch();
     ASSERT_TRUE(delegate.didFinishLaunching());
     PelmoWindow *window = delegate.window();
     ScreenTestHelpers::settle();

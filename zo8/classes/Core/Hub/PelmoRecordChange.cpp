@@ -135,6 +135,15 @@ PelmoRecordChangeFollower::PelmoRecordChangeFollower(QWidget *screen, QList<Kind
     d->reloadIds = std::move(reload);
 }
 
+std::unique_ptr<PelmoRecordChangeFollower> PelmoRecordChangeFollower::followingOne(
+    QWidget *screen, QList<Kind> kinds, std::function<void(const QString &id)> follow)
+{
+    return std::make_unique<PelmoRecordChangeFollower>(
+        screen, std::move(kinds), Shows(), ReloadIds([follow = std::move(follow)](const QStringList &changed) {
+            follow(changed.size() == 1 ? changed.first() : QString());
+        }));
+}
+
 bool PelmoRecordChangeFollower::isPending() const
 {
     return d->pending;

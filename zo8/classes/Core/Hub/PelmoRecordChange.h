@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -61,6 +62,11 @@ public:
 
     PelmoRecordChangeFollower(QWidget *screen, QList<Kind> kinds, Shows shows, Reload reload);
     PelmoRecordChangeFollower(QWidget *screen, QList<Kind> kinds, Shows shows, ReloadIds reload);
+    // For a list that refreshes one changed row by itself: `follow` is handed
+    // the id when one record changed since the last call, else an empty id
+    // (several records, or some of the kind: the whole list reloads).
+    static std::unique_ptr<PelmoRecordChangeFollower> followingOne(QWidget *screen, QList<Kind> kinds,
+                                                                   std::function<void(const QString &id)> follow);
     ~PelmoRecordChangeFollower();
     PelmoRecordChangeFollower(const PelmoRecordChangeFollower &) = delete;
     PelmoRecordChangeFollower &operator=(const PelmoRecordChangeFollower &) = delete;

@@ -6,6 +6,7 @@
 // The login member (zhangwei) is the office project's principal.
 
 #include "../ProjectFixture.h"
+#include "../../ProgressTestSupport.h"
 
 #include "Profession/Project/Progress/ProjectDetailProgressViewController.h"
 #include "Profession/Project/Progress/ProjectProgressChildTableViewCell.h"
@@ -39,40 +40,11 @@
 #include <QTest>
 #include <QtMath>
 
-class ProjectProgressTabTest : public ProjectTest {
+class ProjectProgressTabTest : public ProgressPeopleTest<ProjectTest> {
 protected:
     using Entry = ProjectDetailProgressViewController::Entry;
     using Entries = ProjectDetailProgressViewController::Entries;
 
-    void SetUp() override
-    {
-        ProjectTest::SetUp();
-        db()->deleteWithClass(QVRRecordClass::of<CompanyContactData>(), QVRDBWhere());
-        db()->deleteWithClass(QVRRecordClass::of<PelmoMsgSenderModel>(), QVRDBWhere());
-        // A number each: a person without one cannot be mentioned.
-        const QStringList people[] = {{"10001", "张伟", "13800000001"}, {"10002", "李娜", "13800000002"}, {"10003", "王强", "13912345678"}};
-        for (const QStringList &p : people) {
-            auto c = std::make_shared<CompanyContactData>();
-            c->setUserMid(kMid);
-            c->mid = p.at(0);
-            c->setCoId(kCoId);
-            c->mName = p.at(1);
-            c->setmobileValue(p.at(2));
-            c->status = 1;
-            ASSERT_TRUE(c->inserToStorage());
-        }
-        contactStore = std::make_shared<ContactModule>([](const std::shared_ptr<ServiceParam> &) { return nullptr; });
-        PelmoMainModule::mainModule()->setContactModule(contactStore);
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        ScreenTestHelpers::settle();
-        PelmoMainModule::mainModule()->setContactModule(nullptr);
-        contactStore.reset();
-        ProjectTest::TearDown();
-    }
 
     // The tab as the container shows it: the stored feed, then page one.
     ProjectDetailProgressViewController *openTab(const QString &pjId = kOffice)
@@ -104,8 +76,6 @@ protected:
     }
     bool served(qsizetype pages) const { return gateway.requests(808).size() >= pages; }
 
-    std::unique_ptr<Window> window;
-    std::shared_ptr<ContactModule> contactStore;
 };
 
 TEST_F(ProjectProgressTabTest, TheServersPageReplacesTheStoredFeedButARefusalKeepsIt)
@@ -301,25 +271,8 @@ TEST_F(ProjectProgressTabTest, TheBannerOpensTheUnreadNoticesWithTheirAuthorsNam
     auto *list = qobject_cast<PelmoMessageViewController *>(ScreenTestHelpers::topScreen(window.get()));
     ASSERT_NE(list, nullptr);
     ScreenTestHelpers::settle();
-    QStringList names;
-    QStringList avatars;
-    for (int row = 0; row < 2; ++row) {
-        TableViewCell *cell = list->tableView()->cellForRow(IndexPath{0, row});
-        ASSERT_NE(cell, nullptr) << row;
-        Label *title = nullptr;
-        ImageView *logo = nullptr;
-        if (auto *plain = qobject_cast<PelmoMsgTableViewCell *>(cell)) {
-            title = plain->title();
-            logo = plain->mlogo();
-        } else if (auto *detail = qobject_cast<PelmoMsgWithDetailTableViewCell *>(cell)) {
-            title = detail->title();
-            logo = detail->mlogo();
-        }
-        ASSERT_NE(title, nullptr) << row;
-        EXPECT_TRUE(title->isVisibleTo(cell)) << row;
-        names.append(title->text());
-        avatars.append(CacheImageView::currentURL(logo).toString());
-    }
+    const auto [names, avatars] = shownSenders(list, 2);
+    ASSERT_EQ(names.size(), 2);
     EXPECT_EQ(names, (QStringList{QStringLiteral("李娜"), QStringLiteral("王强")}));
     EXPECT_EQ(avatars.first(), AvatarImageView::avatarAddress(QStringLiteral("lina_logo")));
     EXPECT_FALSE(avatars.first().isEmpty());
@@ -332,31 +285,9 @@ TEST_F(ProjectProgressTabTest, TheBannerOpensTheUnreadNoticesWithTheirAuthorsNam
 TEST(ProjectProgressRows, MentionTokensReadAsNames)
 {
     // Entries from the server carry the tokens the composer sent.
-    const QString sent = QStringLiteral("@[王强:wangqiang] 样板间已验收，@[工程部：12] 跟进");
-    const QString shown = QStringLiteral("@王强 样板间已验收，@工程部 跟进");
-    auto entry = std::make_shared<ProjectProgressData>();
-    entry->root = true;
-    entry->content = sent;
-    auto reply = std::make_shared<ProjectProgressData>();
-    reply->content = sent;
-    reply->mid = QStringLiteral("10002");
-    entry->replys = QList<std::shared_ptr<ProjectProgressData>>{reply};
-
-    TableView table(TableView::Style::Plain);
-    ProjectProgressRootTableViewCell cell;
-    cell.configuration(entry);
-    EXPECT_EQ(cell.content()->text(), shown);
-    ProjectProgressChildTableViewCell child;
-    child.configuration(reply);
-    EXPECT_EQ(child.content()->text(), shown);
-    EXPECT_EQ(entry->content, sent) << "the stored text keeps its tokens";
-
-    // Heights measure the shown text.
-    auto plain = std::make_shared<ProjectProgressData>();
-    plain->content = shown;
-    plain->mid = reply->mid;
-    EXPECT_FLOAT_EQ(ProjectProgressChildTableViewCell::calculate(*reply),
-                    ProjectProgressChildTableViewCell::calculate(*plain));
+    expectMentionTokensReadAsNames<ProjectProgressData, ProjectProgressRootTableViewCell, ProjectProgressChildTableViewCell>(
+        QStringLiteral("@[王强:wangqiang] 样板间已验收，@[工程部：12] 跟进"),
+        QStringLiteral("@王强 样板间已验收，@工程部 跟进"));
 }
 
 TEST_F(ProjectProgressTabTest, RowsAreAsTallAsTheirEntryAndItsReplies)

@@ -5,6 +5,7 @@
 // login member (zhangwei) is the office project's principal.
 
 #include "../ProjectFixture.h"
+#include "../../ProgressTestSupport.h"
 #include "../../Voice/VoiceFakes.h"
 #include "../../Voice/VoiceFixtures.h"
 
@@ -34,56 +35,19 @@
 
 #include <QImage>
 
-class ProjectReplyProgressTest : public ProjectTest {
+class ProjectReplyProgressTest : public ProgressPeopleTest<ProjectTest> {
 protected:
     void SetUp() override
     {
-        ProjectTest::SetUp();
-        db()->deleteWithClass(QVRRecordClass::of<CompanyContactData>(), QVRDBWhere());
-        db()->deleteWithClass(QVRRecordClass::of<PelmoMsgSenderModel>(), QVRDBWhere());
-        // A number each: a person without one cannot be mentioned.
-        const QStringList people[] = {{"10001", "张伟", "13800000001"}, {"10002", "李娜", "13800000002"}, {"10003", "王强", "13912345678"}};
-        for (const QStringList &p : people) {
-            auto c = std::make_shared<CompanyContactData>();
-            c->setUserMid(kMid);
-            c->mid = p.at(0);
-            c->setCoId(kCoId);
-            c->mName = p.at(1);
-            c->setmobileValue(p.at(2));
-            c->status = 1;
-            ASSERT_TRUE(c->inserToStorage());
-        }
-        contactStore = std::make_shared<ContactModule>([](const std::shared_ptr<ServiceParam> &) { return nullptr; });
-        PelmoMainModule::mainModule()->setContactModule(contactStore);
-        window = std::make_unique<Window>();
-        window->resize(375, 667);
-        host = new ViewController;
-        window->setRootViewController(host);
-        window->makeKeyAndVisible();
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        ScreenTestHelpers::settle();
-        PelmoMainModule::mainModule()->setContactModule(nullptr);
-        contactStore.reset();
-        ProjectTest::TearDown();
+        ProgressPeopleTest::SetUp();
+        showHost();
     }
 
     std::shared_ptr<ProjectData> office() const
     {
         return RecordJson::decode<ProjectData>(json(projectsGateway->project(kOffice)));
     }
-    static QVariant picture()
-    {
-        auto picked = std::make_shared<QVRImageSelectResult>();
-        QImage image(120, 80, QImage::Format_RGB32);
-        image.fill(Qt::darkCyan);
-        picked->setImage(image);
-        picked->setFilename(QStringLiteral("IMG_0002.JPG"));
-        return QVariant::fromValue(picked);
-    }
+    static QVariant picture() { return pickedPicture(QStringLiteral("IMG_0002.JPG")); }
     static std::shared_ptr<PelmoAddressModel> place()
     {
         auto p = std::make_shared<PelmoAddressModel>();
@@ -144,9 +108,6 @@ protected:
         return {root, reply};
     }
 
-    std::unique_ptr<Window> window;
-    ViewController *host = nullptr;
-    std::shared_ptr<ContactModule> contactStore;
 };
 
 TEST_F(ProjectReplyProgressTest, MentionPeopleAreTheMembersThenThePrincipalThenTheMemberHimself)

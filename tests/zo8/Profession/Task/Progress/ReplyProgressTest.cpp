@@ -5,6 +5,7 @@
 // member (zhangwei) is the sales task's principal.
 
 #include "../TaskFixture.h"
+#include "../../ProgressTestSupport.h"
 #include "../../Voice/VoiceFakes.h"
 #include "../../Voice/VoiceFixtures.h"
 
@@ -44,41 +45,12 @@
 #include <QImage>
 #include <QScopeGuard>
 
-class ReplyProgressTest : public TaskTest {
+class ReplyProgressTest : public ProgressPeopleTest<TaskTest> {
 protected:
     void SetUp() override
     {
-        TaskTest::SetUp();
-        db()->deleteWithClass(QVRRecordClass::of<CompanyContactData>(), QVRDBWhere());
-        db()->deleteWithClass(QVRRecordClass::of<PelmoMsgSenderModel>(), QVRDBWhere());
-        // A number each: a person without one cannot be mentioned.
-        const QStringList people[] = {{"10001", "张伟", "13800000001"}, {"10002", "李娜", "13800000002"}, {"10003", "王强", "13912345678"}};
-        for (const QStringList &p : people) {
-            auto c = std::make_shared<CompanyContactData>();
-            c->setUserMid(kMid);
-            c->mid = p.at(0);
-            c->setCoId(kCoId);
-            c->mName = p.at(1);
-            c->setmobileValue(p.at(2));
-            c->status = 1;
-            ASSERT_TRUE(c->inserToStorage());
-        }
-        contactStore = std::make_shared<ContactModule>([](const std::shared_ptr<ServiceParam> &) { return nullptr; });
-        PelmoMainModule::mainModule()->setContactModule(contactStore);
-        window = std::make_unique<Window>();
-        window->resize(375, 667);
-        host = new ViewController;
-        window->setRootViewController(host);
-        window->makeKeyAndVisible();
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        ScreenTestHelpers::settle();
-        PelmoMainModule::mainModule()->setContactModule(nullptr);
-        contactStore.reset();
-        TaskTest::TearDown();
+        ProgressPeopleTest::SetUp();
+        showHost();
     }
 
     static std::shared_ptr<TaskData> salesTask()
@@ -98,15 +70,7 @@ protected:
         e->mid = author;
         return e;
     }
-    static QVariant picture()
-    {
-        auto picked = std::make_shared<QVRImageSelectResult>();
-        QImage image(120, 80, QImage::Format_RGB32);
-        image.fill(Qt::darkCyan);
-        picked->setImage(image);
-        picked->setFilename(QStringLiteral("IMG_0001.JPG"));
-        return QVariant::fromValue(picked);
-    }
+    static QVariant picture() { return pickedPicture(QStringLiteral("IMG_0001.JPG")); }
     static std::shared_ptr<PelmoAddressModel> place()
     {
         auto p = std::make_shared<PelmoAddressModel>();
@@ -154,9 +118,6 @@ protected:
         return std::dynamic_pointer_cast<TaskProgressData>(record->entityObject());
     }
 
-    std::unique_ptr<Window> window;
-    ViewController *host = nullptr;
-    std::shared_ptr<ContactModule> contactStore;
 };
 
 TEST_F(ReplyProgressTest, TitlesAndMentionPeopleFollowTheTaskAndTheAnsweredEntry)

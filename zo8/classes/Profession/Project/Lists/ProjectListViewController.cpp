@@ -77,13 +77,11 @@ void ProjectListViewController::viewDidLoad()
     m_activity->startAnimating();
     update();
     QPointer<ProjectListViewController> self(this);
-    m_follower = std::make_unique<PelmoRecordChangeFollower>(
-        this, QList<PelmoRecordChange::Kind>{recordKind()}, PelmoRecordChangeFollower::Shows(),
-        // Several changes before the list follows are followed together.
-        PelmoRecordChangeFollower::ReloadIds([self](const QStringList &changed) {
-            if (self)
-                self->followChange(changed.size() == 1 ? changed.first() : QString());
-        }));
+    // Several changes before the list follows are followed together.
+    m_follower = PelmoRecordChangeFollower::followingOne(this, {recordKind()}, [self](const QString &pjId) {
+        if (self)
+            self->followChange(pjId);
+    });
 }
 
 void ProjectListViewController::followChange(const QString &pjId)

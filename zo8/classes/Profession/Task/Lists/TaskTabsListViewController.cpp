@@ -68,13 +68,12 @@ void TaskTabsListViewController::viewDidLoad()
 {
     QVRRefreshBaseViewController::viewDidLoad();
     QPointer<TaskTabsListViewController> self(this);
-    m_follower = std::make_unique<PelmoRecordChangeFollower>(
-        this, QList<PelmoRecordChange::Kind>{PelmoRecordChange::Kind::Task}, PelmoRecordChangeFollower::Shows(),
-        // Several changes before the screen follows are followed together.
-        PelmoRecordChangeFollower::ReloadIds([self](const QStringList &changed) {
-            if (self)
-                self->followChange(changed.size() == 1 ? changed.first() : QString());
-        }));
+    // Several changes before the screen follows are followed together.
+    const auto follow = [self](const QString &tkId) {
+        if (self)
+            self->followChange(tkId);
+    };
+    m_follower = PelmoRecordChangeFollower::followingOne(this, {PelmoRecordChange::Kind::Task}, follow);
 }
 
 void TaskTabsListViewController::viewDidAppear(bool animated)
