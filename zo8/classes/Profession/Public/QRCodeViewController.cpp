@@ -25,6 +25,7 @@
 #include "ui/NavigationItem.h"
 #include "ui/PressHold.h"
 #include "ui/ProgressHUD.h"
+#include "utils/ChosenFontScale.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -73,9 +74,12 @@ void QRCodeViewController::viewDidLoad()
     m_mLog = new ImageView(m_backView);
     m_mLog->setGeometry(20, 20, 56, 56);
     m_name = new Label(m_backView);
-    m_name->setGeometry(90, 22, 230, 26);
+    // The name and number lines grow with the chosen size, into the room
+    // above the code.
+    const int nameHeight = ChosenFontScale::grown(26, 17);
+    m_name->setGeometry(90, 22, 230, nameHeight);
     m_code = new Label(m_backView);
-    m_code->setGeometry(90, 50, 230, 22);
+    m_code->setGeometry(90, 24 + nameHeight, 230, ChosenFontScale::grown(22, 17));
     m_code->setTextColor(QColor(0x88, 0x88, 0x88));
     m_codeImage = new ImageView(m_backView);
     m_codeImage->setGeometry((335 - kCodeSide) / 2, 96, kCodeSide, kCodeSide);

@@ -8,6 +8,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/UIStyle.h"
+#include "utils/ChosenFontScale.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -53,7 +54,7 @@ QImage trailMoveIcon()
 TrailLocationDeptEmplTableViewCell::TrailLocationDeptEmplTableViewCell(QWidget *parent)
     : QVRCustomSeparatorCell(CellStyle::Default, kIdentifier, parent), m_deptEmpl(new Label(contentView()))
 {
-    m_deptEmpl->setTextFont(UIStyle::font(13));
+    m_deptEmpl->setTextFont(ChosenFontScale::font(13));
     m_deptEmpl->setTextAlignment(Qt::AlignCenter);
 }
 
