@@ -30,6 +30,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPointer>
 
@@ -88,9 +89,13 @@ void QRCodeViewController::viewDidLoad()
     m_pelmoImage->setStyleSheet(QStringLiteral("border:2px solid white;border-radius:5px;"));
     m_pelmoImage->hide();  // shown over the code once it is there
     m_codeLab = new Label(m_backView);
-    m_codeLab->setGeometry(10, 350, 315, 40);
     m_codeLab->setTextAlignment(Qt::AlignCenter);
+    m_codeLab->setNumberOfLines(2);
     m_codeLab->setWordWrap(true);
+    // One line at the standard size; a larger one takes the card's room for
+    // a second.
+    const int hintLine = QFontMetrics(m_codeLab->font()).height();
+    m_codeLab->setGeometry(10, 350, 315, ChosenFontScale::factor() > 1 ? qMax(40, 2 * hintLine) : 40);
     m_codeLab->setTextColor(QColor(0x88, 0x88, 0x88));
     m_backView->installEventFilter(this);
     m_pressTimer = new PressHold(700, [this] { loogTap(true); }, this);
