@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -43,8 +44,12 @@ SearchBar::SearchBar(QWidget *parent) : QWidget(parent)
     setPalette(grey);
     setFixedHeight(kHeight);
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(8, 8, 8, 8);
+    // The field keeps 8 points above and below; "取消" takes the bar's whole
+    // height, so a grown title still shows whole in it.
+    row->setContentsMargins(8, 0, 8, 0);
     row->setSpacing(6);
+    auto *boxColumn = new QVBoxLayout;
+    boxColumn->setContentsMargins(0, 8, 0, 8);
     auto *box = new SearchBox(this);
     box->setObjectName(QStringLiteral("searchBox"));
     auto *boxRow = new QHBoxLayout(box);
@@ -63,7 +68,8 @@ SearchBar::SearchBar(QWidget *parent) : QWidget(parent)
     m_field->installEventFilter(this);
     m_field->setClearButtonMode(TextField::ViewMode::WhileEditing);
     boxRow->addWidget(m_field, 1);
-    row->addWidget(box, 1);
+    boxColumn->addWidget(box);
+    row->addLayout(boxColumn, 1);
     m_cancel = new QPushButton(QStringLiteral("取消"), this);
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
     m_cancel->setFocusPolicy(Qt::NoFocus);

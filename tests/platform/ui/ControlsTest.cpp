@@ -269,6 +269,31 @@ TEST_F(ControlsTest, TextViewSearchBarSwitchAndSegments)
     EXPECT_EQ(segments->selectedSegmentIndex(), 1);
 }
 
+TEST_F(ControlsTest, ASearchBarsCancelShowsWholeAtEveryTextScaleInABarOfOneHeight)
+{
+    // "取消" is centred on the bar at every scale; at the largest its line
+    // still fits, while the field keeps its 8 points above and below.
+    for (const double scale : {1.0, 20.0 / 16.0, 22.0 / 16.0}) {
+        UIStyle::setTextScaleSource([scale] { return scale; });
+        auto *search = new SearchBar(screen);
+        search->setGeometry(0, 0, 375, SearchBar::kHeight);
+        search->setShowsCancelButton(true);
+        search->show();
+        ScreenTestHelpers::settle();
+        const QPushButton *cancel = search->cancelButton();
+        const QFontMetrics metrics(cancel->font());
+        EXPECT_EQ(search->height(), SearchBar::kHeight) << scale;
+        EXPECT_GE(cancel->height() + 3, metrics.ascent() + metrics.descent()) << scale;
+        EXPECT_LE(qAbs(cancel->geometry().center().y() - search->rect().center().y()), 1) << scale;
+        const QWidget *box = search->findChild<QWidget *>(QStringLiteral("searchBox"));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->geometry().top(), 8) << scale;
+        EXPECT_EQ(box->height(), SearchBar::kHeight - 16) << scale;
+        delete search;
+    }
+    UIStyle::setTextScaleSource({});
+}
+
 TEST_F(ControlsTest, ScrollBarsAreThinHandlesThatFollowAndDrag)
 {
     // No arrows and no track: the handle keeps 2 points from the ends and

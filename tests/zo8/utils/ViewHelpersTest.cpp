@@ -1,5 +1,7 @@
 // The view helpers and the device screen class.
 
+#include "../ChosenFontSizeFixture.h"
+
 #include "utils/ChangeFontLabel.h"
 #include "utils/ChosenFontScale.h"
 #include "utils/ErrorView.h"
@@ -10,6 +12,7 @@
 
 #include "ui/Button.h"
 #include "ui/Label.h"
+#include "ui/UIStyle.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +120,31 @@ TEST(ViewHelpers, ChosenTextSizeScalesLayoutFontsExceptTagged)
     EXPECT_TRUE(kept->font().bold());
     EXPECT_EQ(ChosenFontScale::size(), 16u);  // nothing chosen
     EXPECT_EQ(ChangeFontLabel::length(plain), 0);
+}
+
+TEST(ChosenFontScale, ADesignedFontInPixelsOrPointsAndItsBoxGrowOnlyAboveTheStandardSize)
+{
+    const QFont pixels = UIStyle::font(12, true);
+    QFont points = UIStyle::font(16);
+    points.setPointSizeF(12);
+    int previousBox = 0;
+    for (const FontSizeCase &c : kFontSizes) {
+        ChosenFontSize chosen(c.size);
+        const QFont inPixels = ChosenFontScale::scaled(pixels);
+        EXPECT_EQ(inPixels.pixelSize(), qRound(12.0 * c.size / 16)) << c.name;
+        EXPECT_TRUE(inPixels.bold()) << c.name;
+        EXPECT_EQ(inPixels.families(), pixels.families()) << c.name;
+        EXPECT_DOUBLE_EQ(ChosenFontScale::scaled(points).pointSizeF(), 12.0 * c.size / 16) << c.name;
+        // The box leaves its text at least the room the standard one did.
+        const int box = ChosenFontScale::grown(30, points);
+        EXPECT_GE(box - QFontMetrics(ChosenFontScale::scaled(points)).height(), 30 - QFontMetrics(points).height())
+            << c.name;
+        if (c.size == 16)
+            EXPECT_EQ(box, 30);
+        else
+            EXPECT_GT(box, previousBox) << c.name;
+        previousBox = box;
+    }
 }
 
 TEST(ResolutionsDevice, ScreenClassesByPixelHeight)

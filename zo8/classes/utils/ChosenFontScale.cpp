@@ -36,3 +36,19 @@ int ChosenFontScale::grown(int standard, double textPoints)
     const int growth = QFontMetrics(font(textPoints)).height() - QFontMetrics(UIStyle::font(textPoints)).height();
     return standard + qMax(0, growth);
 }
+
+QFont ChosenFontScale::scaled(const QFont &standard)
+{
+    QFont font = standard;
+    if (standard.pixelSize() > 0)
+        font.setPixelSize(rounded(standard.pixelSize()));
+    else
+        font.setPointSizeF(points(standard.pointSizeF()));
+    return font;
+}
+
+int ChosenFontScale::grown(int standard, const QFont &textFont)
+{
+    const int growth = QFontMetrics(scaled(textFont)).height() - QFontMetrics(textFont).height();
+    return standard + qMax(0, growth);
+}

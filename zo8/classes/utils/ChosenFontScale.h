@@ -28,4 +28,9 @@ public:
     // higher by what that text's line grows beyond the standard size, so
     // exactly `standard` at the standard size.
     static int grown(int standard, double textPoints);
+    // A font designed at the standard size (in pixels or in points) at the
+    // chosen size.
+    static QFont scaled(const QFont &standard);
+    // As grown() for a text in that designed font.
+    static int grown(int standard, const QFont &textFont);
 };

@@ -225,9 +225,15 @@ int CoInfoDetailViewController::heightForRow(TableView *, const IndexPath &index
     return indexPath.row == 0 ? 70 : 44;
 }
 
+namespace {
+// The administrators' title, 20 high at 14 and grown with it; its header
+// keeps 13 above and 7 below.
+int adminTitleHeight() { return ChosenFontScale::grown(20, 14); }
+}  // namespace
+
 int CoInfoDetailViewController::heightForHeaderInSection(TableView *, int section)
 {
-    return section == Administrator ? 40 : 0;
+    return section == Administrator ? adminTitleHeight() + 20 : 0;
 }
 
 QWidget *CoInfoDetailViewController::viewForHeaderInSection(TableView *, int section)
@@ -235,11 +241,11 @@ QWidget *CoInfoDetailViewController::viewForHeaderInSection(TableView *, int sec
     if (section != Administrator)
         return nullptr;
     auto *header = new QWidget;
-    header->setFixedHeight(40);
+    header->setFixedHeight(adminTitleHeight() + 20);
     auto *label = new Label(QStringLiteral("管理员信息"), header);
     label->setTextFont(ChosenFontScale::font(14));
     label->setTextColor(QColor(0x90, 0x90, 0x95));
-    label->setGeometry(15, 13, 200, 20);
+    label->setGeometry(15, 13, 200, adminTitleHeight());
     return header;
 }
 

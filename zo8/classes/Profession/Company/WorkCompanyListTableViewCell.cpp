@@ -72,6 +72,7 @@ void WorkCompanyListTableViewCell::layoutSubviews()
     m_logo->setGeometry(15, (h - 45) / 2, 45, 45);
     const int available = std::max(0, contentView()->width() - 75 - 50);
     const int width = std::min(m_nameWidth, available > 0 ? available : m_nameWidth);
-    m_name->setGeometry(70, (h - 24) / 2, width, 24);
+    const int nameHeight = ChosenFontScale::grown(24, 17);
+    m_name->setGeometry(70, (h - nameHeight) / 2, width, nameHeight);
     m_wait->setGeometry(70 + width + 4, (h - 18) / 2, 44, 18);
 }

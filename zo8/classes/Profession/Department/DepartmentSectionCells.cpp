@@ -1,17 +1,17 @@
 #include "DepartmentSectionCells.h"
 
+#include "utils/ChosenFontScale.h"
 #include "utils/ViewUtil.h"
 
 #include "ui/Button.h"
 #include "ui/Label.h"
-#include "ui/UIStyle.h"
 
 DepartmentTitleCell::DepartmentTitleCell(const QString &reuseIdentifier, QWidget *parent)
     : QVRNoneSeparatorCell(CellStyle::Default, reuseIdentifier, parent)
     , m_titleLabel(new Label(contentView()))
 {
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
-    m_titleLabel->setTextFont(UIStyle::font(16));
+    m_titleLabel->setTextFont(ChosenFontScale::font(16));
     m_titleLabel->setTextColor(QColor(0x33, 0x33, 0x33));
 }
 

@@ -15,12 +15,12 @@
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "Profession/Contact/Screens/ContactRowSupport.h"
+#include "utils/ChosenFontScale.h"
 
 #include "Database/datastorage/db/QVRDBMapper.h"
 #include "Network/QVRBaseNetworkModule.h"
 #include "ui/ActionSheet.h"
 #include "ui/Label.h"
-#include "ui/UIStyle.h"
 #include "UIKit/DialogUtil.h"
 
 #include <QJsonDocument>
@@ -156,9 +156,7 @@ Label *headerLabel(QWidget *header, const QString &text)
 {
     auto *label = new Label(header);
     label->setObjectName(QStringLiteral("headerLabel"));
-    QFont font = UIStyle::font(13);
-    font.setBold(true);
-    label->setTextFont(font);
+    label->setTextFont(ChosenFontScale::font(13, true));
     label->setTextColor(QColor(0x38, 0x38, 0x38));
     label->setAlignment(Qt::AlignCenter);
     label->setText(text);

@@ -114,9 +114,15 @@ TableViewCell *FriendInfoEditViewController::cellForRow(TableView *, const Index
     return cell;
 }
 
+namespace {
+// A section's caption sits 20 below the header's top, 20 high at 13; both
+// grow with the chosen size.
+int editCaptionHeight() { return ChosenFontScale::grown(20, 13); }
+}  // namespace
+
 int FriendInfoEditViewController::heightForHeaderInSection(TableView *, int)
 {
-    return 44;
+    return 24 + editCaptionHeight();
 }
 
 QWidget *FriendInfoEditViewController::viewForHeaderInSection(TableView *, int section)
@@ -124,7 +130,7 @@ QWidget *FriendInfoEditViewController::viewForHeaderInSection(TableView *, int s
     auto *header = new QWidget();
     auto *caption = new Label(header);
     caption->setObjectName(QStringLiteral("caption%1").arg(section));
-    caption->setGeometry(15, 20, 200, 20);
+    caption->setGeometry(15, 20, 200, editCaptionHeight());
     caption->setTextFont(ChosenFontScale::font(13));
     caption->setTextColor(QColor(0x909095));
     caption->setText(section == 0 ? QStringLiteral("备注名") : QStringLiteral("标签"));

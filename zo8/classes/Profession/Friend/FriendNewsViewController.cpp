@@ -31,6 +31,7 @@
 #include "ui/NavigationController.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TableView.h"
+#include "utils/ChosenFontScale.h"
 
 FriendNewsViewController::FriendNewsViewController(QWidget *parent) : QVRRefreshBaseViewController(parent)
 {
@@ -161,7 +162,8 @@ int FriendNewsViewController::heightForRow(TableView *, const IndexPath &indexPa
 
 int FriendNewsViewController::heightForHeaderInSection(TableView *, int)
 {
-    return m_datas.isEmpty() ? 0 : 20;
+    // The title's line grows with the chosen size, and the header with it.
+    return m_datas.isEmpty() ? 0 : ChosenFontScale::grown(20, 15);
 }
 
 QWidget *FriendNewsViewController::viewForHeaderInSection(TableView *, int)

@@ -8,6 +8,7 @@
 #include "Profession/Contact/Model/LocalPhoneContactData.h"
 #include "Profession/Public/PublicImages.h"
 #include "UIKit/QVRScreen.h"
+#include "utils/ChosenFontScale.h"
 
 #include "ui/Button.h"
 #include "ui/ImageView.h"
@@ -28,7 +29,7 @@ NewFriendTableViewCell::NewFriendTableViewCell(QWidget *parent)
     m_name->setObjectName(QStringLiteral("name"));
     m_reason = new Label(contentView());
     m_reason->setObjectName(QStringLiteral("reason"));
-    m_reason->setTextFont(UIStyle::font(12));
+    m_reason->setTextFont(ChosenFontScale::font(12));
     m_reason->setTextColor(QColor(0x8E, 0x8E, 0x93));
     m_reason->setNumberOfLines(0);
     m_status = new Label(contentView());
@@ -55,11 +56,17 @@ void NewFriendTableViewCell::layoutSubviews()
     const int w = contentView()->width();
     const int h = contentView()->height();
     m_mlogo->setGeometry(15, (h - 40) / 2, 40, 40);
-    m_name->setGeometry(65, 8, w - 150, 20);
-    m_reason->setGeometry(65, 28, w - 130, std::max(16, h - 34));
-    m_status->setGeometry(w - 85, (h - 30) / 2, 70, 30);
-    m_btnAgree->setGeometry(w - 70, (h - 30) / 2, 55, 30);
-    m_btnAdd->setGeometry(w - 70, (h - 30) / 2, 55, 30);
+    // The name's line and the right-hand status or button grow with the
+    // chosen size; a longer status takes its width from the name.
+    const int nameHeight = ChosenFontScale::grown(20, 17);
+    const int sideHeight = ChosenFontScale::grown(30, 17);
+    const int statusWidth = std::max(70, UIStyle::textWidth(m_status->font(), m_status->text()));
+    // The name's box reaches 2 above and below its line.
+    m_name->setGeometry(65, 6, w - 80 - statusWidth, nameHeight + 4);
+    m_reason->setGeometry(65, 8 + nameHeight, w - 130, std::max(16, h - 14 - nameHeight));
+    m_status->setGeometry(w - 15 - statusWidth, (h - sideHeight) / 2, statusWidth, sideHeight);
+    m_btnAgree->setGeometry(w - 70, (h - sideHeight) / 2, 55, sideHeight);
+    m_btnAdd->setGeometry(w - 70, (h - sideHeight) / 2, 55, sideHeight);
 }
 
 QString NewFriendTableViewCell::reasonText(const std::shared_ptr<NewFriendData> &entry)
@@ -94,20 +101,23 @@ void NewFriendTableViewCell::configuration(const std::shared_ptr<NewFriendData> 
     } else if (state == 1 && flag == 1) {
         only(m_status);
         m_status->setText(QStringLiteral("等待验证"));
+        layoutSubviews();
     } else if (state == 1 && flag == 2) {
         only(m_btnAgree);
     } else if (state == 2) {
         only(m_status);
         m_status->setText(QStringLiteral("已添加"));
+        layoutSubviews();
     }
 }
 
 float NewFriendTableViewCell::calculate(const std::shared_ptr<NewFriendData> &entry)
 {
     const QString text = entry ? entry->reason : QString();
-    const QFontMetrics metrics(UIStyle::font(12));
+    const QFontMetrics metrics(ChosenFontScale::font(12));
     const QRect box = metrics.boundingRect(QRect(0, 0, QVRScreen::width() - 130, 1000), Qt::TextWordWrap, text);
-    return std::max(54.0f, float(box.height() + 40));
+    const int grown = ChosenFontScale::grown(20, 17) - 20;
+    return std::max(54.0f + grown, float(box.height() + 40 + grown));
 }
 
 void NewFriendTableViewCell::btnAgreeAction()

@@ -12,6 +12,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/NavigationItem.h"
+#include "utils/ChosenFontScale.h"
 
 namespace {
 
@@ -86,7 +87,8 @@ void FaceAskViewController::viewDidLoad()
 
     m_name = new Label(card);
     m_name->setObjectName(QStringLiteral("name"));
-    m_name->setGeometry(10, 310, 315, 60);
+    // Two lines of 30, each grown with the chosen size; the card has room.
+    m_name->setGeometry(10, 310, 315, 2 * ChosenFontScale::grown(30, 17));
     m_name->setNumberOfLines(2);
     m_name->setTextAlignment(Qt::AlignCenter);
     m_name->setTextColor(QColor(0x55, 0x55, 0x55));

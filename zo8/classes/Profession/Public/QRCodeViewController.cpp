@@ -25,10 +25,12 @@
 #include "ui/NavigationItem.h"
 #include "ui/PressHold.h"
 #include "ui/ProgressHUD.h"
+#include "utils/ChosenFontScale.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPointer>
 
@@ -73,9 +75,12 @@ void QRCodeViewController::viewDidLoad()
     m_mLog = new ImageView(m_backView);
     m_mLog->setGeometry(20, 20, 56, 56);
     m_name = new Label(m_backView);
-    m_name->setGeometry(90, 22, 230, 26);
+    // The name and number lines grow with the chosen size, into the room
+    // above the code.
+    const int nameHeight = ChosenFontScale::grown(26, 17);
+    m_name->setGeometry(90, 22, 230, nameHeight);
     m_code = new Label(m_backView);
-    m_code->setGeometry(90, 50, 230, 22);
+    m_code->setGeometry(90, 24 + nameHeight, 230, ChosenFontScale::grown(22, 17));
     m_code->setTextColor(QColor(0x88, 0x88, 0x88));
     m_codeImage = new ImageView(m_backView);
     m_codeImage->setGeometry((335 - kCodeSide) / 2, 96, kCodeSide, kCodeSide);
@@ -84,9 +89,13 @@ void QRCodeViewController::viewDidLoad()
     m_pelmoImage->setStyleSheet(QStringLiteral("border:2px solid white;border-radius:5px;"));
     m_pelmoImage->hide();  // shown over the code once it is there
     m_codeLab = new Label(m_backView);
-    m_codeLab->setGeometry(10, 350, 315, 40);
     m_codeLab->setTextAlignment(Qt::AlignCenter);
+    m_codeLab->setNumberOfLines(2);
     m_codeLab->setWordWrap(true);
+    // One line at the standard size; a larger one takes the card's room for
+    // a second.
+    const int hintLine = QFontMetrics(m_codeLab->font()).height();
+    m_codeLab->setGeometry(10, 350, 315, ChosenFontScale::factor() > 1 ? qMax(40, 2 * hintLine) : 40);
     m_codeLab->setTextColor(QColor(0x88, 0x88, 0x88));
     m_backView->installEventFilter(this);
     m_pressTimer = new PressHold(700, [this] { loogTap(true); }, this);

@@ -12,8 +12,10 @@
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/ScrollView.h"
+#include "utils/ChosenFontScale.h"
 
 #include <QPointer>
+#include <functional>
 
 StatisticsCompanyViewController::StatisticsCompanyViewController(QWidget *parent) : BaseViewController(parent) {}
 
@@ -30,17 +32,19 @@ void StatisticsCompanyViewController::viewDidLoad()
     m_scrollView = StatisticsPageSupport::clearScrollPage(this);
     QWidget *content = m_scrollView->contentView();
 
-    m_employeeCount = StatisticsPageSupport::whiteLabel(content, 26, QStringLiteral("0"));
-    m_dateCount = StatisticsPageSupport::whiteLabel(content, 26, QStringLiteral("0"));
-    m_activeRadio = StatisticsPageSupport::whiteLabel(content, 26, QStringLiteral("0%"));
+    m_employeeCount = StatisticsPageSupport::whiteLabel(content, ChosenFontScale::rounded(26), QStringLiteral("0"));
+    m_dateCount = StatisticsPageSupport::whiteLabel(content, ChosenFontScale::rounded(26), QStringLiteral("0"));
+    m_activeRadio = StatisticsPageSupport::whiteLabel(content, ChosenFontScale::rounded(26), QStringLiteral("0%"));
     int i = 0;
     for (const QString &caption : {QStringLiteral("员工人数"), QStringLiteral("成立天数"), QStringLiteral("活跃度")})
-        StatisticsPageSupport::whiteLabel(content, 12, caption)->setObjectName(QStringLiteral("figure%1").arg(i++));
-    StatisticsPageSupport::whiteLabel(content, 13, QStringLiteral("最活跃成员"))->setObjectName(QStringLiteral("maxManCaption"));
-    m_activeMaxMan = StatisticsPageSupport::whiteLabel(content, 16);
-    m_activeCount = StatisticsPageSupport::whiteLabel(content, 40, QStringLiteral("0"));
-    m_activeLabel = StatisticsPageSupport::whiteLabel(content, 14);
-    m_activeMax = StatisticsPageSupport::whiteLabel(content, 14);
+        StatisticsPageSupport::whiteLabel(content, ChosenFontScale::rounded(12), caption)
+            ->setObjectName(QStringLiteral("figure%1").arg(i++));
+    StatisticsPageSupport::whiteLabel(content, ChosenFontScale::rounded(13), QStringLiteral("最活跃成员"))
+        ->setObjectName(QStringLiteral("maxManCaption"));
+    m_activeMaxMan = StatisticsPageSupport::whiteLabel(content, ChosenFontScale::rounded(16));
+    m_activeCount = StatisticsPageSupport::whiteLabel(content, ChosenFontScale::rounded(40), QStringLiteral("0"));
+    m_activeLabel = StatisticsPageSupport::whiteLabel(content, ChosenFontScale::rounded(14));
+    m_activeMax = StatisticsPageSupport::whiteLabel(content, ChosenFontScale::rounded(14));
 
     m_btnWeibo = StatisticsPageSupport::choiceButton(QStringLiteral("分享"), content);
     m_btnWeibo->setAction([this] { WeiboAction(m_btnWeibo); });
@@ -64,23 +68,39 @@ void StatisticsCompanyViewController::resizeEvent(QResizeEvent *event)
     const int w = width();
     StatisticsPageSupport::fillWithScrollPage(this, m_scrollView);
     QWidget *content = m_scrollView->contentView();
+    // Each line, designed at `top` and `height` for a text of `pixels`,
+    // grows with its text and moves the lines below it down by as much.
+    int shift = 0;
+    const auto line = [&shift](int top, int height, int pixels, const std::function<void(int, int)> &place) {
+        const int grown = ChosenFontScale::grown(height, pixels);
+        place(top + shift, grown);
+        shift += grown - height;
+    };
     const int block = (w - 40) / 3;
     const QList<Label *> figures{m_employeeCount, m_dateCount, m_activeRadio};
-    for (int i = 0; i < 3; ++i) {
-        figures.at(i)->setGeometry(20 + i * block, 16, block, 36);
-        if (auto *caption = content->findChild<Label *>(QStringLiteral("figure%1").arg(i)))
-            caption->setGeometry(20 + i * block, 52, block, 20);
-    }
-    if (auto *caption = content->findChild<Label *>(QStringLiteral("maxManCaption")))
-        caption->setGeometry(20, 90, w - 40, 20);
-    m_activeMaxMan->setGeometry(20, 112, w - 40, 26);
-    m_activeCount->setGeometry(20, 170, w - 40, 56);
-    m_activeLabel->setGeometry(20, 228, w - 40, 22);
-    m_activeMax->setGeometry(20, 252, w - 40, 22);
+    line(16, 36, 26, [&](int y, int h) {
+        for (int i = 0; i < 3; ++i)
+            figures.at(i)->setGeometry(20 + i * block, y, block, h);
+    });
+    line(52, 20, 12, [&](int y, int h) {
+        for (int i = 0; i < 3; ++i)
+            if (auto *caption = content->findChild<Label *>(QStringLiteral("figure%1").arg(i)))
+                caption->setGeometry(20 + i * block, y, block, h);
+    });
+    line(90, 20, 13, [&](int y, int h) {
+        if (auto *caption = content->findChild<Label *>(QStringLiteral("maxManCaption")))
+            caption->setGeometry(20, y, w - 40, h);
+    });
+    line(112, 26, 16, [&](int y, int h) { m_activeMaxMan->setGeometry(20, y, w - 40, h); });
+    line(170, 56, 40, [&](int y, int h) { m_activeCount->setGeometry(20, y, w - 40, h); });
+    line(228, 22, 14, [&](int y, int h) { m_activeLabel->setGeometry(20, y, w - 40, h); });
+    line(252, 22, 14, [&](int y, int h) { m_activeMax->setGeometry(20, y, w - 40, h); });
     const QList<Button *> tabs{m_btnWeibo, m_btnDiscuss, m_btnTask, m_btnProject, m_btnSign};
     const int tab = (w - 40) / int(tabs.size());
-    for (int i = 0; i < tabs.size(); ++i)
-        tabs.at(i)->setGeometry(20 + i * tab + 2, 300, tab - 4, 36);
+    line(300, 36, 17, [&](int y, int h) {
+        for (int i = 0; i < tabs.size(); ++i)
+            tabs.at(i)->setGeometry(20 + i * tab + 2, y, tab - 4, h);
+    });
 }
 
 void StatisticsCompanyViewController::viewDidAppear(bool animated)

@@ -18,6 +18,7 @@
 #include "ui/Label.h"
 #include "ui/ProgressHUD.h"
 #include "ui/ScrollView.h"
+#include "utils/ChosenFontScale.h"
 
 #include <QEvent>
 #include <QJsonDocument>
@@ -73,11 +74,11 @@ void StatisticsPersonViewController::viewDidLoad()
                                    const std::function<void()> &tap) {
         auto *title = new Label(content);
         title->setText(caption);
-        title->setStyleSheet(QStringLiteral("color: white; font-size: 15px;"));
+        title->setStyleSheet(QStringLiteral("color: white; font-size: %1px;").arg(ChosenFontScale::rounded(15)));
         title->setObjectName(caption);
         for (const QString &state : states) {
-            Label *count = StatisticsPageSupport::whiteLabel(content, 26, QStringLiteral("0"));
-            Label *name = StatisticsPageSupport::whiteLabel(content, 12, state);
+            Label *count = StatisticsPageSupport::whiteLabel(content, ChosenFontScale::rounded(26), QStringLiteral("0"));
+            Label *name = StatisticsPageSupport::whiteLabel(content, ChosenFontScale::rounded(12), state);
             name->setObjectName(caption + state);
             auto *button = new Button(content);
             button->setObjectName(caption + state + QStringLiteral("按钮"));
@@ -100,11 +101,11 @@ void StatisticsPersonViewController::viewDidLoad()
     auto *chartTitle = new Label(content);
     chartTitle->setObjectName(QStringLiteral("chartTitle"));
     chartTitle->setText(QStringLiteral("同事圈发帖排行"));
-    chartTitle->setStyleSheet(QStringLiteral("color: white; font-size: 15px;"));
+    chartTitle->setStyleSheet(QStringLiteral("color: white; font-size: %1px;").arg(ChosenFontScale::rounded(15)));
     m_chart = new QWidget(content);
     m_chart->setAttribute(Qt::WA_TranslucentBackground);
     m_chart->installEventFilter(this);
-    m_shareAlert = StatisticsPageSupport::whiteLabel(content, 15);
+    m_shareAlert = StatisticsPageSupport::whiteLabel(content, ChosenFontScale::rounded(15));
     reloadChart();
 }
 
@@ -116,26 +117,36 @@ void StatisticsPersonViewController::resizeEvent(QResizeEvent *event)
     const int w = width();
     StatisticsPageSupport::fillWithScrollPage(this, m_scrollView);
     QWidget *content = m_scrollView->contentView();
-    const auto place = [content, w](const QString &caption, const QList<Label *> &counts, int top) {
+    // Each line grows with its text and pushes what lies below it down.
+    const int titleHeight = ChosenFontScale::grown(24, 15);
+    const int countHeight = ChosenFontScale::grown(36, 26);
+    const int nameHeight = ChosenFontScale::grown(20, 12);
+    // Lays out one section from `top`; gives its bottom.
+    const auto place = [&](const QString &caption, const QList<Label *> &counts, int top) {
         if (auto *title = content->findChild<Label *>(caption))
-            title->setGeometry(20, top, w - 40, 24);
+            title->setGeometry(20, top, w - 40, titleHeight);
+        const int countTop = top + titleHeight + 4;
         const QStringList states{QStringLiteral("逾期"), QStringLiteral("进行中"), QStringLiteral("已完成")};
         const int block = (w - 40) / 3;
         for (int i = 0; i < 3; ++i) {
             const int x = 20 + i * block;
-            counts.at(i)->setGeometry(x, top + 28, block, 36);
+            counts.at(i)->setGeometry(x, countTop, block, countHeight);
             if (auto *name = content->findChild<Label *>(caption + states.at(i)))
-                name->setGeometry(x, top + 64, block, 20);
+                name->setGeometry(x, countTop + countHeight, block, nameHeight);
             if (auto *button = content->findChild<Button *>(caption + states.at(i) + QStringLiteral("按钮")))
-                button->setGeometry(x, top + 28, block, 56);
+                button->setGeometry(x, countTop, block, countHeight + nameHeight);
         }
+        return countTop + countHeight + nameHeight;
     };
-    place(QStringLiteral("我的任务"), {m_taskPast, m_taskProcess, m_taskComplete}, 12);
-    place(QStringLiteral("我的项目"), {m_projectPast, m_projectProcess, m_projectComplete}, 110);
+    const int tasksEnd = place(QStringLiteral("我的任务"), {m_taskPast, m_taskProcess, m_taskComplete}, 12);
+    const int projectsEnd = place(QStringLiteral("我的项目"), {m_projectPast, m_projectProcess, m_projectComplete}, tasksEnd + 14);
     if (auto *title = content->findChild<Label *>(QStringLiteral("chartTitle")))
-        title->setGeometry(20, 210, w - 40, 24);
-    m_chart->setGeometry((w - 300) / 2, 244, 300, kChartLength);
-    m_shareAlert->setGeometry(20, 244 + kChartLength + 12, w - 40, 28);
+        title->setGeometry(20, projectsEnd + 16, w - 40, titleHeight);
+    const int chartTop = projectsEnd + 16 + titleHeight + 10;
+    m_chart->setGeometry((w - 300) / 2, chartTop, 300, kChartLength);
+    m_shareAlert->setGeometry(20, chartTop + kChartLength + 12, w - 40, ChosenFontScale::grown(28, 15));
+    m_scrollView->setContentSize(
+        QSize(w, qMax(m_scrollView->contentSize().height(), m_shareAlert->geometry().bottom() + 1 + 20)));
 }
 
 void StatisticsPersonViewController::viewDidAppear(bool animated)

@@ -12,6 +12,7 @@
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/ScrollView.h"
+#include "utils/ChosenFontScale.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -46,7 +47,7 @@ void StatisticsViewController::viewDidLoad()
     m_btnBack->setAction([this] { backAction(); });
     m_titleLabel = new Label(this);
     m_titleLabel->setAlignment(Qt::AlignCenter);
-    m_titleLabel->setStyleSheet(QStringLiteral("color: white; font-size: 18px;"));
+    m_titleLabel->setStyleSheet(QStringLiteral("color: white; font-size: %1px;").arg(ChosenFontScale::rounded(18)));
     m_titleLabel->setText(kPersonTitle);
     m_btnShare = new Button(QStringLiteral("分享"), this);
     m_btnShare->setTitleColor(Qt::white);

@@ -18,6 +18,7 @@
 #include "ui/Label.h"
 #include "ui/UIStyle.h"
 #include "ui/Window.h"
+#include "utils/ChosenFontScale.h"
 
 #include <QResizeEvent>
 
@@ -30,16 +31,22 @@ int screenWidth(const QWidget *view)
     return window ? window->width() : Window::kPhoneWidth;
 }
 
+// A section's title line, centred 24 below the white band's top; the band
+// grows with it.
+int plugTitleHeight() { return ChosenFontScale::grown(24, 16); }
+int plugTitleGrowth() { return plugTitleHeight() - 24; }
+
 QWidget *sectionHeader(const QString &title, int width, int height)
 {
     QWidget *header = workBenchColouredView(nullptr, QColor(0xF5, 0xF5, 0xF5));
     QWidget *white = workBenchColouredView(header, Qt::white);
-    white->setGeometry(0, height - 35, width, 35);
+    const int band = 35 + plugTitleGrowth();
+    white->setGeometry(0, height - band, width, band);
     auto *label = new Label(title, white);
     label->setObjectName(QStringLiteral("PlugHeadTitle"));
-    label->setTextFont(UIStyle::font(16));
+    label->setTextFont(ChosenFontScale::font(16));
     label->setTextColor(QColor(0x73, 0x73, 0x73));
-    label->setGeometry(13, 16, 100, 16);
+    label->setGeometry(13, 12, 100, plugTitleHeight());
     return header;
 }
 }
@@ -183,7 +190,7 @@ QSize PlugManageViewController::sizeForItem(CollectionView *, const IndexPath &)
 
 int PlugManageViewController::heightForHeaderInSection(CollectionView *, int section)
 {
-    return section == 0 ? 35 : 45;
+    return (section == 0 ? 35 : 45) + plugTitleGrowth();
 }
 
 QWidget *PlugManageViewController::viewForHeaderInSection(CollectionView *, int section)

@@ -2,6 +2,8 @@
 
 #include "__LabelEditTextFieldDelegate.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "ui/Label.h"
 
 #include <QKeyEvent>
@@ -13,9 +15,9 @@ __LabelEditTextField::__LabelEditTextField(QWidget *parent)
 {
     setText(QStringLiteral(" "));
     QFont font;
-    font.setPixelSize(13);
-    m_placeholderLabel->setGeometry(15, 0, 68, 30);
+    font.setPixelSize(ChosenFontScale::rounded(13));
     m_placeholderLabel->setTextFont(font);
+    m_placeholderLabel->setGeometry(15, 0, ChosenFontScale::rounded(68), 30);
     m_placeholderLabel->setTextColor(Qt::lightGray);
     m_placeholderLabel->setText(QStringLiteral("输入标签"));
     m_placeholderLabel->setAttribute(Qt::WA_TransparentForMouseEvents);

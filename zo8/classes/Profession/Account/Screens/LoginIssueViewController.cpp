@@ -7,6 +7,7 @@
 #include "UIKit/RichText/QVRCoreLabel.h"
 #include "UIKit/QVREventBlockActionSheet.h"
 #include "UIKit/QVRScreen.h"
+#include "utils/ChosenFontScale.h"
 
 #include "ui/ActionSheet.h"
 
@@ -42,7 +43,7 @@ void LoginIssueViewController::viewDidLoad()
     m_textLabel->setNumberOfLines(0);
     m_textLabel->setPreferredMaxLayoutWidth(QVRScreen::width() - 130);
     QFont font;
-    font.setPixelSize(16);
+    font.setPixelSize(ChosenFontScale::rounded(16));
     m_textLabel->setTextFont(font);
     m_textLabel->setDelegate(this);
     m_textLabel->setText(helpText());

@@ -15,6 +15,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
+#include "utils/ChosenFontScale.h"
 
 #include <QFrame>
 #include <QVBoxLayout>
@@ -46,7 +47,7 @@ void RegSuccessViewController::viewDidLoad()
 
     m_btJoin = AccountScreenSupport::makeTextButton(this, kNoCompany, QStringLiteral("btJoin"));
     QFont font;
-    font.setPixelSize(17);
+    font.setPixelSize(ChosenFontScale::rounded(17));
     m_btJoin->setTitleFont(font);
     m_btJoin->setAction([this] { btJoinClick(); });
     root->addWidget(m_btJoin, 0, Qt::AlignHCenter);

@@ -21,6 +21,7 @@
 #include "ui/Label.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TextField.h"
+#include "utils/ChosenFontScale.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -110,7 +111,7 @@ void RegViewController::viewDidLoad()
     consent->addWidget(AccountScreenSupport::makeLabel(this, QStringLiteral("我已阅读并同意"), 13));
     auto *policy = AccountScreenSupport::makeTextButton(this, QStringLiteral("《用户协议》"), QStringLiteral("btnProlicy"));
     QFont small;
-    small.setPixelSize(13);
+    small.setPixelSize(ChosenFontScale::rounded(13));
     policy->setTitleFont(small);
     policy->setAction([this] { btnProlicyClick(); });
     consent->addWidget(policy);

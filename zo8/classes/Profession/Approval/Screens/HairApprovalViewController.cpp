@@ -16,6 +16,8 @@
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
+#include "ui/UIStyle.h"
+#include "utils/ChosenFontScale.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -147,9 +149,19 @@ int HairApprovalViewController::heightForRow(TableView *, const IndexPath &)
     return 44;
 }
 
+namespace {
+// The band's title, 12 points on a band 30 high, both at the chosen size.
+QFont recentTitleFont()
+{
+    QFont font = UIStyle::font(16);
+    font.setPointSizeF(12);
+    return font;
+}
+}  // namespace
+
 int HairApprovalViewController::heightForHeaderInSection(TableView *, int)
 {
-    return 30;
+    return ChosenFontScale::grown(30, recentTitleFont());
 }
 
 QWidget *HairApprovalViewController::viewForHeaderInSection(TableView *, int)
@@ -159,11 +171,9 @@ QWidget *HairApprovalViewController::viewForHeaderInSection(TableView *, int)
     band->setAttribute(Qt::WA_StyledBackground, true);
     band->setStyleSheet(QStringLiteral("#recentHeader { background-color: #E6E6E7; }"));
     auto *label = new Label(QStringLiteral("套用最近审批"), band);
-    QFont font = label->font();
-    font.setPointSizeF(12);
-    label->setTextFont(font);
+    label->setTextFont(ChosenFontScale::scaled(recentTitleFont()));
     label->setTextColor(QColor(0x90, 0x90, 0x95));
-    label->setGeometry(15, 0, QVRScreen::width() - 30, 30);
+    label->setGeometry(15, 0, QVRScreen::width() - 30, ChosenFontScale::grown(30, recentTitleFont()));
     return band;
 }
 

@@ -1,6 +1,7 @@
 #include "CRMClientCustomClassifyTableViewCell.h"
 
 #include "Core/Screens/PelmoTableViewCellDelegate.h"
+#include "utils/ChosenFontScale.h"
 
 #include "ui/Button.h"
 #include "ui/TextField.h"
@@ -14,7 +15,7 @@ CRMClientCustomClassifyTableViewCell::CRMClientCustomClassifyTableViewCell(const
     m_control = new Button(contentView());
     m_control->setObjectName(QStringLiteral("editControl"));
     QFont font = m_control->font();
-    font.setPixelSize(18);
+    font.setPixelSize(ChosenFontScale::rounded(18));
     m_control->setTitleFont(font);
     m_control->setTitleColor(Qt::white);
     m_control->setAction([this] { report(m_insert ? kInsert : kDelete); });
@@ -64,7 +65,9 @@ void CRMClientCustomClassifyTableViewCell::layoutSubviews()
 {
     QVRCustomSeparatorCell::layoutSubviews();
     const int h = contentView()->height();
-    m_control->setGeometry(15, (h - 24) / 2, 24, 24);
-    m_control->setCornerRadius(12);
+    // The round control grows with its sign.
+    const int side = ChosenFontScale::grown(24, 18);
+    m_control->setGeometry(15, (h - side) / 2, side, side);
+    m_control->setCornerRadius(side / 2);
     m_textName->setGeometry(50, (h - 36) / 2, contentView()->width() - 65, 36);
 }

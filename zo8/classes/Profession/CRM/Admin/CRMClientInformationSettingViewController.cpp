@@ -21,6 +21,7 @@
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/TableViewCell.h"
+#include "utils/ChosenFontScale.h"
 
 #include <QPointer>
 
@@ -197,7 +198,7 @@ QWidget *CRMClientInformationSettingViewController::viewForHeaderInSection(Table
     label->setTextColor(QColor(0x90, 0x90, 0x95));
     label->setNumberOfLines(0);
     QFont font = label->font();
-    font.setPixelSize(section == 0 ? 12 : 14);
+    font.setPixelSize(ChosenFontScale::rounded(section == 0 ? 12 : 14));
     label->setFont(font);
     label->setText(section == 0 ? QStringLiteral("已启用的信息项") : QStringLiteral("未启用的信息项"));
     auto *dot = new QWidget(view);

@@ -18,6 +18,7 @@
 #include "ui/NavigationController.h"
 #include "ui/ProgressHUD.h"
 #include "ui/Window.h"
+#include "utils/ChosenFontScale.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -69,7 +70,7 @@ void CRMLinkMansInfoViewController::viewDidLoad()
     auto *phone = new QPushButton(QStringLiteral("从通讯录导入"), header);
     phone->setObjectName(QStringLiteral("phoneLeadButton"));
     phone->setFlat(true);
-    phone->setStyleSheet(QStringLiteral("color:#44ADFF;border:none;font-size:15px;"));
+    phone->setStyleSheet(QStringLiteral("color:#44ADFF;border:none;font-size:%1px;").arg(ChosenFontScale::rounded(15)));
     phone->setGeometry(0, 0, 375, 44);
     connect(phone, &QPushButton::clicked, this, [self] {
         if (self)

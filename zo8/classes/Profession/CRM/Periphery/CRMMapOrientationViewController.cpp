@@ -14,6 +14,7 @@
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/TableView.h"
+#include "utils/ChosenFontScale.h"
 
 #include <QDateTime>
 
@@ -104,8 +105,10 @@ void CRMMapOrientationViewController::layoutViews()
         return;
     if (m_mapView)
         m_mapView->setGeometry(0, 0, width(), kMapHeight);
-    m_timeLab->setGeometry(0, kMapHeight, width(), 30);
-    m_tableView->setGeometry(0, kMapHeight + 30, width(), qMax(0, height() - kMapHeight - 30));
+    // The time's strip grows with its text.
+    const int timeHeight = ChosenFontScale::grown(30, 17);
+    m_timeLab->setGeometry(0, kMapHeight, width(), timeHeight);
+    m_tableView->setGeometry(0, kMapHeight + timeHeight, width(), qMax(0, height() - kMapHeight - timeHeight));
 }
 
 void CRMMapOrientationViewController::viewWillDisappear(bool animated)

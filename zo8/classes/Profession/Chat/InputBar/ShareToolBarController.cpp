@@ -14,6 +14,7 @@
 #include "Profession/Voice/ZTVoiceView.h"
 #include "component/control/attach/QVRAddFileSubView.h"
 #include "component/control/emoji/KDEmojiPageView.h"
+#include "utils/ChosenFontScale.h"
 
 #include "Foundation/NSStrUtil.h"
 #include "UIKit/DialogUtil.h"
@@ -157,12 +158,16 @@ void ShareToolBarController::buildBar()
     row << sign << voice << at << topic;
 
     QFont font = at->font();
-    font.setPixelSize(22);
+    font.setPixelSize(ChosenFontScale::rounded(22));
     at->setFont(font);
     topic->setFont(font);
+    // "@" and "#" grow with the chosen size, as tall as the bar lets them.
+    const int signHeight = qMin(kBarHeight, ChosenFontScale::grown(36, 22));
+    at->resize(36, signHeight);
+    topic->resize(36, signHeight);
     const int slot = QVRScreen::width() / int(row.size());
     for (int i = 0; i < row.size(); ++i)
-        row[i]->move(i * slot + (slot - 36) / 2, (kBarHeight - 36) / 2);
+        row[i]->move(i * slot + (slot - 36) / 2, (kBarHeight - row[i]->height()) / 2);
 }
 
 void ShareToolBarController::viewDidLoad()

@@ -13,6 +13,7 @@
 #include "ui/Label.h"
 #include "ui/ProgressHUD.h"
 #include "ui/Window.h"
+#include "utils/ChosenFontScale.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -102,7 +103,7 @@ void ChatLinkViewController::viewDidLoad()
     static_cast<QLabel *>(m_linkImage)->setAlignment(Qt::AlignCenter);
     const int height = linkImageHeightFor(QVRScreen::width());
     m_linkImage->setFixedHeight(height > 0 ? height : 123);
-    m_linkImage->setStyleSheet(QStringLiteral("font-size:48px;color:#4A90E2;"));
+    m_linkImage->setStyleSheet(QStringLiteral("font-size:%1px;color:#4A90E2;").arg(ChosenFontScale::rounded(48)));
     layout->addWidget(m_linkImage);
     m_textView = new QVRTextView(this);
     m_textView->setObjectName(QStringLiteral("textView"));

@@ -34,7 +34,9 @@
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/TableView.h"
+#include "ui/UIStyle.h"
 #include "ui/TableViewCell.h"
+#include "utils/ChosenFontScale.h"
 
 #include <QFontMetrics>
 #include <algorithm>
@@ -231,7 +233,15 @@ void ContactInfoViewController::buildHeader()
 {
     auto *header = new QWidget();
     header->setObjectName(QStringLiteral("header"));
-    header->setFixedHeight(150);
+    // The name, number and detail lines grow with the chosen size, and the
+    // header and its buttons move down by as much.
+    QFont nameFont = UIStyle::font(17);
+    nameFont.setPointSize(17);
+    const int nameHeight = ChosenFontScale::grown(24, nameFont);
+    const int numberHeight = ChosenFontScale::grown(20, 17);
+    const int detailHeight = ChosenFontScale::grown(26, 17);
+    const int grown = (nameHeight - 24) + (numberHeight - 20) + (detailHeight - 26);
+    header->setFixedHeight(150 + grown);
     m_mLogo = new ImageView(header);
     m_mLogo->setObjectName(QStringLiteral("mLogo"));
     m_mLogo->setGeometry(15, 15, 60, 60);
@@ -245,10 +255,8 @@ void ContactInfoViewController::buildHeader()
     logoTap->setAction([this] { lookImageAction(); });
     m_mName = new Label(header);
     m_mName->setObjectName(QStringLiteral("mName"));
-    m_mName->setGeometry(88, 15, 150, 24);
-    QFont nameFont = m_mName->font();
-    nameFont.setPointSize(17);
-    m_mName->setTextFont(nameFont);
+    m_mName->setGeometry(88, 15, 150, nameHeight);
+    m_mName->setTextFont(ChosenFontScale::scaled(nameFont));
     m_sex = new Label(header);
     m_sex->setObjectName(QStringLiteral("sex"));
     m_sex->setGeometry(240, 15, 24, 24);
@@ -260,25 +268,25 @@ void ContactInfoViewController::buildHeader()
     m_roleId->hide();
     m_mNo = new Label(header);
     m_mNo->setObjectName(QStringLiteral("mNo"));
-    m_mNo->setGeometry(88, 44, 250, 20);
+    m_mNo->setGeometry(88, 15 + nameHeight + 5, 250, numberHeight);
     m_mNo->setTextColor(QColor(0x88, 0x88, 0x88));
     m_detailButton = new Button(QStringLiteral("详细资料 >"), header);
     m_detailButton->setObjectName(QStringLiteral("detailButton"));
-    m_detailButton->setGeometry(88, 66, 200, 26);
+    m_detailButton->setGeometry(88, m_mNo->geometry().bottom() + 3, 200, detailHeight);
     m_detailButton->setContentAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_detailButton->setContentEdgeInsets(QMargins());
     m_detailButton->setTitleColor(QColor(0x3A, 0x8E, 0xE6));
     m_detailButton->setAction([this] { tapAction(); });
     m_button = new Button(QStringLiteral("发消息"), header);
     m_button->setObjectName(QStringLiteral("button"));
-    m_button->setGeometry(15, 100, 165, 38);
+    m_button->setGeometry(15, 100 + grown, 165, 38);
     m_button->setBackgroundColor(QColor(0x3A, 0x8E, 0xE6));
     m_button->setTitleColor(Qt::white);
     m_button->setCornerRadius(3);
     m_button->setAction([this] { sendMessage(); });
     m_btnAddFriend = new Button(QStringLiteral("加为好友"), header);
     m_btnAddFriend->setObjectName(QStringLiteral("btnAddFriend"));
-    m_btnAddFriend->setGeometry(195, 100, 165, 38);
+    m_btnAddFriend->setGeometry(195, 100 + grown, 165, 38);
     m_btnAddFriend->setBackgroundColor(QColor(0xFF, 0xFF, 0xFF));
     m_btnAddFriend->setBorder(QColor(0xD0, 0xD0, 0xD0), 1);
     m_btnAddFriend->setCornerRadius(3);

@@ -67,13 +67,20 @@ TableViewCell *CostConsultOptionPickerViewController::cellForRow(TableView *tabl
     return cell;
 }
 
-QWidget *CostConsultOptionPickerViewController::viewForHeaderInSection(TableView *, int section)
+// A section's title, 25 high at the standard size, grows with its text.
+int CostConsultOptionPickerViewController::heightForHeaderInSection(TableView *, int)
 {
+    return ChosenFontScale::grown(25, 15);
+}
+
+QWidget *CostConsultOptionPickerViewController::viewForHeaderInSection(TableView *table, int section)
+{
+    const int height = heightForHeaderInSection(table, section);
     auto *header = new QWidget();
-    header->setFixedHeight(25);
+    header->setFixedHeight(height);
     auto *label = new Label(header);
     label->setObjectName(QStringLiteral("sectionTitle"));
-    label->setGeometry(10, 0, 200, 25);
+    label->setGeometry(10, 0, 200, height);
     QFont font = ChosenFontScale::font(15);
     font.setBold(true);
     label->setTextFont(font);

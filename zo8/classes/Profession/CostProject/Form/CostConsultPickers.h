@@ -24,7 +24,7 @@ public:
     int numberOfRowsInSection(TableView *tableView, int section) override;
     TableViewCell *cellForRow(TableView *tableView, const IndexPath &indexPath) override;
     int heightForRow(TableView *, const IndexPath &) override { return 44; }
-    int heightForHeaderInSection(TableView *, int) override { return 25; }
+    int heightForHeaderInSection(TableView *, int) override;
     int heightForFooterInSection(TableView *, int) override { return 0; }
     QWidget *viewForHeaderInSection(TableView *tableView, int section) override;
     void didSelectRow(TableView *tableView, const IndexPath &indexPath) override;

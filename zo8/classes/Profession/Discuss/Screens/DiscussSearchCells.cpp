@@ -10,6 +10,7 @@
 #include "Profession/Discuss/Model/DiscussData.h"
 #include "component/control/attach/QVRGrouplogoImageView.h"
 #include "Core/Utils/QVRTimeUtil.h"
+#include "utils/ChosenFontScale.h"
 #include "utils/ViewUtil.h"
 
 #include "ui/AlertView.h"
@@ -110,7 +111,7 @@ void DiscussInputVerificationViewController::viewDidLoad()
     m_textView->setFixedHeight(120);
     m_placeholder = new Label(QStringLiteral("请输入申请理由"), m_textView);
     m_placeholder->setTextColor(QColor(0xBB, 0xBB, 0xBB));
-    m_placeholder->setGeometry(8, 6, 240, 22);
+    m_placeholder->setGeometry(8, 6, 240, ChosenFontScale::grown(22, 17));
     m_textView->setTextChangedHandler([this](const QString &text) { m_placeholder->setVisible(text.isEmpty()); });
     m_btnJoin = new Button(QStringLiteral("申请加入"), this);
     m_btnJoin->setFixedHeight(44);

@@ -1,5 +1,7 @@
 #include "FriendLabelButton.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "ui/UIStyle.h"
 
 FriendLabelButton::FriendLabelButton(QWidget *parent) : Button(parent)
@@ -12,7 +14,7 @@ FriendLabelButton::FriendLabelButton(QWidget *parent) : Button(parent)
 QFont FriendLabelButton::titleFont()
 {
     QFont font;
-    font.setPixelSize(kFontSize);
+    font.setPixelSize(ChosenFontScale::rounded(kFontSize));
     return font;
 }
 

@@ -4,6 +4,7 @@
 
 #include "Foundation/NSStrUtil.h"
 #include "component/control/__LabelEditTextField.h"
+#include "utils/ChosenFontScale.h"
 
 #include "ui/Label.h"
 #include "ui/UIStyle.h"
@@ -24,9 +25,9 @@ FriendLabelView::FriendLabelView(bool editable, QWidget *parent) : QWidget(paren
         m_inputTextField = new __LabelEditTextField(this);
         m_inputTextField->setObjectName(QStringLiteral("inputTextField"));
         QFont font;
-        font.setPixelSize(kFieldFontSize);
+        font.setPixelSize(ChosenFontScale::rounded(kFieldFontSize));
         m_inputTextField->setTextFont(font);
-        m_inputTextField->setGeometry(kMargin, kMargin, kFieldMinimumWidth, kFieldHeight);
+        m_inputTextField->setGeometry(kMargin, kMargin, fieldMinimumWidth(), kFieldHeight);
         m_inputTextField->setStyleSheet(QStringLiteral("background:transparent;border:none;"));
     }
     awakeFromNib();
@@ -117,6 +118,11 @@ void FriendLabelView::buttonAction(FriendLabelButton *button)
         m_delegate->FriendLabelViewDidSelect(this, button->data());
 }
 
+int FriendLabelView::fieldMinimumWidth()
+{
+    return ChosenFontScale::rounded(kFieldMinimumWidth);
+}
+
 int FriendLabelView::heightFor(const FriendLabelList &labels, double width, bool couldEdit, int fieldWidth)
 {
     const double w = width;
@@ -147,11 +153,12 @@ float FriendLabelView::widthForTextField() const
     if (!m_inputTextField)
         return 0;
     const int t = UIStyle::textWidth(m_inputTextField->font(), m_inputTextField->text());
-    if (t + 20 < kFieldMinimumWidth)
-        return kFieldMinimumWidth;
+    const int minimum = fieldMinimumWidth();
+    if (t + 20 < minimum)
+        return minimum;
     const int room = width() - m_inputTextField->x();
     if (t + 25 > room)
-        return float(std::max(room - kMargin, kFieldMinimumWidth));
+        return float(std::max(room - kMargin, minimum));
     return float(t + 20);
 }
 
@@ -179,7 +186,7 @@ void FriendLabelView::layoutSubviews()
         m_inputTextField->setGeometry(x, y, fw, kFieldHeight);
     } else {
         y += kLine;
-        m_inputTextField->setGeometry(kMargin, y, std::min(fw, std::max(w - 2 * kMargin, kFieldMinimumWidth)),
+        m_inputTextField->setGeometry(kMargin, y, std::min(fw, std::max(w - 2 * kMargin, fieldMinimumWidth())),
                                       kFieldHeight);
     }
 }

@@ -40,6 +40,8 @@ public:
     static constexpr int kFieldHeight = 30;
     static constexpr int kFieldMinimumWidth = 68;
     static constexpr int kFieldFontSize = 13;
+    // kFieldMinimumWidth at the chosen size, so that "输入标签" fits.
+    static int fieldMinimumWidth();
 
     // With `editable` the view carries its input field.
     explicit FriendLabelView(bool editable, QWidget *parent = nullptr);
@@ -55,8 +57,8 @@ public:
     // The height the view needs for `labels` at `width`, with an input
     // field of `fieldWidth` after the tags when `couldEdit`.
     static int heightFor(const FriendLabelList &labels, double width, bool couldEdit,
-                         int fieldWidth = kFieldMinimumWidth);
-    // The field's width for its text: at least 68, growing with the text
+                         int fieldWidth = fieldMinimumWidth());
+    // The field's width for its text: at least fieldMinimumWidth, growing with the text
     // up to 5 short of the view's right edge; 0 without a field.
     float widthForTextField() const;
     void layoutSubviews();

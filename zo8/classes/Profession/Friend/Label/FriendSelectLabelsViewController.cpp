@@ -197,8 +197,8 @@ void FriendSelectLabelsViewController::FriendLabelViewCreateLabel(FriendLabelVie
 void FriendSelectLabelsViewController::FriendLabelViewTextChanged(FriendLabelView *view)
 {
     __LabelEditTextField *field = view ? view->inputTextField() : nullptr;
-    m_fieldWidth = field ? std::max(field->width(), int(FriendLabelView::kFieldMinimumWidth))
-                         : FriendLabelView::kFieldMinimumWidth;
+    m_fieldWidth = field ? std::max(field->width(), FriendLabelView::fieldMinimumWidth())
+                         : FriendLabelView::fieldMinimumWidth();
     if (chosenHeight() != m_shownChosenHeight)
         reloadKeepingInput();
 }

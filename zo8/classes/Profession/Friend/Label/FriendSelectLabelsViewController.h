@@ -84,5 +84,5 @@ private:
     bool m_saving = false;
     int m_shownChosenHeight = 0;
     // The input field's width while a name is typed.
-    int m_fieldWidth = FriendLabelView::kFieldMinimumWidth;
+    int m_fieldWidth = FriendLabelView::fieldMinimumWidth();
 };

@@ -231,9 +231,11 @@ void NoticeReleaseViewController::layoutForm()
     m_textField->setGeometry(0, y, w, kRowHeight);
     y += kRowHeight + 1;
     m_textView->setGeometry(0, y, w, kContentHeight);
-    m_placeholder->setGeometry(5, 4, w - 10, 20);
+    m_placeholder->setGeometry(5, 4, w - 10, ChosenFontScale::grown(20, 14));
     y += kContentHeight;
-    m_label->setGeometry(0, y - 20, w - 10, 18);
+    // The count keeps 2 below it and grows upwards into the editor.
+    const int countHeight = ChosenFontScale::grown(18, 12);
+    m_label->setGeometry(0, y - 2 - countHeight, w - 10, countHeight);
     m_label->raise();
     y += 10;
     // The editor lays its cells out for its width: again when that changes.

@@ -7,11 +7,23 @@
 #include "Core/Screens/PelmoTableViewCellDelegate.h"
 #include "Core/Utils/QVRTimeUtil.h"
 #include "Foundation/NSStrUtil.h"
+#include "utils/ChosenFontScale.h"
 
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/ViewController.h"
+
+namespace {
+// The title's line, 22 high at 15, and the deadline's, 16 high at 12.
+int projectTitleHeight() { return ChosenFontScale::grown(22, 15); }
+int projectLineHeight() { return ChosenFontScale::grown(16, 12); }
+}  // namespace
+
+int ProjectCollaborationTableViewCell::height()
+{
+    return kHeight + (projectTitleHeight() - 22) + (projectLineHeight() - 16);
+}
 
 ProjectCollaborationTableViewCell::ProjectCollaborationTableViewCell(QWidget *parent)
     : QVRCustomSeparatorCell(CellStyle::Default, kIdentifier, parent),
@@ -24,9 +36,9 @@ ProjectCollaborationTableViewCell::ProjectCollaborationTableViewCell(QWidget *pa
     m_title->setObjectName(QStringLiteral("title"));
     m_principal->setObjectName(QStringLiteral("principal"));
     QFont font;
-    font.setPixelSize(15);
+    font.setPixelSize(ChosenFontScale::rounded(15));
     m_title->setTextFont(font);
-    font.setPixelSize(12);
+    font.setPixelSize(ChosenFontScale::rounded(12));
     m_principal->setTextFont(font);
     m_principal->setTextColor(QColor(0x99, 0x99, 0x99));
     QPointer<ProjectCollaborationTableViewCell> self(this);
@@ -101,7 +113,10 @@ void ProjectCollaborationTableViewCell::layoutSubviews()
     const int w = contentView()->width();
     const int h = contentView()->height();
     m_btnComplete->setGeometry(8, (h - 36) / 2, 36, 36);
-    m_title->setGeometry(50, h / 2 - 20, qMax(0, w - 60), 22);
-    m_imageClock->setGeometry(50, h / 2 + 4, 12, 12);
-    m_principal->setGeometry(66, h / 2 + 3, qMax(0, w - 76), 16);
+    const int titleHeight = projectTitleHeight();
+    const int lineHeight = projectLineHeight();
+    const int top = h / 2 - 20 - (titleHeight - 22 + lineHeight - 16) / 2;
+    m_title->setGeometry(50, top, qMax(0, w - 60), titleHeight);
+    m_imageClock->setGeometry(50, top + titleHeight + 2, 12, 12);
+    m_principal->setGeometry(66, top + titleHeight + 1, qMax(0, w - 76), lineHeight);
 }

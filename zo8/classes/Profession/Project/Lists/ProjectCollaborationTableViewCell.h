@@ -33,7 +33,9 @@ public:
     void setContainerViewController(ViewController *screen) { m_containerViewController = screen; }
 
     void configuration(const ProjectDataPtr &project);
-    static int calculate(const ProjectDataPtr &) { return kHeight; }
+    // kHeight at the standard size, grown with the title and deadline lines.
+    static int height();
+    static int calculate(const ProjectDataPtr &) { return height(); }
     // The prepared "删除" button when the member may delete, else none.
     QList<TableViewRowAction> rightUtilityButtons() const;
     void setSwipeTapped(std::function<void(const ProjectDataPtr &project)> tapped) { m_swipeTapped = std::move(tapped); }

@@ -137,6 +137,11 @@ QList<TableViewRowAction> ProjectCollaborationViewController::trailingSwipeActio
     return {};
 }
 
+int ProjectCollaborationViewController::heightForRow(TableView *, const IndexPath &)
+{
+    return ProjectCollaborationTableViewCell::height();
+}
+
 void ProjectCollaborationViewController::didSelectRow(TableView *tableView, const IndexPath &indexPath)
 {
     tableView->deselectRow(indexPath, true);

@@ -28,7 +28,7 @@ public:
 
     void tableViewCell(TableViewCell *cell, const QString &operationType, const QVariant &object) override;
     TableViewCell *cellForRow(TableView *tableView, const IndexPath &indexPath) override;
-    int heightForRow(TableView *, const IndexPath &) override { return 55; }
+    int heightForRow(TableView *, const IndexPath &) override;
     void didSelectRow(TableView *tableView, const IndexPath &indexPath) override;
     QList<TableViewRowAction> trailingSwipeActions(TableView *tableView, const IndexPath &indexPath) override;
 

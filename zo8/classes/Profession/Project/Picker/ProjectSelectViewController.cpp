@@ -27,6 +27,10 @@
 
 namespace {
 
+// The title's line, 22 high at 15, and the principal's, 18 high at 13.
+int selectTitleHeight() { return ChosenFontScale::grown(22, 15); }
+int selectLineHeight() { return ChosenFontScale::grown(18, 13); }
+
 // A project to move into: the principal's avatar, the title, "<name>负责".
 class ProjectSelectTableViewCell : public QVRCustomSeparatorCell {
 public:
@@ -61,8 +65,8 @@ protected:
         QVRCustomSeparatorCell::layoutSubviews();
         const int w = contentView()->width();
         m_mlogo->setGeometry(15, 10, 40, 40);
-        m_title->setGeometry(65, 10, qMax(0, w - 80), 22);
-        m_content->setGeometry(65, 34, qMax(0, w - 80), 18);
+        m_title->setGeometry(65, 10, qMax(0, w - 80), selectTitleHeight());
+        m_content->setGeometry(65, 12 + selectTitleHeight(), qMax(0, w - 80), selectLineHeight());
     }
 
 private:
@@ -184,7 +188,7 @@ TableViewCell *ProjectSelectViewController::cellForRow(TableView *tableView, con
 
 int ProjectSelectViewController::heightForRow(TableView *, const IndexPath &)
 {
-    return kRowHeight;
+    return kRowHeight + (selectTitleHeight() - 22) + (selectLineHeight() - 18);
 }
 
 void ProjectSelectViewController::didSelectRow(TableView *tableView, const IndexPath &indexPath)

@@ -35,6 +35,7 @@
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
 #include "ui/Window.h"
+#include "utils/ChosenFontScale.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -262,7 +263,7 @@ int ExteriorShareRootViewController::heightForRow(TableView *, const IndexPath &
 
 int ExteriorShareRootViewController::heightForHeaderInSection(TableView *, int section)
 {
-    return !searching() && section == 1 ? kHeaderHeight : 0;
+    return !searching() && section == 1 ? ChosenFontScale::grown(kHeaderHeight, 12) : 0;
 }
 
 QWidget *ExteriorShareRootViewController::viewForHeaderInSection(TableView *tableView, int section)
@@ -274,8 +275,9 @@ QWidget *ExteriorShareRootViewController::viewForHeaderInSection(TableView *tabl
     header->setStyleSheet(QStringLiteral("background:#E6E6E7;"));
     auto *label = new QLabel(kRecentHeader, header);
     label->setObjectName(QStringLiteral("recentHeader"));
-    label->setStyleSheet(QStringLiteral("color:#909095;font-size:12px;background:transparent;"));
-    label->setGeometry(10, 0, tableView->width() - 10, kHeaderHeight);
+    label->setStyleSheet(QStringLiteral("color:#909095;font-size:%1px;background:transparent;")
+                             .arg(ChosenFontScale::rounded(12)));
+    label->setGeometry(10, 0, tableView->width() - 10, heightForHeaderInSection(tableView, section));
     return header;
 }
 

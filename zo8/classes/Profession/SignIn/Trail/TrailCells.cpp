@@ -7,7 +7,7 @@
 
 #include "ui/ImageView.h"
 #include "ui/Label.h"
-#include "ui/UIStyle.h"
+#include "utils/ChosenFontScale.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -53,7 +53,7 @@ QImage trailMoveIcon()
 TrailLocationDeptEmplTableViewCell::TrailLocationDeptEmplTableViewCell(QWidget *parent)
     : QVRCustomSeparatorCell(CellStyle::Default, kIdentifier, parent), m_deptEmpl(new Label(contentView()))
 {
-    m_deptEmpl->setTextFont(UIStyle::font(13));
+    m_deptEmpl->setTextFont(ChosenFontScale::font(13));
     m_deptEmpl->setTextAlignment(Qt::AlignCenter);
 }
 
@@ -73,33 +73,46 @@ TrailLocationLineTableViewCell::TrailLocationLineTableViewCell(QWidget *parent)
       m_moveImage(new ImageView(contentView()))
 {
     for (Label *label : {m_sTime, m_eTime}) {
-        label->setTextFont(UIStyle::font(13));
+        label->setTextFont(ChosenFontScale::font(13));
         label->setTextColor(QColor(0x38, 0x38, 0x38));
     }
-    m_sTime->setGeometry(10, 8, 50, 18);
-    m_mTime->setGeometry(10, 28, 50, 34);
+    // The times' column and the place's lines grow with the chosen size;
+    // the move below them starts where the taller of the two ends.
+    const int timeWidth = ChosenFontScale::rounded(50);
+    const int clockHeight = ChosenFontScale::grown(18, 13);
+    const int stayHeight = 34 + 2 * (ChosenFontScale::grown(17, 11) - 17);
+    m_sTime->setGeometry(10, 8, timeWidth, clockHeight);
+    m_mTime->setGeometry(10, 10 + clockHeight, timeWidth, stayHeight);
     m_mTime->setNumberOfLines(2);
-    m_mTime->setTextFont(UIStyle::font(11));
+    m_mTime->setTextFont(ChosenFontScale::font(11));
     m_mTime->setTextColor(QColor(0x99, 0x99, 0x99));
-    m_eTime->setGeometry(10, 64, 50, 18);
+    m_eTime->setGeometry(10, 12 + clockHeight + stayHeight, timeWidth, clockHeight);
     m_addrName->setObjectName(QStringLiteral("addrName"));
-    m_addrName->setGeometry(66, 8, 220, 74);
+    m_addrName->setGeometry(16 + timeWidth, 8, 220, 74 + 3 * (clockHeight - 18));
     m_addrName->setNumberOfLines(3);
-    m_addrName->setTextFont(UIStyle::font(13));
+    m_addrName->setTextFont(ChosenFontScale::font(13));
     m_addrName->setTextColor(QColor(0x18, 0x9A, 0xEC));
     static_cast<TrailTapLabel *>(m_addrName)->tapped = [this] { showLocation(); };
-    m_moveImage->setGeometry(14, 96, 16, 16);
+    const int below = stayGrowth();
+    m_moveImage->setGeometry(14, 96 + below, 16, 16);
     m_moveImage->setImage(trailMoveIcon());
-    m_movetime->setGeometry(36, 92, 220, 24);
-    m_movetime->setTextFont(UIStyle::font(12));
+    m_movetime->setGeometry(36, 92 + below, 220, ChosenFontScale::grown(24, 12));
+    m_movetime->setTextFont(ChosenFontScale::font(12));
     m_movetime->setTextColor(QColor(0x54, 0x95, 0xF3));
 }
 
 TrailLocationLineTableViewCell::~TrailLocationLineTableViewCell() = default;
 
+int TrailLocationLineTableViewCell::stayGrowth()
+{
+    const int clock = ChosenFontScale::grown(18, 13) - 18;
+    const int stay = 2 * (ChosenFontScale::grown(17, 11) - 17);
+    return qMax(2 * clock + stay, 3 * clock);
+}
+
 int TrailLocationLineTableViewCell::calculate(const TrailLocationList *, const TrailLocationList *next)
 {
-    return next ? 130 : 87;
+    return next ? 130 + stayGrowth() + ChosenFontScale::grown(24, 12) - 24 : 87 + stayGrowth();
 }
 
 void TrailLocationLineTableViewCell::configuration(const std::shared_ptr<TrailLocationList> &stay,

@@ -38,6 +38,8 @@ public:
     ~TrailLocationLineTableViewCell() override;
 
     static int calculate(const TrailLocationList *stay, const TrailLocationList *next);
+    // How much lower the stay's block ends than at the standard size.
+    static int stayGrowth();
     void configuration(const std::shared_ptr<TrailLocationList> &stay, const std::shared_ptr<TrailLocationList> &next);
     // The place label's tap: "lookPlace" with the stay.
     void showLocation();

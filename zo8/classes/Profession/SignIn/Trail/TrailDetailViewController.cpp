@@ -20,6 +20,7 @@
 #include "ui/NavigationItem.h"
 #include "ui/TableView.h"
 #include "ui/UIStyle.h"
+#include "utils/ChosenFontScale.h"
 
 #include <QPointer>
 
@@ -89,7 +90,7 @@ void TrailDetailViewController::viewDidLoad()
     tableView()->registerCell(TrailDetailTableViewCell::kIdentifier, [] { return new TrailDetailTableViewCell(); });
     m_trailTimeAndDistance = new Button(QVRTimeUtil::getTimeStr1Short(dayMs()), this);
     m_trailTimeAndDistance->setObjectName(QStringLiteral("trailTimeAndDistance"));
-    m_trailTimeAndDistance->setTitleFont(UIStyle::font(13));
+    m_trailTimeAndDistance->setTitleFont(ChosenFontScale::font(13));
     m_trailTimeAndDistance->setTitleColor(QColor(0x38, 0x38, 0x38));
     m_trailTimeAndDistance->setBackgroundColor(Qt::white);
     QPointer<TrailDetailViewController> self(this);

@@ -170,8 +170,8 @@ void WeiboPublishViewController::layoutForm()
     if (m_toolBarController && m_toolBarController->showType() == ShareToolBarController::ShowNone)
         m_toolBarController->move(0, height() - ShareToolBarController::kBarHeight);
     if (m_selectPlace && m_toolBarController) {
-        m_selectPlace->setGeometry(0, m_toolBarController->y() - WeiboPulishSelectPlaceViewController::kHeight, w,
-                                   WeiboPulishSelectPlaceViewController::kHeight);
+        const int strip = WeiboPulishSelectPlaceViewController::stripHeight();
+        m_selectPlace->setGeometry(0, m_toolBarController->y() - strip, w, strip);
         m_selectPlace->raise();
     }
 }
@@ -180,8 +180,8 @@ bool WeiboPublishViewController::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_toolBarController && m_selectPlace
         && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
-        m_selectPlace->setGeometry(0, m_toolBarController->y() - WeiboPulishSelectPlaceViewController::kHeight, width(),
-                                   WeiboPulishSelectPlaceViewController::kHeight);
+        const int strip = WeiboPulishSelectPlaceViewController::stripHeight();
+        m_selectPlace->setGeometry(0, m_toolBarController->y() - strip, width(), strip);
         m_selectPlace->raise();
     }
     return BaseViewController::eventFilter(watched, event);

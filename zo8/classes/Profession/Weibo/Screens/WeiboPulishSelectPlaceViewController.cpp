@@ -14,6 +14,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
+#include "utils/ChosenFontScale.h"
 
 // Outside any namespace: the resource's initialiser is a global function.
 static QImage weiboImage(const QString &name)
@@ -69,18 +70,24 @@ WeiboPulishSelectPlaceViewController::WeiboPulishSelectPlaceViewController(QWidg
         if (self->openAction)
             self->openAction(self->m_open);
     });
-    resize(375, kHeight);
+    resize(375, stripHeight());
+}
+
+int WeiboPulishSelectPlaceViewController::stripHeight()
+{
+    return ChosenFontScale::grown(kHeight, 17);
 }
 
 void WeiboPulishSelectPlaceViewController::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     const int w = width();
-    m_placeIcon->setGeometry(10, (kHeight - 14) / 2, 14, 14);
-    m_place->setGeometry(28, 0, qMax(0, w - 208), kHeight);
-    m_typeButton->setGeometry(w - 175, 0, 100, kHeight);
-    m_lockImage->setGeometry(w - 76, (kHeight - 16) / 2, 14, 16);
-    m_openButton->setGeometry(w - 58, 0, 50, kHeight);
+    const int h = height();
+    m_placeIcon->setGeometry(10, (h - 14) / 2, 14, 14);
+    m_place->setGeometry(28, 0, qMax(0, w - 208), h);
+    m_typeButton->setGeometry(w - 175, 0, 100, h);
+    m_lockImage->setGeometry(w - 76, (h - 16) / 2, 14, 16);
+    m_openButton->setGeometry(w - 58, 0, 50, h);
 }
 
 void WeiboPulishSelectPlaceViewController::setType(const std::shared_ptr<WeiboTypeData> &type)

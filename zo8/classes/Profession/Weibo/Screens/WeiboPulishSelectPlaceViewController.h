@@ -21,6 +21,8 @@ class WeiboPulishSelectPlaceViewController : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kHeight = 30;
+    // kHeight grown with the strip's texts at the chosen size.
+    static int stripHeight();
 
     explicit WeiboPulishSelectPlaceViewController(QWidget *parent = nullptr);
 

@@ -195,12 +195,12 @@ void WorkCycleCreateViewController::layoutForm()
     }
     m_urlTitle->setGeometry(62, 5, w - 20 - 70, 50);
     int y = kTextHeight + editorHeight;
-    m_addrRow->setGeometry(0, y, w, WorkCycleFormRow::kHeight);
-    y += WorkCycleFormRow::kHeight + kSectionGap;
-    m_scopeRow->setGeometry(0, y, w, WorkCycleFormRow::kHeight);
-    y += WorkCycleFormRow::kHeight;
-    m_atRow->setGeometry(0, y, w, WorkCycleFormRow::kHeight);
-    y += WorkCycleFormRow::kHeight;
+    m_addrRow->setGeometry(0, y, w, WorkCycleFormRow::rowHeight());
+    y += WorkCycleFormRow::rowHeight() + kSectionGap;
+    m_scopeRow->setGeometry(0, y, w, WorkCycleFormRow::rowHeight());
+    y += WorkCycleFormRow::rowHeight();
+    m_atRow->setGeometry(0, y, w, WorkCycleFormRow::rowHeight());
+    y += WorkCycleFormRow::rowHeight();
     m_scrollView->setContentSize(QSize(w, y + kSectionGap));
 }
 

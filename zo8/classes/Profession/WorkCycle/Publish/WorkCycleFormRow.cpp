@@ -1,5 +1,7 @@
 #include "WorkCycleFormRow.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -7,17 +9,20 @@ WorkCycleFormRow::WorkCycleFormRow(const QString &caption, QWidget *parent) : QW
 {
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("WorkCycleFormRow{background-color:white;border-bottom:1px solid #E5E5E5;}"));
-    setFixedHeight(kHeight);
+    setFixedHeight(rowHeight());
+    const auto sized = [](int pixels, const char *colour) {
+        return QStringLiteral("font-size:%1px;color:%2;").arg(ChosenFontScale::rounded(pixels)).arg(QLatin1String(colour));
+    };
     m_caption = new QLabel(caption, this);
-    m_caption->setStyleSheet(QStringLiteral("font-size:16px;color:#333333;"));
+    m_caption->setStyleSheet(sized(16, "#333333"));
     m_detail = new QLabel(this);
-    m_detail->setStyleSheet(QStringLiteral("font-size:12px;color:#999999;"));
+    m_detail->setStyleSheet(sized(12, "#999999"));
     m_detail->hide();
     m_value = new QLabel(this);
-    m_value->setStyleSheet(QStringLiteral("font-size:14px;color:#999999;"));
+    m_value->setStyleSheet(sized(14, "#999999"));
     m_value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_check = new QLabel(QStringLiteral("✓"), this);
-    m_check->setStyleSheet(QStringLiteral("font-size:18px;color:#1E90FF;"));
+    m_check->setStyleSheet(sized(18, "#1E90FF"));
     m_check->hide();
     layoutRow();
 }
@@ -74,12 +79,24 @@ void WorkCycleFormRow::resizeEvent(QResizeEvent *event)
     layoutRow();
 }
 
+namespace {
+int formCaptionHeight() { return ChosenFontScale::grown(22, 16); }
+int formDetailHeight() { return ChosenFontScale::grown(16, 12); }
+}  // namespace
+
+int WorkCycleFormRow::rowHeight()
+{
+    return kHeight + (formCaptionHeight() - 22) + (formDetailHeight() - 16);
+}
+
 void WorkCycleFormRow::layoutRow()
 {
     const int w = width();
+    const int h = rowHeight();
     const bool twoLines = !m_detail->isHidden();
-    m_caption->setGeometry(15, twoLines ? 6 : 0, w / 2, twoLines ? 22 : kHeight);
-    m_detail->setGeometry(15, 28, w - 60, 16);
-    m_value->setGeometry(w / 2, 0, w / 2 - 40, kHeight);
-    m_check->setGeometry(w - 32, 0, 20, kHeight);
+    m_caption->setGeometry(15, twoLines ? 6 : 0, w / 2, twoLines ? formCaptionHeight() : h);
+    m_detail->setGeometry(15, 6 + formCaptionHeight(), w - 60, formDetailHeight());
+    m_value->setGeometry(w / 2, 0, w / 2 - 40, h);
+    const int checkWidth = ChosenFontScale::rounded(20);
+    m_check->setGeometry(w - 12 - checkWidth, 0, checkWidth, h);
 }

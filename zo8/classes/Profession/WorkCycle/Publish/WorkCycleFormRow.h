@@ -13,6 +13,8 @@ class WorkCycleFormRow : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kHeight = 50;
+    // kHeight grown with the caption's and the detail's lines.
+    static int rowHeight();
 
     explicit WorkCycleFormRow(const QString &caption, QWidget *parent = nullptr);
 

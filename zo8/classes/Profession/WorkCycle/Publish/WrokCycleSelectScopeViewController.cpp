@@ -172,8 +172,8 @@ void WrokCycleSelectScopeViewController::resizeEvent(QResizeEvent *event)
     m_scrollView->setGeometry(0, 0, w, height());
     int y = 0;
     for (WorkCycleFormRow *row : std::as_const(m_rows)) {
-        row->setGeometry(0, y, w, WorkCycleFormRow::kHeight);
-        y += WorkCycleFormRow::kHeight;
+        row->setGeometry(0, y, w, WorkCycleFormRow::rowHeight());
+        y += WorkCycleFormRow::rowHeight();
     }
     m_scrollView->setContentSize(QSize(w, y));
 }

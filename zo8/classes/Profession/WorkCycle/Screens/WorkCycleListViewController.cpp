@@ -210,7 +210,11 @@ void WorkCycleListViewController::configureHeader()
 {
     const int width = QVRScreen::width();
     m_header = new QWidget;
-    m_header->setFixedSize(width, 260);
+    // The name grows upwards over the cover, the signature downwards with
+    // the header.
+    const int nameHeight = ChosenFontScale::grown(24, 17);
+    const int signHeight = ChosenFontScale::grown(20, 12);
+    m_header->setFixedSize(width, 260 + signHeight - 20);
     m_cover = new ImageView(m_header);
     m_cover->setGeometry(0, 0, width, 220);
     m_cover->setContentMode(ImageView::ContentMode::AspectFill);
@@ -218,12 +222,12 @@ void WorkCycleListViewController::configureHeader()
     m_avatar = new ImageView(m_header);
     m_avatar->setGeometry(width - 90, 175, 75, 75);
     m_name = new Label(m_header);
-    m_name->setGeometry(10, 185, width - 110, 24);
+    m_name->setGeometry(10, 209 - nameHeight, width - 110, nameHeight);
     m_name->setTextColor(Qt::white);
     m_name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_name->setTextFont(PelmoShareFeedMetrics::font(17));
     m_sign = new Label(m_header);
-    m_sign->setGeometry(10, 228, width - 110, 20);
+    m_sign->setGeometry(10, 228, width - 110, signHeight);
     m_sign->setTextColor(QColor(0x999999));
     m_sign->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_sign->setTextFont(PelmoShareFeedMetrics::font(12));

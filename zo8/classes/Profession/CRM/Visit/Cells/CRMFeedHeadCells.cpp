@@ -3,7 +3,7 @@
 #include "Profession/CRM/Model/CRMStatisticsData.h"
 
 #include "Core/Screens/PelmoImage.h"
-#include "utils/ChangeFontLabel.h"
+#include "utils/ChosenFontScale.h"
 
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -43,12 +43,17 @@ QImage visitBanner(int width, int height)
     return image;
 }
 
+// A count and its caption: the count 26 high at 18, the caption 18 high at
+// 12, each grown with the chosen size.
+int statisticsCountHeight() { return ChosenFontScale::grown(26, 18); }
+int statisticsCaptionHeight() { return ChosenFontScale::grown(18, 12); }
+
 Label *countLabel(QWidget *parent, const QString &name, const QColor &color, int size)
 {
     auto *label = new Label(parent);
     label->setObjectName(name);
     QFont font;
-    font.setPixelSize(size);
+    font.setPixelSize(ChosenFontScale::rounded(size));
     label->setTextFont(font);
     label->setTextColor(color);
     label->setTextAlignment(Qt::AlignCenter);
@@ -86,8 +91,12 @@ CRMStatisticsTableViewCell::CRMStatisticsTableViewCell(QWidget *parent)
     for (int i = 0; i < 3; ++i) {
         m_captions[i] = countLabel(contentView(), QString(), QColor(0x999999), 12);
         m_captions[i]->setText(captions[i]);
-        ChangeFontLabel::applySelectedFontSize(m_captions[i]);
     }
+}
+
+int CRMStatisticsTableViewCell::height()
+{
+    return kHeight + (statisticsCountHeight() - 26) + (statisticsCaptionHeight() - 18);
 }
 
 void CRMStatisticsTableViewCell::configuration(const std::shared_ptr<CRMStatisticsData> &data)
@@ -103,8 +112,8 @@ void CRMStatisticsTableViewCell::layoutSubviews()
     const int w = contentView()->width() / 3;
     Label *counts[3] = {m_yesterday, m_intention, m_deal};
     for (int i = 0; i < 3; ++i) {
-        counts[i]->setGeometry(i * w, 6, w, 26);
-        m_captions[i]->setGeometry(i * w, 32, w, 18);
+        counts[i]->setGeometry(i * w, 6, w, statisticsCountHeight());
+        m_captions[i]->setGeometry(i * w, 6 + statisticsCountHeight(), w, statisticsCaptionHeight());
     }
 }
 

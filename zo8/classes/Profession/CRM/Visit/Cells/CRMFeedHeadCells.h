@@ -40,7 +40,9 @@ public:
     static constexpr int kHeight = 58;
 
     explicit CRMStatisticsTableViewCell(QWidget *parent = nullptr);
-    static float calculate(const std::shared_ptr<CRMStatisticsData> &) { return kHeight; }
+    // kHeight at the standard size, grown with the chosen size.
+    static int height();
+    static float calculate(const std::shared_ptr<CRMStatisticsData> &) { return height(); }
     void configuration(const std::shared_ptr<CRMStatisticsData> &data);
     void setContainerViewController(ViewController *screen) { m_containerViewController = screen; }
 

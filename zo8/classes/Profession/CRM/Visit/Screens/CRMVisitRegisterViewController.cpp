@@ -197,7 +197,7 @@ TableViewCell *CRMVisitRegisterViewController::headerCell(TableView *table, cons
 
 int CRMVisitRegisterViewController::headerHeight(const IndexPath &indexPath) const
 {
-    return indexPath.section == 0 ? CRMVisitHeadTableViewCell::kHeight : CRMStatisticsTableViewCell::kHeight;
+    return indexPath.section == 0 ? CRMVisitHeadTableViewCell::kHeight : CRMStatisticsTableViewCell::height();
 }
 
 void CRMVisitRegisterViewController::headerSelected(const IndexPath &indexPath)
