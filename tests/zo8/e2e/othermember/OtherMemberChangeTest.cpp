@@ -705,14 +705,18 @@ const Case kCases[] = {
                 && subTaskRowReads(screen, QStringLiteral("张伟新"));
      },
      nullptr},
-    // 任务 → 我的 lies below the task's 子任务 tab while its creator adds a
-    // sub-task: the open tab shows it, and the list after going back.
+    // 任务 → 我的, showing the task with one sub-task, lies below the task's
+    // 子任务 tab while its creator adds another for a third member: the open
+    // tab shows it, and the list after going back.
     {"task_list_subtask_after_back", "zhangwei", "zhang123",
      [](World &world, MainViewController *main, PelmoWindow *) -> QWidget * {
+         if (!addSubTask(world, QStringLiteral("华北区数据核对"), QStringLiteral("10001")))
+             return nullptr;
          NavigationController *nav = tabNav(main, 2);
          auto *list = nav ? push<TaskListViewController>(nav, TaskListViewController::kIdentifier) : nullptr;
-         if (!list || !waitUntil([&] { return rowsRead(list->tableView(), QStringLiteral("整理季度销售报表")); }, 20000))
+         if (!list || !waitUntil([&] { return rowsRead(list->tableView(), QStringLiteral("华北区数据核对")); }, 20000))
              return nullptr;
+         E2eLaunch::waitForQuiet(world.gateway);
          return openTaskTab(world, main, QStringLiteral("7000000001"), "btnSonTask");
      },
      [](World &world) {
