@@ -56,6 +56,7 @@
 #include "GatewayDiscussionInfo.h"
 #include "GatewayDiscussionNotices.h"
 #include "GatewayNotice.h"
+#include "GatewayTaskFileNotices.h"
 #include "GatewayTasks.h"
 #include "TestSupport.h"
 
@@ -109,6 +110,7 @@ struct World : ApprovalE2eWorld {
         chat.install();
         contactMessages.install();
         tasks.install();
+        GatewayTaskFileNotices(gateway, tasks, messages).install();
         crm.install();
         crmAdmin.install();
         attendance.install();
@@ -328,6 +330,17 @@ int taskFilesShown(QWidget *screen)
     auto *detail = qobject_cast<TaskDetailViewController *>(screen);
     auto *files = qobject_cast<TaskDetailFileViewController *>(detail->tabScreen(TaskDetailViewController::File));
     return files ? int(files->fileDatas().size()) : -1;
+}
+
+// The 文件 tab of 整理季度销售报表 once it lists its files, their number
+// kept in g_rowsBefore.
+TaskDetailViewController *openFilesTab(World &world, MainViewController *main)
+{
+    TaskDetailViewController *detail = openTaskTab(world, main, QStringLiteral("7000000001"), "btnFile");
+    if (!detail || !waitUntil([&] { return taskFilesShown(detail) > 0; }, 20000))
+        return nullptr;
+    g_rowsBefore = taskFilesShown(detail);
+    return detail;
 }
 
 bool subTaskShown(QWidget *screen, const QString &title)
@@ -940,19 +953,27 @@ const Case kCases[] = {
     // The task's 文件 tab is open while its creator attaches two company
     // files.
     {"task_files_tab", "zhangwei", "zhang123",
-     [](World &world, MainViewController *main, PelmoWindow *) -> QWidget * {
-         TaskDetailViewController *detail = openTaskTab(world, main, QStringLiteral("7000000001"), "btnFile");
-         if (!detail || !waitUntil([&] { return taskFilesShown(detail) > 0; }, 20000))
-             return nullptr;
-         g_rowsBefore = taskFilesShown(detail);
-         return detail;
-     },
+     [](World &world, MainViewController *main, PelmoWindow *) -> QWidget * { return openFilesTab(world, main); },
      [](World &world) {
          return asMember(world, 728,
                          {{"mid", "10002"}, {"tkId", "7000000001"}, {"fiIds", "zo/pictures/office.jpg,zo/pictures/whiteboard.jpg"}})
                 == 0;
      },
      [](QWidget *screen) { return taskFilesShown(screen) == g_rowsBefore + 2; },
+     nullptr},
+    // The task's 文件 tab is open while its creator deletes one of its files.
+    {"task_file_deleted", "zhangwei", "zhang123",
+     [](World &world, MainViewController *main, PelmoWindow *) -> QWidget * { return openFilesTab(world, main); },
+     [](World &world) {
+         GatewayRequest list;
+         list.itype = 720;
+         list.pairs = {{"mid", "10002"}, {"tkId", "7000000001"}};
+         const QJsonArray files =
+             QJsonDocument::fromJson(world.gateway.rawHandler(720)(list).body).object().value("list").toArray();
+         return !files.isEmpty()
+                && asMember(world, 721, {{"mid", "10002"}, {"tfId", files.first().toObject().value("tfId").toVariant().toString()}}) == 0;
+     },
+     [](QWidget *screen) { return taskFilesShown(screen) == g_rowsBefore - 1; },
      nullptr},
     // The task's 子任务 tab is open while its creator adds one for a third
     // member.
