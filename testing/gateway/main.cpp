@@ -52,6 +52,7 @@
 #include "GatewayProjects.h"
 #include "GatewayCostProject.h"
 #include "GatewayApprovals.h"
+#include "GatewayTaskFileNotices.h"
 #include "GatewayTasks.h"
 #include "SourceTree.h"
 
@@ -178,6 +179,8 @@ int main(int argc, char **argv)
     companies.useApplications(joinApplications, contacts);
     GatewayTasks tasks(gateway, messages);
     tasks.install(GatewayTasks::Reminders::Seeded);
+    GatewayTaskFileNotices taskFileNotices(gateway, tasks, messages);
+    taskFileNotices.install();
     GatewayProjects projects(gateway, messages);
     projects.install();
     GatewayCostProject costProjects(gateway, messages);

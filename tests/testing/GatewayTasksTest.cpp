@@ -6,6 +6,7 @@
 #include "FakeGateway.h"
 #include "GatewayLogin.h"
 #include "GatewayMessages.h"
+#include "GatewayTaskFileNotices.h"
 #include "GatewayTasks.h"
 #include "HttpProbe.h"
 #include "SourceTree.h"
@@ -189,6 +190,27 @@ TEST_F(GatewayTasksTest, FilesAreAttachedByKeyAndDeletedWithTheRight)
     EXPECT_EQ(call("10002", 721, {{"tfId", newest.value("tfId").toString()}}).value("ret").toInt(), 0);
     EXPECT_EQ(call("10003", 721, {{"tfId", files.last().toObject().value("tfId").toString()}}).value("ret").toInt(), 0);
     EXPECT_LT(call("10003", 721, {{"tfId", newest.value("tfId").toString()}}).value("ret").toInt(), 0);
+}
+
+// A deleted file reaches the task's other members as a change of the task;
+// a refused deletion tells nobody.
+TEST_F(GatewayTasksTest, ADeletedFileIsToldToTheOthersConcerned)
+{
+    GatewayTaskFileNotices(gateway, *tasks, *messages).install();
+    const auto waiting = [&](const QString &mid) { return messages->inbox(mid).size(); };
+    const QJsonArray files = call("10001", 720, {{"tkId", kSales}, {"size", "20"}}).value("list").toArray();
+    QString hers, others;
+    for (const QJsonValue &file : files)
+        (file.toObject().value("mid").toString() == "10002" ? hers : others) = file.toObject().value("tfId").toString();
+    ASSERT_FALSE(hers.isEmpty());
+    ASSERT_FALSE(others.isEmpty());
+    const qsizetype zhang = waiting("10001"), lina = waiting("10002"), wang = waiting("10003");
+    EXPECT_LT(call("10002", 721, {{"tfId", others}}).value("ret").toInt(), 0);  // not hers
+    EXPECT_EQ(waiting("10001"), zhang);
+    ASSERT_EQ(call("10002", 721, {{"tfId", hers}}).value("ret").toInt(), 0);
+    EXPECT_EQ(waiting("10001"), zhang + 1);
+    EXPECT_EQ(waiting("10003"), wang + 1);
+    EXPECT_EQ(waiting("10002"), lina);  // not to the one who deleted it
 }
 
 TEST_F(GatewayTasksTest, MembersChangeForEditorsAndReachThoseConcerned)

@@ -24,15 +24,20 @@
 #include "Profession/Discuss/Screens/DiscussEditViewController.h"
 #include "Profession/Discuss/Screens/DiscussMembersViewController.h"
 #include "Profession/Discuss/Screens/DiscussProgressViewController.h"
+#include "Profession/Discuss/Screens/DiscussReadListViewController.h"
+#include "Profession/Discuss/Screens/DiscussTextEditors.h"
 #include "Profession/Chat/Screens/TalkViewController.h"
 #include "Profession/CRM/Model/CRMClientData.h"
 #include "Profession/CRM/Model/CRMClientInformationData.h"
+#include "Profession/CRM/Form/CRMClientFormCells.h"
+#include "Profession/CRM/Form/CRMClientNewOrEditTabelViewController.h"
 #include "Profession/CRM/Screens/CRMClientScreeningView.h"
 #include "Profession/CRM/Screens/CRMMyLientListcViewController.h"
 #include "Profession/Contact/Screens/ContactInfoViewController.h"
 #include "Profession/Home/PelmoViewController.h"
 #include "Profession/Task/Detail/TaskDetailFileViewController.h"
 #include "Profession/Task/Lists/SonTaskViewController.h"
+#include "Profession/Task/Lists/TaskListViewController.h"
 #include "Profession/Task/Model/TaskData.h"
 #include "Profession/Task/Screens/TaskDetailViewController.h"
 #include "Profession/Message/Model/PelmoMsgGroupData.h"
@@ -49,7 +54,9 @@
 #include "GatewayDiscussion.h"
 #include "GatewayDiscussionDelivery.h"
 #include "GatewayDiscussionInfo.h"
+#include "GatewayDiscussionNotices.h"
 #include "GatewayNotice.h"
+#include "GatewayTaskFileNotices.h"
 #include "GatewayTasks.h"
 #include "TestSupport.h"
 
@@ -62,12 +69,15 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
+#include "ui/ProgressHUD.h"
 #include "ui/ScreenTestHelpers.h"
 #include "ui/TableView.h"
+#include "ui/TextView.h"
 
 #include "ui/Button.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QCoreApplication>
 #include <QProcess>
 #include <QJsonArray>
@@ -83,6 +93,7 @@ namespace {
 struct World : ApprovalE2eWorld {
     GatewayDiscussion discussions{gateway, messages};
     GatewayDiscussionInfo discussionInfo{gateway, discussions};
+    GatewayDiscussionNotices discussionNotices{gateway, discussions};
     GatewayNotice notices{gateway, messages};
     GatewayChat chat{gateway, messages};
     GatewayContactMessages contactMessages{gateway, contacts, messages};
@@ -99,6 +110,7 @@ struct World : ApprovalE2eWorld {
         chat.install();
         contactMessages.install();
         tasks.install();
+        GatewayTaskFileNotices(gateway, tasks, messages).install();
         crm.install();
         crmAdmin.install();
         attendance.install();
@@ -114,6 +126,7 @@ struct World : ApprovalE2eWorld {
         });
         discussions.install();
         discussionInfo.install();
+        discussionNotices.install();
         GatewayDiscussionDelivery(gateway, discussions, messages).install();
         notices.install();
         return ::testing::AssertionSuccess();
@@ -256,6 +269,21 @@ bool discussionMemberGone(const DiscussEditViewController::MemberList &members, 
     return true;
 }
 
+// The one-to-one chat with that member pushed on the conversation tab,
+// once its title reads his name.
+TalkViewController *openChat(MainViewController *main, const QString &mid, const QString &name)
+{
+    NavigationController *nav = tabNav(main, 0);
+    auto *talk = nav ? qobject_cast<TalkViewController *>(
+                           ControllerManager::instantiateViewControllerWithIdentifier(TalkViewController::kIdentifier))
+                     : nullptr;
+    if (!talk)
+        return nullptr;
+    talk->setProperty("mid", mid);
+    nav->pushViewController(talk, false);
+    return waitUntil([&] { return chatTitle(talk) == name; }, 20000) ? talk : nullptr;
+}
+
 // A request as the other member's client sends it; its "ret".
 int asMember(World &world, int itype, const QHash<QString, QString> &pairs)
 {
@@ -264,6 +292,15 @@ int asMember(World &world, int itype, const QHash<QString, QString> &pairs)
     for (auto it = pairs.cbegin(); it != pairs.cend(); ++it)
         r.pairs.insert(it.key(), it.value());
     return QJsonDocument::fromJson(world.gateway.rawHandler(itype)(r).body).object().value("ret").toInt(-1);
+}
+
+// lina, creator of 整理季度销售报表, adds a sub-task to it from her client.
+bool addSubTask(World &world, const QString &title, const QString &principal)
+{
+    return asMember(world, 704,
+                    {{"mid", "10002"}, {"mCoId", "20001"}, {"prId", "7000000001"}, {"title", title}, {"prin", principal},
+                     {"tType", "1"}, {"vb", "1"}})
+           == 0;
 }
 
 // The task's detail pushed on the work tab, on the tab of that button once
@@ -295,6 +332,17 @@ int taskFilesShown(QWidget *screen)
     return files ? int(files->fileDatas().size()) : -1;
 }
 
+// The 文件 tab of 整理季度销售报表 once it lists its files, their number
+// kept in g_rowsBefore.
+TaskDetailViewController *openFilesTab(World &world, MainViewController *main)
+{
+    TaskDetailViewController *detail = openTaskTab(world, main, QStringLiteral("7000000001"), "btnFile");
+    if (!detail || !waitUntil([&] { return taskFilesShown(detail) > 0; }, 20000))
+        return nullptr;
+    g_rowsBefore = taskFilesShown(detail);
+    return detail;
+}
+
 bool subTaskShown(QWidget *screen, const QString &title)
 {
     auto *detail = qobject_cast<TaskDetailViewController *>(screen);
@@ -307,6 +355,13 @@ bool subTaskShown(QWidget *screen, const QString &title)
     return false;
 }
 
+bool subTaskRowReads(QWidget *screen, const QString &text)
+{
+    auto *detail = qobject_cast<TaskDetailViewController *>(screen);
+    auto *sons = qobject_cast<SonTaskViewController *>(detail->tabScreen(TaskDetailViewController::SonTask));
+    return sons && rowsRead(sons->tableView(), text);
+}
+
 // The client's business status as the open client list holds it; empty
 // when the list does not show the client.
 QString clientStatusShown(QWidget *screen, const QString &customerId)
@@ -316,6 +371,54 @@ QString clientStatusShown(QWidget *screen, const QString &customerId)
         if (client->customerId == customerId)
             return client->busiStatus;
     return {};
+}
+
+// An administrator adds 医疗😀 to the 所属行业 options from his client; no
+// message tells of it.
+bool addTradeOption(World &world)
+{
+    return asMember(world, 1529,
+                    {{"mid", "10001"}, {"mCoId", "20001"}, {"dictKey", "customer_trade"},
+                     {"info", R"([{"dictValue":"建筑"},{"dictValue":"软件"},{"dictValue":"零售"},{"dictValue":"医疗😀"}])"}})
+           == 0;
+}
+
+// The 客户 list pushed on the work tab once it shows g_clientId, a client
+// zhangwei follows with wangqiang that is not 成交 yet.
+CRMMyLientListcViewController *openSharedClientList(World &world, MainViewController *main)
+{
+    g_clientId.clear();
+    for (const QJsonObject &client : world.crm.clients()) {
+        const QStringList followers = client.value("mids").toString().split(',');
+        if (g_clientId.isEmpty() && followers.contains(QStringLiteral("10001")) && followers.contains(QStringLiteral("10003"))
+            && client.value("busiStatus").toString() != QLatin1String("4"))
+            g_clientId = client.value("customerId").toString();
+    }
+    NavigationController *nav = tabNav(main, 2);
+    auto *list = nav && !g_clientId.isEmpty() ? push<CRMMyLientListcViewController>(nav, CRMMyLientListcViewController::kIdentifier) : nullptr;
+    if (!list || !waitUntil([&] { return !clientStatusShown(list, g_clientId).isEmpty(); }, 20000))
+        return nullptr;
+    E2eLaunch::waitForQuiet(world.gateway);
+    return list;
+}
+
+// Whether the client form's field of that caption reads `text`.
+bool formFieldReads(QWidget *form, const QString &caption, const QString &text)
+{
+    for (auto *cell : ScreenTestHelpers::findTable(form)->findChildren<CRMCreateTableViewCell *>())
+        if (cell->isVisible() && cell->caption()->text().contains(caption))
+            return cell->textField()->text() == text;
+    return false;
+}
+
+// wangqiang saves g_clientId as 成交 from his client.
+bool savedByOtherFollower(World &world)
+{
+    return E2eLaunch::postControl(world.gateway, QStringLiteral("crm"),
+                                  {{"from", "10003"}, {"customerId", g_clientId}, {"busiStatus", "4"}})
+               .value("ret")
+               .toInt(-1)
+           == 0;
 }
 
 // Whether the open client list's filter panel offers that option of the
@@ -452,6 +555,24 @@ ApprovalDetialViewController *openDetail(ApprovalListViewController *lists, int 
     return detail;
 }
 
+// The detail of g_aId pushed on the work tab, once it loaded and `ready`
+// holds.
+ApprovalDetialViewController *openApproval(World &world, MainViewController *main,
+                                           const std::function<bool(ApprovalDetialViewController *)> &ready)
+{
+    NavigationController *nav = tabNav(main, 2);
+    auto *detail = qobject_cast<ApprovalDetialViewController *>(
+        ControllerManager::instantiateViewControllerWithIdentifier(ApprovalDetialViewController::kIdentifier));
+    if (g_aId.isEmpty() || !nav || !detail)
+        return nullptr;
+    detail->setProperty("aId", g_aId);
+    nav->pushViewController(detail, false);
+    if (!waitUntil([&] { return detail->loadComplete() && ready(detail); }, 20000))
+        return nullptr;
+    E2eLaunch::waitForQuiet(world.gateway);
+    return detail;
+}
+
 const Case kCases[] = {
     // 我发起的 is open while the approver rejects.
     {"approval_mine_list", "zhangwei", "zhang123",
@@ -544,17 +665,7 @@ const Case kCases[] = {
      [](World &world, MainViewController *main, PelmoWindow *) -> QWidget * {
          g_aId = approvalFiledBy(world, QStringLiteral("10002"), QStringLiteral("10003,10001"), QStringLiteral("用车申请戊"));
          g_clientId = world.contacts.colleagues().at(0).mid;  // the colleague put in
-         NavigationController *nav = tabNav(main, 2);
-         auto *detail = qobject_cast<ApprovalDetialViewController *>(
-             ControllerManager::instantiateViewControllerWithIdentifier(ApprovalDetialViewController::kIdentifier));
-         if (g_aId.isEmpty() || !nav || !detail)
-             return nullptr;
-         detail->setProperty("aId", g_aId);
-         nav->pushViewController(detail, false);
-         if (!waitUntil([&] { return detail->loadComplete() && detail->data(); }, 20000))
-             return nullptr;
-         E2eLaunch::waitForQuiet(world.gateway);
-         return detail;
+         return openApproval(world, main, [](ApprovalDetialViewController *detail) { return detail->data() != nullptr; });
      },
      [](World &world) {
          return E2eLaunch::postControl(world.gateway, QStringLiteral("approval"),
@@ -567,6 +678,80 @@ const Case kCases[] = {
      [](QWidget *screen) {
          auto *detail = qobject_cast<ApprovalDetialViewController *>(screen);
          return detail->data() && !g_clientId.isEmpty() && detail->data()->lMans.contains(g_clientId);
+     },
+     nullptr},
+    // 聊天详情 of the chat with zhangwei is open while he renames himself.
+    {"chat_detail_after_rename", "lina", "lina123",
+     [](World &world, MainViewController *main, PelmoWindow *) -> QWidget * {
+         TalkViewController *talk = openChat(main, QStringLiteral("10001"), QStringLiteral("张伟"));
+         auto *detail = talk ? qobject_cast<ViewController *>(ControllerManager::instantiateViewControllerWithIdentifier(
+                                   QStringLiteral("TalkDetailViewController")))
+                             : nullptr;
+         if (!detail)
+             return nullptr;
+         detail->setProperty("friendMid", QStringLiteral("10001"));
+         talk->navigationController()->pushViewController(detail, false);
+         if (!waitUntil([&] { return labelReads(detail, QStringLiteral("张伟")); }, 20000))
+             return nullptr;
+         E2eLaunch::waitForQuiet(world.gateway);
+         return detail;
+     },
+     [](World &world) { return asMember(world, 302, {{"mid", "10001"}, {"mName", "张伟新"}}) == 0; },
+     [](QWidget *screen) { return labelReads(screen, QStringLiteral("张伟新")); },
+     [](QWidget *below) { return chatTitle(below) == QStringLiteral("张伟新"); }},
+    // The task's 子任务 tab is open; its principal, who is also the
+    // principal of the sub-task, renames himself: the header's 负责人 and
+    // the sub-task's row read the new name.
+    {"task_names_after_rename", "lina", "lina123",
+     [](World &world, MainViewController *main, PelmoWindow *) -> QWidget * {
+         if (!addSubTask(world, QStringLiteral("华北区数据核对"), QStringLiteral("10001")))
+             return nullptr;
+         TaskDetailViewController *detail = openTaskTab(world, main, QStringLiteral("7000000001"), "btnSonTask");
+         if (!detail || !waitUntil([&] { return subTaskRowReads(detail, QStringLiteral("张伟")); }, 20000)
+             || detail->principalLabel()->text() != QStringLiteral("张伟"))
+             return nullptr;
+         return detail;
+     },
+     [](World &world) { return asMember(world, 302, {{"mid", "10001"}, {"mName", "张伟新"}}) == 0; },
+     [](QWidget *screen) {
+         return qobject_cast<TaskDetailViewController *>(screen)->principalLabel()->text() == QStringLiteral("张伟新")
+                && subTaskRowReads(screen, QStringLiteral("张伟新"));
+     },
+     nullptr},
+    // 任务 → 我的, showing the task with one sub-task, lies below the task's
+    // 子任务 tab while its creator adds another for a third member: the open
+    // tab shows it, and the list after going back.
+    {"task_list_subtask_after_back", "zhangwei", "zhang123",
+     [](World &world, MainViewController *main, PelmoWindow *) -> QWidget * {
+         if (!addSubTask(world, QStringLiteral("华北区数据核对"), QStringLiteral("10001")))
+             return nullptr;
+         NavigationController *nav = tabNav(main, 2);
+         auto *list = nav ? push<TaskListViewController>(nav, TaskListViewController::kIdentifier) : nullptr;
+         if (!list || !waitUntil([&] { return rowsRead(list->tableView(), QStringLiteral("华北区数据核对")); }, 20000))
+             return nullptr;
+         E2eLaunch::waitForQuiet(world.gateway);
+         return openTaskTab(world, main, QStringLiteral("7000000001"), "btnSonTask");
+     },
+     [](World &world) {
+         return addSubTask(world, QStringLiteral("华东区数据核对"), QStringLiteral("10003"));
+     },
+     [](QWidget *screen) { return subTaskShown(screen, QStringLiteral("华东区数据核对")); },
+     [](QWidget *below) {
+         auto *list = qobject_cast<TaskListViewController *>(below);
+         return list && rowsRead(list->tableView(), QStringLiteral("华东区数据核对"));
+     }},
+    // The approval's detail is open while its approver renames himself: his
+    // step reads the new name.
+    {"approval_step_after_rename", "zhangwei", "zhang123",
+     [](World &world, MainViewController *main, PelmoWindow *) -> QWidget * {
+         g_aId = approvalFiledBy(world, QStringLiteral("10002"), QStringLiteral("10003,10001"), QStringLiteral("报销申请己"));
+         return openApproval(world, main, [](ApprovalDetialViewController *detail) {
+             return rowsRead(detail->tableView(), QStringLiteral("王强"));
+         });
+     },
+     [](World &world) { return asMember(world, 302, {{"mid", "10003"}, {"mName", "王强新"}}) == 0; },
+     [](QWidget *screen) {
+         return rowsRead(qobject_cast<ApprovalDetialViewController *>(screen)->tableView(), QStringLiteral("王强新"));
      },
      nullptr},
     // 待我审批 is open while a colleague files one naming the member.
@@ -630,6 +815,62 @@ const Case kCases[] = {
          return labelReads(qobject_cast<DiscussEditViewController *>(screen)->tableView(), QStringLiteral("周例会（新）"));
      },
      [](QWidget *below) { return chatTitle(below) == QStringLiteral("周例会（新）"); }},
+    // 通告, opened from 会议信息, is open while another member sends one.
+    {"discussion_notice_list", "lina", "lina123",
+     [](World &world, MainViewController *main, PelmoWindow *window) -> QWidget * {
+         DiscussEditViewController *info = openDiscussionInfo(main, window, QStringLiteral("30001"), QStringLiteral("周例会"));
+         auto *notices = info ? qobject_cast<DiscussReadListViewController *>(
+                                    ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("DiscussReadListViewController")))
+                              : nullptr;
+         if (!notices)
+             return nullptr;
+         notices->dId = QStringLiteral("30001");
+         info->navigationController()->pushViewController(notices, false);
+         if (!waitUntil([&] { return notices->dataSourceMark() == 2; }, 20000))
+             return nullptr;
+         E2eLaunch::waitForQuiet(world.gateway);
+         return notices;
+     },
+     [](World &world) {
+         return asMember(world, 932, {{"mid", "10001"}, {"dId", "30001"}, {"title", "周五下午停电"}, {"content", "请提前保存"}}) == 0;
+     },
+     [](QWidget *screen) {
+         return rowsRead(qobject_cast<DiscussReadListViewController *>(screen)->tableView(), QStringLiteral("周五下午停电"));
+     },
+     nullptr},
+    // lina, not the manager, reads 备忘录 from 会议信息 while the manager
+    // writes it.
+    {"discussion_remark", "lina", "lina123",
+     [](World &world, MainViewController *main, PelmoWindow *window) -> QWidget * {
+         DiscussEditViewController *info = openDiscussionInfo(main, window, QStringLiteral("30001"), QStringLiteral("周例会"));
+         if (!info)
+             return nullptr;
+         E2eLaunch::waitForQuiet(world.gateway);
+         QString tapped;
+         for (TableViewCell *cell : info->tableView()->visibleCells())
+             if (ScreenTestHelpers::cellText(cell).contains(QStringLiteral("备忘录")) && tapped.isEmpty()) {
+                 tapped = ScreenTestHelpers::cellText(cell);
+                 ScreenTestHelpers::tapRow(info->tableView(), info->tableView()->indexPathForCell(cell));
+             }
+         auto *memo = E2eLaunch::waitForTop<DiscussRemarkEditViewController>(window);
+         return memo && memo->textView() ? memo : nullptr;
+     },
+     [](World &world) {
+         if (!world.discussions.change(QStringLiteral("30001"), [](GatewayDiscussion::Fields &f) {
+                 f.content = QStringLiteral("下周一交季度总结");
+                 return true;
+             }))
+             return false;
+         world.discussions.queue(QStringLiteral("30001"), 905, QStringLiteral("10001"));
+         return true;
+     },
+     [](QWidget *screen) {
+         return qobject_cast<DiscussRemarkEditViewController *>(screen)->textView()->text() == QStringLiteral("下周一交季度总结");
+     },
+     [](QWidget *below) {
+         auto *info = qobject_cast<DiscussEditViewController *>(below);
+         return info && labelReads(info->tableView(), QStringLiteral("下周一交季度总结"));
+     }},
     // 会议成员, opened from 会议信息, is open while a member leaves.
     {"discussion_member_left", "zhangwei", "zhang123",
      [](World &world, MainViewController *main, PelmoWindow *window) -> QWidget * {
@@ -660,16 +901,8 @@ const Case kCases[] = {
     // 名字): the title and his withdrawn line read the new name.
     {"chat_title_after_rename", "lina", "lina123",
      [](World &world, MainViewController *main, PelmoWindow *window) -> QWidget * {
-         NavigationController *nav = tabNav(main, 0);
-         if (!nav)
-             return nullptr;
-         auto *talk = qobject_cast<TalkViewController *>(
-             ControllerManager::instantiateViewControllerWithIdentifier(TalkViewController::kIdentifier));
+         TalkViewController *talk = openChat(main, QStringLiteral("10001"), QStringLiteral("张伟"));
          if (!talk)
-             return nullptr;
-         talk->setProperty("mid", QStringLiteral("10001"));
-         nav->pushViewController(talk, false);
-         if (!waitUntil([&] { return chatTitle(talk) == QStringLiteral("张伟"); }, 20000))
              return nullptr;
          // He writes and takes it back.
          GatewayRequest sent;
@@ -720,19 +953,27 @@ const Case kCases[] = {
     // The task's 文件 tab is open while its creator attaches two company
     // files.
     {"task_files_tab", "zhangwei", "zhang123",
-     [](World &world, MainViewController *main, PelmoWindow *) -> QWidget * {
-         TaskDetailViewController *detail = openTaskTab(world, main, QStringLiteral("7000000001"), "btnFile");
-         if (!detail || !waitUntil([&] { return taskFilesShown(detail) > 0; }, 20000))
-             return nullptr;
-         g_rowsBefore = taskFilesShown(detail);
-         return detail;
-     },
+     [](World &world, MainViewController *main, PelmoWindow *) -> QWidget * { return openFilesTab(world, main); },
      [](World &world) {
          return asMember(world, 728,
                          {{"mid", "10002"}, {"tkId", "7000000001"}, {"fiIds", "zo/pictures/office.jpg,zo/pictures/whiteboard.jpg"}})
                 == 0;
      },
      [](QWidget *screen) { return taskFilesShown(screen) == g_rowsBefore + 2; },
+     nullptr},
+    // The task's 文件 tab is open while its creator deletes one of its files.
+    {"task_file_deleted", "zhangwei", "zhang123",
+     [](World &world, MainViewController *main, PelmoWindow *) -> QWidget * { return openFilesTab(world, main); },
+     [](World &world) {
+         GatewayRequest list;
+         list.itype = 720;
+         list.pairs = {{"mid", "10002"}, {"tkId", "7000000001"}};
+         const QJsonArray files =
+             QJsonDocument::fromJson(world.gateway.rawHandler(720)(list).body).object().value("list").toArray();
+         return !files.isEmpty()
+                && asMember(world, 721, {{"mid", "10002"}, {"tfId", files.first().toObject().value("tfId").toVariant().toString()}}) == 0;
+     },
+     [](QWidget *screen) { return taskFilesShown(screen) == g_rowsBefore - 1; },
      nullptr},
     // The task's 子任务 tab is open while its creator adds one for a third
     // member.
@@ -741,10 +982,7 @@ const Case kCases[] = {
          return openTaskTab(world, main, QStringLiteral("7000000001"), "btnSonTask");
      },
      [](World &world) {
-         return asMember(world, 704,
-                         {{"mid", "10002"}, {"mCoId", "20001"}, {"prId", "7000000001"}, {"title", "华东区数据核对"},
-                          {"prin", "10003"}, {"tType", "1"}, {"vb", "1"}})
-                == 0;
+         return addSubTask(world, QStringLiteral("华东区数据核对"), QStringLiteral("10003"));
      },
      [](QWidget *screen) { return subTaskShown(screen, QStringLiteral("华东区数据核对")); },
      nullptr},
@@ -772,44 +1010,62 @@ const Case kCases[] = {
     // saves it as 成交.
     {"crm_client_saved_by_follower", "zhangwei", "zhang123",
      [](World &world, MainViewController *main, PelmoWindow *) -> QWidget * {
-         g_clientId.clear();
-         for (const QJsonObject &client : world.crm.clients()) {
-             const QStringList followers = client.value("mids").toString().split(',');
-             if (g_clientId.isEmpty() && followers.contains(QStringLiteral("10001")) && followers.contains(QStringLiteral("10003"))
-                 && client.value("busiStatus").toString() != QLatin1String("4"))
-                 g_clientId = client.value("customerId").toString();
-         }
-         NavigationController *nav = tabNav(main, 2);
-         auto *list = nav && !g_clientId.isEmpty() ? push<CRMMyLientListcViewController>(nav, CRMMyLientListcViewController::kIdentifier) : nullptr;
-         if (!list || !waitUntil([&] { return !clientStatusShown(list, g_clientId).isEmpty(); }, 20000))
-             return nullptr;
-         E2eLaunch::waitForQuiet(world.gateway);
-         return list;
+         return openSharedClientList(world, main);
      },
-     [](World &world) {
-         return E2eLaunch::postControl(world.gateway, QStringLiteral("crm"),
-                                       {{"from", "10003"}, {"customerId", g_clientId}, {"busiStatus", "4"}})
-                    .value("ret")
-                    .toInt(-1)
-                == 0;
-     },
+     [](World &world) { return savedByOtherFollower(world); },
      [](QWidget *screen) { return clientStatusShown(screen, g_clientId) == QLatin1String("4"); },
      nullptr},
+    // The client's 客户详细资料, opened from the 客户 list, is open while
+    // another follower saves it as 成交.
+    {"crm_client_detail_saved_by_follower", "zhangwei", "zhang123",
+     [](World &world, MainViewController *main, PelmoWindow *) -> QWidget * {
+         CRMMyLientListcViewController *list = openSharedClientList(world, main);
+         auto *form = list ? qobject_cast<ViewController *>(ControllerManager::instantiateViewControllerWithIdentifier(
+                                 CRMClientNewOrEditTabelViewController::kIdentifier))
+                           : nullptr;
+         if (!form)
+             return nullptr;
+         form->setProperty("customerId", g_clientId);
+         list->navigationController()->pushViewController(form, false);
+         if (!waitUntil([&] { return !formFieldReads(form, QStringLiteral("跟进进度"), QString()) && ProgressHUD::allHUDsForView(form).isEmpty(); }, 20000))
+             return nullptr;
+         E2eLaunch::waitForQuiet(world.gateway);
+         return form;
+     },
+     [](World &world) { return savedByOtherFollower(world); },
+     [](QWidget *screen) { return formFieldReads(screen, QStringLiteral("跟进进度"), QStringLiteral("成交")); },
+     [](QWidget *below) { return clientStatusShown(below, g_clientId) == QLatin1String("4"); }},
     // An administrator adds a 所属行业 option; the 客户 list opened after it
     // offers it in its filter (no message tells of it: the list asks).
     {"crm_filter_option_added", "lina", "lina123",
      [](World &world, MainViewController *main, PelmoWindow *) -> QWidget * {
          E2eLaunch::waitForQuiet(world.gateway);
-         if (asMember(world, 1529,
-                      {{"mid", "10001"}, {"mCoId", "20001"}, {"dictKey", "customer_trade"},
-                       {"info", R"([{"dictValue":"建筑"},{"dictValue":"软件"},{"dictValue":"零售"},{"dictValue":"医疗😀"}])"}})
-             != 0)
+         if (!addTradeOption(world))
              return nullptr;
          NavigationController *nav = tabNav(main, 2);
          return nav ? push<CRMMyLientListcViewController>(nav, CRMMyLientListcViewController::kIdentifier) : nullptr;
      },
      [](World &) { return true; },
      [](QWidget *screen) { return filterOffers(screen, QStringLiteral("所属行业"), QStringLiteral("医疗😀")); },
+     nullptr},
+    // The 客户 list's 筛选 panel is opened after an administrator added a
+    // 所属行业 option while the list was open: the panel offers it.
+    {"crm_filter_panel_opened_after_option_added", "lina", "lina123",
+     [](World &world, MainViewController *main, PelmoWindow *) -> QWidget * {
+         NavigationController *nav = tabNav(main, 2);
+         auto *list = nav ? push<CRMMyLientListcViewController>(nav, CRMMyLientListcViewController::kIdentifier) : nullptr;
+         if (!list || !waitUntil([&] { return list->clientScreening() != nullptr; }, 20000))
+             return nullptr;
+         E2eLaunch::waitForQuiet(world.gateway);
+         if (!addTradeOption(world) || !ScreenTestHelpers::pressButton(list->headSearchBarView(), QStringLiteral("btnFiltration")))
+             return nullptr;
+         return list;
+     },
+     [](World &) { return true; },
+     [](QWidget *screen) {
+         auto *list = qobject_cast<CRMMyLientListcViewController *>(screen);
+         return filterOffers(screen, QStringLiteral("所属行业"), QStringLiteral("医疗😀")) && list->clientScreening()->isVisible();
+     },
      nullptr},
     // lina punched out of range; her 打卡详情 of today is open over 考勤
     // with her exception (请假) 处理中 while her approver agrees.

@@ -214,6 +214,14 @@ void ApprovalDetialViewController::viewDidLoad()
             if (self)
                 self->update();
         });
+    // Names are read from the contacts as the rows draw: a rename needs no request.
+    m_memberFollower = std::make_unique<PelmoRecordChangeFollower>(
+        this, QList<PelmoRecordChange::Kind>{PelmoRecordChange::Kind::Member}, nullptr, [self] {
+            if (!self || !self->m_data)
+                return;
+            self->showTitle();
+            self->tableView()->reloadData();
+        });
 }
 
 void ApprovalDetialViewController::resizeEvent(QResizeEvent *event)
@@ -319,6 +327,16 @@ void ApprovalDetialViewController::loadDetail()
         });
 }
 
+void ApprovalDetialViewController::showTitle()
+{
+    if (m_data && (m_data->mType == ApprovalData::kMine || m_data->mType == ApprovalData::kNotified)) {
+        const auto applicant = ContactData::getContact(m_data->cId, screenCoId());
+        setTitle(QStringLiteral("%1的审批").arg(applicant ? applicant->mName : QString()));
+    } else {
+        setTitle(QStringLiteral("我的审批"));
+    }
+}
+
 void ApprovalDetialViewController::loaded(const std::shared_ptr<ApprovalData> &record)
 {
     // The replies of the shown record stay until its own come (1816).
@@ -338,12 +356,7 @@ void ApprovalDetialViewController::loaded(const std::shared_ptr<ApprovalData> &r
     }
     m_detaliListArr = record->getDetaliList();
     m_attendanceList = jsonValue(record->attendanceList).toList();
-    if (record->mType == ApprovalData::kMine || record->mType == ApprovalData::kNotified) {
-        const auto applicant = ContactData::getContact(record->cId, screenCoId());
-        setTitle(QStringLiteral("%1的审批").arg(applicant ? applicant->mName : QString()));
-    } else {
-        setTitle(QStringLiteral("我的审批"));
-    }
+    showTitle();
     if (record->mType == ApprovalData::kMine)
         m_canShake = true;
     m_mType = record->mType;

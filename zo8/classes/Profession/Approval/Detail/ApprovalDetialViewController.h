@@ -133,6 +133,7 @@ private:
     Row rowKind(int section) const;
     double rowHeight(Row kind, int row) const;
     void loaded(const std::shared_ptr<ApprovalData> &record);
+    void showTitle();
     void loadReplies();
     void sendDecision(qint64 status, const QString &content);
     void openReplyBar(const QString &place, const std::shared_ptr<ApprovalData> &approval,
@@ -170,6 +171,7 @@ private:
     int m_cheHuiHeight = 0;
     int m_dealHeight = kBarHeight;
     std::unique_ptr<PelmoRecordChangeFollower> m_follower;
+    std::unique_ptr<PelmoRecordChangeFollower> m_memberFollower;
 };
 
 // The print screen the menu opens: its title and back button only.

@@ -1,5 +1,7 @@
 #include "CRMClientNewOrEditTabelViewController.h"
 
+#include "Core/Hub/PelmoRecordChange.h"
+
 #include "CRMClientFormCells.h"
 
 #include "Profession/CRM/Model/AreaObject.h"
@@ -328,6 +330,17 @@ void CRMClientNewOrEditTabelViewController::viewDidLoad()
     table->setTableFooterView(footer);
     table->setBackgroundColor(QColor(0xF5, 0xF5, 0xF5));
     table->reloadData();
+    // Another follower's save reaches the open client; what this member is
+    // editing stays as he typed it.
+    if (isDetail()) {
+        m_follower = std::make_unique<PelmoRecordChangeFollower>(
+            this, QList<PelmoRecordChange::Kind>{PelmoRecordChange::Kind::CRMClient},
+            [self](PelmoRecordChange::Kind, const QString &id) { return self && (id.isEmpty() || id == self->m_customerId); },
+            [self] {
+                if (self && !self->hasChanges())
+                    self->loadDataFromService();
+            });
+    }
 }
 
 void CRMClientNewOrEditTabelViewController::viewWillDisappear(bool animated)

@@ -26,6 +26,7 @@ class ContactData;
 class NavContactViewController;
 class OptionPicker;
 class PelmoAddressModel;
+class PelmoRecordChangeFollower;
 class SqliteUtil;
 
 class CRMClientNewOrEditTabelViewController : public BaseTableViewController, public PelmoTableViewCellDelegate {
@@ -149,5 +150,6 @@ private:
     std::unique_ptr<SqliteUtil> m_regionDb;
     QVariantList m_province, m_city, m_county;
     std::unique_ptr<AreaObject> m_locate;
+    std::unique_ptr<PelmoRecordChangeFollower> m_follower;
     QString m_pickedAreaId;
 };

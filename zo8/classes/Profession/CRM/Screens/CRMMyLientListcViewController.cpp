@@ -149,6 +149,9 @@ void CRMMyLientListcViewController::makeFilterPanel()
             return;
         delete self->m_clientScreening;
         self->m_clientScreening = panel;
+        // Made again while the panel is open: the new one takes its place.
+        if (self->m_followSuperView->isVisible())
+            panel->show();
     });
 }
 
@@ -298,7 +301,9 @@ void CRMMyLientListcViewController::openPanel()
     m_followSuperView->show();
     m_followSuperView->raise();
     CRMClientRequests::slide(m_followSuperView, QPoint(0, kListPanelTop), kListSlideMs);
-    m_screeningWhether = true;
+    m_screeningWhether = true;    // No message tells of a changed option: the lists are asked again each
+    // time the panel opens, and it follows once they are stored.
+    CRMAdminRequests::postOptionListsChanged();
 }
 
 void CRMMyLientListcViewController::closePanel()

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Core/MainTab/MainShortcutTool.h"
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/PelmoResponseModel.h"
@@ -70,6 +71,19 @@ void TalkDetailViewController::viewDidLoad()
         if (self)
             self->_addContacts(people, departments, picker);
     };
+    // The grid shows the names as stored: a renamed member is read again.
+    m_memberFollower = std::make_unique<PelmoRecordChangeFollower>(
+        this, QList<PelmoRecordChange::Kind>{PelmoRecordChange::Kind::Member}, nullptr, [self] {
+            if (!self)
+                return;
+            const QString coId = PelmoMainModule::mainModule()->coId();
+            for (auto &person : self->contacts) {
+                if (person)
+                    if (auto fresh = ContactData::getContact(person->mid, coId))
+                        person = fresh;
+            }
+            self->tableView()->reloadData();
+        });
     tableView()->reloadData();
     getTalkDetailInfo();
 }

@@ -21,6 +21,7 @@ class ContactCollectionViewDataSource;
 class ContactData;
 class DepartmentData;
 class NavigationController;
+class PelmoRecordChangeFollower;
 
 
 class TalkDetailViewController : public BaseTableViewController {
@@ -70,4 +71,5 @@ private:
 
     std::shared_ptr<ContactCollectionViewDataSource> m_grid;
     QPointer<Switch> m_switchSound;
+    std::unique_ptr<PelmoRecordChangeFollower> m_memberFollower;  // a renamed partner
 };

@@ -4,6 +4,7 @@
 #include "DiscussEditViewController.h"
 
 #include "DiscussScreenSupport.h"
+#include "DiscussTextEditors.h"
 
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Network/PelmoNetModule.h"
@@ -125,8 +126,11 @@ void DiscussEditViewController::editDiscussRemark()
                     self->applyText(QStringLiteral("content"), text.toString());
             });
         }
-        if (!self->m_discuss || !self->m_discuss->couldEdit())
+        if (!self->m_discuss || !self->m_discuss->couldEdit()) {
             screen->setProperty("edit", QStringLiteral("edit"));
+            self->m_remarkScreen = qobject_cast<DiscussRemarkEditViewController *>(screen);
+            self->m_remarkFollower = self->followerOn(screen);
+        }
         screen->setProperty("remark", self->m_discuss ? self->m_discuss->content : QString());
     });
 }

@@ -1,4 +1,5 @@
 #include "DiscussEditViewController.h"
+#include "DiscussTextEditors.h"
 
 #include "utils/ChosenFontScale.h"
 
@@ -270,6 +271,8 @@ void DiscussEditViewController::loadDiscussDetail()
             self->loadDataFromServer();
             if (self->m_membersScreen && self->m_membersScreen->tableView())
                 self->m_membersScreen->tableView()->reloadData();
+            if (self->m_remarkScreen)
+                self->m_remarkScreen->showRemark(self->m_discuss->content);
         },
         [self](const QVRResponsePtr &error) {
             const QString message = serverMessage(error);

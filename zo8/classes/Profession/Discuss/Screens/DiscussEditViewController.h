@@ -29,6 +29,7 @@ class ContactCollectionViewDataSource;
 class ContactData;
 class MembersListScreen;
 class PelmoRecordChangeFollower;
+class DiscussRemarkEditViewController;
 class DepartmentData;
 class DiscussData;
 class NavContactViewController;
@@ -120,5 +121,8 @@ private:
     std::unique_ptr<PelmoRecordChangeFollower> m_follower;
     std::unique_ptr<PelmoRecordChangeFollower> m_membersFollower;
     QPointer<MembersListScreen> m_membersScreen;
+    // The read-only 备忘录 pushed from here follows the memo as this screen does.
+    std::unique_ptr<PelmoRecordChangeFollower> m_remarkFollower;
+    QPointer<DiscussRemarkEditViewController> m_remarkScreen;
     std::unique_ptr<PelmoRecordChangeFollower> followerOn(QWidget *screen);
 };

@@ -12,9 +12,12 @@
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "Foundation/NSGCDThread.h"
 #include "Foundation/NSStrUtil.h"
+#include "Profession/Discuss/DiscussModule.h"
 #include "Profession/Discuss/Model/DiscussData.h"
+#include "Profession/Discuss/Model/DiscussProgressData.h"
 #include "UIKit/QVRAutoRefreshFootControl.h"
 
+#include "foundation/NotificationCenter.h"
 #include "ui/ImageView.h"
 #include "ui/NavigationController.h"
 
@@ -44,7 +47,6 @@ DiscussReadListViewController::DiscussReadListViewController(QWidget *parent) : 
 {
 }
 
-DiscussReadListViewController::~DiscussReadListViewController() = default;
 
 int DiscussReadListViewController::pageSize() const
 {
@@ -69,12 +71,44 @@ void DiscussReadListViewController::viewDidLoad()
         if (self)
             self->loadDataFromService(QVariant(), {});
     });
+    // A notice another member sends comes as a message of the discussion:
+    // the first page is asked again, now or when the list shows again.
+    m_progressToken = NotificationCenter::defaultCenter().addObserver(
+        DiscussModule::kProgressNotification, [self](const Notification &note) {
+            if (!self || !self->bringsNotice(note.object))
+                return;
+            if (self->isVisible())
+                self->loadDataFromService(QVariant(), {});
+            else
+                self->m_noticePending = true;
+        });
+}
+
+DiscussReadListViewController::~DiscussReadListViewController()
+{
+    if (m_progressToken)
+        NotificationCenter::defaultCenter().removeObserver(m_progressToken);
+}
+
+bool DiscussReadListViewController::bringsNotice(const QVariant &messages) const
+{
+    const QVariantList list = messages.typeId() == QMetaType::QVariantList ? messages.toList() : QVariantList{messages};
+    for (const QVariant &value : list) {
+        const auto message = std::dynamic_pointer_cast<DiscussProgressData>(QVRJsonModel::modelFromValue(value));
+        if (message && message->dId == dId && message->msgType.trimmed() == QLatin1String("3"))
+            return true;
+    }
+    return false;
 }
 
 void DiscussReadListViewController::viewWillAppear(bool animated)
 {
     QVRRefreshBaseViewController::viewWillAppear(animated);
     tableView()->reloadData();
+    if (m_noticePending) {
+        m_noticePending = false;
+        loadDataFromService(QVariant(), {});
+    }
 }
 
 void DiscussReadListViewController::apply(const Rows &rows, bool replace)

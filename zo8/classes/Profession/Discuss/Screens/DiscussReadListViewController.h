@@ -43,7 +43,10 @@ protected:
 
 private:
     void apply(const Rows &rows, bool replace);
+    bool bringsNotice(const QVariant &messages) const;
 
     Rows m_datas;
     quint64 m_dataSource = 0;
+    quint64 m_progressToken = 0;
+    bool m_noticePending = false;
 };

@@ -78,6 +78,13 @@ void DiscussRemarkEditViewController::viewDidLoad()
     }
 }
 
+void DiscussRemarkEditViewController::showRemark(const QString &remark)
+{
+    m_remark = remark;
+    if (m_textView && !NSStrUtil::isEmptyOrNull(m_edit))
+        m_textView->setText(remark);
+}
+
 void DiscussRemarkEditViewController::finishAction()
 {
     handBack(this, m_textView ? m_textView->text() : QString());

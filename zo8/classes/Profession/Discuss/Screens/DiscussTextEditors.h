@@ -35,6 +35,8 @@ public:
     explicit DiscussRemarkEditViewController(QWidget *parent = nullptr);
     TextView *textView() const { return m_textView; }
     void finishAction();
+    // A read-only memo shows the text stored now.
+    void showRemark(const QString &remark);
 
 protected:
     void viewDidLoad() override;

@@ -91,6 +91,12 @@ void SonTaskViewController::viewDidLoad()
             if (self && UIViewControllerPelmo::dataSource(self) == UIViewControllerPelmo::kDataSourceServer)
                 self->loadDataFromServiceWithPage(1, nullptr);
         });
+    // Rows read the principals' names as they draw.
+    m_memberFollower = std::make_unique<PelmoRecordChangeFollower>(
+        this, QList<PelmoRecordChange::Kind>{PelmoRecordChange::Kind::Member}, nullptr, [self] {
+            if (self)
+                self->tableView()->reloadData();
+        });
 }
 
 void SonTaskViewController::loadDataFromServiceWithPage(int page, PageLoaded complete)

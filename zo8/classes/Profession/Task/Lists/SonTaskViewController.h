@@ -75,4 +75,5 @@ private:
     TaskListClocks m_clocks;
     std::unique_ptr<TaskRowOperations> m_operations;
     std::unique_ptr<PelmoRecordChangeFollower> m_follower;  // another member's change of a listed task
+    std::unique_ptr<PelmoRecordChangeFollower> m_memberFollower;
 };

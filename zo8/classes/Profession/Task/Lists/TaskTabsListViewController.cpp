@@ -23,9 +23,21 @@
 #include "ui/NavigationItem.h"
 #include "ui/ProgressHUD.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTimer>
 
 namespace {
+// The ids of the children a root task's answer embeds.
+QStringList childIds(const QString &childTasks)
+{
+    QStringList ids;
+    for (const QJsonValue &child : QJsonDocument::fromJson(childTasks.toUtf8()).array())
+        ids.append(child.toObject().value(QStringLiteral("tkId")).toVariant().toString());
+    return ids;
+}
+
 const QColor kTabSelectedColor(0x5E, 0x7F, 0xAC);
 const QColor kTabOtherColor(Qt::darkGray);
 }  // namespace
@@ -255,6 +267,12 @@ void TaskTabsListViewController::followChange(const QString &tkId)
             if (!loaded || row < 0)
                 return;
             const TaskDataPtr task = self->m_tasks->taskAtIndex(row).task;
+            // A child added or gone under a root row: its group loads again.
+            if (task->isRootShow && childIds(task->childTasks) != childIds(loaded->childTasks)) {
+                self->m_keptOffsetY = self->tableView()->contentOffsetY();
+                self->update();
+                return;
+            }
             const QString key = task->primaryKeyValue();
             const QString owner = task->userMid();
             const bool temp = task->temp;

@@ -199,6 +199,12 @@ void TaskDetailViewController::viewDidLoad()
             if (auto *files = qobject_cast<TaskDetailFileViewController *>(self->tabScreen(File)))
                 files->update();
         });
+    // The header reads the principal's name from the contacts.
+    m_memberFollower = std::make_unique<PelmoRecordChangeFollower>(
+        this, QList<PelmoRecordChange::Kind>{PelmoRecordChange::Kind::Member}, nullptr, [self] {
+            if (self)
+                self->initView();
+        });
 }
 
 void TaskDetailViewController::build()

@@ -188,4 +188,5 @@ private:
     QList<QPointer<ViewController>> m_tabScreens;  // by Tab; null where none
     QPointer<QWidget> m_goneView;  // the placeholder of a failed load
     std::unique_ptr<PelmoRecordChangeFollower> m_follower;  // another member's change of the task
+    std::unique_ptr<PelmoRecordChangeFollower> m_memberFollower;  // a renamed principal
 };
