@@ -1,4 +1,5 @@
 #include "ApprovalFixture.h"
+#include "../../ChosenFontSizeFixture.h"
 
 #include "Profession/Approval/Detail/ApprovalDakaCells.h"
 #include "Profession/Approval/Detail/ApprovalDetailCells.h"
@@ -27,6 +28,8 @@
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+
+#include <QFontMetrics>
 
 #include <QFontMetricsF>
 #include "ui/NavigationController.h"
@@ -163,6 +166,25 @@ TEST(ApprovalDetailCells, ReasonHoursAndClockRecords)
     row.configuration(missing);
     EXPECT_EQ(row.onOffLabel()->text(), QStringLiteral("下班"));
     EXPECT_TRUE(row.locationLabel()->text().isEmpty());
+}
+
+// The detail's texts are drawn at the screen layer's sizes, the same unit as
+// every other screen's, and the rows measured in the font they draw.
+TEST(ApprovalDetailCells, TextsTakeTheDesignedSizeTimesTheChosenScale)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        auto approval = std::make_shared<ApprovalData>();
+        approval->content = QStringLiteral("短");
+        ApprovalRootCell cell;
+        cell.configuration(approval);
+        EXPECT_EQ(cell.contentLab()->font().pixelSize(), qRound(14 * c.size / 16.0));
+        EXPECT_EQ(cell.caption()->font().pixelSize(), qRound(14 * c.size / 16.0));
+        EXPECT_EQ(ApprovalReplyTableViewCell::replyFont().pixelSize(), qRound(14 * c.size / 16.0));
+        const int line = QFontMetrics(cell.contentLab()->font()).height();
+        EXPECT_NEAR(ApprovalRootCell::calculate(*approval), qMax(44, line + 23), 1.0);
+    }
 }
 
 TEST(ApprovalDetailCells, HeightsFromTheDataAlone)

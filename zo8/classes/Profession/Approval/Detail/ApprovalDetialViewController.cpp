@@ -38,6 +38,7 @@
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/UIStyle.h"
 #include "ui/NavigationController.h"
 
 #include <QJsonArray>
@@ -73,9 +74,7 @@ Label *headerLabel(QWidget *parent, const char *name, double pointSize)
 {
     auto *out = new Label(parent);
     out->setObjectName(QLatin1String(name));
-    QFont font = out->font();
-    font.setPointSizeF(pointSize);
-    out->setTextFont(font);
+    out->setTextFont(UIStyle::font(pointSize));
     out->setTextColor(Qt::white);
     return out;
 }

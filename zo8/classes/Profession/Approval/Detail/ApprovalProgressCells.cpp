@@ -23,6 +23,7 @@
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/UIStyle.h"
 
 #include <QPointer>
 #include <QtMath>
@@ -196,9 +197,7 @@ void ApprovalReplyTableViewCell::configuration(const std::shared_ptr<ApprovalRep
 
 QFont ApprovalReplyTableViewCell::replyFont()
 {
-    QFont font;
-    font.setPointSizeF(14 * ApprovalDetailSizes::fontScale());
-    return font;
+    return UIStyle::font(14 * ApprovalDetailSizes::fontScale());
 }
 
 double ApprovalReplyTableViewCell::calculate(const ApprovalReplyData &reply)
