@@ -4,6 +4,7 @@
 #include "UIStyle.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -42,8 +43,12 @@ SearchBar::SearchBar(QWidget *parent) : QWidget(parent)
     grey.setColor(QPalette::Window, kBarGrey);
     setPalette(grey);
     setFixedHeight(kHeight);
+    // The bar stays 44 high; a cancel title grown at the chosen size takes
+    // the room of the margins above and below it (8 each at the standard size).
+    const int growth = QFontMetrics(UIStyle::scaledFont(16)).height() - QFontMetrics(UIStyle::font(16)).height();
+    const int margin = qBound(2, 8 - (growth + 1) / 2, 8);
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(8, 8, 8, 8);
+    row->setContentsMargins(8, margin, 8, margin);
     row->setSpacing(6);
     auto *box = new SearchBox(this);
     box->setObjectName(QStringLiteral("searchBox"));
@@ -63,6 +68,9 @@ SearchBar::SearchBar(QWidget *parent) : QWidget(parent)
     m_field->installEventFilter(this);
     m_field->setClearButtonMode(TextField::ViewMode::WhileEditing);
     boxRow->addWidget(m_field, 1);
+    // The box keeps its height when the margins give way.
+    if (margin < 8)
+        box->setMaximumHeight(kHeight - 16);
     row->addWidget(box, 1);
     m_cancel = new QPushButton(QStringLiteral("取消"), this);
     m_cancel->setObjectName(QStringLiteral("cancelButton"));

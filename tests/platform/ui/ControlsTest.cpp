@@ -24,6 +24,7 @@
 #include "ui/TextView.h"
 #include "ui/WebView.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPushButton>
@@ -267,6 +268,34 @@ TEST_F(ControlsTest, TextViewSearchBarSwitchAndSegments)
     ScreenTestHelpers::click(segments->segmentButton(1));
     EXPECT_EQ(picked, 1);
     EXPECT_EQ(segments->selectedSegmentIndex(), 1);
+}
+
+TEST_F(ControlsTest, ASearchBarsCancelShowsWholeAtAGrownTextScaleAndTheBarKeepsItsHeight)
+{
+    struct Case {
+        double scale;
+    };
+    for (const Case &c : {Case{1.0}, Case{20 / 16.0}, Case{22 / 16.0}}) {
+        SCOPED_TRACE(c.scale);
+        UIStyle::setTextScaleSource([scale = c.scale] { return scale; });
+        auto *search = new SearchBar(screen);
+        search->resize(screen->width(), SearchBar::kHeight);
+        search->setShowsCancelButton(true);
+        search->show();
+        ScreenTestHelpers::settle();
+        QWidget *cancel = search->cancelButton();
+        const QFontMetrics metrics(cancel->font());
+        EXPECT_EQ(search->height(), SearchBar::kHeight);
+        EXPECT_GE(cancel->height() + 3, metrics.ascent() + metrics.descent());
+        EXPECT_GE(cancel->y(), 0);
+        EXPECT_LE(cancel->geometry().bottom(), search->height() - 1);
+        QWidget *box = search->findChild<QWidget *>(QStringLiteral("searchBox"));
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->height(), SearchBar::kHeight - 16);
+        EXPECT_EQ(box->y(), 8);
+        delete search;
+    }
+    UIStyle::setTextScaleSource({});
 }
 
 TEST_F(ControlsTest, ScrollBarsAreThinHandlesThatFollowAndDrag)
