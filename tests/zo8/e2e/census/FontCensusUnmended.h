@@ -12,17 +12,6 @@ struct UnmendedScreen {
 };
 
 inline constexpr UnmendedScreen kUnmendedScreens[] = {
-    {"AboutPelmoViewController", "1 text cut, e.g. Label \"佩莫 1.0.0\" (needs 30 points of height, has 24)"},
-    {"AddApprovalViewController", "2 texts at the standard size, e.g. Label#name \"李娜\" at 12; 1 text cut, e.g. Label \"内容\" (needs 34 points of height, has 28)"},
-    {"AttendCustomWorkdayViewController", "1 text cut, e.g. Label \"休\" (needs 15 points of height, has 11)"},
-    {"AttendKuaijieViewController", "1 text cut, e.g. Label \"上班前后2小时内，如果定\" (needs 50 points of height, has 44)"},
-    {"AttendRankShareViewController", "1 text at the standard size, e.g. Label \"打卡时间\" at 13"},
-    {"AttendRankViewController", "1 text at the standard size, e.g. Button#monthLabel \"2027年1月2日\" at 13"},
-    {"AttendReportSearchViewController", "1 text cut, e.g. QPushButton#cancelButton \"取消\" (needs 32 points of height, has 28)"},
-    {"AttendSingInManageViewController", "1 text cut, e.g. Label \"公开后同事之间可以查看彼\" (needs 25 points of height, has 20)"},
-    {"AttendSingInRecordViewController", "1 text at the standard size, e.g. Button#monthLabel \"2027年1月2日\" at 13"},
-    {"AttendTakePhotoViewController", "1 text at the standard size, e.g. Button \"拍照\" at 17"},
-    {"AttendanceWorkdayViewController", "1 text at the standard size, e.g. Button \"✓ 规则时间\" at 14"},
     {"CRMClientCustomClassifyViewController", "1 text at the standard size, e.g. Button#editControl \"+\" at 18"},
     {"CRMClientInformationSettingViewController", "2 texts at the standard size, e.g. Label \"未启用的信息项\" at 14"},
     {"CRMLinkMansInfoViewController", "1 text at the standard size, e.g. QPushButton#phoneLeadButton \"从通讯录导入\" at 15"},
