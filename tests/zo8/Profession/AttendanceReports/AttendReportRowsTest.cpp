@@ -7,6 +7,7 @@
 #include "Profession/Attendance/Report/AttendDetialHandleRusultCell.h"
 #include "Profession/Attendance/Report/AttendDetialTableViewCell.h"
 #include "Profession/Attendance/Report/AttendanceData.h"
+#include "Profession/Attendance/Report/IndividualAttendReportHeadTableViewCell.h"
 #include "Profession/Attendance/Report/IndividualAttendReportTableViewCell.h"
 #include "Profession/Attendance/Report/VNMonthSelectTool.h"
 #include "Profession/Attendance/Screens/AttendTapArea.h"
@@ -292,6 +293,16 @@ TEST(AttendReportRows, RowsGrowWithTheirTextsAtTheChosenSize)
              return cell;
          },
          [latePunch] { return AttendDetialTableViewCell::calculate(latePunch); }, 88},
+        {"head",
+         [] {
+             auto *cell = new IndividualAttendReportHeadTableViewCell();
+             AttendanceData totals;
+             totals.dName = QStringLiteral("总经办");
+             cell->configuration(totals, QStringLiteral("2027"), QStringLiteral("1"));
+             return cell;
+         },
+         [] { return qRound(IndividualAttendReportHeadTableViewCell::height(ChosenFontScale::size())); },
+         int(IndividualAttendReportHeadTableViewCell::kBaseHeight)},
         {"handling",
          [] {
              auto *cell = new AttendDetialHandleRusultCell();
