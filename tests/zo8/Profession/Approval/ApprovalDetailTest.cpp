@@ -222,16 +222,28 @@ TEST(ApprovalDetailCells, HeightsFromTheDataAlone)
 
 TEST(ApprovalDetailCells, TheApproversNameEndsAboveThePendingBadge)
 {
-    ApprovalProgressTableViewCell row;
-    row.resize(375, 49);
-    row.show();
-    ScreenTestHelpers::settle();
-    const Label *name = row.nameApprovaler();
-    const Label *badge = row.timeLabel();
-    // The name is drawn centred in its label, one line of its font high.
-    const double textBottom = name->geometry().center().y() + QFontMetricsF(name->font()).height() / 2;
-    EXPECT_LE(textBottom, badge->geometry().top() + 0.5);
-    EXPECT_LE(badge->geometry().bottom(), 49);
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        ApprovalProgressData step;
+        const int height = int(ApprovalProgressTableViewCell::calculate(step, &step));
+        if (c.size == 16) {
+            EXPECT_EQ(height, 49);
+        }
+        ApprovalProgressTableViewCell row;
+        row.resize(375, height);
+        row.show();
+        ScreenTestHelpers::settle();
+        const Label *name = row.nameApprovaler();
+        const Label *badge = row.timeLabel();
+        EXPECT_EQ(name->font().pixelSize(), qRound(14 * c.size / 16.0));
+        EXPECT_EQ(badge->font().pixelSize(), qRound(11 * c.size / 16.0));
+        // The name is drawn centred in its label, one line of its font high.
+        const double textBottom = name->geometry().center().y() + QFontMetricsF(name->font()).height() / 2;
+        EXPECT_LE(textBottom, badge->geometry().top() + 0.5);
+        EXPECT_LE(badge->geometry().bottom(), height);
+        EXPECT_GE(badge->height(), QFontMetrics(badge->font()).height());
+    }
 }
 
 TEST(ApprovalDetailCells, TheContentIsLaidOutAtTheWidthItIsMeasuredAt)

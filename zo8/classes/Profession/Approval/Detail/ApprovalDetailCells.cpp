@@ -62,7 +62,7 @@ Label *ApprovalDetailSizes::label(QWidget *parent, const char *name, double poin
 {
     auto *out = new Label(parent);
     out->setObjectName(QLatin1String(name));
-    out->setTextFont(UIStyle::font(pointSize));
+    out->setTextFont(ChosenFontScale::font(pointSize));
     out->setTextColor(colour);
     return out;
 }

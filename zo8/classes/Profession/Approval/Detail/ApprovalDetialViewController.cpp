@@ -34,6 +34,7 @@
 #include "UIKit/QVRTextView.h"
 
 #include "foundation/Log.h"
+#include "utils/ChosenFontScale.h"
 #include "ui/ActionSheet.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
@@ -506,7 +507,7 @@ double ApprovalDetialViewController::rowHeight(Row kind, int row) const
         return step ? ApprovalProgressTableViewCell::calculate(*step, next.get()) : 0;
     }
     case Row::RecordDate:
-    case Row::Record: return row == 0 ? 30 : ApprovalDakaDetialCell::kHeight;
+    case Row::Record: return row == 0 ? ChosenFontScale::grown(30, 13) : ApprovalDakaDetialCell::height();
     case Row::None: return 0;
     }
     return 0;
