@@ -125,6 +125,14 @@ TEST_F(FriendScreensTest, TheHeadersLinesTakeTheChosenSizeOneBelowTheOtherAndWho
             for (int i = 1; i < lines.size(); ++i)
                 EXPECT_LE(lines[i - 1]->geometry().bottom(), lines[i]->y()) << label;
             EXPECT_LT(lines.last()->geometry().bottom(), header->height()) << label;
+            // The rows' captions (at the left margin) show whole beside their values.
+            int captions = 0;
+            for (Label *caption : screen->tableView()->findChildren<Label *>())
+                if (caption->isVisible() && caption->x() == 15 && !caption->text().isEmpty()) {
+                    ++captions;
+                    EXPECT_EQ(caption->QLabel::text(), caption->text()) << label;
+                }
+            EXPECT_GE(captions, 4) << label;
             nav->popToRootViewController(false);
             ScreenTestHelpers::settle();
         }

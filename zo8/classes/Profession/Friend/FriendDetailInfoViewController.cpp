@@ -436,11 +436,16 @@ TableViewCell *FriendDetailInfoViewController::detailCell(const QString &identif
     cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
     auto *title = new Label(cell->contentView());
     title->setText(caption);
-    title->setGeometry(15, 0, 70, 44);
+    // The caption's column widens with the chosen size (70 at the standard
+    // one), so that "个性签名" shows whole.
+    const int captionWidth = ChosenFontScale::rounded(70);
+    title->setGeometry(15, 0, captionWidth, 44);
     title->setTextColor(QColor(0x88, 0x88, 0x88));
     if (value) {
         value->setParent(cell->contentView());
-        value->setGeometry(90, 0, QVRScreen::width() - 140, identifier == QLatin1String("signLabel") ? heightForRow(tableView(), {0, 4}) : 44);
+        const int valueLeft = 15 + captionWidth + 5;
+        value->setGeometry(valueLeft, 0, QVRScreen::width() - valueLeft - 50,
+                           identifier == QLatin1String("signLabel") ? heightForRow(tableView(), {0, 4}) : 44);
         value->show();
     }
     return cell;
@@ -489,7 +494,7 @@ int FriendDetailInfoViewController::heightForRow(TableView *, const IndexPath &i
     if (row != 4 || !m_friendData || !m_sign)
         return 44;
     const QRect box = QFontMetrics(m_sign->font())
-                          .boundingRect(QRect(0, 0, QVRScreen::width() - 140, 100), Qt::TextWordWrap,
+                          .boundingRect(QRect(0, 0, QVRScreen::width() - 70 - ChosenFontScale::rounded(70), 100), Qt::TextWordWrap,
                                         m_friendData->mSignValue());
     return std::max(44, std::min(box.height(), 100) + 26);
 }
