@@ -3,10 +3,13 @@
 
 #include "TestScreens.h"
 
+#include "../../ChosenFontSizeFixture.h"
+
 #include "../../../platform/ui/ScreenTestFixture.h"
 
 #include "Core/Screens/BaseNavViewController.h"
 #include "Core/Screens/ControllerManager.h"
+#include "Core/Screens/PelmoImage.h"
 #include "Core/Screens/PelmoViewControllerUpdateNotification.h"
 
 #include "foundation/NotificationCenter.h"
@@ -14,6 +17,7 @@
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/NavigationBar.h"
+#include "ui/UIStyle.h"
 
 #include <QPointer>
 #include <optional>
@@ -105,6 +109,45 @@ TEST_F(ScreenFramework, SharedSetUpGivesBackgroundAndHiddenEmptyPicture)
     EXPECT_TRUE(screen->updated());
     EXPECT_FALSE(screen->shouldUpdate());
     EXPECT_EQ(UIViewControllerPelmo::dataSource(screen), 1u);
+}
+
+// The first and last rows below the sheet (which ends at 54 % of the
+// height) holding the text's grey.
+QPair<int, int> textRows(const QImage &drawn)
+{
+    const QImage image = drawn.convertToFormat(QImage::Format_ARGB32);
+    int first = -1, last = -1;
+    for (int y = image.height() * 56 / 100; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (const QRgb p = image.pixel(x, y); qAlpha(p) > 0 && qRed(p) < 0xB8) {
+                if (first < 0)
+                    first = y;
+                last = y;
+                break;
+            }
+    return {first, last};
+}
+
+TEST_F(ScreenFramework, TheEmptyPicturesTextGrowsWithTheChosenSizeAndStaysInside)
+{
+    for (const char *name : {"data_null_icon.png", "data_null_canAdd_icon.png"}) {
+        SCOPED_TRACE(name);
+        ChosenFontSize chosen(16);
+        ASSERT_DOUBLE_EQ(UIStyle::textScale(), ChosenFontScale::factor());
+        const QImage standard = PelmoImage::imageNamed(QString::fromLatin1(name));
+        chosen.set(22);
+        ASSERT_DOUBLE_EQ(UIStyle::textScale(), 22 / 16.0);
+        const QImage large = PelmoImage::imageNamed(QString::fromLatin1(name));
+        ASSERT_EQ(large.size(), standard.size());
+        const auto before = textRows(standard);
+        const auto after = textRows(large);
+        ASSERT_GE(before.first, 0);
+        // Taller by about the factor, and not cut by the picture's edge.
+        EXPECT_GE(after.second - after.first, (before.second - before.first) * 1.25);
+        EXPECT_LT(after.second, large.height() - 1);
+        chosen.set(16);
+        EXPECT_EQ(PelmoImage::imageNamed(QString::fromLatin1(name)), standard);
+    }
 }
 
 TEST_F(ScreenFramework, ScreenInStackRefreshesAtOnceEvenWhenCovered)

@@ -1,4 +1,5 @@
 #include "ApprovalFixture.h"
+#include "../../ChosenFontSizeFixture.h"
 
 #include "Profession/Approval/Detail/ApprovalDakaCells.h"
 #include "Profession/Approval/Detail/ApprovalDetailCells.h"
@@ -27,6 +28,8 @@
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+
+#include <QFontMetrics>
 
 #include <QFontMetricsF>
 #include "ui/NavigationController.h"
@@ -165,6 +168,25 @@ TEST(ApprovalDetailCells, ReasonHoursAndClockRecords)
     EXPECT_TRUE(row.locationLabel()->text().isEmpty());
 }
 
+// The detail's texts are drawn at the screen layer's sizes, the same unit as
+// every other screen's, and the rows measured in the font they draw.
+TEST(ApprovalDetailCells, TextsTakeTheDesignedSizeTimesTheChosenScale)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        auto approval = std::make_shared<ApprovalData>();
+        approval->content = QStringLiteral("短");
+        ApprovalRootCell cell;
+        cell.configuration(approval);
+        EXPECT_EQ(cell.contentLab()->font().pixelSize(), qRound(14 * c.size / 16.0));
+        EXPECT_EQ(cell.caption()->font().pixelSize(), qRound(14 * c.size / 16.0));
+        EXPECT_EQ(ApprovalReplyTableViewCell::replyFont().pixelSize(), qRound(14 * c.size / 16.0));
+        const int line = QFontMetrics(cell.contentLab()->font()).height();
+        EXPECT_NEAR(ApprovalRootCell::calculate(*approval), qMax(44, line + 23), 1.0);
+    }
+}
+
 TEST(ApprovalDetailCells, HeightsFromTheDataAlone)
 {
     ApprovalProgressData step;
@@ -200,16 +222,28 @@ TEST(ApprovalDetailCells, HeightsFromTheDataAlone)
 
 TEST(ApprovalDetailCells, TheApproversNameEndsAboveThePendingBadge)
 {
-    ApprovalProgressTableViewCell row;
-    row.resize(375, 49);
-    row.show();
-    ScreenTestHelpers::settle();
-    const Label *name = row.nameApprovaler();
-    const Label *badge = row.timeLabel();
-    // The name is drawn centred in its label, one line of its font high.
-    const double textBottom = name->geometry().center().y() + QFontMetricsF(name->font()).height() / 2;
-    EXPECT_LE(textBottom, badge->geometry().top() + 0.5);
-    EXPECT_LE(badge->geometry().bottom(), 49);
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        ApprovalProgressData step;
+        const int height = int(ApprovalProgressTableViewCell::calculate(step, &step));
+        if (c.size == 16) {
+            EXPECT_EQ(height, 49);
+        }
+        ApprovalProgressTableViewCell row;
+        row.resize(375, height);
+        row.show();
+        ScreenTestHelpers::settle();
+        const Label *name = row.nameApprovaler();
+        const Label *badge = row.timeLabel();
+        EXPECT_EQ(name->font().pixelSize(), qRound(14 * c.size / 16.0));
+        EXPECT_EQ(badge->font().pixelSize(), qRound(11 * c.size / 16.0));
+        // The name is drawn centred in its label, one line of its font high.
+        const double textBottom = name->geometry().center().y() + QFontMetricsF(name->font()).height() / 2;
+        EXPECT_LE(textBottom, badge->geometry().top() + 0.5);
+        EXPECT_LE(badge->geometry().bottom(), height);
+        EXPECT_GE(badge->height(), QFontMetrics(badge->font()).height());
+    }
 }
 
 TEST(ApprovalDetailCells, TheContentIsLaidOutAtTheWidthItIsMeasuredAt)

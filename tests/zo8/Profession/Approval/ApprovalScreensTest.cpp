@@ -1,3 +1,5 @@
+#include "../../ChosenFontSizeFixture.h"
+#include "ui/UIStyle.h"
 #include "ApprovalFixture.h"
 
 #include "Profession/Approval/Screens/ApprovalListCell.h"
@@ -112,6 +114,27 @@ TEST_F(ApprovalScreensTest, CellStatusesPerTab)
     EXPECT_EQ(ApprovalListCell::titleOf(attendance), QStringLiteral("的考勤异常说明"));
     attendance.aType = ApprovalData::kGeneral;
     EXPECT_EQ(ApprovalListCell::titleOf(attendance), QStringLiteral("考勤异常说明"));
+}
+
+TEST_F(ApprovalScreensTest, TheRedDotSitsPastThePendingTabsTitleAtEverySize)
+{
+    contacts->role = 3;
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        auto *screen = open<ApprovalListViewController>(ApprovalListViewController::kIdentifier, kCoId);
+        ASSERT_TRUE(waitUntil([&] { return screen->xiaohongdianView()->isVisible(); }, 5000));
+        Button *tab = screen->shenpiBtn();
+        const int textWidth = UIStyle::textWidth(tab->font(), tab->text());
+        const QRect title(tab->x() + (tab->width() - textWidth) / 2, 0, textWidth, tab->height());
+        const QRect dot = screen->xiaohongdianView()->geometry();
+        EXPECT_GE(tab->font().pixelSize(), 17 * c.size / 16.0 - 1);
+        EXPECT_GT(dot.left(), title.right());
+        EXPECT_LE(dot.right(), tab->geometry().right());
+        if (c.size == 16) {
+            EXPECT_EQ(dot, QRect(2 * (screen->width() / 3) - 22, 10, 8, 8));
+        }
+    }
 }
 
 TEST_F(ApprovalScreensTest, TabsLoadOnceAndTheRedDotCountsTheListsCompany)

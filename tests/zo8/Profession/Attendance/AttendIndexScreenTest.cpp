@@ -1,4 +1,5 @@
 #include "AttendanceFixture.h"
+#include "../../ChosenFontSizeFixture.h"
 
 #include "../Public/Place/PlaceFakes.h"
 
@@ -22,6 +23,7 @@
 #include "foundation/NotificationCenter.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
+#include <QFontMetrics>
 #include "ui/Label.h"
 #include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
@@ -445,6 +447,27 @@ TEST_F(AttendIndexScreenTest, FieldSignInRankingAndReportsOnceTheirScreensExist)
     screen = open();
     EXPECT_EQ(titles(), (QStringList{"我的考勤", "查看报表", "外出记录", "打卡提醒设置"}));
     hooks.companyContactRole = kept;
+}
+
+TEST_F(AttendIndexScreenTest, FieldSignInAndRankingButtonsHoldTheirTitlesAtTheChosenSize)
+{
+    LaterScreens later;
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        AttendanceIndexViewController *screen = open();
+        for (Button *button : {screen->qiandaoBtn(), screen->paimingBtn()}) {
+            EXPECT_GE(button->font().pixelSize(), 14 * c.size / 16.0 - 1);
+            EXPECT_EQ(button->shownTitle(), button->text());
+            EXPECT_GE(button->height(), QFontMetrics(button->font()).height());
+            if (c.size == 16) {
+                EXPECT_EQ(button->size(), QSize(80, 30));
+            }
+        }
+        EXPECT_FALSE(screen->qiandaoBtn()->geometry().intersects(screen->paimingBtn()->geometry()));
+        navigation->popToRootViewController(false);
+        ScreenTestHelpers::settle();
+    }
 }
 
 TEST_F(AttendIndexScreenTest, AutomaticClockInButtonFollowsTheSetting)

@@ -1,9 +1,13 @@
+#include "../../ChosenFontSizeFixture.h"
+#include "../../e2e/census/FontCensus.h"
+
 #include "Profession/Attendance/Model/AttendHandleData.h"
 #include "Profession/Attendance/Model/AttendRecordData.h"
 #include "Profession/Attendance/Model/AttendRecordDetailsData.h"
 #include "Profession/Attendance/Report/AttendDetialHandleRusultCell.h"
 #include "Profession/Attendance/Report/AttendDetialTableViewCell.h"
 #include "Profession/Attendance/Report/AttendanceData.h"
+#include "Profession/Attendance/Report/IndividualAttendReportHeadTableViewCell.h"
 #include "Profession/Attendance/Report/IndividualAttendReportTableViewCell.h"
 #include "Profession/Attendance/Report/VNMonthSelectTool.h"
 #include "Profession/Attendance/Screens/AttendTapArea.h"
@@ -21,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QHash>
+#include <functional>
 #include <QJsonDocument>
 
 namespace {
@@ -256,6 +262,84 @@ TEST(AttendReportHandleCell, ReasonHoursHandlerAndStamp)
     EXPECT_TRUE(cell.timeLabel()->isHidden());
     EXPECT_EQ(cell.reasonLabel()->text(), QStringLiteral("外出"));
     EXPECT_TRUE(PelmoImage::imageName(cell.handledImage()).isEmpty());
+}
+
+// The rows of 我的考勤 and 打卡详情, each made, filled and laid out at its
+// own height in a shown host, as a list shows it.
+TEST(AttendReportRows, RowsGrowWithTheirTextsAtTheChosenSize)
+{
+    struct Row {
+        const char *name;
+        std::function<TableViewCell *()> make;
+        std::function<int()> height;
+        int standardHeight;
+    };
+    AttendRecordDetailsData latePunch;
+    latePunch.initWithDictionary({{"onOff", "1"}, {"status", 2}, {"locusErr", 2}, {"duration", "12"},
+                                  {"gmt", clockAt(9, 12)}, {"addr", "南塘路10号"}, {"modelErr", 2}});
+    const QList<Row> rows{
+        {"day",
+         [] {
+             auto *cell = new IndividualAttendReportTableViewCell();
+             cell->configuration(dayRecord({{"attendType", "1"}, {"statusOn", 2}, {"gmtOn", clockAt(9, 12)},
+                                            {"recordDate", clockAt(9, 12)}}));
+             return cell;
+         },
+         [] { return IndividualAttendReportTableViewCell::calculate(nullptr); }, 55},
+        {"punch",
+         [latePunch] {
+             auto *cell = new AttendDetialTableViewCell();
+             cell->configuration(std::make_shared<AttendRecordDetailsData>(latePunch));
+             return cell;
+         },
+         [latePunch] { return AttendDetialTableViewCell::calculate(latePunch); }, 88},
+        {"head",
+         [] {
+             auto *cell = new IndividualAttendReportHeadTableViewCell();
+             AttendanceData totals;
+             totals.dName = QStringLiteral("总经办");
+             cell->configuration(totals, QStringLiteral("2027"), QStringLiteral("1"));
+             return cell;
+         },
+         [] { return qRound(IndividualAttendReportHeadTableViewCell::height(ChosenFontScale::size())); },
+         int(IndividualAttendReportHeadTableViewCell::kBaseHeight)},
+        {"handling",
+         [] {
+             auto *cell = new AttendDetialHandleRusultCell();
+             AttendHandleData leave;
+             leave.initWithDictionary({{"reason", "3"}, {"duration", "2.5"}, {"aStatus", "3"}, {"lastMid", "nobody"}});
+             cell->configuration(leave);
+             return cell;
+         },
+         [] { return AttendDetialHandleRusultCell::height(); }, 80},
+    };
+    for (const Row &row : rows) {
+        QHash<QString, int> standard;
+        for (const FontSizeCase &c : kFontSizes) {
+            SCOPED_TRACE(std::string(row.name) + " " + c.name);
+            ChosenFontSize chosen(c.size);
+            QWidget host;
+            TableViewCell *cell = row.make();
+            cell->setParent(&host);
+            host.resize(QVRScreen::width(), row.height());
+            cell->setGeometry(0, 0, QVRScreen::width(), row.height());
+            host.show();
+            ScreenTestHelpers::settle();
+            if (c.size == 16) {
+                EXPECT_EQ(row.height(), row.standardHeight);
+            }
+            const QList<FontCensus::Text> texts = FontCensus::read(&host);
+            EXPECT_GE(texts.size(), 2);
+            for (const FontCensus::Text &t : texts) {
+                if (c.size == 16) {
+                    standard.insert(t.path, t.pixels);
+                    continue;
+                }
+                EXPECT_TRUE(t.cut.isEmpty()) << qPrintable(t.path) << " " << qPrintable(t.cut);
+                EXPECT_GE(t.pixels, standard.value(t.path) * c.size / 16.0 - 1) << qPrintable(t.path);
+            }
+        }
+    }
 }
 
 TEST(AttendReportRowRecord, TodayRecordFromObjectOrTextAndTotalsAsSent)

@@ -3,6 +3,9 @@
 
 #include "FriendScreensFixture.h"
 
+#include "../../ChosenFontSizeFixture.h"
+#include "../../e2e/census/FontCensus.h"
+
 #include "Core/Controls/QVRBasePupopItem.h"
 #include "Core/Controls/QVRShortcutsPupopViewController.h"
 #include "Profession/Friend/FriendDetailInfoViewController.h"
@@ -82,6 +85,57 @@ TEST_F(FriendScreensTest, ProfileOffersWhatTheRelationAllows)
             EXPECT_EQ(menuTitles(screen), c.menu);
         }
         EXPECT_EQ(screen->name()->text(), QStringLiteral("周杰"));
+    }
+}
+
+TEST_F(FriendScreensTest, TheHeadersLinesTakeTheChosenSizeOneBelowTheOtherAndWhole)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        for (const bool remarked : {false, true}) {
+            const std::string label = std::string(c.name) + (remarked ? " remarked" : " plain");
+            ChosenFontSize chosen(c.size);
+            QJsonObject answered = person(kPal, 1);
+            QJsonObject object = answered.value(QStringLiteral("object")).toObject();
+            if (remarked)
+                object.insert(QStringLiteral("summary"), QStringLiteral("老周"));
+            answered.insert(QStringLiteral("object"), object);
+            answer(1253, answered);
+            answer(356, {{QStringLiteral("list"), QJsonArray()}});
+            auto *screen = open<FriendDetailInfoViewController>(QStringLiteral("FriendDetailInfoViewController"),
+                                                                [](auto *s) { s->setFriendMid(kPal); });
+            ASSERT_TRUE(waitUntil([&] { return screen->friendData() && screen->friendData()->mNoValue() == "zhoujie"
+                                               && (!remarked || !screen->friendData()->summaryValue().isEmpty()); },
+                                  5000)) << label;
+            ScreenTestHelpers::settle();
+            QWidget *header = screen->name()->parentWidget();
+            if (c.size == 16) {
+                EXPECT_EQ(header->height(), 95) << label;
+            }
+            const QList<FontCensus::Text> texts = FontCensus::read(header);
+            ASSERT_EQ(texts.size(), remarked ? 3 : 2) << label;  // name, (nickname,) number
+            for (const FontCensus::Text &t : texts) {
+                EXPECT_TRUE(t.cut.isEmpty()) << label << " " << qPrintable(t.path) << " " << qPrintable(t.cut);
+                const int standard = t.path.contains(QStringLiteral("#name")) ? 17 : 13;
+                EXPECT_GE(t.pixels, standard * c.size / 16.0 - 1) << label << " " << qPrintable(t.path);
+            }
+            QList<QWidget *> lines{screen->name()};
+            for (const char *name : {"nickname", "pelmo"})
+                if (auto *line = header->findChild<QWidget *>(QString::fromLatin1(name)); line && line->isVisible())
+                    lines.append(line);
+            for (int i = 1; i < lines.size(); ++i)
+                EXPECT_LE(lines[i - 1]->geometry().bottom(), lines[i]->y()) << label;
+            EXPECT_LT(lines.last()->geometry().bottom(), header->height()) << label;
+            // The rows' captions (at the left margin) show whole beside their values.
+            int captions = 0;
+            for (Label *caption : screen->tableView()->findChildren<Label *>())
+                if (caption->isVisible() && caption->x() == 15 && !caption->text().isEmpty()) {
+                    ++captions;
+                    EXPECT_EQ(caption->QLabel::text(), caption->text()) << label;
+                }
+            EXPECT_GE(captions, 4) << label;
+            nav->popToRootViewController(false);
+            ScreenTestHelpers::settle();
+        }
     }
 }
 

@@ -3,6 +3,9 @@
 #include "component/control/CustomAlertDelegate.h"
 #include "component/control/CustomAlertViewController.h"
 
+#include "../../ChosenFontSizeFixture.h"
+#include "../../e2e/census/FontCensus.h"
+
 #include "ui/ActionSheet.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
@@ -10,6 +13,7 @@
 #include "ui/TextField.h"
 #include "ui/Window.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <functional>
 #include <QPointer>
@@ -126,6 +130,38 @@ TEST_F(CustomAlertViewControllerTest, BoxSizeFollowsTheScreenWidth)
         EXPECT_EQ(alert->box()->geometry(), c.box) << c.screen;
         EXPECT_EQ(alert->geometry(), window->rect());
         delete alert;
+    }
+}
+
+TEST_F(CustomAlertViewControllerTest, TextsTakeTheChosenSizeAndTheBoxGrowsToHoldThem)
+{
+    for (const FontSizeCase &c : kLargeFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        RemovingDelegate delegate;
+        QPointer<CustomAlertViewController> alert = new CustomAlertViewController(QStringLiteral("请输入同意意见"));
+        alert->setDelegate(&delegate);
+        alert->showInWindow();
+        ScreenTestHelpers::settle();
+        const double factor = c.size / 16.0;
+        const QList<FontCensus::Text> texts = FontCensus::read(alert);
+        ASSERT_EQ(texts.size(), 3);
+        for (const FontCensus::Text &t : texts) {
+            SCOPED_TRACE(qPrintable(t.path));
+            EXPECT_TRUE(t.cut.isEmpty()) << qPrintable(t.cut);
+            EXPECT_GE(t.pixels, 17 * factor - 1);  // the title and both buttons
+        }
+        TextField *field = alert->textField();
+        EXPECT_GE(field->font().pixelSize(), 14 * factor - 1);
+        EXPECT_GE(field->height(), QFontMetrics(field->font()).height());
+        // Nothing overlaps and everything stays inside the box.
+        const QRect box = alert->box()->rect();
+        EXPECT_LE(field->geometry().bottom(), alert->confirmButton()->geometry().top());
+        EXPECT_TRUE(box.contains(alert->confirmButton()->geometry()));
+        ASSERT_TRUE(ScreenTestHelpers::typeText(field, QStringLiteral("同意")));
+        ASSERT_TRUE(ScreenTestHelpers::pressButton(alert, QStringLiteral("确定")));
+        ScreenTestHelpers::settle();
+        EXPECT_EQ(delegate.confirmed, QStringList({QStringLiteral("同意")}));
     }
 }
 

@@ -3,15 +3,13 @@
 // standard size, then at 超大 and 特大, and every label and button it shows
 // is read. A text drawn below its standard size times the chosen factor, or
 // cut without its ellipsis, is a finding; the test lists the findings and
-// fails while there is any outside the screens not yet mended
-// (FontCensusUnmended.h), whose findings it lists without failing.
+// fails while there is any.
 // ZO_FONT_CENSUS_ONLY=<identifier,...> narrows the run to some screens
 // while mending them.
 
 #include "../E2eLaunch.h"
 #include "../../ChosenFontSizeFixture.h"
 #include "FontCensus.h"
-#include "FontCensusUnmended.h"
 
 #include "Core/App/PelmoAppDelegate.h"
 #include "Core/App/PelmoWindow.h"
@@ -39,7 +37,7 @@
 #include "ui/ScreenTestHelpers.h"
 
 #include <QTest>
-#include <iostream>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -61,14 +59,6 @@ QString excluded(const QString &path)
         if (path.contains(QString::fromLatin1(e.pathPart)))
             return QString::fromUtf8(e.reason);
     return QString();
-}
-
-bool unmended(const QString &identifier)
-{
-    for (const UnmendedScreen &screen : kUnmendedScreens)
-        if (identifier == QLatin1String(screen.identifier))
-            return true;
-    return false;
 }
 
 // Screens that only stand for the program's frame, not a page of texts.
@@ -180,7 +170,6 @@ TEST_F(FontCensusTest, EveryScreenShowsItsTextsAtTheChosenSizeAndWhole)
             standard[identifier].insert(t.path, t.pixels);
     }
     QStringList findings;
-    QStringList known;
     int read = 0;
     for (const FontSizeCase &c : kLargeFontSizes) {
         chosen.set(c.size);
@@ -194,7 +183,7 @@ TEST_F(FontCensusTest, EveryScreenShowsItsTextsAtTheChosenSizeAndWhole)
                 if (!excluded(t.path).isEmpty())
                     continue;
                 const QString where = QStringLiteral("%1 %2: %3").arg(QString::fromUtf8(c.name), identifier, t.path);
-                QStringList &list = unmended(identifier) ? known : findings;
+                QStringList &list = findings;
                 if (before.contains(t.path) && t.pixels < before.value(t.path) * factor - 1.0)
                     list.append(where + QStringLiteral(" drawn at %1, standard %2").arg(t.pixels).arg(before.value(t.path)));
                 if (!t.cut.isEmpty())
@@ -203,10 +192,6 @@ TEST_F(FontCensusTest, EveryScreenShowsItsTextsAtTheChosenSizeAndWhole)
         }
     }
     EXPECT_GT(read, 0);
-    known.removeDuplicates();
-    if (!known.isEmpty())
-        std::cout << known.size() << " findings in screens not yet mended:\n"
-                  << qPrintable(known.join(QLatin1Char('\n'))) << std::endl;
     findings.removeDuplicates();
     EXPECT_TRUE(findings.isEmpty()) << findings.size() << " findings:\n" << qPrintable(findings.join(QLatin1Char('\n')));
 }

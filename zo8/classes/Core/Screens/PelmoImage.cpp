@@ -1,6 +1,9 @@
 #include "PelmoImage.h"
 
+#include "ui/UIStyle.h"
+
 #include <QFile>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QMutex>
 #include <QPainter>
@@ -57,15 +60,19 @@ QImage PelmoImage::imageNamed(const QString &name)
             }
         }
     }
+    // The empty pictures carry a text at the chosen size: one per size.
+    const QString key = name.startsWith(QStringLiteral("data_null"))
+        ? name + QLatin1Char('@') + QString::number(UIStyle::textScale())
+        : name;
     {
         const QMutexLocker guard(&lock);
-        if (const auto it = drawnOnes.constFind(name); it != drawnOnes.cend())
+        if (const auto it = drawnOnes.constFind(key); it != drawnOnes.cend())
             return *it;
     }
     QImage image = drawn(name);
     if (!image.isNull()) {
         const QMutexLocker guard(&lock);
-        drawnOnes.insert(name, image);
+        drawnOnes.insert(key, image);
     }
     return image;
 }
@@ -112,8 +119,16 @@ QImage PelmoImage::drawn(const QString &rawName)
         painter.setPen(QPen(line, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.setBrush(QColor(0xF4, 0xF4, 0xF4));
         // A sheet with a folded corner and a few text lines: nothing here yet.
-        const qreal w = size.width() * 0.36, h = size.height() * 0.46;
-        const qreal x = (size.width() - w) / 2, y = size.height() * 0.08;
+        const bool withText = name != QStringLiteral("bg_error");
+        QFont font = painter.font();
+        font.setPixelSize(qMax(1, qRound(13 * UIStyle::textScale())));
+        const QString text = canAdd ? QStringLiteral("暂无数据\n点击添加") : QStringLiteral("暂无数据");
+        const qreal y = size.height() * 0.08;
+        // The sheet gives way to a text grown at the chosen size.
+        const qreal textHeight = withText ? QFontMetricsF(font).height() * (canAdd ? 2 : 1) : 0;
+        const qreal h = qMin(size.height() * 0.46, size.height() - y - 8 - textHeight);
+        const qreal w = size.width() * 0.36;
+        const qreal x = (size.width() - w) / 2;
         const qreal fold = w * 0.28;
         painter.drawPolygon(QPolygonF({QPointF(x, y), QPointF(x + w - fold, y), QPointF(x + w, y + fold),
                                        QPointF(x + w, y + h), QPointF(x, y + h)}));
@@ -122,12 +137,9 @@ QImage PelmoImage::drawn(const QString &rawName)
             const qreal ly = y + h * (0.42 + 0.18 * i);
             painter.drawLine(QPointF(x + w * 0.2, ly), QPointF(x + w * (i == 2 ? 0.55 : 0.8), ly));
         }
-        if (name != QStringLiteral("bg_error")) {
-            QFont font = painter.font();
-            font.setPixelSize(13);
+        if (withText) {
             painter.setFont(font);
             painter.setPen(QColor(0xAA, 0xAA, 0xAA));
-            const QString text = canAdd ? QStringLiteral("暂无数据\n点击添加") : QStringLiteral("暂无数据");
             painter.drawText(QRectF(0, y + h + 8, size.width(), size.height() - y - h - 8),
                              Qt::AlignHCenter | Qt::AlignTop, text);
         }

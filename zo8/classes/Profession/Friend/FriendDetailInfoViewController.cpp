@@ -5,7 +5,6 @@
 #include "Core/Company/PelmoCompanyLoader.h"
 #include "Core/Controls/QVRShortcutsPupopViewController.h"
 #include "Core/Hub/PelmoMainModule.h"
-#include "Core/MainTab/PelmoTabBadges.h"
 #include "Core/Model/Company/CoInfoData.h"
 #include "Core/Model/Contact/CompanyContactData.h"
 #include "Core/Network/ServiceParam.h"
@@ -36,6 +35,7 @@
 #include "ui/NavigationController.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
+#include "utils/ChosenFontScale.h"
 
 #include <QFontMetricsF>
 #include <cmath>
@@ -94,12 +94,26 @@ QString FriendDetailInfoViewController::labelsText(const FriendLabelList &labels
     return titles.join(QStringLiteral("、"));
 }
 
+int FriendDetailInfoViewController::nameLineHeight()
+{
+    return ChosenFontScale::grown(24, kNamePoints);
+}
+
+int FriendDetailInfoViewController::subLineHeight()
+{
+    return ChosenFontScale::grown(20, kSubPoints);
+}
+
+int FriendDetailInfoViewController::headerHeightFor(int lastLineBottom)
+{
+    // The picture's 15-point margin under the last line, never below 95.
+    return qMax(95, lastLineBottom + 1 + 15);
+}
+
 int FriendDetailInfoViewController::nameWidthFor(const QString &text, int screenWidth)
 {
-    QFont font(QStringLiteral("Helvetica"));
-    // The member's text size from the hub in use (16 when never chosen).
-    font.setPointSizeF(17.0 * double(PelmoTabBadges(ContactRowSupport::hub()).getCurrentSelectFontSize()) / 16.0);
-    const double measured = QFontMetricsF(font).horizontalAdvance(text);
+    // Measured in the name's own font, at the chosen size.
+    const double measured = QFontMetricsF(ChosenFontScale::font(kNamePoints)).horizontalAdvance(text);
     if (screenWidth == 320 && measured > 141)
         return 196;
     return int(std::ceil(measured)) + 5;
@@ -163,23 +177,21 @@ void FriendDetailInfoViewController::buildHeader()
     m_logoTap->setAction([this] { lookImageAction(); });
     m_name = new Label(header);
     m_name->setObjectName(QStringLiteral("name"));
-    m_name->setGeometry(92, 18, 150, 24);
-    QFont nameFont = m_name->font();
-    nameFont.setPointSize(17);
-    m_name->setTextFont(nameFont);
+    m_name->setGeometry(92, 18, 150, nameLineHeight());
+    m_name->setTextFont(ChosenFontScale::font(kNamePoints));
     m_sex = new Label(header);
     m_sex->setObjectName(QStringLiteral("sex"));
-    m_sex->setGeometry(250, 18, 24, 24);
+    m_sex->setGeometry(250, 18, 24, nameLineHeight());
     m_nickname = new Label(header);
     m_nickname->setObjectName(QStringLiteral("nickname"));
-    m_nickname->setGeometry(92, 42, 250, 20);
+    m_nickname->setGeometry(92, 42, 250, subLineHeight());
     m_nickname->setTextColor(QColor(0x88, 0x88, 0x88));
-    m_nickname->setTextFont(UIStyle::font(13));
+    m_nickname->setTextFont(ChosenFontScale::font(kSubPoints));
     m_pelmo = new Label(header);
     m_pelmo->setObjectName(QStringLiteral("pelmo"));
-    m_pelmo->setGeometry(92, 60, 250, 20);
+    m_pelmo->setGeometry(92, 60, 250, subLineHeight());
     m_pelmo->setTextColor(QColor(0x88, 0x88, 0x88));
-    m_pelmo->setTextFont(UIStyle::font(13));
+    m_pelmo->setTextFont(ChosenFontScale::font(kSubPoints));
     tableView()->setTableHeaderView(header);
 
     auto *footer = new QWidget();
@@ -312,8 +324,18 @@ void FriendDetailInfoViewController::update()
         m_name->move(m_name->x(), nameY);
         m_sex->move(m_sex->x(), nameY);
         m_nickname->setVisible(remarked);
-        m_nickname->setGeometry(92, nameY + 24, 250, 20);
-        m_pelmo->setGeometry(92, remarked ? nameY + 45 : m_mlogo->geometry().bottom() + 1 + m_numberBottom - 20, 250, 20);
+        // Lines that grow at the chosen size push the ones below them down,
+        // and the header grows to hold the last (95 points at the standard size).
+        const int nameGrowth = nameLineHeight() - 24;
+        const int subGrowth = subLineHeight() - 20;
+        m_nickname->setGeometry(92, nameY + nameLineHeight(), 250, subLineHeight());
+        const int numberY = remarked ? nameY + 45 + nameGrowth + subGrowth
+                                     : m_mlogo->geometry().bottom() + 1 + m_numberBottom - 20 + nameGrowth;
+        m_pelmo->setGeometry(92, numberY, 250, subLineHeight());
+        if (QWidget *header = m_mlogo->parentWidget(); header && header->height() != headerHeightFor(m_pelmo->geometry().bottom())) {
+            header->setFixedHeight(headerHeightFor(m_pelmo->geometry().bottom()));
+            tableView()->setTableHeaderView(header);
+        }
         m_phone->setText(d->mobileValue());
         m_mail->setText(d->emailValue());
         m_pelmo->setText(d->mNoValue());
@@ -414,11 +436,16 @@ TableViewCell *FriendDetailInfoViewController::detailCell(const QString &identif
     cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
     auto *title = new Label(cell->contentView());
     title->setText(caption);
-    title->setGeometry(15, 0, 70, 44);
+    // The caption's column widens with the chosen size (70 at the standard
+    // one), so that "个性签名" shows whole.
+    const int captionWidth = ChosenFontScale::rounded(70);
+    title->setGeometry(15, 0, captionWidth, 44);
     title->setTextColor(QColor(0x88, 0x88, 0x88));
     if (value) {
         value->setParent(cell->contentView());
-        value->setGeometry(90, 0, QVRScreen::width() - 140, identifier == QLatin1String("signLabel") ? heightForRow(tableView(), {0, 4}) : 44);
+        const int valueLeft = 15 + captionWidth + 5;
+        value->setGeometry(valueLeft, 0, QVRScreen::width() - valueLeft - 50,
+                           identifier == QLatin1String("signLabel") ? heightForRow(tableView(), {0, 4}) : 44);
         value->show();
     }
     return cell;
@@ -467,7 +494,7 @@ int FriendDetailInfoViewController::heightForRow(TableView *, const IndexPath &i
     if (row != 4 || !m_friendData || !m_sign)
         return 44;
     const QRect box = QFontMetrics(m_sign->font())
-                          .boundingRect(QRect(0, 0, QVRScreen::width() - 140, 100), Qt::TextWordWrap,
+                          .boundingRect(QRect(0, 0, QVRScreen::width() - 70 - ChosenFontScale::rounded(70), 100), Qt::TextWordWrap,
                                         m_friendData->mSignValue());
     return std::max(44, std::min(box.height(), 100) + 26);
 }

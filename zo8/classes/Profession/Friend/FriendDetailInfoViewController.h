@@ -38,6 +38,9 @@ public:
     static constexpr int kRemarkedNumberBottom = -19;
     static constexpr int kPlainNameTop = 8;
     static constexpr int kPlainNumberBottom = -8;
+    // The name's and the lines' below it designed sizes.
+    static constexpr int kNamePoints = 17;
+    static constexpr int kSubPoints = 13;
 
     explicit FriendDetailInfoViewController(QWidget *parent = nullptr);
     ~FriendDetailInfoViewController() override;
@@ -76,9 +79,14 @@ public:
     void reloadRows();
     // The labels' titles as the profile shows them: empty titles left out.
     static QString labelsText(const FriendLabelList &labels);
-    // The width of the name at the member's text size ("Helvetica" 17 at
-    // size 16), rounded up, plus 5; 196 on a 320-wide screen above 141.
+    // The width of the name in the font it is drawn in (17 at the member's
+    // text size), rounded up, plus 5; 196 on a 320-wide screen above 141.
     static int nameWidthFor(const QString &text, int screenWidth);
+    // The header's lines: 24 and 20 points at the standard size, higher by
+    // what their texts grow at the chosen size.
+    static int nameLineHeight();
+    static int subLineHeight();
+    static int headerHeightFor(int lastLineBottom);
 
     void update() override;
     void btnEditAction();

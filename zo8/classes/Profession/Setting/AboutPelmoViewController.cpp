@@ -24,6 +24,7 @@
 #include "ui/PressHold.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TableView.h"
+#include "utils/ChosenFontScale.h"
 
 #include <QDesktopServices>
 #include <QMouseEvent>
@@ -79,19 +80,22 @@ void AboutPelmoViewController::viewDidLoad()
     UIViewControllerPelmo::setBackButton(this);
     navigationItem()->setTitle(QStringLiteral("关于"));
 
+    // The version and the agreement lines (the standard 17) grow at the
+    // chosen size, and the header with them; 170 at the standard size.
+    const int line = ChosenFontScale::grown(24, 17);
     auto *header = new QWidget();
-    header->setFixedHeight(170);
+    header->setFixedHeight(170 + 2 * (line - 24));
     auto *icon = new ImageView(header);
     icon->setGeometry((375 - 72) / 2, 24, 72, 72);
     icon->setImage(publicImage(QStringLiteral("icon-120")));
     icon->installEventFilter(this);
     m_icon = icon;
     m_version = new Label(header);
-    m_version->setGeometry(0, 106, 375, 24);
+    m_version->setGeometry(0, 106, 375, line);
     m_version->setTextAlignment(Qt::AlignCenter);
     m_version->setText(QStringLiteral("%1 %2").arg(QStringLiteral("佩莫"), PelmoAppSettings::shortVersion()));
     auto *agreement = new Label(header);
-    agreement->setGeometry(0, 134, 375, 24);
+    agreement->setGeometry(0, 106 + line + 4, 375, line);
     agreement->setTextAlignment(Qt::AlignCenter);
     agreement->setTextColor(QColor(0x44, 0xAD, 0xFF));
     agreement->setAttributedText(QStringLiteral("<a href=\"agreement\">用户协议</a>"));

@@ -3,6 +3,7 @@
 #include "CustomAlertDelegate.h"
 
 #include "UIKit/SettingColor.h"
+#include "utils/ChosenFontScale.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/OverlayView.h"
@@ -69,36 +70,43 @@ void CustomAlertViewController::viewDidLoad()
     m_box->setObjectName(QStringLiteral("alertBox"));
     m_box->setAttribute(Qt::WA_StyledBackground);
     m_box->setStyleSheet(QStringLiteral("#alertBox { background: #FAFAFA; border-radius: 10px; }"));
-    m_box->setGeometry((W - pw) / 2, top, pw, 148);
+    // Each line grows by what its text grows beyond the standard size; at
+    // the standard size the box keeps its 148 points.
+    const int titleHeight = ChosenFontScale::grown(34, 17);
+    const int fieldTop = titleHeight + 30;
+    const int fieldHeight = ChosenFontScale::grown(30, 14);
+    const int rule = fieldTop + fieldHeight + 10;
+    const int buttonHeight = ChosenFontScale::grown(44, 17);
+    m_box->setGeometry((W - pw) / 2, top, pw, rule + buttonHeight);
 
     auto *titleLabel = new Label(m_title, m_box);
     titleLabel->setObjectName(QStringLiteral("titleLabel"));
     titleLabel->setTextAlignment(Qt::AlignCenter);
-    titleLabel->setTextFont(UIStyle::font(17));
-    titleLabel->setGeometry(10, 15, pw - 30, 34);
+    titleLabel->setTextFont(ChosenFontScale::font(17));
+    titleLabel->setGeometry(10, 15, pw - 30, titleHeight);
 
     m_textField = new TextField(m_box);
     m_textField->setObjectName(QStringLiteral("alertTextField"));
     m_textField->becomeFirstResponder();
-    m_textField->setTextFont(UIStyle::font(14));
+    m_textField->setTextFont(ChosenFontScale::font(14));
     m_textField->setStyleSheet(QStringLiteral("TextField { border: 0.5px solid #C8C8C8; background: white; }"));
     auto *margin = new QWidget;
-    margin->setFixedSize(5, 30);
+    margin->setFixedSize(5, fieldHeight);
     m_textField->setLeftView(margin, TextField::ViewMode::Always);
-    m_textField->setGeometry(15, 64, pw - 30, 30);
+    m_textField->setGeometry(15, fieldTop, pw - 30, fieldHeight);
 
-    hairline(m_box, QRect(0, 104, pw, 1));
-    hairline(m_box, QRect(pw / 2, 104, 1, 44));
+    hairline(m_box, QRect(0, rule, pw, 1));
+    hairline(m_box, QRect(pw / 2, rule, 1, buttonHeight));
 
     m_cancelButton = new Button(QStringLiteral("取消"), m_box);
     m_cancelButton->setTitleColor(UIStyle::tintColor());
-    m_cancelButton->setTitleFont(UIStyle::font(17));
-    m_cancelButton->setGeometry(0, 104, pw / 2, 44);
+    m_cancelButton->setTitleFont(ChosenFontScale::font(17));
+    m_cancelButton->setGeometry(0, rule, pw / 2, buttonHeight);
     m_cancelButton->setAction([this] { cancel(); });
     m_confirmButton = new Button(QStringLiteral("确定"), m_box);
     m_confirmButton->setTitleColor(UIStyle::tintColor());
-    m_confirmButton->setTitleFont(UIStyle::font(17));
-    m_confirmButton->setGeometry(pw / 2, 104, pw / 2, 44);
+    m_confirmButton->setTitleFont(ChosenFontScale::font(17));
+    m_confirmButton->setGeometry(pw / 2, rule, pw / 2, buttonHeight);
     m_confirmButton->setAction([this] { confirm(); });
     // The rules lie under the buttons' edges; keep them visible.
     for (QObject *child : m_box->children()) {

@@ -7,6 +7,7 @@
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/UIStyle.h"
+#include "utils/ChosenFontScale.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -125,7 +126,7 @@ void VNCanlendarView::build()
     m_next->setAction([this] { rightClick(); });
     m_monthLabel = new Button(bar);
     m_monthLabel->setObjectName(QStringLiteral("monthLabel"));
-    m_monthLabel->setTitleFont(UIStyle::font(13));
+    m_monthLabel->setTitleFont(ChosenFontScale::font(13));
     m_monthLabel->setTitleColor(vncalendar::barColor(0x595959));
     m_monthLabel->setGeometry(50, 0, w - 100, vncalendar::kHeader);
     m_monthLabel->setAction([this] { showOrHideDetial(); });
@@ -144,7 +145,7 @@ void VNCanlendarView::build()
     for (int i = 0; i < 7; ++i) {
         auto *label = new Label(QString::fromUtf8(names[i]), m_detialView);
         label->setTextAlignment(Qt::AlignCenter);
-        label->setTextFont(UIStyle::font(13));
+        label->setTextFont(ChosenFontScale::font(13));
         label->setGeometry(10 + s * i, 0, s, vncalendar::kHeader - 1);
     }
     auto *line = new QWidget(m_detialView);
@@ -158,7 +159,7 @@ void VNCanlendarView::build()
             const int tag = r * 7 + c + 1;
             button->setObjectName(QStringLiteral("day%1").arg(tag));
             button->setProperty("tag", tag);
-            button->setTitleFont(UIStyle::font(14));
+            button->setTitleFont(ChosenFontScale::font(14));
             button->setCornerRadius(s / 2.0);
             button->setGeometry(10 + s * c, s * r, s, s);
             button->setAction([this, button] { dayClick(button); });
@@ -255,7 +256,7 @@ void VNCanlendarView::updateTitle()
 
 void VNCanlendarView::updateIndicator()
 {
-    const int t = QFontMetrics(UIStyle::font(13)).horizontalAdvance(title());
+    const int t = QFontMetrics(ChosenFontScale::font(13)).horizontalAdvance(title());
     m_indicator->setPixmap(vncalendar::arrowPixmap(m_showDetial));
     m_indicator->setGeometry(QVRScreen::width() / 2 + t / 2 + 7, 20, 9, 5);
 }

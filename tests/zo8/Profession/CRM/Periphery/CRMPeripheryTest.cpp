@@ -6,6 +6,8 @@
 // location-and-time picker (locate, time, choose, untick, a failed time
 // request).
 
+#include "../../../ChosenFontSizeFixture.h"
+#include "../../../e2e/census/FontCensus.h"
 #include "../Screens/CRMScreensFixture.h"
 
 #include "Profession/CRM/Cells/CRMAmendManTableViewCell.h"
@@ -176,6 +178,31 @@ TEST_F(CRMPeripheryTest, HistoryShowsEachEditAsASectionAndPagesFromTheLastEntry)
     history->loadDataFromService(next, {});
     ASSERT_TRUE(waitFor([&] { return ScreenTestHelpers::visibleToastText(window.get()) == QStringLiteral("服务繁忙"); }));
     EXPECT_EQ(history->datas().size(), 4);
+}
+
+TEST_F(CRMPeripheryTest, HistoryRowsShowTheirTextsWholeAtTheChosenSize)
+{
+    const QString id = followedBy(kMid);
+    ASSERT_FALSE(id.isEmpty());
+    for (const FontSizeCase &c : kLargeFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        auto *history = push<CRMHistoryAmendLogViewController>(CRMHistoryAmendLogViewController::kIdentifier,
+                                                                [&](auto *s) { s->setProperty("customerId", id); });
+        ASSERT_TRUE(history);
+        ASSERT_TRUE(waitFor([&] { return !history->datas().isEmpty(); }));
+        ScreenTestHelpers::settle();
+        int amends = 0;
+        for (const FontCensus::Text &t : FontCensus::read(history->tableView())) {
+            amends += t.path.contains(QStringLiteral("#amend")) ? 1 : 0;
+            EXPECT_TRUE(t.cut.isEmpty()) << qPrintable(t.path) << " " << qPrintable(t.cut);
+            // The edits at 14, the editor and the time at 15.
+            EXPECT_GE(t.pixels, 14 * c.size / 16.0 - 1) << qPrintable(t.path);
+        }
+        EXPECT_GT(amends, 0);
+        history->navigationController()->popViewController(false);
+        ScreenTestHelpers::settle();
+    }
 }
 
 TEST_F(CRMPeripheryTest, ASaveThatChangedNothingLoggedIsNoEntry)

@@ -1,5 +1,8 @@
 #include "InputBarFixture.h"
 
+#include "../../../ChosenFontSizeFixture.h"
+#include "../../../e2e/census/FontCensus.h"
+
 #include "Core/Storage/PelmoBaseStorageKeyModel.h"
 #include "Profession/Chat/InputBar/FaceToolBoard.h"
 #include "Profession/Chat/InputBar/QVRVoiceRecordButton.h"
@@ -207,6 +210,33 @@ TEST(FaceToolBoardTest, SlotsMatchTheWorkedScreens)
         EXPECT_EQ(first.caption.y(), c.caption1) << c.width;
         EXPECT_EQ(second.button, QRect(15 + c.cell + 15, c.top2, c.cell, c.cell)) << c.width;
         EXPECT_EQ(second.caption.y(), c.caption2) << c.width;
+    }
+}
+
+TEST_F(InputBarTest, TheToolPanelGrowsSoBothRowsOfCaptionsShowWholeAtTheChosenSize)
+{
+    screen.show();
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        auto bar = makeBar(1);  // six tools: two rows
+        bar->setShowType(3);
+        ScreenTestHelpers::settle();
+        QWidget *panel = bar->mediaView();
+        if (c.size == 16) {
+            EXPECT_EQ(panel->height(), 216);
+        }
+        EXPECT_EQ(panel->geometry().bottom(), screen.height() - 1);
+        EXPECT_EQ(bar->toolBar()->geometry().bottom() + 1, panel->y());
+        const QList<FontCensus::Text> texts = FontCensus::read(panel);
+        ASSERT_EQ(texts.size(), 6);
+        for (const FontCensus::Text &t : texts) {
+            SCOPED_TRACE(qPrintable(t.path));
+            EXPECT_GE(t.pixels, 12 * c.size / 16.0 - 1);
+            EXPECT_TRUE(t.cut.isEmpty()) << qPrintable(t.cut);
+        }
+        for (QLabel *caption : panel->findChildren<QLabel *>())
+            EXPECT_LE(caption->geometry().bottom(), panel->height() - 1) << qPrintable(caption->text());
     }
 }
 

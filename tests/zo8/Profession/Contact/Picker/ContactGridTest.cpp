@@ -3,6 +3,9 @@
 
 #include "../Screens/ContactScreensFixture.h"
 
+#include "../../../ChosenFontSizeFixture.h"
+#include "../../../e2e/census/FontCensus.h"
+
 #include "Core/Screens/BaseViewController.h"
 #include "Core/Screens/PelmoImage.h"
 #include "Profession/Contact/Picker/ContactAddCollectionViewCell.h"
@@ -127,6 +130,42 @@ TEST_F(ContactGridTest, GeometryFollowsTheScreenWidth)
         EXPECT_GT(view->rectForItem({0, c.perRow}).top(), last.top()) << label;
         EXPECT_LE(view->contentHeight(), view->height()) << label;
         delete cell;
+    }
+}
+
+TEST_F(ContactGridTest, NamesUnderTheAvatarsTakeTheChosenSizeAndShowWhole)
+{
+    setScreenWidth(375);
+    for (const FontSizeCase &c : kFontSizes) {
+        for (const bool arrow : {false, true}) {
+            const std::string label = std::string(c.name) + (arrow ? " arrow" : " plain");
+            ChosenFontSize chosen(c.size);
+            std::shared_ptr<ContactGridDataSource> grid;
+            if (arrow)
+                grid = std::make_shared<ContactCollectionViewDataSourceWithArrow>();
+            else
+                grid = std::make_shared<ContactCollectionViewDataSource>();
+            // At the standard size the items keep their designed heights.
+            if (c.size == 16) {
+                EXPECT_NEAR(grid->itemSize().height(), arrow ? 80.25 : 80, 1e-9) << label;
+            }
+            grid->contacts = people(2);
+            grid->contacts[0]->mName = QStringLiteral("李娜");
+            grid->contacts[1]->mName = QStringLiteral("王芳");
+            ContactsEditTableViewCell *cell = host(grid);
+            ScreenTestHelpers::settle();
+            const QList<ContactCollectionViewCell *> members = cellsOf<ContactCollectionViewCell>(cell->collectionView());
+            ASSERT_EQ(members.size(), 2) << label;
+            for (ContactCollectionViewCell *member : members) {
+                const QList<FontCensus::Text> texts = FontCensus::read(member);
+                ASSERT_EQ(texts.size(), 1) << label;
+                EXPECT_GE(texts[0].pixels, 12 * c.size / 16.0 - 1) << label;
+                EXPECT_TRUE(texts[0].cut.isEmpty()) << label << " " << qPrintable(texts[0].cut);
+                EXPECT_LE(member->name()->geometry().bottom(), member->height() - 1) << label;
+                EXPECT_LE(member->mlogo()->geometry().bottom(), member->name()->y()) << label;
+            }
+            delete cell;
+        }
     }
 }
 

@@ -3,6 +3,8 @@
 // rights and status, and complete, restart, delete and leave.
 
 #include "DiscussListFixture.h"
+#include "../../../ChosenFontSizeFixture.h"
+#include "../../../e2e/census/FontCensus.h"
 
 #include "Profession/Discuss/List/DiscussApplyListSource.h"
 #include "Profession/Discuss/List/DiscussCell.h"
@@ -231,6 +233,36 @@ TEST_F(DiscussListScreenTest, PendingReviewFilterHandsTheTableToTheApplicationsL
     // Back to the discussions.
     list->finishSelectItem(DiscussViewController::kStatusInProgress);
     ASSERT_TRUE(waitUntil([&] { return rows(list->tableView()) == 14 && !list->datas().isEmpty(); }));
+}
+
+TEST_F(DiscussListScreenTest, ARowsTextsTakeTheChosenSizeAndTheRowGrowsToHoldThem)
+{
+    window = std::make_unique<Window>();
+    window->makeKeyAndVisible();
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        auto *cell = new DiscussCell();
+        cell->setParent(window.get());
+        auto d = listRow(QStringLiteral("30001"), 2);
+        d->lastProgress = QStringLiteral("明天十点开会");
+        d->cDate = QString::number(QDateTime(QDate(2026, 3, 9), QTime(9, 30)).toMSecsSinceEpoch());
+        cell->configuration(d);
+        cell->setGeometry(0, 0, window->width(), DiscussCell::height());
+        cell->show();
+        ScreenTestHelpers::settle();
+        if (c.size == 16) {
+            EXPECT_EQ(DiscussCell::height(), 60);
+        }
+        const QList<FontCensus::Text> texts = FontCensus::read(cell);
+        ASSERT_EQ(texts.size(), 3);  // title, last progress, time
+        for (const FontCensus::Text &t : texts) {
+            const int standard = t.path.contains(QStringLiteral("lableTitle")) ? 16 : 13;
+            EXPECT_EQ(t.pixels, qRound(standard * c.size / 16.0)) << qPrintable(t.path);
+            EXPECT_TRUE(t.cut.isEmpty()) << qPrintable(t.path) << " " << qPrintable(t.cut);
+        }
+        delete cell;
+    }
 }
 
 TEST_F(DiscussListScreenTest, SheetFollowsRightsAndStatusAndReportsTheChosenOperation)

@@ -3,6 +3,8 @@
 // authorship, the action panel and praise, an answering-nothing delegate,
 // the head cell, the banner, and a progress entry in a feed cell.
 
+#include "../../../ChosenFontSizeFixture.h"
+#include "../../../e2e/census/FontCensus.h"
 #include "FeedFixture.h"
 #include "../../../../platform/ui/HandInput.h"
 
@@ -338,6 +340,30 @@ TEST_F(FeedTest, PostDeletionAndFailedSheetAskFirst)
     EXPECT_EQ(ScreenTestHelpers::visibleAlert()->title(), "确定删除?");
     ScreenTestHelpers::chooseAlertButton("确定");
     EXPECT_EQ(screen.calls, (QStringList{"resend", "deleteShare"}));
+}
+
+TEST_F(FeedTest, ThePanelsWordsShowWholeAtTheChosenSize)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        auto praised = post(QStringLiteral("第一条"));
+        praised->praised = true;
+        FeedHostScreen *host = showFeed({praised});
+        PelmoShareWithFavourTableViewCell *cell = host->cellAt(0);
+        cell->btnReply()->click();
+        wait(350);
+        if (c.size == 16) {
+            EXPECT_EQ(cell->panelWidth(), PelmoShareWithFavourTableViewCell::kPanelWidth);
+        }
+        QWidget *panel = cell->favourLabel()->parentWidget()->parentWidget();
+        const QList<FontCensus::Text> texts = FontCensus::read(panel);
+        ASSERT_EQ(texts.size(), 2);  // 取消 and 评论
+        for (const FontCensus::Text &t : texts)
+            EXPECT_TRUE(t.cut.isEmpty()) << qPrintable(t.path) << " " << qPrintable(t.cut);
+        EXPECT_EQ(cell->favourLabel()->QLabel::text(), QStringLiteral("取消"));
+        EXPECT_GE(panel->x(), 0);
+    }
 }
 
 TEST_F(FeedTest, OnePanelOpenAtATimeAndPraiseAfterBothSteps)

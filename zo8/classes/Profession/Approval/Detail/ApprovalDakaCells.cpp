@@ -7,6 +7,7 @@
 #include "Core/Screens/PelmoTableViewCellDelegate.h"
 #include "Core/Utils/QVRTimeUtil.h"
 
+#include "utils/ChosenFontScale.h"
 #include "ui/Label.h"
 
 #include <QMouseEvent>
@@ -92,14 +93,20 @@ bool ApprovalDakaDetialCell::eventFilter(QObject *watched, QEvent *event)
     return QVRNoneSeparatorCell::eventFilter(watched, event);
 }
 
+int ApprovalDakaDetialCell::height()
+{
+    return kHeight + (ChosenFontScale::grown(20, 14) - 20) + (ChosenFontScale::grown(18, 12) - 18);
+}
+
 void ApprovalDakaDetialCell::layoutSubviews()
 {
     QVRNoneSeparatorCell::layoutSubviews();
     const int w = contentView()->width();
     const int mid = contentView()->height() / 2;
     m_onOff->setGeometry(15, 0, 40, contentView()->height());
-    m_status->setGeometry(65, mid - 10 + m_statusOffset, qMax(0, w - 80), 20);
-    m_location->setGeometry(65, mid + 2, qMax(0, w - 80), 18);
+    const int statusHeight = ChosenFontScale::grown(20, 14);
+    m_status->setGeometry(65, mid - statusHeight / 2 + m_statusOffset, qMax(0, w - 80), statusHeight);
+    m_location->setGeometry(65, mid + 2 + (statusHeight - 20) / 2, qMax(0, w - 80), ChosenFontScale::grown(18, 12));
 }
 
 ApprovalDakaDetialRecordDateCell::ApprovalDakaDetialRecordDateCell(QWidget *parent)

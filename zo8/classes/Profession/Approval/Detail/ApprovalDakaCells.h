@@ -16,7 +16,9 @@ class ApprovalDakaDetialCell : public QVRNoneSeparatorCell {
     Q_OBJECT
 public:
     static inline const QString kIdentifier = QStringLiteral("ApprovalDakaDetialCell");
-    static constexpr int kHeight = 55;
+    static constexpr int kHeight = 55;  // at the standard size
+    // Higher by what its two lines grow at the chosen size.
+    static int height();
     explicit ApprovalDakaDetialCell(QWidget *parent = nullptr);
 
     void setDelegate(PelmoTableViewCellDelegate *delegate) { m_delegate = delegate; }

@@ -19,6 +19,7 @@
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
+#include "ui/UIStyle.h"
 #include "ui/ViewController.h"
 
 #include <QClipboard>
@@ -61,9 +62,7 @@ Label *ApprovalDetailSizes::label(QWidget *parent, const char *name, double poin
 {
     auto *out = new Label(parent);
     out->setObjectName(QLatin1String(name));
-    QFont font = out->font();
-    font.setPointSizeF(pointSize);
-    out->setTextFont(font);
+    out->setTextFont(ChosenFontScale::font(pointSize));
     out->setTextColor(colour);
     return out;
 }
@@ -93,9 +92,7 @@ double ApprovalDetailSizes::measured(const QString &text, double pointSize, doub
         return *found;
     if (kept.size() > 2000)
         kept.clear();
-    QFont font;
-    font.setPointSizeF(pointSize);
-    const QFontMetricsF metrics(font);
+    const QFontMetricsF metrics(UIStyle::font(pointSize));
     const double h = metrics.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, text).height();
     kept.insert(key, h);
     return h;
@@ -148,8 +145,7 @@ namespace {
 // Room for the caption "内容" at any font size (33 points at the default one).
 int rootCaptionWidth(double scale)
 {
-    QFont font;
-    font.setPointSizeF(14 * scale);
+    const QFont font = UIStyle::font(14 * scale);
     return qMax(qCeil(33 * scale), qCeil(QFontMetricsF(font).horizontalAdvance(QStringLiteral("内容"))));
 }
 
@@ -166,8 +162,7 @@ double rootTextWidth(double rowWidth, double scale)
 void ApprovalRootCell::configuration(const std::shared_ptr<ApprovalData> &approval)
 {
     const double s = ApprovalDetailSizes::fontScale();
-    QFont font = m_text->font();
-    font.setPointSizeF(14 * s);
+    const QFont font = UIStyle::font(14 * s);
     m_text->setTextFont(font);
     m_caption->setTextFont(font);
     m_captionWidth = rootCaptionWidth(s);
@@ -189,7 +184,8 @@ double ApprovalRootCell::calculate(const ApprovalData &approval)
         return 0;
     const double s = ApprovalDetailSizes::fontScale();
     const double h = ApprovalDetailSizes::measured(approval.content, 14 * s, rootTextWidth(QVRScreen::width(), s));
-    return h > 20 ? h + 23 : 44;
+    // One line keeps the row's 44 points.
+    return qMax(44.0, h + 23);
 }
 
 void ApprovalRootCell::layoutSubviews()

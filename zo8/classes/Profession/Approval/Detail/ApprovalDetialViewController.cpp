@@ -34,10 +34,12 @@
 #include "UIKit/QVRTextView.h"
 
 #include "foundation/Log.h"
+#include "utils/ChosenFontScale.h"
 #include "ui/ActionSheet.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/UIStyle.h"
 #include "ui/NavigationController.h"
 
 #include <QJsonArray>
@@ -73,9 +75,7 @@ Label *headerLabel(QWidget *parent, const char *name, double pointSize)
 {
     auto *out = new Label(parent);
     out->setObjectName(QLatin1String(name));
-    QFont font = out->font();
-    font.setPointSizeF(pointSize);
-    out->setTextFont(font);
+    out->setTextFont(UIStyle::font(pointSize));
     out->setTextColor(Qt::white);
     return out;
 }
@@ -520,7 +520,7 @@ double ApprovalDetialViewController::rowHeight(Row kind, int row) const
         return step ? ApprovalProgressTableViewCell::calculate(*step, next.get()) : 0;
     }
     case Row::RecordDate:
-    case Row::Record: return row == 0 ? 30 : ApprovalDakaDetialCell::kHeight;
+    case Row::Record: return row == 0 ? ChosenFontScale::grown(30, 13) : ApprovalDakaDetialCell::height();
     case Row::None: return 0;
     }
     return 0;

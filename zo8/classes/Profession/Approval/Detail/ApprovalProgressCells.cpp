@@ -23,6 +23,8 @@
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/UIStyle.h"
+#include "utils/ChosenFontScale.h"
 
 #include <QPointer>
 #include <QtMath>
@@ -34,6 +36,22 @@ constexpr int kNudgeRequest = 1823;
 double replyWidth()
 {
     return QVRScreen::width() - 40;
+}
+
+}  // namespace
+
+namespace {
+
+// The approver's name (14) and the time badge (11) under it: 22 and 20
+// points at the standard size, higher by what their texts grow.
+int nameLineHeight()
+{
+    return ChosenFontScale::grown(22, 14);
+}
+
+int badgeHeight()
+{
+    return ChosenFontScale::grown(20, 11);
 }
 
 }  // namespace
@@ -115,9 +133,9 @@ void ApprovalProgressTableViewCell::configuration(const std::shared_ptr<Approval
 
 double ApprovalProgressTableViewCell::calculate(const ApprovalProgressData &step, const ApprovalProgressData *next)
 {
-    double h = 49;
+    double h = 49 + nameLineHeight() - 22 + badgeHeight() - 20;
     if (!step.content.isNull())
-        h += ApprovalDetailSizes::measured(step.content, 13, QVRScreen::width() - 79) + 5;
+        h += ApprovalDetailSizes::measured(step.content, ChosenFontScale::points(13), QVRScreen::width() - 79) + 5;
     if (!next)
         h += 30;
     return h;
@@ -163,13 +181,16 @@ void ApprovalProgressTableViewCell::layoutSubviews()
     m_logo->setGeometry(15, 7, 35, 35);
     // The name's line ends above the badge: a tall Chinese face ran its
     // lower half through the badge's top border.
-    m_name->setGeometry(60, 3, qMax(0, w - 220), 22);
+    const int sideWidth = ChosenFontScale::rounded(75);
+    m_name->setGeometry(60, 3, qMax(0, w - 145 - sideWidth), nameLineHeight());
     // Tall enough for the 11-point line inside its border: at 16 the badge
     // lost its bottom edge.
-    m_time->setGeometry(60, 27, 90, 20);
-    m_status->setGeometry(w - 90, 7, 75, 35);
-    m_shake->setGeometry(w - 90, 7, 75, 35);
-    m_content->setGeometry(60, 47, qMax(0, w - 79), qMax(0, h - 49 - m_bottom));
+    const int badgeTop = 3 + nameLineHeight() + 2;
+    m_time->setGeometry(60, badgeTop, ChosenFontScale::rounded(90), badgeHeight());
+    m_status->setGeometry(w - 15 - sideWidth, 7, sideWidth, ChosenFontScale::grown(35, 13));
+    m_shake->setGeometry(w - 15 - sideWidth, 7, sideWidth, ChosenFontScale::grown(35, 17));
+    const int contentTop = badgeTop + badgeHeight();
+    m_content->setGeometry(60, contentTop, qMax(0, w - 79), qMax(0, h - contentTop - 2 - m_bottom));
     m_dim->setGeometry(0, h - m_bottom, w, m_bottom);
 }
 
@@ -196,9 +217,7 @@ void ApprovalReplyTableViewCell::configuration(const std::shared_ptr<ApprovalRep
 
 QFont ApprovalReplyTableViewCell::replyFont()
 {
-    QFont font;
-    font.setPointSizeF(14 * ApprovalDetailSizes::fontScale());
-    return font;
+    return UIStyle::font(14 * ApprovalDetailSizes::fontScale());
 }
 
 double ApprovalReplyTableViewCell::calculate(const ApprovalReplyData &reply)

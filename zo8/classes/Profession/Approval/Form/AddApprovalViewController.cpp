@@ -40,6 +40,7 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
 
+#include "utils/ChosenFontScale.h"
 #include "ui/ActionSheet.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
@@ -796,7 +797,11 @@ int AddApprovalViewController::heightForRow(TableView *, const IndexPath &indexP
 int AddApprovalViewController::heightForHeaderInSection(TableView *, int section)
 {
     const auto sections = m_state.sections();
-    return section >= 0 && section < sections.size() ? sections.at(section).headerHeight : 0;
+    if (section < 0 || section >= sections.size())
+        return 0;
+    const auto &shown = sections.at(section);
+    // A captioned header grows with its 12-point caption.
+    return shown.caption.isEmpty() ? shown.headerHeight : ChosenFontScale::grown(shown.headerHeight, 12);
 }
 
 QWidget *AddApprovalViewController::viewForHeaderInSection(TableView *, int section)
@@ -805,13 +810,14 @@ QWidget *AddApprovalViewController::viewForHeaderInSection(TableView *, int sect
     if (section < 0 || section >= sections.size() || sections.at(section).caption.isEmpty())
         return nullptr;
     auto *header = new QWidget();
-    header->resize(QVRScreen::width(), 30);
+    const int height = ChosenFontScale::grown(30, 12);
+    header->resize(QVRScreen::width(), height);
     auto *label = new Label(sections.at(section).caption, header);
     QFont font = label->font();
-    font.setPixelSize(12);
+    font.setPixelSize(ChosenFontScale::rounded(12));
     label->setTextFont(font);
     label->setTextColor(QColor(0x90, 0x90, 0x95));
-    label->setGeometry(10, 0, QVRScreen::width() - 20, 30);
+    label->setGeometry(10, 0, QVRScreen::width() - 20, height);
     return header;
 }
 

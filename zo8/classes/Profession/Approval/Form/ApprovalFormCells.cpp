@@ -10,6 +10,7 @@
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/TextField.h"
+#include "utils/ChosenFontScale.h"
 
 #include <QLabel>
 
@@ -100,7 +101,8 @@ void ApprovalContentCell::layoutSubviews()
 {
     QVRCustomSeparatorCell::layoutSubviews();
     const QRect r = contentView()->rect();
-    m_caption->setGeometry(15, 8, 60, 28);
+    // The caption is the standard 17 at the chosen size.
+    m_caption->setGeometry(15, 8, 60, ChosenFontScale::grown(28, 17));
     m_text->setGeometry(70, 4, r.width() - 80, r.height() - 8);
 }
 

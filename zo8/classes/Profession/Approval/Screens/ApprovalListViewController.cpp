@@ -3,6 +3,7 @@
 #include "Profession/Approval/Form/AddApprovalViewController.h"
 #include "Profession/Message/Sender/OutboxFailedSendsView.h"
 #include "utils/ChosenFontScale.h"
+#include "ui/UIStyle.h"
 
 #include "ApprovalDetailOpening.h"
 #include "ApprovalListCell.h"
@@ -224,7 +225,11 @@ void ApprovalListViewController::resizeEvent(QResizeEvent *event)
     m_faqiBtn->setGeometry(0, 0, third, kTabHeight);
     m_shenpiBtn->setGeometry(third, 0, third, kTabHeight);
     m_zhihuiBtn->setGeometry(2 * third, 0, w - 2 * third, kTabHeight);
-    m_dot->setGeometry(2 * third - 22, 10, 8, 8);
+    // The dot sits past the title's end however wide the chosen size makes
+    // it (at the standard size 22 points before the tab's edge), and never
+    // past the tab.
+    const int titleEnd = third + (third + UIStyle::textWidth(m_shenpiBtn->font(), m_shenpiBtn->text())) / 2;
+    m_dot->setGeometry(qMin(2 * third - 8, qMax(2 * third - 22, titleEnd + 6)), 10, 8, 8);
     m_dot->raise();
     tableView()->setGeometry(0, kTabHeight, w, qMax(0, height() - kTabHeight));
     m_tabs->raise();

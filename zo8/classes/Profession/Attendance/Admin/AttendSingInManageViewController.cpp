@@ -121,17 +121,17 @@ int AttendSingInManageViewController::heightForHeaderInSection(TableView *, int)
 
 int AttendSingInManageViewController::heightForFooterInSection(TableView *, int)
 {
-    return 44;
+    return ChosenFontScale::grown(44, 12);
 }
 
 QWidget *AttendSingInManageViewController::viewForFooterInSection(TableView *, int)
 {
     auto *footer = new QWidget();
-    footer->resize(QVRScreen::width(), 44);
+    footer->resize(QVRScreen::width(), ChosenFontScale::grown(44, 12));
     auto *note = new Label(QStringLiteral("公开后同事之间可以查看彼此的外出签到记录"), footer);
     note->setTextFont(ChosenFontScale::font(12));
     note->setTextColor(QColor(0x99, 0x99, 0x99));
     note->setWordWrap(true);
-    note->setGeometry(10, 5, QVRScreen::width() - 20, 20);
+    note->setGeometry(10, 5, QVRScreen::width() - 20, ChosenFontScale::grown(20, 12));
     return footer;
 }

@@ -13,6 +13,7 @@
 
 #include "foundation/Log.h"
 #include "services/ShareClient.h"
+#include "utils/ChosenFontScale.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/UIStyle.h"
@@ -87,12 +88,12 @@ void AttendRankShareViewController::viewDidLoad()
     m_card->setPalette(palette);
     m_mlogo = new ImageView(m_card);
     m_mlogo->setCornerRadius(35);
-    m_name = cardLabel(m_card, UIStyle::font(17), Qt::white);
-    m_dakashijian = cardLabel(m_card, UIStyle::font(13), QColor(255, 255, 255, 200));
+    m_name = cardLabel(m_card, ChosenFontScale::font(17), Qt::white);
+    m_dakashijian = cardLabel(m_card, ChosenFontScale::font(13), QColor(255, 255, 255, 200));
     m_dakashijian->setText(QStringLiteral("打卡时间"));
-    m_timeL = cardLabel(m_card, UIStyle::font(30), Qt::white);
-    m_rankL = cardLabel(m_card, UIStyle::font(28), Qt::white);
-    m_detialL = cardLabel(m_card, UIStyle::font(15), Qt::white);
+    m_timeL = cardLabel(m_card, ChosenFontScale::font(30), Qt::white);
+    m_rankL = cardLabel(m_card, ChosenFontScale::font(28), Qt::white);
+    m_detialL = cardLabel(m_card, ChosenFontScale::font(15), Qt::white);
     m_detialL->setWordWrap(true);
     setView();
 }
@@ -112,7 +113,7 @@ void AttendRankShareViewController::setView()
     m_rankTop = rankTop;
     m_dakashijianTop = timeTop;
     if (width != 320 && width != 375) {
-        QFont bold = UIStyle::font(35);
+        QFont bold = ChosenFontScale::font(35);
         bold.setBold(true);
         m_rankL->setTextFont(bold);
     }
@@ -130,13 +131,24 @@ void AttendRankShareViewController::layoutCard()
     if (!m_card)
         return;
     const int w = width() > 0 ? width() : QVRScreen::width();
-    m_card->setGeometry(0, 0, w, qMax(height(), m_rankTop + 140));
+    // Each line grows with its text at the chosen size and pushes the lines
+    // below it down; at the standard size the card keeps its design.
+    const int nameHeight = ChosenFontScale::grown(22, 17);
+    const int captionHeight = ChosenFontScale::grown(18, 13);
+    const int timeHeight = ChosenFontScale::grown(40, 30);
+    const int screen = QVRScreen::width();
+    const int rankHeight = ChosenFontScale::grown(46, screen != 320 && screen != 375 ? 35 : 28);
+    const int detailHeight = 44 + 2 * (ChosenFontScale::grown(22, 15) - 22);
+    const int captionTop = m_dakashijianTop + (nameHeight - 22);
+    const int rankTop = m_rankTop + (nameHeight - 22) + (captionHeight - 18) + (timeHeight - 40);
+    const int detailTop = rankTop + rankHeight + 10;
+    m_card->setGeometry(0, 0, w, qMax(height(), qMax(m_rankTop + 140, detailTop + detailHeight + 40)));
     m_mlogo->setGeometry((w - 70) / 2, 20, 70, 70);
-    m_name->setGeometry(0, 96, w, 22);
-    m_dakashijian->setGeometry(0, m_dakashijianTop, w, 18);
-    m_timeL->setGeometry(0, m_dakashijianTop + 20, w, 40);
-    m_rankL->setGeometry(0, m_rankTop, w, 46);
-    m_detialL->setGeometry(20, m_rankTop + 56, w - 40, 44);
+    m_name->setGeometry(0, 96, w, nameHeight);
+    m_dakashijian->setGeometry(0, captionTop, w, captionHeight);
+    m_timeL->setGeometry(0, captionTop + captionHeight + 2, w, timeHeight);
+    m_rankL->setGeometry(0, rankTop, w, rankHeight);
+    m_detialL->setGeometry(20, detailTop, w - 40, detailHeight);
 }
 
 QImage AttendRankShareViewController::cardImage()

@@ -8,7 +8,7 @@
 
 #include "ui/ImageView.h"
 #include "ui/Label.h"
-#include "ui/UIStyle.h"
+#include "utils/ChosenFontScale.h"
 
 AttendDetialHandleRusultCell::AttendDetialHandleRusultCell(QWidget *parent)
     : QVRCustomSeparatorCell(CellStyle::Default, kIdentifier, parent),
@@ -17,13 +17,18 @@ AttendDetialHandleRusultCell::AttendDetialHandleRusultCell(QWidget *parent)
       m_man(new Label(contentView())),
       m_handled(new ImageView(contentView()))
 {
-    m_reason->setTextFont(UIStyle::font(15));
-    m_time->setTextFont(UIStyle::font(13));
+    m_reason->setTextFont(ChosenFontScale::font(15));
+    m_time->setTextFont(ChosenFontScale::font(13));
     m_time->setTextColor(QColor(0x59, 0x59, 0x59));
-    m_man->setTextFont(UIStyle::font(12));
+    m_man->setTextFont(ChosenFontScale::font(12));
     m_man->setTextColor(QColor(0x99, 0x99, 0x99));
     m_handled->setContentMode(ImageView::ContentMode::AspectFit);
     setSelectionStyle(SelectionStyle::None);
+}
+
+int AttendDetialHandleRusultCell::height()
+{
+    return kHeight + (ChosenFontScale::grown(22, 15) - 22) + (ChosenFontScale::grown(18, 12) - 18);
 }
 
 QString AttendDetialHandleRusultCell::reasonText(const QString &reason)
@@ -67,8 +72,10 @@ void AttendDetialHandleRusultCell::layoutSubviews()
 {
     QVRCustomSeparatorCell::layoutSubviews();
     const int w = contentView()->width();
-    m_reason->setGeometry(15, 14, 80, 22);
-    m_time->setGeometry(95, 14, w - 190, 22);
-    m_man->setGeometry(15, 46, w - 110, 18);
+    const int line = ChosenFontScale::grown(22, 15);
+    const int timeLeft = 15 + ChosenFontScale::rounded(80);
+    m_reason->setGeometry(15, 14, timeLeft - 15, line);
+    m_time->setGeometry(timeLeft, 14, w - 95 - timeLeft, line);
+    m_man->setGeometry(15, 14 + line + 10, w - 110, ChosenFontScale::grown(18, 12));
     m_handled->setGeometry(w - 80, 5, 70, 70);
 }

@@ -14,7 +14,9 @@ class AttendDetialHandleRusultCell : public QVRCustomSeparatorCell {
     Q_OBJECT
 public:
     static inline const QString kIdentifier = QStringLiteral("AttendDetialHandleRusultCell");
-    static constexpr int kHeight = 80;
+    static constexpr int kHeight = 80;  // at the standard size
+    // Higher by what its two lines grow at the chosen size.
+    static int height();
 
     explicit AttendDetialHandleRusultCell(QWidget *parent = nullptr);
 

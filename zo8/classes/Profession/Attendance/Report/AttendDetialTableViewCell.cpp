@@ -11,11 +11,24 @@
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
-#include "ui/UIStyle.h"
+#include "utils/ChosenFontScale.h"
 
 namespace {
 
 constexpr qint64 kMarked = 2;
+
+// The punch's line (15 points) and the small lines below it (12 points):
+// 20 and 18 points high at the standard size, higher by what their texts
+// grow at the chosen size.
+int punchLineHeight()
+{
+    return ChosenFontScale::grown(20, 15);
+}
+
+int smallLineHeight()
+{
+    return ChosenFontScale::grown(18, 12);
+}
 const QColor kNormalWords(0xF5, 0xA6, 0x23);
 const QColor kHandledWords(0x99, 0x99, 0x99);
 
@@ -53,24 +66,24 @@ AttendDetialTableViewCell::AttendDetialTableViewCell(QWidget *parent)
     m_checkBtn->setBackgroundColor(QColor(0x1E, 0xAC, 0xFA), Button::Selected);
     m_checkBtn->setBorder(QColor(0xCC, 0xCC, 0xCC), 1);
     m_checkBtn->setCornerRadius(11);
-    m_checkBtn->setTitleFont(UIStyle::font(14));
+    m_checkBtn->setTitleFont(ChosenFontScale::font(14));
     m_checkBtn->setAction([this] { selectBtnClick(); });
     m_checkBtn->hide();
-    m_onOffLabel->setTextFont(UIStyle::font(15));
-    m_timeLabel->setTextFont(UIStyle::font(15));
-    m_statusAndReasonLabel->setTextFont(UIStyle::font(14));
+    m_onOffLabel->setTextFont(ChosenFontScale::font(15));
+    m_timeLabel->setTextFont(ChosenFontScale::font(15));
+    m_statusAndReasonLabel->setTextFont(ChosenFontScale::font(14));
     // The texts of the row take no taps: a tap anywhere on it reaches the row.
     for (QWidget *text : {static_cast<QWidget *>(m_onOffLabel), static_cast<QWidget *>(m_timeLabel),
                           static_cast<QWidget *>(m_statusLabel), static_cast<QWidget *>(m_statusAndReasonLabel)})
         text->setAttribute(Qt::WA_TransparentForMouseEvents, true);
 
-    m_statusLabel->setTextFont(UIStyle::font(12));
+    m_statusLabel->setTextFont(ChosenFontScale::font(12));
     m_statusLabel->setTextColor(QColor(0x99, 0x99, 0x99));
-    m_deviceBtn->setTitleFont(UIStyle::font(12));
+    m_deviceBtn->setTitleFont(ChosenFontScale::font(12));
     m_deviceBtn->setTitleColor(QColor(0x1E, 0xAC, 0xFA));
     m_deviceBtn->setAction([this] { equipmentDetailsAction(); });
     m_deviceBtn->hide();
-    m_locationLabel->setTextFont(UIStyle::font(12));
+    m_locationLabel->setTextFont(ChosenFontScale::font(12));
     m_locationLabel->setTextColor(QColor(0x59, 0x59, 0x59));
     m_lodationImage->setContentMode(ImageView::ContentMode::AspectFit);
     AttendReportImages::show(m_lodationImage, QStringLiteral("icon_attend_place"));
@@ -144,7 +157,9 @@ QString AttendDetialTableViewCell::approvalIdOf(const AttendRecordDetailsData &r
 
 int AttendDetialTableViewCell::calculate(const AttendRecordDetailsData &record)
 {
-    return record.status == kMarked || record.locusErr == kMarked ? 88 : 60;
+    const bool marked = record.status == kMarked || record.locusErr == kMarked;
+    const int growth = punchLineHeight() - 20 + (smallLineHeight() - 18) * (marked ? 2 : 1);
+    return (marked ? 88 : 60) + growth;
 }
 
 void AttendDetialTableViewCell::report(const QString &operation, const QVariant &object)
@@ -244,19 +259,24 @@ void AttendDetialTableViewCell::layoutSubviews()
     const int w = contentView()->width();
     const int left = 41 + m_onOffLeading;
     m_checkBtn->setGeometry(10, m_onOffTop - 1, 22, 22);
-    m_onOffLabel->setGeometry(left, m_onOffTop, 36, 20);
-    m_timeLabel->setGeometry(left + 40, m_onOffTop, 60, 20);
-    m_statusAndReasonLabel->setGeometry(left + 100, m_onOffTop, w - left - 220, 20);
-    m_deviceBtn->setGeometry(w - 110, m_onOffTop - 4, 70, 28);
-    m_indicatiorImage->setGeometry(w - 28, m_onOffTop + 2, 16, 16);
-    int y = m_onOffTop + 24;
+    const int line = punchLineHeight();
+    const int small = smallLineHeight();
+    const int timeLeft = left + ChosenFontScale::rounded(40);
+    const int wordsLeft = left + ChosenFontScale::rounded(100);
+    const int deviceWidth = ChosenFontScale::rounded(70);
+    m_onOffLabel->setGeometry(left, m_onOffTop, ChosenFontScale::rounded(36), line);
+    m_timeLabel->setGeometry(timeLeft, m_onOffTop, ChosenFontScale::rounded(60), line);
+    m_statusAndReasonLabel->setGeometry(wordsLeft, m_onOffTop, qMax(0, w - 40 - deviceWidth - 10 - wordsLeft), line);
+    m_deviceBtn->setGeometry(w - 40 - deviceWidth, m_onOffTop - 4, deviceWidth, ChosenFontScale::grown(28, 12));
+    m_indicatiorImage->setGeometry(w - 28, m_onOffTop + 2 + (line - 20) / 2, 16, 16);
+    int y = m_onOffTop + line + 4;
     if (!m_statusLabel->text().isEmpty()) {
-        m_statusLabel->setGeometry(left, y, w - left - 15, 18);
-        y += 22;
+        m_statusLabel->setGeometry(left, y, w - left - 15, small);
+        y += small + 4;
     } else {
         m_statusLabel->setGeometry(left, y, w - left - 15, 0);
     }
-    m_lodationImage->setGeometry(left, y + 2, 12, 12);
-    m_locationArea->setGeometry(left + 16, y, w - left - 31, 18);
-    m_locationLabel->setGeometry(0, 0, m_locationArea->width(), 18);
+    m_lodationImage->setGeometry(left, y + 2 + (small - 18) / 2, 12, 12);
+    m_locationArea->setGeometry(left + 16, y, w - left - 31, small);
+    m_locationLabel->setGeometry(0, 0, m_locationArea->width(), small);
 }

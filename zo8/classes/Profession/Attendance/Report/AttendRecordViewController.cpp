@@ -156,7 +156,7 @@ TableViewCell *AttendRecordViewController::cellForRow(TableView *tableView, cons
 
 int AttendRecordViewController::heightForRow(TableView *, const IndexPath &)
 {
-    return IndividualAttendReportTableViewCell::kHeight;
+    return IndividualAttendReportTableViewCell::height();
 }
 
 void AttendRecordViewController::didSelectRow(TableView *tableView, const IndexPath &indexPath)

@@ -454,7 +454,7 @@ TableViewCell *AttendReportDetailsViewController::cellForRow(TableView *tableVie
 int AttendReportDetailsViewController::heightForRow(TableView *, const IndexPath &indexPath)
 {
     if (hasHandlings() && indexPath.section == 0)
-        return AttendDetialHandleRusultCell::kHeight;
+        return AttendDetialHandleRusultCell::height();
     AttendRecordDetailsData flat;
     if (const RecordPtr record = m_datas.value(indexPath.row))
         flat.serializationField(*record);
@@ -463,7 +463,7 @@ int AttendReportDetailsViewController::heightForRow(TableView *, const IndexPath
 
 int AttendReportDetailsViewController::heightForHeaderInSection(TableView *, int)
 {
-    return hasHandlings() ? 36 : 0;
+    return hasHandlings() ? ChosenFontScale::grown(36, 12) : 0;
 }
 
 QWidget *AttendReportDetailsViewController::viewForHeaderInSection(TableView *, int section)
@@ -475,11 +475,11 @@ QWidget *AttendReportDetailsViewController::viewForHeaderInSection(TableView *, 
     QPalette palette = header->palette();
     palette.setColor(QPalette::Window, QColor(0xF5, 0xF5, 0xF5));
     header->setPalette(palette);
-    header->resize(width(), 36);
+    header->resize(width(), ChosenFontScale::grown(36, 12));
     auto *label = new Label(section == 0 ? QStringLiteral("处理结果") : QStringLiteral("打卡详情"), header);
     label->setTextFont(ChosenFontScale::font(12));
     label->setTextColor(QColor(0x99, 0x99, 0x99));
-    label->setGeometry(10, 15, 100, 12);
+    label->setGeometry(10, 15, ChosenFontScale::rounded(100), ChosenFontScale::grown(12, 12));
     return header;
 }
 

@@ -12,7 +12,7 @@
 
 #include "ui/ImageView.h"
 #include "ui/Label.h"
-#include "ui/UIStyle.h"
+#include "utils/ChosenFontScale.h"
 
 namespace {
 
@@ -37,19 +37,19 @@ IndividualAttendReportHeadTableViewCell::IndividualAttendReportHeadTableViewCell
       m_lineH(headLine(contentView()))
 {
     m_mLog->setCornerRadius(20);
-    m_name->setTextFont(UIStyle::font(15));
-    m_normal->setTextFont(UIStyle::font(12));
+    m_name->setTextFont(ChosenFontScale::font(15));
+    m_normal->setTextFont(ChosenFontScale::font(12));
     m_normal->setTextColor(QColor(0x99, 0x99, 0x99));
-    m_time->setTextFont(UIStyle::font(12));
+    m_time->setTextFont(ChosenFontScale::font(12));
     m_time->setTextColor(QColor(0x59, 0x59, 0x59));
     m_time->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     static const char *captions[] = {"出勤", "请假", "未打卡", "迟到", "早退"};
     for (int i = 0; i < 5; ++i) {
         m_totals[i] = new Label(contentView());
-        m_totals[i]->setTextFont(UIStyle::font(14));
+        m_totals[i]->setTextFont(ChosenFontScale::font(14));
         m_totals[i]->setTextAlignment(Qt::AlignCenter);
         m_captions[i] = new Label(QString::fromUtf8(captions[i]), contentView());
-        m_captions[i]->setTextFont(UIStyle::font(11));
+        m_captions[i]->setTextFont(ChosenFontScale::font(11));
         m_captions[i]->setTextColor(QColor(0x99, 0x99, 0x99));
         m_captions[i]->setTextAlignment(Qt::AlignCenter);
         if (i < 4)
@@ -95,16 +95,24 @@ void IndividualAttendReportHeadTableViewCell::layoutSubviews()
     const int w = contentView()->width();
     const int h = contentView()->height();
     m_mLog->setGeometry(15, 10, 40, 40);
-    m_name->setGeometry(65, 10, w - 200, 20);
-    m_normal->setGeometry(65, 32, w - 200, 18);
-    m_time->setGeometry(w - 140, 10, 125, 20);
-    m_lineH->setGeometry(0, 60, w, 1);
+    // Lines grow with their texts at the chosen size and push the ones
+    // below them down; the row itself grows by the same factor.
+    const int nameHeight = ChosenFontScale::grown(20, 15);
+    const int groupHeight = ChosenFontScale::grown(18, 12);
+    const int totalHeight = ChosenFontScale::grown(20, 14);
+    const int captionHeight = ChosenFontScale::grown(18, 11);
+    const int groupTop = 10 + nameHeight + 2;
+    const int rule = qMax(60, groupTop + groupHeight + 10);
+    m_name->setGeometry(65, 10, w - 200, nameHeight);
+    m_normal->setGeometry(65, groupTop, w - 200, groupHeight);
+    m_time->setGeometry(w - 140, 10, 125, ChosenFontScale::grown(20, 12));
+    m_lineH->setGeometry(0, rule, w, 1);
     const int column = w / 5;
-    const int top = 60 + (h - 60 - 40) / 2;
+    const int top = rule + (h - rule - totalHeight - captionHeight - 2) / 2;
     for (int i = 0; i < 5; ++i) {
-        m_totals[i]->setGeometry(column * i, top, column, 20);
-        m_captions[i]->setGeometry(column * i, top + 20, column, 18);
+        m_totals[i]->setGeometry(column * i, top, column, totalHeight);
+        m_captions[i]->setGeometry(column * i, top + totalHeight, column, captionHeight);
         if (i < 4)
-            m_lines[i]->setGeometry(column * (i + 1), 70, 1, h - 80);
+            m_lines[i]->setGeometry(column * (i + 1), rule + 10, 1, h - rule - 20);
     }
 }

@@ -10,12 +10,34 @@
 
 #include "ui/ImageView.h"
 #include "ui/Label.h"
-#include "ui/UIStyle.h"
+#include "utils/ChosenFontScale.h"
 
 namespace {
 
-constexpr int kIconTop = 31;
 constexpr int kIconHeight = 14;
+constexpr int kDatePoints = 15;
+constexpr int kSmallPoints = 12;
+
+int dateHeight()
+{
+    return ChosenFontScale::grown(20, kDatePoints);
+}
+
+int weekHeight()
+{
+    return ChosenFontScale::grown(16, kSmallPoints);
+}
+
+int dateWidth()
+{
+    return ChosenFontScale::rounded(90);
+}
+
+// The tags sit on the week's line, a point below its top.
+int iconTop()
+{
+    return 8 + dateHeight() + 2 + 1;
+}
 
 int iconWidth(const QString &name)
 {
@@ -32,11 +54,16 @@ IndividualAttendReportTableViewCell::IndividualAttendReportTableViewCell(QWidget
       m_week(new Label(contentView())),
       m_time(new Label(contentView()))
 {
-    m_date->setTextFont(UIStyle::font(15));
-    m_week->setTextFont(UIStyle::font(12));
+    m_date->setTextFont(ChosenFontScale::font(kDatePoints));
+    m_week->setTextFont(ChosenFontScale::font(kSmallPoints));
     m_week->setTextColor(QColor(0x99, 0x99, 0x99));
-    m_time->setTextFont(UIStyle::font(12));
+    m_time->setTextFont(ChosenFontScale::font(kSmallPoints));
     m_time->setTextColor(QColor(0x59, 0x59, 0x59));
+}
+
+int IndividualAttendReportTableViewCell::height()
+{
+    return kHeight + (dateHeight() - 20) + (weekHeight() - 16);
 }
 
 QString IndividualAttendReportTableViewCell::timeText(const AttendRecordData &r)
@@ -104,7 +131,7 @@ void IndividualAttendReportTableViewCell::configuration(const AttendRecordData &
         auto *icon = new ImageView(this);
         icon->setContentMode(ImageView::ContentMode::AspectFit);
         AttendReportImages::show(icon, name);
-        icon->setGeometry(width - offset - w, kIconTop, w, kIconHeight);
+        icon->setGeometry(width - offset - w, iconTop(), w, kIconHeight);
         icon->show();
         icon->raise();
         m_icons.append(icon);
@@ -123,9 +150,10 @@ QList<QPair<QString, QRect>> IndividualAttendReportTableViewCell::shownIcons() c
 void IndividualAttendReportTableViewCell::layoutSubviews()
 {
     QVRCustomSeparatorCell::layoutSubviews();
-    m_date->setGeometry(15, 8, 90, 20);
-    m_week->setGeometry(15, 30, 60, 16);
-    m_time->setGeometry(105, 8, contentView()->width() - 115, 20);
+    m_date->setGeometry(15, 8, dateWidth(), dateHeight());
+    m_week->setGeometry(15, 8 + dateHeight() + 2, ChosenFontScale::rounded(60), weekHeight());
+    const int timeLeft = 15 + dateWidth();
+    m_time->setGeometry(timeLeft, 8, contentView()->width() - timeLeft - 10, ChosenFontScale::grown(20, kSmallPoints));
     for (ImageView *icon : m_icons)
         icon->raise();
 }

@@ -19,12 +19,15 @@ class IndividualAttendReportTableViewCell : public QVRCustomSeparatorCell {
     Q_OBJECT
 public:
     static inline const QString kIdentifier = QStringLiteral("IndividualAttendReportTableViewCell");
-    static constexpr int kHeight = 55;
+    static constexpr int kHeight = 55;  // at the standard size
+    // The row's height: higher by what its date and week lines grow at the
+    // chosen size.
+    static int height();
 
     explicit IndividualAttendReportTableViewCell(QWidget *parent = nullptr);
 
     void configuration(const AttendRecordData &record);
-    static int calculate(const AttendRecordData *) { return kHeight; }
+    static int calculate(const AttendRecordData *) { return height(); }
 
     // The punch times as the row shows them.
     static QString timeText(const AttendRecordData &record);

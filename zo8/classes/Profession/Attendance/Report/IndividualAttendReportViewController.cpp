@@ -292,7 +292,7 @@ QWidget *IndividualAttendReportViewController::defaultTool(const QPoint &origin)
     m_monthLabel = new Label(panel);
     m_monthLabel->setGeometry(50, 0, w - 100, 44);
     m_monthLabel->setTextAlignment(Qt::AlignCenter);
-    m_monthLabel->setTextFont(UIStyle::font(13));
+    m_monthLabel->setTextFont(ChosenFontScale::font(13));
     m_monthLabel->setTextColor(QColor(0x59, 0x59, 0x59));
     panelLine(panel, QRect(0, 44, w, 1));
     QWidget *grid = panelWhite(panel);
@@ -302,7 +302,7 @@ QWidget *IndividualAttendReportViewController::defaultTool(const QPoint &origin)
         const int c = (month - 1) % 6;
         auto *button = new Button(QStringLiteral("%1月").arg(month), grid);
         button->setObjectName(QStringLiteral("month%1").arg(month));
-        button->setTitleFont(UIStyle::font(14));
+        button->setTitleFont(ChosenFontScale::font(14));
         button->setTitleColor(Qt::black);
         button->setGeometry(cell * c, cell * r, cell, cell);
         button->setAction([self, month] {
@@ -384,7 +384,7 @@ int IndividualAttendReportViewController::heightForRow(TableView *, const IndexP
 {
     if (indexPath.section == 0)
         return qRound(IndividualAttendReportHeadTableViewCell::height(ChosenFontScale::size()));
-    return IndividualAttendReportTableViewCell::kHeight;
+    return IndividualAttendReportTableViewCell::height();
 }
 
 int IndividualAttendReportViewController::heightForHeaderInSection(TableView *, int)

@@ -22,6 +22,7 @@
 #include "Core/Screens/UIViewControllerPelmo.h"
 
 #include "foundation/Log.h"
+#include "utils/ChosenFontScale.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -275,8 +276,8 @@ TableViewCell *AttendanceWorkdayViewController::cellForRow(TableView *tableView,
     if (!timeButton) {
         timeButton = new Button(cell);
         timeButton->setTitleColor(QColor(0x44, 0xAD, 0xFF));
-        timeButton->setTitleFont(UIStyle::font(14));
-        timeButton->setFixedSize(120, 30);
+        timeButton->setTitleFont(ChosenFontScale::font(14));
+        timeButton->setFixedSize(ChosenFontScale::rounded(120), ChosenFontScale::grown(30, 14));
         cell->setAccessoryView(timeButton);
     }
     std::shared_ptr<AttendWorkdayData> day;

@@ -260,7 +260,9 @@ void AttendWorkdayCanlenderCell::updateButtons()
             badge->setTextFont(ChosenFontScale::font(8));
             badge->setTextColor(marker == QStringLiteral("icon_ban") ? QColor(0xFF, 0x7E, 0x00) : QColor(0x3C, 0xB3, 0x71));
             badge->setTextAlignment(Qt::AlignCenter);
-            badge->setGeometry(qMin(badgeAt.x(), int(cellWidth()) - 11), qMax(0, badgeAt.y() - 4), 11, 11);
+            // 11 points square at the standard size, grown with its character.
+            const int side = ChosenFontScale::grown(11, 8);
+            badge->setGeometry(qMin(badgeAt.x(), int(cellWidth()) - side), qMax(0, badgeAt.y() - 4), side, side);
             badge->setAttribute(Qt::WA_TransparentForMouseEvents);
             badge->show();
             m_badges[slot] << badge;

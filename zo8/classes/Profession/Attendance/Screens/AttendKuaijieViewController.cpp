@@ -338,9 +338,20 @@ int AttendKuaijieViewController::heightForHeaderInSection(TableView *, int secti
     return section == 0 ? 20 : 1;
 }
 
+namespace {
+
+// The note's two lines of 12 points: 44 at the standard size, higher by
+// what both lines grow at the chosen size.
+int noteHeight()
+{
+    return 44 + 2 * (ChosenFontScale::grown(22, 12) - 22);
+}
+
+}  // namespace
+
 int AttendKuaijieViewController::heightForFooterInSection(TableView *, int section)
 {
-    return section == 0 ? 44 : 0;
+    return section == 0 ? noteHeight() : 0;
 }
 
 QWidget *AttendKuaijieViewController::viewForFooterInSection(TableView *, int section)
@@ -353,7 +364,7 @@ QWidget *AttendKuaijieViewController::viewForFooterInSection(TableView *, int se
     label->setTextFont(ChosenFontScale::font(12));
     label->setTextColor(QColor(0x99, 0x99, 0x99));
     label->setNumberOfLines(0);
-    label->setGeometry(10, 0, Window::kPhoneWidth - 20, 44);
+    label->setGeometry(10, 0, Window::kPhoneWidth - 20, noteHeight());
     return footer;
 }
 

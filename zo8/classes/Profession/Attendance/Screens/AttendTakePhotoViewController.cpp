@@ -21,6 +21,7 @@
 #include "UIKit/QVRBaseSelectImageToolMutableDictionary.h"
 #include "UIKit/QVRImageSelectResult.h"
 #include "foundation/NotificationCenter.h"
+#include "utils/ChosenFontScale.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/NavigationController.h"
@@ -52,8 +53,8 @@ void AttendTakePhotoViewController::viewDidLoad()
     m_photoImageView->setContentMode(ImageView::ContentMode::AspectFit);
     column->addWidget(m_photoImageView, 0, Qt::AlignHCenter);
     m_btnPhoto = new Button(QStringLiteral("拍照"), this);
-    m_btnPhoto->setFixedHeight(44);
-    m_btnPhoto->setTitleFont(UIStyle::font(17));
+    m_btnPhoto->setFixedHeight(ChosenFontScale::grown(44, 17));
+    m_btnPhoto->setTitleFont(ChosenFontScale::font(17));
     m_btnPhoto->setTitleColor(Qt::white);
     ViewUtil::setBtnBigBg(m_btnPhoto);
     ViewUtil::setBtnBigBg(m_btnPhoto, QStringLiteral("bt_common.png"), QString());

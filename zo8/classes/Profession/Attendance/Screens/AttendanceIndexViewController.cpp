@@ -317,7 +317,7 @@ void AttendanceIndexViewController::buildSignInRow(QVBoxLayout *column)
     auto *row = new QHBoxLayout();
     row->setContentsMargins(0, 0, 0, 0);
     m_signInView = new AttendTapArea(this);
-    m_signInView->setFixedHeight(40);
+    m_signInView->setFixedHeight(ChosenFontScale::grown(40, 14));
     auto *history = new QHBoxLayout(m_signInView);
     history->setContentsMargins(0, 0, 0, 0);
     auto *title = new Label(QStringLiteral("外勤记录 ›"), m_signInView);
@@ -332,7 +332,7 @@ void AttendanceIndexViewController::buildSignInRow(QVBoxLayout *column)
     m_qiandaoBtn = new Button(QStringLiteral("外勤签到"), this);
     m_paimingBtn = new Button(QStringLiteral("打卡排行"), this);
     for (Button *b : {m_qiandaoBtn, m_paimingBtn}) {
-        b->setFixedSize(80, 30);
+        b->setFixedSize(ChosenFontScale::rounded(80), ChosenFontScale::grown(30, 14));
         b->setCornerRadius(3);
         b->setTitleFont(ChosenFontScale::font(14));
         b->setTitleColor(kEnabled);

@@ -10,9 +10,22 @@
 
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "utils/ChosenFontScale.h"
 
 #include <QFontMetricsF>
 #include <cmath>
+
+namespace {
+
+// Helvetica 15 at the chosen size.
+QFont rowFont()
+{
+    QFont font(QStringLiteral("Helvetica"));
+    font.setPixelSize(ChosenFontScale::rounded(15));
+    return font;
+}
+
+}  // namespace
 
 CRMAmendManTableViewCell::CRMAmendManTableViewCell(QWidget *parent)
     : QVRCustomSeparatorCell(CellStyle::Default, kIdentifier, parent),
@@ -22,20 +35,16 @@ CRMAmendManTableViewCell::CRMAmendManTableViewCell(QWidget *parent)
 {
     m_name->setObjectName(QStringLiteral("name"));
     m_time->setObjectName(QStringLiteral("time"));
-    QFont font(QStringLiteral("Helvetica"));
-    font.setPixelSize(15);
-    m_time->setTextFont(font);
+    m_time->setTextFont(rowFont());
     m_time->setTextColor(QColor(0x99, 0x99, 0x99));
-    m_name->setTextFont(font);
+    m_name->setTextFont(rowFont());
 }
 
 void CRMAmendManTableViewCell::configuration(const std::shared_ptr<CRMPurviewData> &entry)
 {
     const QString when = entry ? QVRTimeUtil::getTimeStrStyle2(entry->opTime.toLongLong()) : QString();
     m_time->setText(when);
-    QFont font(QStringLiteral("Helvetica"));
-    font.setPixelSize(15);
-    m_timeWidth = int(std::ceil(QFontMetricsF(font).horizontalAdvance(when)));
+    m_timeWidth = int(std::ceil(QFontMetricsF(m_time->font()).horizontalAdvance(when)));
     const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
     const auto editor = entry && hub ? ContactData::getContact(entry->mid, hub->coId()) : nullptr;
     m_name->setText(editor ? editor->displayName() : QString());

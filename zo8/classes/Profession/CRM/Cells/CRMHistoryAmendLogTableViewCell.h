@@ -14,6 +14,9 @@ class CRMHistoryAmendLogTableViewCell : public QVRCustomSeparatorCell {
     Q_OBJECT
 public:
     static inline const QString kIdentifier = QStringLiteral("CRMHistoryAmendLogTableViewCell");
+    static constexpr int kTextPoints = 14;
+    // 54 points at the standard size, higher by what its two lines grow.
+    static int height();
 
     explicit CRMHistoryAmendLogTableViewCell(QWidget *parent = nullptr);
 

@@ -130,9 +130,10 @@ TableViewCell *CRMPurviewHistoryViewController::cellForRow(TableView *table, con
     return cell;
 }
 
-int CRMPurviewHistoryViewController::heightForRow(TableView *, const IndexPath &)
+int CRMPurviewHistoryViewController::heightForRow(TableView *, const IndexPath &indexPath)
 {
-    return 54;
+    // The editor's row keeps 54: its one line fits at every size.
+    return indexPath.row == 0 ? 54 : CRMHistoryAmendLogTableViewCell::height();
 }
 
 int CRMPurviewHistoryViewController::heightForHeaderInSection(TableView *, int)

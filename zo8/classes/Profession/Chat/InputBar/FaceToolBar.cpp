@@ -11,6 +11,7 @@
 #include "component/text/StorageTextView.h"
 #include "component/text/UIExpandingTextView.h"
 #include "foundation/UserDefaults.h"
+#include "utils/ChosenFontScale.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -174,12 +175,12 @@ void FaceToolBar::setShowType(unsigned type)
     case 3:
         setVoiceMode(false);
         if (m_mediaView) {
-            m_mediaView->setGeometry(0, parentHeight() - kPanelHeight, m_superView->width(), kPanelHeight);
+            m_mediaView->setGeometry(0, parentHeight() - toolPanelHeight(), m_superView->width(), toolPanelHeight());
             m_mediaView->raise();
         }
         hideEmojiPages();
         m_textView->resignFirstResponder();
-        moveRowTo(parentHeight() - kPanelHeight - rowHeight);
+        moveRowTo(parentHeight() - toolPanelHeight() - rowHeight);
         break;
     case 4:
         setVoiceMode(true);
@@ -194,6 +195,11 @@ void FaceToolBar::setShowType(unsigned type)
     }
     if (m_delegate)
         m_delegate->viewHeight(m_toolBar->y());
+}
+
+int FaceToolBar::toolPanelHeight()
+{
+    return ChosenFontScale::grown(kPanelHeight, FaceToolBoard::kCaptionPoints);
 }
 
 void FaceToolBar::showEmojiPages()
@@ -272,10 +278,10 @@ void FaceToolBar::superViewDidResize()
     m_recordButton->setGeometry(m_recordButton->x(), m_recordButton->y(), w - 135, m_recordButton->height());
     m_line->setGeometry(0, m_toolBar->height() - 1, w, 1);
     const int rowHeight = m_toolBar->height();
-    const bool panel = m_showType == 2 || m_showType == 3;
-    m_toolBar->setGeometry(0, parentHeight() - rowHeight - (panel ? kPanelHeight : 0), w, rowHeight);
+    const int panel = m_showType == 2 ? kPanelHeight : m_showType == 3 ? toolPanelHeight() : 0;
+    m_toolBar->setGeometry(0, parentHeight() - rowHeight - panel, w, rowHeight);
     if (m_mediaView)
-        m_mediaView->setGeometry(0, parentHeight() - (m_showType == 3 ? kPanelHeight : 0), w, kPanelHeight);
+        m_mediaView->setGeometry(0, parentHeight() - (m_showType == 3 ? toolPanelHeight() : 0), w, toolPanelHeight());
     if (m_emoji.view)
         m_emoji.view->setGeometry(0, parentHeight() - (m_showType == 2 ? kPanelHeight : 0), w, kPanelHeight);
 }

@@ -29,6 +29,9 @@ class FaceToolBar : public QObject, public UIExpandingTextViewDelegate {
     Q_OBJECT
 public:
     static constexpr int kPanelHeight = 216;
+    // The ＋ panel: 216 points at the standard size, higher by what its
+    // captions' lines grow at the chosen size, so the second row shows whole.
+    static int toolPanelHeight();
     static constexpr int kRowHeight = 44;
 
     // The emoji pages come from the chat screens: a factory builds them on

@@ -11,7 +11,6 @@
 #include "Core/Storage/UserDefaultsKeyManager.h"
 #include "foundation/UserDefaults.h"
 
-#include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -95,11 +94,10 @@ void report(FaceToolBar *bar, FaceToolBoard::Tool tool)
 void FaceToolBoard::placeCaption(QWidget *caption, const Slot &slot)
 {
     auto *label = qobject_cast<QLabel *>(caption);
-    caption->setFont(ChosenFontScale::font(12));
+    caption->setFont(ChosenFontScale::font(kCaptionPoints));
     // The slot's height grows by what the line grew beyond the standard size.
-    const int growth = QFontMetrics(caption->font()).height() - QFontMetrics(UIStyle::font(12)).height();
     const int width = qMax(slot.caption.width(), (label ? UIStyle::textWidth(caption->font(), label->text()) : 0) + 4);
-    const int height = slot.caption.height() + qMax(0, growth);
+    const int height = ChosenFontScale::grown(slot.caption.height(), kCaptionPoints);
     caption->setGeometry(slot.caption.center().x() - width / 2, slot.caption.top(), width, height);
     if (label)
         label->setAlignment(Qt::AlignCenter);
@@ -109,7 +107,7 @@ QWidget *FaceToolBoard::build(QWidget *parent, FaceToolBar *bar, unsigned from, 
 {
     auto *board = new QWidget(parent);
     board->setObjectName(QStringLiteral("FaceToolBoard"));
-    board->setGeometry(0, parent->height() + 1, parent->width(), FaceToolBar::kPanelHeight);
+    board->setGeometry(0, parent->height() + 1, parent->width(), FaceToolBar::toolPanelHeight());
     board->setAutoFillBackground(true);
     QPalette palette = board->palette();
     palette.setColor(QPalette::Window, QColor(0xF4, 0xF4, 0xF4));

@@ -13,6 +13,8 @@ class QWidget;
 class FaceToolBoard {
 public:
     enum Tool { Image, Video, Envelope, Place, File, ReadNotice, Link };
+    // The captions' designed size.
+    static constexpr int kCaptionPoints = 12;
     struct Item {
         Tool tool;
         QString caption;

@@ -11,6 +11,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/UIStyle.h"
+#include "utils/ChosenFontScale.h"
 
 #include <QPainter>
 
@@ -18,6 +19,7 @@ namespace {
 
 constexpr int kBadge = 20;
 constexpr int kCellNameHeight = 20;
+constexpr int kNamePoints = 12;
 
 QPixmap deleteBadge()
 {
@@ -65,7 +67,7 @@ ContactCollectionViewCell::ContactCollectionViewCell(const QString &reuseIdentif
     m_mlogo->setContentMode(ImageView::ContentMode::AspectFill);
     m_mlogo->setImage(publicImage(QStringLiteral("people")));
     m_name->setObjectName(QStringLiteral("name"));
-    m_name->setTextFont(UIStyle::font(12));
+    m_name->setTextFont(ChosenFontScale::font(kNamePoints));
     m_name->setTextAlignment(Qt::AlignCenter);
     m_btnDelete->setObjectName(QStringLiteral("btnDelete"));
     m_btnDelete->setImage(deleteBadge());
@@ -78,6 +80,11 @@ ContactCollectionViewCell::ContactCollectionViewCell(const QString &reuseIdentif
     m_roleImage->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_roleImage->hide();
     connect(m_avatarTap, &QVRGestureRecognizer::recognized, this, [this] { btnSelectAction(); });
+}
+
+int ContactCollectionViewCell::nameHeight()
+{
+    return ChosenFontScale::grown(kCellNameHeight, kNamePoints);
 }
 
 void ContactCollectionViewCell::configuration(const Person &contact, bool showDeleteControl, bool showSelectControl)
@@ -139,10 +146,11 @@ bool ContactCollectionViewCell::avatarTakesTaps() const
 void ContactCollectionViewCell::resizeEvent(QResizeEvent *event)
 {
     CollectionViewCell::resizeEvent(event);
-    const int side = qMax(0, qMin(width() - trailingRoom(), height() - kCellNameHeight));
+    const int nameLine = nameHeight();
+    const int side = qMax(0, qMin(width() - trailingRoom(), height() - nameLine));
     m_mlogo->setGeometry(0, 0, side, side);
     m_mlogo->setCornerRadius(side / 2.0);
-    m_name->setGeometry(0, side, side, kCellNameHeight);
+    m_name->setGeometry(0, side, side, nameLine);
     m_btnDelete->setGeometry(side - kBadge, 0, kBadge, kBadge);
     m_btnSelect->setGeometry(side - 22, side - 22, 22, 22);
     m_roleImage->setGeometry(0, side - 16, 16, 16);

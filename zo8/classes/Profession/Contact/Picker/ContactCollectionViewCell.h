@@ -25,6 +25,10 @@ public:
 
     explicit ContactCollectionViewCell(const QString &reuseIdentifier = kIdentifier, QWidget *parent = nullptr);
 
+    // The name's line under the avatar: 20 points at the standard size,
+    // higher by what its text grows at the chosen size.
+    static int nameHeight();
+
     ImageView *mlogo() const { return m_mlogo; }
     Label *name() const { return m_name; }
     Button *btnDelete() const { return m_btnDelete; }

@@ -12,6 +12,11 @@ ContactGridDataSource::Metrics ContactCollectionViewDataSource::metricsFor(int s
     return {4, 24};
 }
 
+double ContactCollectionViewDataSource::extraItemHeight() const
+{
+    return ContactCollectionViewCell::nameHeight();
+}
+
 QString ContactCollectionViewDataSource::memberCellIdentifier() const
 {
     return ContactCollectionViewCell::kIdentifier;

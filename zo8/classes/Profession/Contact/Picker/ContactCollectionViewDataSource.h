@@ -30,7 +30,8 @@ public:
 
 protected:
     Metrics metricsFor(int screenWidth) const override;
-    double extraItemHeight() const override { return 20; }
+    // The name's line under the avatar.
+    double extraItemHeight() const override;
     QString memberCellIdentifier() const override;
     std::function<CollectionViewCell *()> memberCellFactory() const override;
     bool controlsHaveArrow() const override { return false; }

@@ -12,6 +12,11 @@ ContactGridDataSource::Metrics ContactCollectionViewDataSourceWithArrow::metrics
     return {4, 11};
 }
 
+double ContactCollectionViewDataSourceWithArrow::extraItemHeight() const
+{
+    return ContactCollectionViewCell::nameHeight() - ContactCollectionViewCellWithArrow::kArrowRoom;
+}
+
 QString ContactCollectionViewDataSourceWithArrow::memberCellIdentifier() const
 {
     return ContactCollectionViewCellWithArrow::kIdentifier;

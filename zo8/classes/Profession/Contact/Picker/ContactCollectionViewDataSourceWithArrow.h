@@ -19,7 +19,8 @@ public:
 
 protected:
     Metrics metricsFor(int screenWidth) const override;
-    double extraItemHeight() const override { return 4; }
+    // The name's line less the arrow's room, which the avatar gives up.
+    double extraItemHeight() const override;
     QString memberCellIdentifier() const override;
     std::function<CollectionViewCell *()> memberCellFactory() const override;
     bool controlsHaveArrow() const override { return true; }

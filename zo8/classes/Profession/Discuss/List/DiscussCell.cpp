@@ -9,6 +9,7 @@
 
 #include "ui/ActionSheet.h"
 #include "ui/Label.h"
+#include "utils/ChosenFontScale.h"
 
 #include <QPointer>
 
@@ -24,12 +25,9 @@ DiscussCell::DiscussCell(const QString &reuseIdentifier, QWidget *parent)
     m_lastProgress->setObjectName(QStringLiteral("labelLastProgress"));
     m_time->setObjectName(QStringLiteral("labelTime"));
     m_logo->setObjectName(QStringLiteral("mlogo"));
-    QFont titleFont = m_title->font();
-    titleFont.setPointSizeF(16);
-    m_title->setTextFont(titleFont);
+    m_title->setTextFont(ChosenFontScale::font(kTitlePoints));
     m_title->setTextColor(QColor(0x33, 0x33, 0x33));
-    QFont small = m_lastProgress->font();
-    small.setPointSizeF(13);
+    const QFont small = ChosenFontScale::font(kSmallPoints);
     m_lastProgress->setTextFont(small);
     m_lastProgress->setTextColor(QColor(0x99, 0x99, 0x99));
     m_time->setTextFont(small);
@@ -38,6 +36,11 @@ DiscussCell::DiscussCell(const QString &reuseIdentifier, QWidget *parent)
 }
 
 DiscussCell::~DiscussCell() = default;
+
+int DiscussCell::height()
+{
+    return kHeight + (ChosenFontScale::grown(22, kTitlePoints) - 22) + (ChosenFontScale::grown(20, kSmallPoints) - 20);
+}
 
 void DiscussCell::setMLogoLeftConstraint(int left)
 {
@@ -179,9 +182,12 @@ void DiscussCell::layoutSubviews()
     const int h = contentView()->height();
     m_logo->setGeometry(m_logoLeft, (h - 44) / 2, 44, 44);
     const int x = m_logoLeft + 44 + 10;
-    m_time->setGeometry(w - 100, 8, 90, 20);
-    m_title->setGeometry(x, 8, qMax(0, w - 100 - x - 4), 22);
-    m_lastProgress->setGeometry(x, 32, qMax(0, w - x - 10), 20);
+    const int timeWidth = ChosenFontScale::rounded(90);
+    const int titleHeight = ChosenFontScale::grown(22, kTitlePoints);
+    const int smallHeight = ChosenFontScale::grown(20, kSmallPoints);
+    m_time->setGeometry(w - 10 - timeWidth, 8, timeWidth, smallHeight);
+    m_title->setGeometry(x, 8, qMax(0, w - 10 - timeWidth - x - 4), titleHeight);
+    m_lastProgress->setGeometry(x, 8 + titleHeight + 2, qMax(0, w - x - 10), smallHeight);
 }
 
 bool DiscussCell::pressHeld(const QPoint &pos)

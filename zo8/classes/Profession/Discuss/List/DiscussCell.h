@@ -24,7 +24,11 @@ class DiscussCell : public QVRCustomSeparatorCell {
     Q_OBJECT
 public:
     static inline const QString kIdentifier = QStringLiteral("DiscussCell");
-    static constexpr int kHeight = 60;
+    static constexpr int kHeight = 60;  // at the standard size
+    static constexpr int kTitlePoints = 16;
+    static constexpr int kSmallPoints = 13;
+    // Higher by what its two lines grow at the chosen size.
+    static int height();
     static inline const QString kOperationDelete = QStringLiteral("DiscussCellOperationTypeDelete");
     static inline const QString kOperationComplete = QStringLiteral("DiscussCellOperationTypeComplete");
     static inline const QString kOperationRestart = QStringLiteral("DiscussCellOperationTypeRestart");

@@ -459,7 +459,7 @@ int DiscussGroupViewController::heightForRow(TableView *tableView, const IndexPa
         return DiscussGroupTableViewCell::kHeight;
     if (DiscussGroupTree::isLoadMore(node))
         return DiscussGroupLoadMoreTableViewCell::kHeight;
-    return DiscussCell::kHeight;
+    return DiscussCell::height();
 }
 
 void DiscussGroupViewController::didSelectRow(TableView *tableView, const IndexPath &indexPath)

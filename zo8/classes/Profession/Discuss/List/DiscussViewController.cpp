@@ -493,7 +493,7 @@ TableViewCell *DiscussViewController::cellForRow(TableView *tableView, const Ind
 int DiscussViewController::heightForRow(TableView *tableView, const IndexPath &indexPath)
 {
     Q_UNUSED(tableView) Q_UNUSED(indexPath)
-    return DiscussCell::kHeight;
+    return DiscussCell::height();
 }
 
 void DiscussViewController::didSelectRow(TableView *tableView, const IndexPath &indexPath)

@@ -13,6 +13,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/TableView.h"
+#include "ui/UIStyle.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
@@ -22,7 +23,8 @@
 
 namespace {
 
-constexpr int kHalf = PelmoShareWithFavourTableViewCell::kPanelWidth / 2;
+// Where the praise's word starts in its half of the panel.
+constexpr int kFavourTextLeft = 42;
 const QSize kIconRest(16, 15);
 const QSize kIconSwollen(32, 30);
 
@@ -166,7 +168,7 @@ void PelmoShareWithFavourTableViewCell::btnReplyAction()
     setPanelWidth(0);
     setPanelOpacity(0);
     m_replyView->show();
-    animatePanel(kPanelWidth, 1, {});
+    animatePanel(openPanelWidth(), 1, {});
 }
 
 void PelmoShareWithFavourTableViewCell::prepareForReuse()
@@ -259,6 +261,14 @@ void PelmoShareWithFavourTableViewCell::animateIcon(const QSize &to, int ms, std
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
+int PelmoShareWithFavourTableViewCell::openPanelWidth() const
+{
+    // Each half widens so that the longer word, "取消", shows whole at the
+    // chosen size.
+    const int needed = kFavourTextLeft + UIStyle::textWidth(m_favourLabel->font(), QStringLiteral("取消")) + 2;
+    return 2 * qMax(kPanelWidth / 2, needed);
+}
+
 void PelmoShareWithFavourTableViewCell::setPanelWidth(int width)
 {
     m_panelWidth = width;
@@ -288,14 +298,15 @@ void PelmoShareWithFavourTableViewCell::layoutSubviews()
     // The panel grows leftwards from the reply button.
     const QRect button = btnReply()->geometry();
     m_replyView->setGeometry(button.x() - 4 - m_panelWidth, button.center().y() - 17, m_panelWidth, 34);
-    const int offset = m_panelWidth - kPanelWidth;
+    const int half = openPanelWidth() / 2;
+    const int offset = m_panelWidth - 2 * half;
     QWidget *favourArea = m_favourAniImage->parentWidget();
-    favourArea->setGeometry(offset, 0, kHalf, 34);
+    favourArea->setGeometry(offset, 0, half, 34);
     m_favourAniImage->setGeometry(22 + (16 - m_iconSize.width()) / 2, 17 - m_iconSize.height() / 2, m_iconSize.width(),
                                   m_iconSize.height());
-    m_favourLabel->setGeometry(42, 0, kHalf - 42, 34);
-    m_btnFavour->setGeometry(0, 0, kHalf, 34);
-    m_btnComment->setGeometry(offset + kHalf, 0, kHalf, 34);
+    m_favourLabel->setGeometry(kFavourTextLeft, 0, half - kFavourTextLeft, 34);
+    m_btnFavour->setGeometry(0, 0, half, 34);
+    m_btnComment->setGeometry(offset + half, 0, half, 34);
 }
 
 bool PelmoShareWithFavourTableViewCell::eventFilter(QObject *watched, QEvent *event)

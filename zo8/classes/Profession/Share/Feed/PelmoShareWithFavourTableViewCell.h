@@ -44,6 +44,9 @@ public:
     // Closed (hidden), open, or closing (shown while its width runs to 0).
     bool isPanelOpen() const;
     int panelWidth() const { return m_panelWidth; }
+    // The open panel: 170 at the standard size, wider when the chosen size
+    // needs it for its words.
+    int openPanelWidth() const;
     double panelOpacity() const { return m_panelOpacity; }
     QSize favourIconSize() const { return m_iconSize; }
 
