@@ -232,25 +232,24 @@ struct FakeGateway::Private {
         const QString key = keyFor(decoded.pairs.value(QStringLiteral("mid")));
         // From code 300 on the signature holds the session key; without one
         // the member has no session, whatever the signature says.
-        if (decoded.itype >= 300 && key.isEmpty()) {
-            refuse(r, res, QStringLiteral("no session for request code %1").arg(decoded.itype), 401);
+        const bool session = decoded.itype < 300 || !key.isEmpty();
+        if (session && GatewayEnvelope::verify(decoded, key, &why))
+            return true;
+        if (decoded.itype >= 300 && wasReplaced(decoded)) {
+            // The member has logged in elsewhere since, whether or not that
+            // later session still lasts.
+            r.error = QStringLiteral("session replaced by a later login");
+            r.status = 200;
+            record(r);
+            send(res, GatewayResponse::json(QJsonObject{{QStringLiteral("ret"), -19},
+                                                        {QStringLiteral("msg"), QStringLiteral("你的帐号在别处登录")}}));
             return false;
         }
-        if (!GatewayEnvelope::verify(decoded, key, &why)) {
-            if (decoded.itype >= 300 && wasReplaced(decoded)) {
-                // The member has logged in elsewhere since.
-                r.error = QStringLiteral("session replaced by a later login");
-                r.status = 200;
-                record(r);
-                send(res, GatewayResponse::json(QJsonObject{{QStringLiteral("ret"), -19},
-                                                            {QStringLiteral("msg"), QStringLiteral("你的帐号在别处登录")}}));
-                return false;
-            }
-            // A refusal there means the session is not (or no longer) known, 401.
-            refuse(r, res, why, decoded.itype >= 300 ? 401 : 400);
-            return false;
-        }
-        return true;
+        if (!session)
+            why = QStringLiteral("no session for request code %1").arg(decoded.itype);
+        // A refusal there means the session is not (or no longer) known, 401.
+        refuse(r, res, why, decoded.itype >= 300 ? 401 : 400);
+        return false;
     }
 
     void answer(GatewayRequest &r, httplib::Response &res, const RawHandler &handler)

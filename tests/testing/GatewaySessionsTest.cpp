@@ -116,7 +116,8 @@ TEST(GatewaySessionsTest, OnlyTheMembersCurrentKeyActsForHim)
     const QString replaced = first->login(kSessionsZhang);
     const QString good = first->login(kSessionsZhang);
     ASSERT_FALSE(good.isEmpty());
-    // wangqiang: logs in and out.
+    // wangqiang: logs in twice, then out of the later session.
+    const QString replacedThenEnded = first->login(kSessionsWang);
     const QString ended = first->login(kSessionsWang);
     ASSERT_EQ(first->ask(313, kSessionsWang, ended).json().value("ret").toInt(), 0);
 
@@ -132,6 +133,7 @@ TEST(GatewaySessionsTest, OnlyTheMembersCurrentKeyActsForHim)
         {"lina, not logged in since the start, empty key", kSessionsLina, QString(), 401, 0},
         {"wangqiang's key after his logout", kSessionsWang, ended, 401, 0},
         {"zhangwei's key replaced by his later login", kSessionsZhang, replaced, 200, -19},
+        {"wangqiang's key replaced by a later login that has ended since", kSessionsWang, replacedThenEnded, 200, -19},
         {"zhangwei's current key, new at this login", kSessionsZhang, good, 200, 0},
     };
     const QList<std::pair<int, Pairs>> requests{
