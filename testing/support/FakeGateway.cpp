@@ -454,10 +454,13 @@ struct FakeGateway::Private {
             const QString session = keyFor(mid);
             if (r.itype < 300 || session.isEmpty())
                 return failureObject(QStringLiteral("请先登录"));
-            const QString why = fileRefusal(mid, key, true);
+            // A file fetched only to be looked at ("preview") needs the view
+            // right; its address serves nothing else.
+            const bool look = r.value(QStringLiteral("preview")) == QLatin1String("1");
+            const QString why = fileRefusal(mid, key, !look);
             if (!why.isEmpty())
                 return failureObject(why);
-            url += proofQuery(mid, session, key);
+            url += look ? proofQuery(mid, session, viewSubject(key)) + QStringLiteral("&view=1") : proofQuery(mid, session, key);
             if (r.pairs.contains(QStringLiteral("th")))
                 url += QStringLiteral("&th=") + QString::fromLatin1(QUrl::toPercentEncoding(r.value(QStringLiteral("th"))));
         } else if (r.pairs.contains(QStringLiteral("th"))) {
@@ -502,6 +505,8 @@ struct FakeGateway::Private {
             res.set_header("Content-Disposition", f.disposition.constData());
         res.set_content(std::string(f.data.constData(), size_t(f.data.size())), f.contentType.toStdString());
     }
+
+    static QString viewSubject(const QString &key) { return QStringLiteral("view:") + key; }
 
     static QString proofQuery(const QString &mid, const QString &session, const QString &subject)
     {
@@ -551,7 +556,8 @@ struct FakeGateway::Private {
             send(res, GatewayResponse::json(failureObject(r.error), 404));
             return;
         }
-        const QString refused = sessionRefusal(req, path, path, true);
+        const bool look = req.get_param_value("view") == "1";
+        const QString refused = sessionRefusal(req, look ? viewSubject(path) : path, path, !look);
         if (!refused.isEmpty()) {
             r.status = 403;
             r.error = refused;

@@ -74,9 +74,9 @@ struct SessionWorld {
         }
         return QString();
     }
-    HttpResult lookup(int itype, const QString &mid, const QString &key, const QString &fileKey)
+    HttpResult lookup(int itype, const QString &mid, const QString &key, const QString &fileKey, const Pairs &extra = {})
     {
-        return http.post(gateway.baseUrl() + "fileUrl.do", body(pairs(itype, mid, {{"urls", fileKey}}), key));
+        return http.post(gateway.baseUrl() + "fileUrl.do", body(pairs(itype, mid, Pairs{{"urls", fileKey}} + extra), key));
     }
 
     FakeGateway gateway;
@@ -180,6 +180,7 @@ TEST(GatewaySessionsTest, FilesGoOnlyToAMemberWithASessionAndTheRight)
         QString mid;
         QString file;
         bool served;
+        bool look = false;  // fetched only to be looked at ("preview")
     };
     const QList<Row> rows{
         {"zhangwei, a file of an open folder", kSessionsZhang, open, true},
@@ -187,12 +188,15 @@ TEST(GatewaySessionsTest, FilesGoOnlyToAMemberWithASessionAndTheRight)
         {"lina, who may see the secret folder but not download", kSessionsLina, secret, false},
         {"wangqiang, on the secret folder's download list", kSessionsWang, secret, true},
         {"wangqiang, the company's avatar of a colleague", kSessionsWang, QStringLiteral("zo/avatar/lina.png"), true},
+        {"zhangwei, a look at the secret file (the view right suffices)", kSessionsZhang, secret, true, true},
+        {"lina, a look at the secret file she may see", kSessionsLina, secret, true, true},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         const HttpResult bare = world.http.get(world.gateway.fileUrl(row.file));
         EXPECT_EQ(bare.status, 403) << "no session shown";
-        const HttpResult found = world.lookup(10000, row.mid, keys.value(row.mid), row.file);
+        const HttpResult found =
+            world.lookup(10000, row.mid, keys.value(row.mid), row.file, row.look ? Pairs{{"preview", "1"}} : Pairs{});
         ASSERT_EQ(found.status, 200);
         if (!row.served) {
             EXPECT_LT(found.json().value("ret").toInt(), 0) << found.body.toStdString();
@@ -207,6 +211,12 @@ TEST(GatewaySessionsTest, FilesGoOnlyToAMemberWithASessionAndTheRight)
         QString other = address;
         other.replace(QString::fromLatin1(QUrl::toPercentEncoding(row.file, "/")), QStringLiteral("zo/docs/plan.pdf"));
         EXPECT_EQ(world.http.get(other).status, 403);
+        if (row.look) {
+            // The look's address is no download's.
+            QString asDownload = address;
+            asDownload.remove(QStringLiteral("&view=1"));
+            EXPECT_EQ(world.http.get(asDownload).status, 403);
+        }
     }
 
     // Without a session: a lookup unsigned by a key (code 0, or 10000 with

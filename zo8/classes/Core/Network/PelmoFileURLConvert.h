@@ -14,6 +14,7 @@
 #include "Network/QVRFileURLConvertProtocol.h"
 
 class PelmoFileModel;
+class ServiceParam;
 class QVRNetworkProtocol;
 
 class PelmoFileURLConvert : public PelmoBaseRequestConfiguration, public QVRFileURLConvertProtocol {
@@ -36,6 +37,12 @@ public:
     QUrl sdLink(const PelmoFileModel *file) const;
     QString getURL() const override;
 
+    // Whether the file under a key is fetched only to be looked at (the
+    // member has no download right on it): its lookup then says so with
+    // "preview" "1". Unset: every lookup is a download's.
+    using ViewOnly = std::function<bool(const QString &fileKey)>;
+    void setViewOnly(ViewOnly viewOnly) { m_viewOnly = std::move(viewOnly); }
+
     // Whether a key may be sent (see above).
     static bool isSendableKey(const QString &fileKey);
     QString imageHostPrefix() const { return m_imagePrefix; }
@@ -45,5 +52,7 @@ public:
 
 private:
     std::shared_ptr<QVRNetworkProtocol> networkModule() const;
+    std::shared_ptr<ServiceParam> lookupOf(qint64 itype, const QString &fileKey) const;
     QString m_imagePrefix;
+    ViewOnly m_viewOnly;
 };
