@@ -457,10 +457,21 @@ struct GatewayFileSystem::State {
         const QString who = names.value(asker, asker);
         for (auto it = people.cbegin(); it != people.cend(); ++it) {
             const QString &mid = it.key();
-            // One who can no longer see the folder is not told of it.
             const Standing now = standingOf(mid, e->id);
-            if (now == before.value(mid) || !now.view)
+            if (now == before.value(mid))
                 continue;
+            if (!now.view) {
+                // One who can no longer see the folder hears that rights
+                // changed, so that his lists read again, but not of which.
+                const QJsonObject content{{"docType", "2"}, {"modifyId", asker}, {"companyType", "2"}};
+                out.append({mid, QJsonObject{{"btype", 2140},
+                                             {"content", QString::fromUtf8(QJsonDocument(content).toJson(QJsonDocument::Compact))},
+                                             {"warn_type", 1},
+                                             {"warn_content", QStringLiteral("%1修改了目录权限").arg(who)},
+                                             {"msgType", 34},
+                                             {"coId", e->company}}});
+                continue;
+            }
             const QJsonObject content{{"docId", QString::number(e->id)}, {"docName", e->name},
                                       {"docType", "2"},                  {"classify_id", QString::number(e->id)},
                                       {"classify_name", e->name},       {"modifyId", asker},

@@ -38,7 +38,8 @@
 //         company (role 3), for no manager, for people or departments
 //         outside the company and for entries of an unknown type. Each save
 //         adds a change entry worded here and sends 2140 to every member
-//         whose rights on the folder changed and who may still see it.
+//         whose rights on the folder changed: naming the folder to one who
+//         may still see it, naming none to one who may no longer.
 // A file of the tree is served (fileUrl.do, downloads) only to a member who
 // may have it through one of its entries: his own, or a company file he may
 // see and download.

@@ -266,9 +266,9 @@ TEST(GatewaySessionsTest, UploadKeysCannotBeGuessed)
         EXPECT_FALSE(world.gateway.hasFile(QString::fromLatin1(guess))) << guess;
 }
 
-// A folder's rights change is told to the members whose rights changed and
-// who can still see it; one who lost the sight of it hears nothing of it.
-TEST(GatewaySessionsTest, RightsChangeIsToldOnlyToThoseWhoStillSeeTheFolder)
+// A folder's rights change is told to the members whose rights changed; one
+// who lost the sight of it hears that rights changed, not of which folder.
+TEST(GatewaySessionsTest, RightsChangeNamesTheFolderOnlyToThoseWhoStillSeeIt)
 {
     SessionWorld world;
     ASSERT_TRUE(world.ok);
@@ -285,8 +285,21 @@ TEST(GatewaySessionsTest, RightsChangeIsToldOnlyToThoseWhoStillSeeTheFolder)
                    {"downs", R"([{"type":1,"mid":"10003"}])"}, {"views", R"([{"type":1,"mid":"10003"}])"}});
     ASSERT_EQ(saved.json().value("ret").toInt(), 0) << saved.body.toStdString();
 
-    EXPECT_EQ(int(world.messages->inbox(kSessionsLina).size()), linaBefore);
-    EXPECT_EQ(int(world.messages->inbox(kSessionsWang).size()), wangBefore + 1);
+    ASSERT_EQ(int(world.messages->inbox(kSessionsLina).size()), linaBefore + 1) << "her open lists must read again";
+    ASSERT_EQ(int(world.messages->inbox(kSessionsWang).size()), wangBefore + 1);
+    // The last message each pulls.
+    const auto lastOf = [&](const QString &mid) {
+        const QJsonArray list =
+            world.ask(371, mid, loggedInKey(world.gateway, mid), {{"size", "100"}}).json().value("list").toArray();
+        return list.isEmpty() ? QJsonObject() : list.last().toObject();
+    };
+    const QJsonObject toLina = lastOf(kSessionsLina);
+    EXPECT_EQ(toLina.value("btype").toVariant().toInt(), 2140);
+    for (const char *key : {"warn_content", "content"}) {
+        EXPECT_FALSE(toLina.value(key).toString().contains(QStringLiteral("财务报表"))) << key;
+        EXPECT_FALSE(toLina.value(key).toString().contains(folder)) << key;
+    }
+    EXPECT_TRUE(lastOf(kSessionsWang).value("warn_content").toString().contains(QStringLiteral("财务报表（保密）")));
 }
 
 // The online preview (2400) of a file: only for one who may see the file,
