@@ -442,7 +442,7 @@ struct FakeGateway::Private {
         {
             std::lock_guard lock(mutex);
             if (!files.contains(key))
-                return failureObject(QStringLiteral("no file for key %1").arg(key));
+                return failureObject(QStringLiteral("文件不存在"));
             f = files.value(key);
             guarded = guardFiles;
         }

@@ -100,6 +100,11 @@ QUrl PelmoFileURLConvert::converFileKeyToURL(const QString &fileKey)
 
 QVRHttpRequestPtr PelmoFileURLConvert::converFileKeyToURL(const QString &fileKey, Completion complete)
 {
+    return converFileKeyToURL(fileKey, std::move(complete), nullptr);
+}
+
+QVRHttpRequestPtr PelmoFileURLConvert::converFileKeyToURL(const QString &fileKey, Completion complete, Refused refused)
+{
     const auto module = isSendableKey(fileKey) ? networkModule() : nullptr;
     if (!module) {
         if (complete)
@@ -123,7 +128,17 @@ QVRHttpRequestPtr PelmoFileURLConvert::converFileKeyToURL(const QString &fileKey
             const auto file = fileOf(response);
             finish(self->sdLink(file.get()), file);
         },
-        [finish](const QVRResponsePtr &) { finish(QUrl(), nullptr); }, self);
+        [once, finish, refused](const QVRResponsePtr &response) {
+            // The server's own refusal ("没有下载权限") is told as it is.
+            const QString why = response ? response->getErrorObject().toString() : QString();
+            if (refused && *once && !why.isEmpty()) {
+                *once = nullptr;
+                refused(why);
+                return;
+            }
+            finish(QUrl(), nullptr);
+        },
+        self);
 }
 
 QUrl PelmoFileURLConvert::sdLink(const PelmoFileModel *file) const

@@ -33,6 +33,8 @@ public:
     // Code 10000; the completion runs once: at once when nothing is sent,
     // else on the main thread.
     QVRHttpRequestPtr converFileKeyToURL(const QString &fileKey, Completion complete) override;
+    // The server's "msg" of a refused lookup goes to `refused`.
+    QVRHttpRequestPtr converFileKeyToURL(const QString &fileKey, Completion complete, Refused refused) override;
 
     QUrl sdLink(const PelmoFileModel *file) const;
     QString getURL() const override;
