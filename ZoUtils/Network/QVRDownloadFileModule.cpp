@@ -153,8 +153,9 @@ QVRHttpRequestPtr QVRDownloadFileModule::downloadDataFromServer(const QVRJsonMod
         const std::weak_ptr<char> alive = m_alive;
         const QString fileName = file->fileName();
         return convert->converFileKeyToURL(
-            key, [this, alive, param, fileName, key, progressBlock, completeBlock,
-                  failedBlock](const QUrl &address, const QVRJsonModelPtr &) {
+            key,
+            [this, alive, param, fileName, key, progressBlock, completeBlock,
+             failedBlock](const QUrl &address, const QVRJsonModelPtr &) {
                 if (alive.expired())
                     return;
                 if (address.isEmpty()) {
@@ -164,6 +165,14 @@ QVRHttpRequestPtr QVRDownloadFileModule::downloadDataFromServer(const QVRJsonMod
                     return;
                 }
                 joinOrStart(address, fileName, progressBlock, completeBlock, failedBlock, key);
+            },
+            // The server's reason is the failure's, so that it can be shown.
+            [alive, param, failedBlock](const QString &why) {
+                if (alive.expired() || !failedBlock)
+                    return;
+                auto error = QVRNetErrorModel::create(QVRNetErrorModel::FileMissing, param, kQVRFileMissingMessage);
+                error->shownReason = why;
+                failedBlock(error);
             });
     }
     return joinOrStart(url, file->fileName(), std::move(progressBlock), std::move(completeBlock),

@@ -22,6 +22,14 @@ public:
     // Starts the lookup and answers it (it can be cancelled); `complete` later
     // receives the address and the file record, or nothing for both.
     virtual QVRHttpRequestPtr converFileKeyToURL(const QString &fileKey, Completion complete) = 0;
+    // The same; a lookup the server refuses with a reason tells `refused` the
+    // reason instead of answering `complete`. By default no reason is known.
+    using Refused = std::function<void(const QString &why)>;
+    virtual QVRHttpRequestPtr converFileKeyToURL(const QString &fileKey, Completion complete, Refused refused)
+    {
+        (void)refused;
+        return converFileKeyToURL(fileKey, std::move(complete));
+    }
 };
 
 using QVRFileURLConvertPtr = std::shared_ptr<QVRFileURLConvertProtocol>;

@@ -19,7 +19,7 @@ std::optional<QList<QVRJsonModelPtr>> QVRNetErrorModel::getArrayObjects(const QM
     return std::nullopt;
 }
 QVRJsonModelPtr QVRNetErrorModel::getSingleObject(const QMetaObject *) const { return nullptr; }
-QVariant QVRNetErrorModel::getErrorObject() const { return QVariant(); }
+QVariant QVRNetErrorModel::getErrorObject() const { return shownReason.isEmpty() ? QVariant() : QVariant(shownReason); }
 bool QVRNetErrorModel::isSuccess() const { return false; }
 QString QVRNetErrorModel::responseString() const { return m_responseString; }
 void QVRNetErrorModel::setResponseString(const QString &text) { m_responseString = text; }

@@ -32,6 +32,9 @@ public:
     // Known not to have reached the server (no network, a refused
     // connection, an unknown host): a resend cannot make a copy.
     bool neverReached = false;
+    // A reason the server gave that the user may be shown (a refused file
+    // lookup); the error object when set, else there is none.
+    QString shownReason;
 
     // Always "-1", whatever was stored.
     QString ret() const;

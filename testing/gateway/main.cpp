@@ -213,6 +213,7 @@ int main(int argc, char **argv)
             names.insert(row.value(QStringLiteral("departmentId")).toVariant().toString(), row.value(QStringLiteral("departmentName")).toString());
         return names;
     });
+    fileSystem.setCompanyRoles([&contacts](const QString &coId) { return contacts.rolesIn(coId); });
     fileSystem.install();
     GatewayFriends friends(gateway, contacts);
     friends.install();
@@ -231,6 +232,7 @@ int main(int argc, char **argv)
         // Attendance rights follow the company's one rule of roles.
         std::lock_guard lock(attendance.store()->mutex);
         attendance.store()->roleIn = [&contacts](const QString &mid, const QString &coId) { return contacts.roleIn(mid, coId); };
+        attendance.store()->companyRoles = [&contacts](const QString &coId) { return contacts.rolesIn(coId); };
     }
     GatewaySignIn signIn(gateway, attendance, messages);
     signIn.install();
@@ -241,10 +243,10 @@ int main(int argc, char **argv)
     attendanceAdmin.setDepartmentLookup([&contacts, worldCoId](const QString &mid) {
         return contacts.activeColleague(worldCoId, mid).value("departmentName").toString();
     });
-    attendRules.setDirectory([&contacts, worldCoId] { return contacts.departments(worldCoId); },
-                             [&contacts, worldCoId](const QString &mid) {
+    attendRules.setDirectory([&contacts](const QString &coId) { return contacts.departments(coId); },
+                             [&contacts](const QString &mid, const QString &coId) {
                                  return GatewayValues::idOf(GatewayValues::text(
-                                     contacts.activeColleague(worldCoId, mid).value("departmentId")));
+                                     contacts.activeColleague(coId, mid).value("departmentId")));
                              });
     attendRules.install();
     signIn.use(contacts, attendanceAdmin);

@@ -232,25 +232,24 @@ struct FakeGateway::Private {
         const QString key = keyFor(decoded.pairs.value(QStringLiteral("mid")));
         // From code 300 on the signature holds the session key; without one
         // the member has no session, whatever the signature says.
-        if (decoded.itype >= 300 && key.isEmpty()) {
-            refuse(r, res, QStringLiteral("no session for request code %1").arg(decoded.itype), 401);
+        const bool session = decoded.itype < 300 || !key.isEmpty();
+        if (session && GatewayEnvelope::verify(decoded, key, &why))
+            return true;
+        if (decoded.itype >= 300 && wasReplaced(decoded)) {
+            // The member has logged in elsewhere since, whether or not that
+            // later session still lasts.
+            r.error = QStringLiteral("session replaced by a later login");
+            r.status = 200;
+            record(r);
+            send(res, GatewayResponse::json(QJsonObject{{QStringLiteral("ret"), -19},
+                                                        {QStringLiteral("msg"), QStringLiteral("你的帐号在别处登录")}}));
             return false;
         }
-        if (!GatewayEnvelope::verify(decoded, key, &why)) {
-            if (decoded.itype >= 300 && wasReplaced(decoded)) {
-                // The member has logged in elsewhere since.
-                r.error = QStringLiteral("session replaced by a later login");
-                r.status = 200;
-                record(r);
-                send(res, GatewayResponse::json(QJsonObject{{QStringLiteral("ret"), -19},
-                                                            {QStringLiteral("msg"), QStringLiteral("你的帐号在别处登录")}}));
-                return false;
-            }
-            // A refusal there means the session is not (or no longer) known, 401.
-            refuse(r, res, why, decoded.itype >= 300 ? 401 : 400);
-            return false;
-        }
-        return true;
+        if (!session)
+            why = QStringLiteral("no session for request code %1").arg(decoded.itype);
+        // A refusal there means the session is not (or no longer) known, 401.
+        refuse(r, res, why, decoded.itype >= 300 ? 401 : 400);
+        return false;
     }
 
     void answer(GatewayRequest &r, httplib::Response &res, const RawHandler &handler)
@@ -443,7 +442,7 @@ struct FakeGateway::Private {
         {
             std::lock_guard lock(mutex);
             if (!files.contains(key))
-                return failureObject(QStringLiteral("no file for key %1").arg(key));
+                return failureObject(QStringLiteral("文件不存在"));
             f = files.value(key);
             guarded = guardFiles;
         }
@@ -455,10 +454,13 @@ struct FakeGateway::Private {
             const QString session = keyFor(mid);
             if (r.itype < 300 || session.isEmpty())
                 return failureObject(QStringLiteral("请先登录"));
-            const QString why = fileRefusal(mid, key, true);
+            // A file fetched only to be looked at ("preview") needs the view
+            // right; its address serves nothing else.
+            const bool look = r.value(QStringLiteral("preview")) == QLatin1String("1");
+            const QString why = fileRefusal(mid, key, !look);
             if (!why.isEmpty())
                 return failureObject(why);
-            url += proofQuery(mid, session, key);
+            url += look ? proofQuery(mid, session, viewSubject(key)) + QStringLiteral("&view=1") : proofQuery(mid, session, key);
             if (r.pairs.contains(QStringLiteral("th")))
                 url += QStringLiteral("&th=") + QString::fromLatin1(QUrl::toPercentEncoding(r.value(QStringLiteral("th"))));
         } else if (r.pairs.contains(QStringLiteral("th"))) {
@@ -503,6 +505,8 @@ struct FakeGateway::Private {
             res.set_header("Content-Disposition", f.disposition.constData());
         res.set_content(std::string(f.data.constData(), size_t(f.data.size())), f.contentType.toStdString());
     }
+
+    static QString viewSubject(const QString &key) { return QStringLiteral("view:") + key; }
 
     static QString proofQuery(const QString &mid, const QString &session, const QString &subject)
     {
@@ -552,7 +556,8 @@ struct FakeGateway::Private {
             send(res, GatewayResponse::json(failureObject(r.error), 404));
             return;
         }
-        const QString refused = sessionRefusal(req, path, path, true);
+        const bool look = req.get_param_value("view") == "1";
+        const QString refused = sessionRefusal(req, look ? viewSubject(path) : path, path, !look);
         if (!refused.isEmpty()) {
             r.status = 403;
             r.error = refused;

@@ -20,7 +20,9 @@
 // With a world loaded, files are served only through the addresses that
 // fileUrl.do gives to a lookup signed with the member's session key: each
 // holds that session ("mid", "token") and works while it lasts and while every
-// file guard lets him have the file.
+// file guard lets him have the file. A lookup with "preview" "1" (the file
+// only to be looked at) needs the guards' view right instead; its address
+// ("view" 1) serves only that look.
 //
 // Handlers and the observer run on the server's worker threads, never on
 // the test's main thread: they must not touch widgets or the client's

@@ -116,28 +116,33 @@ RulesStanding rulesStandingOf(GatewayAttendance::Store &s, const GatewayRequest 
 {
     std::lock_guard lock(s.mutex);
     const QString mid = r.value("mid");
-    if (r.value("mCoId") != s.coId || !s.companyMembers.contains(mid))
+    const int role = s.roleInCompany(mid, r.value("mCoId"));
+    if (!role)
         return RulesStanding::Outsider;
-    if (s.roleOf(mid) > 2)
+    if (role > 2)
         return RulesStanding::Administrator;
-    return s.managers.contains(mid) ? RulesStanding::Manager : RulesStanding::Member;
+    return r.value("mCoId") == s.coId && s.managers.contains(mid) ? RulesStanding::Manager : RulesStanding::Member;
 }
 
-// Writes the rule into the attendance store: its members leave other rules.
+// Writes the rule into the attendance store: its members leave the other
+// rules of its company. The days and punches follow the world's company's
+// rules only.
 void rulesPutRule(GatewayAttendance::Store &s, const QJsonObject &rule)
 {
     const QString rId = text(rule.value("rId"));
+    const QString coId = text(rule.value("coId"));
+    const bool world = coId == s.coId;
     QSet<QString> members;
     for (const QJsonValue &m : rule.value("members").toArray())
         members.insert(text(m));
-    for (auto it = s.ruleOfMember.begin(); it != s.ruleOfMember.end();) {
+    for (auto it = s.ruleOfMember.begin(); world && it != s.ruleOfMember.end();) {
         if (it.value() == rId || members.contains(it.key()))
             it = s.ruleOfMember.erase(it);
         else
             ++it;
     }
     for (auto it = s.rules.begin(); it != s.rules.end(); ++it) {
-        if (it.key() == rId)
+        if (it.key() == rId || text(it->value("coId")) != coId)
             continue;
         QJsonArray kept;
         for (const QJsonValue &m : it->value("members").toArray())
@@ -145,8 +150,10 @@ void rulesPutRule(GatewayAttendance::Store &s, const QJsonObject &rule)
                 kept.append(m);
         it->insert("members", kept);
     }
-    for (const QString &mid : members)
-        s.ruleOfMember.insert(mid, rId);
+    for (const QString &mid : members) {
+        if (world)
+            s.ruleOfMember.insert(mid, rId);
+    }
     s.rules.insert(rId, rule);
 }
 
@@ -170,14 +177,14 @@ void GatewayAttendRules::install()
     const auto adminStore = d->admin.store();
 
     // The department and the ones above it, for range tests.
-    const auto lineOf = [p](qint64 did) {
+    const auto lineOf = [p](qint64 did, const QString &coId) {
         QList<qint64> line;
         Departments departments;
         {
             std::lock_guard lock(p->mutex);
             departments = p->departments;
         }
-        const QList<QJsonObject> rows = departments ? departments() : QList<QJsonObject>();
+        const QList<QJsonObject> rows = departments ? departments(coId) : QList<QJsonObject>();
         QHash<qint64, qint64> parents;
         for (const QJsonObject &row : rows)
             parents.insert(GatewayValues::idOf(text(row.value("departmentId"))),
@@ -186,23 +193,23 @@ void GatewayAttendRules::install()
             line << at;
         return line;
     };
-    const auto knownDepartment = [p](qint64 did) {
+    const auto knownDepartment = [p](qint64 did, const QString &coId) {
         std::lock_guard lock(p->mutex);
         if (!p->departments)
             return did > 0;
-        for (const QJsonObject &row : p->departments())
+        for (const QJsonObject &row : p->departments(coId))
             if (GatewayValues::idOf(text(row.value("departmentId"))) == did)
                 return true;
         return false;
     };
-    const auto departmentOfMember = [p](const QString &mid) -> qint64 {
+    const auto departmentOfMember = [p](const QString &mid, const QString &coId) -> qint64 {
         std::lock_guard lock(p->mutex);
-        return p->memberDepartment ? p->memberDepartment(mid) : 0;
+        return p->memberDepartment ? p->memberDepartment(mid, coId) : 0;
     };
     // Whether the caller may reach every target: administrators always,
     // managers within their entry's departments and those below.
-    const auto withinRange = [adminStore, lineOf, departmentOfMember](const QString &caller, RulesStanding standing,
-                                                                       const RulesTargets &targets) {
+    const auto withinRange = [adminStore, store, lineOf, departmentOfMember](const QString &caller, RulesStanding standing,
+                                                                              const RulesTargets &targets) {
         if (standing == RulesStanding::Administrator)
             return true;
         QSet<qint64> range;
@@ -225,8 +232,10 @@ void GatewayAttendRules::install()
             return true;
         if (targets.all)
             return false;
+        // Managers are the world's company's.
+        const QString coId = store->coId;
         const auto inRange = [&](qint64 did) {
-            for (qint64 at : lineOf(did))
+            for (qint64 at : lineOf(did, coId))
                 if (range.contains(at))
                     return true;
             return false;
@@ -235,7 +244,7 @@ void GatewayAttendRules::install()
             if (!inRange(did))
                 return false;
         for (const QString &mid : targets.mids)
-            if (!inRange(departmentOfMember(mid)))
+            if (!inRange(departmentOfMember(mid, coId)))
                 return false;
         return true;
     };
@@ -286,14 +295,15 @@ void GatewayAttendRules::install()
             if (targets.mids.isEmpty() && targets.dids.isEmpty())
                 return failure(QStringLiteral("未选择考勤对象"));
         }
+        const QString coId = r.value("mCoId");
         {
             std::lock_guard lock(store->mutex);
             for (const QString &mid : targets.mids)
-                if (!store->companyMembers.contains(mid))
+                if (!store->roleInCompany(mid, coId))
                     return failure(QStringLiteral("考勤对象不在本企业"));
         }
         for (qint64 did : targets.dids)
-            if (did != 0 && !knownDepartment(did))
+            if (did != 0 && !knownDepartment(did, coId))
                 return failure(QStringLiteral("考勤对象不在本企业"));
         const QString caller = r.value("mid");
         if (!withinRange(caller, standing, targets))
@@ -306,14 +316,14 @@ void GatewayAttendRules::install()
             if (change) {
                 rId = r.value("rId");
                 rule = store->rules.value(rId);
-                if (rule.isEmpty() || text(rule.value("coId")) != store->coId)
+                if (rule.isEmpty() || text(rule.value("coId")) != coId)
                     return failure(QStringLiteral("考勤规则不存在"));
             } else {
                 qint64 last = 5000;
                 for (const QString &key : store->rules.keys())
                     last = qMax(last, GatewayValues::idOf(key));
                 rId = QString::number(last + 1);
-                rule = QJsonObject{{"rId", rId}, {"coId", store->coId}, {"createMid", caller}};
+                rule = QJsonObject{{"rId", rId}, {"coId", coId}, {"createMid", caller}};
             }
         }
         if (change && !withinRange(caller, standing, rulesTargetsOf(rule)))
@@ -323,14 +333,14 @@ void GatewayAttendRules::install()
         {
             std::lock_guard lock(store->mutex);
             if (targets.all) {
-                members = store->companyMembers.values();
+                members = store->membersOf(coId);
             } else {
                 members = targets.mids;
                 QSet<qint64> chosen(targets.dids.cbegin(), targets.dids.cend());
-                for (const QString &mid : store->companyMembers) {
+                for (const QString &mid : store->membersOf(coId)) {
                     if (members.contains(mid))
                         continue;
-                    for (qint64 at : lineOf(departmentOfMember(mid)))
+                    for (qint64 at : lineOf(departmentOfMember(mid, coId), coId))
                         if (chosen.contains(at)) {
                             members << mid;
                             break;
@@ -420,7 +430,7 @@ void GatewayAttendRules::install()
         {
             std::lock_guard lock(store->mutex);
             rule = store->rules.value(rId);
-            if (rule.isEmpty() || text(rule.value("coId")) != store->coId)
+            if (rule.isEmpty() || text(rule.value("coId")) != r.value("mCoId"))
                 return failure(QStringLiteral("考勤规则不存在"));
         }
         if (!withinRange(r.value("mid"), standing, rulesTargetsOf(rule)))

@@ -20,7 +20,9 @@
 // that is no positive number, targets outside the company.
 //
 // A saved rule is what 2126, 2141 and 1909 ("ruId") answer from then on: its
-// members move to it from any other rule. Kept in state.json (section
+// members move to it from any other rule of its company. A company made
+// through 创建企业 (the store's companyRoles) has rules of its own, none at
+// first; the days and punches follow the world's company's rules only. Kept in state.json (section
 // "attendRules"); install after GatewayAttendanceAdmin.
 
 #include <QJsonObject>
@@ -42,11 +44,11 @@ public:
     static constexpr int kHolidays = 1920;
     static constexpr int kMaxPlaces = 5;
 
-    // The company's departments ("departmentId", "parentId") and a
-    // member's department (0: none); without them only member targets of
-    // the company are known.
-    using Departments = std::function<QList<QJsonObject>()>;
-    using MemberDepartment = std::function<qint64(const QString &mid)>;
+    // A company's departments ("departmentId", "parentId") and a member's
+    // department there (0: none); without them only member targets of the
+    // company are known.
+    using Departments = std::function<QList<QJsonObject>(const QString &coId)>;
+    using MemberDepartment = std::function<qint64(const QString &mid, const QString &coId)>;
 
     GatewayAttendRules(FakeGateway &gateway, GatewayAttendance &attendance, GatewayAttendanceAdmin &admin);
     ~GatewayAttendRules();

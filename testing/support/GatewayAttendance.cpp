@@ -692,12 +692,13 @@ void GatewayAttendance::install()
         std::lock_guard lock(store->mutex);
         return attendOk({{"object", dayAnswer(*store, r.value("mid"), QDateTime(date, QTime(0, 0)).toMSecsSinceEpoch())}});
     });
-    const auto ruleHandler = [store, outsider](const GatewayRequest &r) {
-        if (const QString refused = outsider(r); !refused.isEmpty())
-            return attendFailure(refused);
+    // A rule is read by the members of its company.
+    const auto ruleHandler = [store](const GatewayRequest &r) {
         std::lock_guard lock(store->mutex);
+        if (!store->roleInCompany(r.value("mid"), r.value("mCoId")))
+            return attendFailure(QStringLiteral("你不是该企业的成员"));
         const QJsonObject rule = store->rules.value(r.value("rId"));
-        if (rule.isEmpty() || attendText(rule.value("coId")) != store->coId)
+        if (rule.isEmpty() || attendText(rule.value("coId")) != r.value("mCoId"))
             return attendFailure(QStringLiteral("考勤规则不存在"));
         return attendOk({{"object", ruleAnswer(rule)}});
     };

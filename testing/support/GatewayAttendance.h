@@ -113,6 +113,20 @@ public:
         // when set; else the seeded members' roles.
         std::function<int(const QString &mid, const QString &coId)> roleIn;
         int roleOf(const QString &mid) const { return roleIn ? roleIn(mid, coId) : roles.value(mid, 1); }
+        // The active members of a company the world does not seed with their
+        // roles (GatewayContacts::rolesIn), when set: its rules are its own.
+        std::function<QHash<QString, int>(const QString &coId)> companyRoles;
+        // The member's role in company `coId`; 0 when he is none of it.
+        int roleInCompany(const QString &mid, const QString &coId) const
+        {
+            if (coId == this->coId)
+                return companyMembers.contains(mid) ? qMax(roleOf(mid), 1) : 0;
+            return companyRoles && !coId.isEmpty() ? companyRoles(coId).value(mid) : 0;
+        }
+        QStringList membersOf(const QString &coId) const
+        {
+            return coId == this->coId ? companyMembers.values() : companyRoles ? companyRoles(coId).keys() : QStringList();
+        }
         QMap<QString, QJsonObject> rules;           // rId -> rule (with "members")
         QHash<QString, QString> ruleOfMember;       // mid -> rId
         QHash<QString, QJsonObject> settings;       // "mid+coId" -> setting

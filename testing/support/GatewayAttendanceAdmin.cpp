@@ -27,11 +27,13 @@ Standing standingOf(GatewayAttendance::Store &s, const GatewayRequest &r)
 {
     std::lock_guard lock(s.mutex);
     const QString mid = r.value("mid");
-    if (r.value("mCoId") != s.coId || !s.companyMembers.contains(mid))
+    const int role = s.roleInCompany(mid, r.value("mCoId"));
+    if (!role)
         return Standing::Outsider;
-    if (s.roleOf(mid) > 2)
+    if (role > 2)
         return Standing::Administrator;
-    return s.managers.contains(mid) ? Standing::Manager : Standing::Member;
+    // Attendance managers are the world's company's.
+    return r.value("mCoId") == s.coId && s.managers.contains(mid) ? Standing::Manager : Standing::Member;
 }
 
 QString refusal(Standing standing)
@@ -183,7 +185,7 @@ void GatewayAttendanceAdmin::install()
         std::lock_guard lock(attendance->mutex);
         QList<QJsonObject> rules;
         for (const QJsonObject &rule : attendance->rules)
-            if (text(rule.value("coId")) == attendance->coId && GatewayValues::idOf(text(rule.value("rId"))) > after)
+            if (text(rule.value("coId")) == r.value("mCoId") && GatewayValues::idOf(text(rule.value("rId"))) > after)
                 rules.append(rule);
         std::sort(rules.begin(), rules.end(), [](const QJsonObject &a, const QJsonObject &b) {
             return GatewayValues::idOf(text(a.value("rId"))) < GatewayValues::idOf(text(b.value("rId")));
@@ -202,11 +204,20 @@ void GatewayAttendanceAdmin::install()
         if (!admits(r, Standing::Manager, &refused))
             return failure(refused);
         std::lock_guard lock(attendance->mutex);
-        QStringList mids = attendance->ruleOfMember.keys();
+        const QString coId = r.value("mCoId");
+        QStringList mids;
+        if (coId == attendance->coId) {
+            mids = attendance->ruleOfMember.keys();
+        } else {
+            for (const QJsonObject &rule : std::as_const(attendance->rules))
+                if (text(rule.value("coId")) == coId)
+                    for (const QJsonValue &m : rule.value("members").toArray())
+                        mids.append(text(m));
+        }
         mids.sort();
         QJsonArray list;
         for (const QString &mid : mids)
-            list.append(QJsonObject{{"type", 1}, {"mid", mid}, {"coId", attendance->coId}});
+            list.append(QJsonObject{{"type", 1}, {"mid", mid}, {"coId", coId}});
         return adminOk({{"list", list}});
     });
     m_gateway.on(kRange, [store, attendance](const GatewayRequest &r) {

@@ -818,6 +818,17 @@ int GatewayContacts::roleIn(const QString &mid, const QString &coId) const
     return activeColleague(coId, mid).isEmpty() ? 0 : 1;
 }
 
+QHash<QString, int> GatewayContacts::rolesIn(const QString &coId) const
+{
+    QHash<QString, int> out;
+    for (const QJsonObject &row : colleagueRowsOf(coId)) {
+        const QString mid = row.value(QStringLiteral("mid")).toString();
+        if (const int role = roleIn(mid, coId); role > 0)
+            out.insert(mid, role);
+    }
+    return out;
+}
+
 QList<QJsonObject> GatewayContacts::colleagueRowsOf(const QString &coId) const
 {
     if (coId == companyId())

@@ -143,6 +143,8 @@ public:
     // `coId` while he is an active member of it (1 member, 2 department
     // administrator, 3 super administrator, 4 administrator); 0 otherwise.
     int roleIn(const QString &mid, const QString &coId) const;
+    // The active members of company `coId` with their roles by that rule.
+    QHash<QString, int> rolesIn(const QString &coId) const;
     // The colleague rows 801 answers for any company.
     QList<QJsonObject> colleagueRowsOf(const QString &coId) const;
     // Puts a colleague of any company into one of its departments (0: none),

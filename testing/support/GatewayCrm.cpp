@@ -1007,6 +1007,10 @@ bool GatewayCrm::visited(const QString &mid, const QString &customerId, const QS
         if (!office.isEmpty()) {
             for (const char *key : {"adName", "addr", "px", "py"})
                 c.object.insert(QLatin1String(key), office.value(QLatin1String(key)).toString());
+            if (office.contains("areaId")) {
+                c.object.insert("areaId", office.value("areaId").toString());
+                c.object.insert("areaName", office.value("areaName").toString());
+            }
             c.lat = office.value("px").toString().toDouble();
             c.lon = office.value("py").toString().toDouble();
         }

@@ -28,6 +28,18 @@ struct AdminPermission {
     QStringList dpIds;
 };
 
+// The settings of one company: who sees whose clients, the client and
+// expense items with their option lists.
+struct AdminCompany {
+    QStringList order;  // permitted members, oldest first
+    QMap<QString, AdminPermission> permissions;
+    QMap<QString, QString> authorityIds;
+    QJsonArray clientItems;
+    QMap<QString, QJsonArray> clientOptions;
+    QJsonArray expenseItems;
+    QMap<QString, QJsonArray> expenseOptions;
+};
+
 struct AdminDuePermission {
     qint64 dueMs = 0;
     QString empId;
@@ -71,19 +83,28 @@ struct GatewayCrmAdmin::State {
     QMap<QString, QString> memberDept; // member id -> department id
     QMap<QString, QString> parents;    // department id -> parent id
     QMap<QString, QString> deptNames;  // department id -> name
-    QStringList order;                 // permitted members, oldest first
-    QMap<QString, AdminPermission> permissions;
+    AdminCompany world;                // the world's company
+    // Companies made through 创建企业 (by id): they start with the items
+    // and options the world starts with and no permissions.
+    QMap<QString, AdminCompany> made;
+    AdminCompany fresh;
     QList<AdminDuePermission> timeline;
     QElapsedTimer clock;
-    QJsonArray clientItems;
-    QMap<QString, QJsonArray> clientOptions;
-    QJsonArray expenseItems;
-    QMap<QString, QJsonArray> expenseOptions;
     qint64 nextSetId = 9700000001LL;
     qint64 nextAuthorityId = 9800000001LL;
-    QMap<QString, QString> authorityIds;
     Records records;
     QMap<int, FakeGateway::JsonHandler> saves;  // outbox saves by code
+
+    bool isWorld(const QString &company) const { return company.isEmpty() || company == coId; }
+    AdminCompany &companyLocked(const QString &company)
+    {
+        if (isWorld(company))
+            return world;
+        auto it = made.find(company);
+        if (it == made.end())
+            it = made.insert(company, fresh);
+        return it.value();
+    }
 
     void applyDueLocked()
     {
@@ -91,20 +112,20 @@ struct GatewayCrmAdmin::State {
         QList<AdminDuePermission> left;
         for (const AdminDuePermission &due : std::as_const(timeline)) {
             if (due.dueMs <= now)
-                putLocked(due.empId, due.permission);
+                putLocked(world, due.empId, due.permission);
             else
                 left.append(due);
         }
         timeline = left;
     }
 
-    void putLocked(const QString &empId, const AdminPermission &permission)
+    void putLocked(AdminCompany &c, const QString &empId, const AdminPermission &permission)
     {
-        if (!permissions.contains(empId)) {
-            order.append(empId);
-            authorityIds.insert(empId, QString::number(nextAuthorityId++));
+        if (!c.permissions.contains(empId)) {
+            c.order.append(empId);
+            c.authorityIds.insert(empId, QString::number(nextAuthorityId++));
         }
-        permissions.insert(empId, permission);
+        c.permissions.insert(empId, permission);
     }
 
     bool inDepartmentLocked(const QString &mid, const QStringList &dpIds) const
@@ -120,8 +141,8 @@ struct GatewayCrmAdmin::State {
 
     bool seesLocked(const QString &asker, const QStringList &followers) const
     {
-        const auto it = permissions.constFind(asker);
-        if (it == permissions.cend())
+        const auto it = world.permissions.constFind(asker);
+        if (it == world.permissions.cend())
             return false;
         if (it->all)
             return true;
@@ -131,9 +152,9 @@ struct GatewayCrmAdmin::State {
         return false;
     }
 
-    QJsonObject rowLocked(const QString &mid) const
+    QJsonObject rowLocked(const AdminCompany &c, const QString &company, const QString &mid) const
     {
-        const AdminPermission p = permissions.value(mid);
+        const AdminPermission p = c.permissions.value(mid);
         QStringList seen;
         if (!p.all) {
             for (const QString &id : p.mids)
@@ -141,14 +162,14 @@ struct GatewayCrmAdmin::State {
             for (const QString &id : p.dpIds)
                 seen.append(deptNames.value(id, id));
         }
-        return QJsonObject{{"authorityId", authorityIds.value(mid)},
+        return QJsonObject{{"authorityId", c.authorityIds.value(mid)},
                            {"mid", mid},
                            {"mName", names.value(mid)},
                            {"deptName", deptNames.value(memberDept.value(mid))},
                            {"empNames", p.all ? QStringLiteral("所有人") : seen.join(QStringLiteral("、"))},
                            {"mids", p.all ? QStringLiteral("all") : p.mids.join(QLatin1Char(','))},
                            {"dpIds", p.all ? QString() : p.dpIds.join(QLatin1Char(','))},
-                           {"coId", coId}};
+                           {"coId", isWorld(company) ? coId : company}};
     }
 
     // A saved option list from "info"; a refusal, or {} with `out` set.
@@ -229,9 +250,9 @@ bool GatewayCrmAdmin::sees(const QString &asker, const QStringList &followers) c
 QJsonObject GatewayCrmAdmin::permission(const QString &mid) const
 {
     std::lock_guard lock(m_state->mutex);
-    if (!m_state->permissions.contains(mid))
+    if (!m_state->world.permissions.contains(mid))
         return {};
-    const QJsonObject row = m_state->rowLocked(mid);
+    const QJsonObject row = m_state->rowLocked(m_state->world, QString(), mid);
     return QJsonObject{{"mids", row.value("mids")}, {"dpIds", row.value("dpIds")}};
 }
 
@@ -239,7 +260,7 @@ QStringList GatewayCrmAdmin::clientOptions(const QString &dictKey) const
 {
     std::lock_guard lock(m_state->mutex);
     QStringList out;
-    for (const QJsonValue &v : m_state->clientOptions.value(dictKey))
+    for (const QJsonValue &v : m_state->world.clientOptions.value(dictKey))
         out.append(v.toObject().value("dictValue").toString());
     return out;
 }
@@ -272,31 +293,64 @@ AdminPermission crmAdminPermissionFrom(const QJsonObject &o)
     return p;
 }
 
+QJsonObject crmAdminCompanyJson(const AdminCompany &c)
+{
+    QJsonArray permissions;
+    for (const QString &mid : c.order)
+        permissions.append(QJsonObject{{"empId", mid},
+                                       {"authorityId", c.authorityIds.value(mid)},
+                                       {"permission", crmAdminPermission(c.permissions.value(mid))}});
+    return {{"clientItems", c.clientItems},
+            {"clientOptions", crmAdminLists(c.clientOptions)},
+            {"expenseItems", c.expenseItems},
+            {"expenseOptions", crmAdminLists(c.expenseOptions)},
+            {"permissions", permissions}};
+}
+
+AdminCompany crmAdminCompanyFrom(const QJsonObject &state)
+{
+    const auto read = [](const QJsonObject &o) {
+        QMap<QString, QJsonArray> out;
+        for (auto it = o.begin(); it != o.end(); ++it)
+            out.insert(it.key(), it.value().toArray());
+        return out;
+    };
+    AdminCompany c;
+    c.clientItems = state.value("clientItems").toArray();
+    c.expenseItems = state.value("expenseItems").toArray();
+    c.clientOptions = read(state.value("clientOptions").toObject());
+    c.expenseOptions = read(state.value("expenseOptions").toObject());
+    for (const QJsonValue &v : state.value("permissions").toArray()) {
+        const QJsonObject o = v.toObject();
+        const QString mid = o.value("empId").toString();
+        c.order.append(mid);
+        c.authorityIds.insert(mid, o.value("authorityId").toString());
+        c.permissions.insert(mid, crmAdminPermissionFrom(o.value("permission").toObject()));
+    }
+    return c;
+}
+
 }  // namespace
 
 QJsonObject GatewayCrmAdmin::saveState() const
 {
     std::lock_guard lock(m_state->mutex);
     const State &s = *m_state;
-    QJsonArray permissions;
-    for (const QString &mid : s.order)
-        permissions.append(QJsonObject{{"empId", mid},
-                                       {"authorityId", s.authorityIds.value(mid)},
-                                       {"permission", crmAdminPermission(s.permissions.value(mid))}});
     const qint64 now = s.clock.isValid() ? s.clock.elapsed() : 0;
     QJsonArray timeline;
     for (const AdminDuePermission &due : s.timeline)
         timeline.append(QJsonObject{{"dueMs", QString::number(qMax<qint64>(0, due.dueMs - now))},
                                     {"empId", due.empId},
                                     {"permission", crmAdminPermission(due.permission)}});
-    return {{"clientItems", s.clientItems},
-            {"clientOptions", crmAdminLists(s.clientOptions)},
-            {"expenseItems", s.expenseItems},
-            {"expenseOptions", crmAdminLists(s.expenseOptions)},
-            {"permissions", permissions},
-            {"timeline", timeline},
-            {"nextSetId", QString::number(s.nextSetId)},
-            {"nextAuthorityId", QString::number(s.nextAuthorityId)}};
+    QJsonObject made;
+    for (auto it = s.made.cbegin(); it != s.made.cend(); ++it)
+        made.insert(it.key(), crmAdminCompanyJson(it.value()));
+    QJsonObject out = crmAdminCompanyJson(s.world);
+    out.insert("madeCompanies", made);
+    out.insert("timeline", timeline);
+    out.insert("nextSetId", QString::number(s.nextSetId));
+    out.insert("nextAuthorityId", QString::number(s.nextAuthorityId));
+    return out;
 }
 
 void GatewayCrmAdmin::restoreState(const QJsonObject &state)
@@ -307,26 +361,11 @@ void GatewayCrmAdmin::restoreState(const QJsonObject &state)
     {
         std::lock_guard lock(m_state->mutex);
         State &s = *m_state;
-        s.clientItems = state.value("clientItems").toArray();
-        s.expenseItems = state.value("expenseItems").toArray();
-        const auto read = [](const QJsonObject &o) {
-            QMap<QString, QJsonArray> out;
-            for (auto it = o.begin(); it != o.end(); ++it)
-                out.insert(it.key(), it.value().toArray());
-            return out;
-        };
-        s.clientOptions = read(state.value("clientOptions").toObject());
-        s.expenseOptions = read(state.value("expenseOptions").toObject());
-        s.order.clear();
-        s.permissions.clear();
-        s.authorityIds.clear();
-        for (const QJsonValue &v : state.value("permissions").toArray()) {
-            const QJsonObject o = v.toObject();
-            const QString mid = o.value("empId").toString();
-            s.order.append(mid);
-            s.authorityIds.insert(mid, o.value("authorityId").toString());
-            s.permissions.insert(mid, crmAdminPermissionFrom(o.value("permission").toObject()));
-        }
+        s.world = crmAdminCompanyFrom(state);
+        s.made.clear();
+        const QJsonObject made = state.value("madeCompanies").toObject();
+        for (auto it = made.begin(); it != made.end(); ++it)
+            s.made.insert(it.key(), crmAdminCompanyFrom(it.value().toObject()));
         // Due times count from this start, as they did from the last one.
         s.timeline.clear();
         const qint64 now = s.clock.isValid() ? s.clock.elapsed() : 0;
@@ -338,7 +377,7 @@ void GatewayCrmAdmin::restoreState(const QJsonObject &state)
         }
         s.nextSetId = qMax(s.nextSetId, state.value("nextSetId").toString().toLongLong());
         s.nextAuthorityId = qMax(s.nextAuthorityId, state.value("nextAuthorityId").toString().toLongLong());
-        for (auto it = s.clientOptions.cbegin(); it != s.clientOptions.cend(); ++it)
+        for (auto it = s.world.clientOptions.cbegin(); it != s.world.clientOptions.cend(); ++it)
             for (const QJsonValue &v : it.value())
                 values[it.key()].append(v.toObject().value("dictValue").toString());
     }
@@ -377,17 +416,17 @@ void GatewayCrmAdmin::install()
     }
     // The items answered so far by the work bench and the approvals, then
     // the world's further ones.
-    s.clientItems = bench.value("enabled").toArray();
+    s.world.clientItems = bench.value("enabled").toArray();
     for (const QJsonValue &v : section.value("clientItems").toArray())
-        s.clientItems.append(v);
+        s.world.clientItems.append(v);
     const QJsonObject benchOptions = bench.value("options").toObject();
     for (auto it = benchOptions.begin(); it != benchOptions.end(); ++it)
-        s.clientOptions.insert(it.key(), it.value().toArray());
+        s.world.clientOptions.insert(it.key(), it.value().toArray());
     const QJsonObject moreOptions = section.value("clientOptions").toObject();
     for (auto it = moreOptions.begin(); it != moreOptions.end(); ++it)
-        s.clientOptions.insert(it.key(), it.value().toArray());
+        s.world.clientOptions.insert(it.key(), it.value().toArray());
     // Options without ids get them, so a save can keep them.
-    for (auto it = s.clientOptions.begin(); it != s.clientOptions.end(); ++it) {
+    for (auto it = s.world.clientOptions.begin(); it != s.world.clientOptions.end(); ++it) {
         QJsonArray withIds;
         for (const QJsonValue &v : it.value()) {
             QJsonObject o = v.toObject();
@@ -402,11 +441,12 @@ void GatewayCrmAdmin::install()
         QJsonObject item = v.toObject();
         if (!item.contains("dictName"))
             item.insert("dictName", item.value("dictValue"));
-        s.expenseItems.append(item);
+        s.world.expenseItems.append(item);
     }
     const QJsonObject expenseOptions = approvals.value("options").toObject();
     for (auto it = expenseOptions.begin(); it != expenseOptions.end(); ++it)
-        s.expenseOptions.insert(it.key(), it.value().toArray());
+        s.world.expenseOptions.insert(it.key(), it.value().toArray());
+    s.fresh = s.world;
     for (const QJsonValue &v : section.value("permissions").toArray()) {
         const QJsonObject o = v.toObject();
         AdminPermission p;
@@ -415,7 +455,7 @@ void GatewayCrmAdmin::install()
             p.mids = crmAdminIds(GatewayValues::text(o.value("mids")));
             p.dpIds = crmAdminIds(GatewayValues::text(o.value("dpIds")));
         }
-        s.putLocked(GatewayValues::text(o.value("empId")), p);
+        s.putLocked(s.world, GatewayValues::text(o.value("empId")), p);
     }
     for (const QJsonValue &v : section.value("timeline").toArray()) {
         const QJsonObject o = v.toObject();
@@ -429,18 +469,23 @@ void GatewayCrmAdmin::install()
 
     std::shared_ptr<State> state = m_state;
     GatewayContacts *contacts = m_contacts;
-    // The company's one rule of roles when the contacts are given.
-    const auto roleOf = [state, contacts](const QString &mid) {
+    // The company's one rule of roles when the contacts are given; another
+    // company (an empty one: the world's) is known only through them.
+    const auto roleOf = [state, contacts](const QString &mid, const QString &company) {
+        if (!state->isWorld(company))
+            return contacts ? contacts->roleIn(mid, company) : 0;
         return contacts ? contacts->roleIn(mid, state->coId) : state->roles.value(mid, 1);
     };
-    const auto member = [state](const QString &mid) { return state->names.contains(mid); };
+    const auto member = [state, roleOf](const QString &mid, const QString &company) {
+        return state->isWorld(company) ? state->names.contains(mid) : roleOf(mid, company) > 0;
+    };
     // Who may change what: members of the company, administrators for changes.
-    const auto admin = [state, roleOf, member](const GatewayRequest &r) -> QJsonObject {
-        if (!member(r.value("mid")))
-            return GatewayValues::failure(QStringLiteral("你不是该企业成员"));
-        if (!r.value("mCoId").isEmpty() && r.value("mCoId") != state->coId)
-            return GatewayValues::failure(QStringLiteral("无权管理该企业"));
-        if (roleOf(r.value("mid")) < 3)
+    const auto admin = [roleOf, member](const GatewayRequest &r) -> QJsonObject {
+        const QString company = r.value("mCoId");
+        if (!member(r.value("mid"), company))
+            return GatewayValues::failure(member(r.value("mid"), QString()) ? QStringLiteral("无权管理该企业")
+                                                                            : QStringLiteral("你不是该企业成员"));
+        if (roleOf(r.value("mid"), company) < 3)
             return GatewayValues::failure(QStringLiteral("只有管理员可以进行此操作"));
         return {};
     };
@@ -460,9 +505,10 @@ void GatewayCrmAdmin::install()
             return GatewayValues::failure(QStringLiteral("每页条数无效"));
         std::lock_guard lock(state->mutex);
         state->applyDueLocked();
+        const AdminCompany &c = state->companyLocked(r.value("mCoId"));
         QJsonArray list;
-        for (qint64 i = (page - 1) * size; i < state->order.size() && i < page * size; ++i)
-            list.append(state->rowLocked(state->order.at(i)));
+        for (qint64 i = (page - 1) * size; i < c.order.size() && i < page * size; ++i)
+            list.append(state->rowLocked(c, r.value("mCoId"), c.order.at(i)));
         return crmAdminOk({{"list", list}});
     });
     m_gateway.on(1519, [state, admin](const GatewayRequest &r) {
@@ -471,15 +517,17 @@ void GatewayCrmAdmin::install()
         std::lock_guard lock(state->mutex);
         state->applyDueLocked();
         const QString empId = r.value("empId");
-        if (!state->permissions.contains(empId))
+        const AdminCompany &c = state->companyLocked(r.value("mCoId"));
+        if (!c.permissions.contains(empId))
             return GatewayValues::failure(QStringLiteral("权限不存在"));
-        return crmAdminOk({{"object", state->rowLocked(empId)}});
+        return crmAdminOk({{"object", state->rowLocked(c, r.value("mCoId"), empId)}});
     });
-    const FakeGateway::JsonHandler savePermission = [state, admin, member](const GatewayRequest &r) {
+    const FakeGateway::JsonHandler savePermission = [state, contacts, admin, member](const GatewayRequest &r) {
         if (const QJsonObject refusal = admin(r); !refusal.isEmpty())
             return refusal;
+        const QString company = r.value("mCoId");
         const QString empId = r.value("empId");
-        if (!member(empId))
+        if (!member(empId, company))
             return GatewayValues::failure(QStringLiteral("允许谁看不在本企业"));
         AdminPermission p;
         p.all = r.value("mids") == QLatin1String("all");
@@ -489,14 +537,19 @@ void GatewayCrmAdmin::install()
             if (p.mids.isEmpty() && p.dpIds.isEmpty())
                 return GatewayValues::failure(QStringLiteral("允许看谁的客户不能为空"));
             for (const QString &mid : std::as_const(p.mids))
-                if (!member(mid))
+                if (!member(mid, company))
                     return GatewayValues::failure(QStringLiteral("同事不在本企业"));
+        }
+        QSet<QString> otherDepartments;
+        if (!state->isWorld(company) && contacts) {
+            for (const QJsonObject &row : contacts->departments(company))
+                otherDepartments.insert(GatewayValues::text(row.value("departmentId")));
         }
         std::lock_guard lock(state->mutex);
         for (const QString &id : std::as_const(p.dpIds))
-            if (!state->deptNames.contains(id))
+            if (state->isWorld(company) ? !state->deptNames.contains(id) : !otherDepartments.contains(id))
                 return GatewayValues::failure(QStringLiteral("部门不存在"));
-        state->putLocked(empId, p);
+        state->putLocked(state->companyLocked(company), empId, p);
         return crmAdminOk();
     };
     m_gateway.on(1520, savePermission);
@@ -506,41 +559,41 @@ void GatewayCrmAdmin::install()
             return refusal;
         std::lock_guard lock(state->mutex);
         const QString empId = r.value("empId");
-        if (!state->permissions.remove(empId))
+        AdminCompany &c = state->companyLocked(r.value("mCoId"));
+        if (!c.permissions.remove(empId))
             return GatewayValues::failure(QStringLiteral("权限不存在"));
-        state->order.removeAll(empId);
+        c.order.removeAll(empId);
         return crmAdminOk();
     });
 
     // Option lists: 1527-1530 for clients, 1824-1827 for the expense form.
     GatewayCrm *crm = &m_crm;
     const auto installItems = [&](int list, int options, int save, int toggle, bool client) {
-        const auto items = [state, client]() -> QJsonArray & { return client ? state->clientItems : state->expenseItems; };
-        const auto lists = [state, client]() -> QMap<QString, QJsonArray> & {
-            return client ? state->clientOptions : state->expenseOptions;
+        const auto items = [client](AdminCompany &c) -> QJsonArray & { return client ? c.clientItems : c.expenseItems; };
+        const auto lists = [client](AdminCompany &c) -> QMap<QString, QJsonArray> & {
+            return client ? c.clientOptions : c.expenseOptions;
         };
-        const auto known = [items](const QString &key) {
-            for (const QJsonValue &v : items())
+        const auto known = [items](AdminCompany &c, const QString &key) {
+            for (const QJsonValue &v : items(c))
                 if (v.toObject().value("dictKey").toString() == key)
                     return true;
             return key == QLatin1String("attendance_reason");
         };
         m_gateway.on(list, [state, items, member](const GatewayRequest &r) {
-            if (!member(r.value("mid")))
+            if (!member(r.value("mid"), r.value("mCoId")))
                 return GatewayValues::failure(QStringLiteral("你不是该企业成员"));
             std::lock_guard lock(state->mutex);
-            const bool own = r.value("mCoId").isEmpty() || r.value("mCoId") == state->coId;
-            return crmAdminOk({{"list", own ? items() : QJsonArray()}});
+            return crmAdminOk({{"list", items(state->companyLocked(r.value("mCoId")))}});
         });
         m_gateway.on(options, [state, lists, known, member](const GatewayRequest &r) {
-            if (!member(r.value("mid")))
+            if (!member(r.value("mid"), r.value("mCoId")))
                 return GatewayValues::failure(QStringLiteral("你不是该企业成员"));
             std::lock_guard lock(state->mutex);
+            AdminCompany &c = state->companyLocked(r.value("mCoId"));
             const QString key = r.value("dictKey");
-            if (!known(key))
+            if (!known(c, key))
                 return GatewayValues::failure(QStringLiteral("字典不存在"));
-            const bool own = r.value("mCoId").isEmpty() || r.value("mCoId") == state->coId;
-            return crmAdminOk({{"list", own ? lists().value(key) : QJsonArray()}});
+            return crmAdminOk({{"list", lists(c).value(key)}});
         });
         const FakeGateway::JsonHandler saveOptions = [state, lists, known, admin, crm, client](const GatewayRequest &r) {
             if (const QJsonObject refusal = admin(r); !refusal.isEmpty())
@@ -549,18 +602,20 @@ void GatewayCrmAdmin::install()
             const QString key = r.value("dictKey");
             {
                 std::lock_guard lock(state->mutex);
-                if (!known(key))
+                AdminCompany &c = state->companyLocked(r.value("mCoId"));
+                if (!known(c, key))
                     return GatewayValues::failure(QStringLiteral("字典不存在"));
                 QJsonArray saved;
-                if (const QJsonObject refusal = state->optionsLocked(r.value("info"), lists().value(key), &saved);
+                if (const QJsonObject refusal = state->optionsLocked(r.value("info"), lists(c).value(key), &saved);
                     !refusal.isEmpty())
                     return refusal;
-                lists().insert(key, saved);
+                lists(c).insert(key, saved);
                 for (const QJsonValue &v : saved)
                     values.append(v.toObject().value("dictValue").toString());
             }
-            // Outside the lock: the client register asks this class under its own.
-            if (client)
+            // Outside the lock: the client register (the world's company's)
+            // asks this class under its own.
+            if (client && state->isWorld(r.value("mCoId")))
                 crm->setOptionValues(key, values);
             return crmAdminOk();
         };
@@ -573,7 +628,7 @@ void GatewayCrmAdmin::install()
             if (type != QLatin1String("1") && type != QLatin1String("2"))
                 return GatewayValues::failure(QStringLiteral("操作类型无效"));
             std::lock_guard lock(state->mutex);
-            QJsonArray &all = items();
+            QJsonArray &all = items(state->companyLocked(r.value("mCoId")));
             for (qsizetype i = 0; i < all.size(); ++i) {
                 QJsonObject item = all.at(i).toObject();
                 if (item.value("dictKey").toString() != r.value("dictKey"))
@@ -591,12 +646,13 @@ void GatewayCrmAdmin::install()
     // Statistics over the clients and visit records.
     const auto whose = [roleOf, member](const GatewayRequest &r, QString *oid) -> QJsonObject {
         const QString asker = r.value("mid");
-        if (!member(asker))
+        // The clients counted are the world's company's.
+        if (!member(asker, QString()))
             return GatewayValues::failure(QStringLiteral("你不是该企业成员"));
         *oid = r.value("oid").isEmpty() ? asker : r.value("oid");
-        if (*oid != asker && roleOf(asker) < 3)
+        if (*oid != asker && roleOf(asker, QString()) < 3)
             return GatewayValues::failure(QStringLiteral("无权查看该同事的统计"));
-        if (!member(*oid))
+        if (!member(*oid, QString()))
             return GatewayValues::failure(QStringLiteral("同事不在本企业"));
         return {};
     };

@@ -20,6 +20,10 @@
 //   1526  the clients behind one count ("type" 1-13, 15; "oid", "page",
 //         "size"), each with a "customerParam" text
 // Members below role 3 are refused 1518-1521, 1529, 1530, 1826 and 1827.
+// Each company ("mCoId", none: the world's) has its own permissions, items
+// and options; another than the world's, known through the contacts'
+// roles, starts with the items and options the world starts with and no
+// permissions. The counts and the clients' visibility are the world's.
 // A member sees his own counts, an administrator anyone's. The permissions
 // decide, through GatewayCrm::setVisibility, which clients 1501 and 1502
 // show besides a member's own.

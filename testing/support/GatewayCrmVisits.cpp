@@ -5,6 +5,7 @@
 #include "FakeGateway.h"
 #include "GatewayCrm.h"
 #include "GatewayMessages.h"
+#include "GatewayRegions.h"
 #include "GatewayResponse.h"
 #include "GatewayValues.h"
 #include "SourceTree.h"
@@ -301,9 +302,17 @@ QJsonObject GatewayCrmVisits::addRecord(const QString &from, QJsonObject record,
                     m_state->coId);
     }
     QJsonObject place;
-    if (office && record.value("type").toString() == QLatin1String("1") && !record.value("adName").toString().isEmpty())
+    if (office && record.value("type").toString() == QLatin1String("1") && !record.value("adName").toString().isEmpty()) {
         for (const char *key : {"adName", "addr", "px", "py"})
             place.insert(QLatin1String(key), record.value(QLatin1String(key)));
+        // The place's county becomes the client's region too.
+        const QStringList area = gatewayAreaNamed(record.value("prov").toString(), record.value("city").toString(),
+                                                  record.value("dist").toString());
+        if (!area.isEmpty()) {
+            place.insert("areaId", area.at(0));
+            place.insert("areaName", area.mid(1).join(QLatin1Char(' ')));
+        }
+    }
     m_crm.visited(from, client.value("customerId").toString(), GatewayValues::text(record.value("busiStatus")), place);
     for (const auto &[to, message] : std::as_const(out))
         m_messages.queue(to, message);

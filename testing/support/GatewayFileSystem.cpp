@@ -80,6 +80,7 @@ struct GatewayFileSystem::State {
         qint64 id = 0;
         qint64 parent = 0;  // 0: the root
         QString owner;      // own tree: its member; empty: the company's
+        QString company;    // the company of a company entry
         bool folder = false;
         QString name;
         QString from;
@@ -129,7 +130,29 @@ struct GatewayFileSystem::State {
     QList<Pending> schedule;
     QElapsedTimer clock;
 
-    int roleOf(const QString &mid) const { return roles.value(mid, 1); }
+    CompanyRoles companyRoles;
+
+    // The members of a company with their roles.
+    QHash<QString, int> peopleOf(const QString &coId) const
+    {
+        if (coId != worldCoId)
+            return companyRoles && !coId.isEmpty() ? companyRoles(coId) : QHash<QString, int>();
+        QHash<QString, int> out;
+        for (const QString &mid : members)
+            out.insert(mid, roles.value(mid, 1));
+        return out;
+    }
+    // The member's role in the company; 0 when he is none of it.
+    int roleIn(const QString &mid, const QString &coId) const
+    {
+        if (coId == worldCoId)
+            return members.contains(mid) ? roles.value(mid, 1) : 0;
+        return peopleOf(coId).value(mid);
+    }
+    static bool inTree(const Entry &e, const QString &owner, const QString &company)
+    {
+        return e.owner == owner && (!owner.isEmpty() || e.company == company);
+    }
 
     void addFile(const QString &key, qint64 parent, const QString &owner, const QString &from, qint64 when)
     {
@@ -140,6 +163,7 @@ struct GatewayFileSystem::State {
         e.id = nextFile++;
         e.parent = parent;
         e.owner = owner;
+        e.company = owner.isEmpty() ? worldCoId : QString();
         e.name = file.value("name").toString();
         e.from = from;
         e.order = nextOrder++;
@@ -154,6 +178,7 @@ struct GatewayFileSystem::State {
         e.id = nextFolder++;
         e.parent = parent;
         e.owner = owner;
+        e.company = owner.isEmpty() ? worldCoId : QString();
         e.folder = true;
         e.name = folder.value("name").toString();
         e.from = folder.contains("from") ? fileSystemText(folder.value("from")) : fallbackFrom;
@@ -210,7 +235,7 @@ struct GatewayFileSystem::State {
     // and the company's administrators; a folder hidden hides all below it.
     bool mayView(const QString &mid, qint64 folder) const
     {
-        if (roleOf(mid) >= 3)
+        if (roleIn(mid, entries.value(folder).company) >= 3)
             return true;
         for (qint64 id = folder; id; id = entries.value(id).parent) {
             const Entry &e = entries[id];
@@ -242,7 +267,7 @@ struct GatewayFileSystem::State {
     {
         if (!e.owner.isEmpty())
             return e.owner == mid;
-        return members.contains(mid) && mayView(mid, e.parent);
+        return roleIn(mid, e.company) > 0 && mayView(mid, e.parent);
     }
     Standing standingOf(const QString &mid, qint64 folder) const
     {
@@ -268,7 +293,7 @@ struct GatewayFileSystem::State {
     }
     bool managesRights(const QString &asker, const Entry &e) const
     {
-        return roleOf(asker) >= 3 || manages(asker, e.id);
+        return roleIn(asker, e.company) >= 3 || manages(asker, e.id);
     }
     static QJsonArray answerEntries(const QJsonArray &list, const QString &all, const QString &coId)
     {
@@ -295,13 +320,13 @@ struct GatewayFileSystem::State {
         QStringList sorted(e->managers.begin(), e->managers.end());
         sorted.sort();
         for (const QString &mid : sorted)
-            managerList.append(QJsonObject{{"mid", mid}, {"coId", worldCoId}});
+            managerList.append(QJsonObject{{"mid", mid}, {"coId", e->company}});
         return QJsonObject{{"ret", 0},
                            {"object", QJsonObject{{"classifyId", QString::number(e->id)},
                                                   {"isPublic", e->isPublic},
                                                   {"managerList", managerList},
-                                                  {"downList", answerEntries(e->downs, e->downAll, worldCoId)},
-                                                  {"viewList", answerEntries(e->views, e->viewAll, worldCoId)},
+                                                  {"downList", answerEntries(e->downs, e->downAll, e->company)},
+                                                  {"viewList", answerEntries(e->views, e->viewAll, e->company)},
                                                   {"downAll", e->downAll},
                                                   {"viewAll", e->viewAll},
                                                   {"modifyMid", e->modifyMid},
@@ -309,14 +334,15 @@ struct GatewayFileSystem::State {
                                                   {"cDate", QString::number(e->cdate)}}}};
     }
     // One right as sent: its entries and all-flag, or the refusal.
-    bool parseRight(const QString &text, QJsonArray *list, QString *all, QString *error) const
+    bool parseRight(const QString &text, const QString &company, QJsonArray *list, QString *all, QString *error) const
     {
         const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
         if (!document.isArray()) {
             *error = QStringLiteral("权限格式错误");
             return false;
         }
-        const QHash<QString, QString> known = departments ? departments(worldCoId) : QHash<QString, QString>();
+        const QHash<QString, QString> known = departments ? departments(company) : QHash<QString, QString>();
+        const QHash<QString, int> people = peopleOf(company);
         *all = QStringLiteral("2");
         *list = QJsonArray();
         for (const QJsonValue &v : document.array()) {
@@ -324,7 +350,7 @@ struct GatewayFileSystem::State {
             const int type = fileSystemText(entry.value("type")).toInt();
             if (type == 1) {
                 const QString mid = fileSystemText(entry.value("mid"));
-                if (!members.contains(mid)) {
+                if (!people.contains(mid)) {
                     *error = QStringLiteral("人员不是本企业的成员");
                     return false;
                 }
@@ -346,11 +372,11 @@ struct GatewayFileSystem::State {
         }
         return true;
     }
-    QString wording(const QJsonArray &list, const QString &all) const
+    QString wording(const QJsonArray &list, const QString &all, const QString &company) const
     {
         if (all == QLatin1String("1"))
             return QStringLiteral("全体员工");
-        const QHash<QString, QString> known = departments ? departments(worldCoId) : QHash<QString, QString>();
+        const QHash<QString, QString> known = departments ? departments(company) : QHash<QString, QString>();
         QStringList out;
         for (const QJsonValue &v : list) {
             const QJsonObject entry = v.toObject();
@@ -382,12 +408,13 @@ struct GatewayFileSystem::State {
         const QString asker = r.value("mid");
         if (!managesRights(asker, *e))
             return fileSystemFailure(QStringLiteral("没有操作权限"));
+        const QHash<QString, int> people = peopleOf(e->company);
         QSet<QString> managers;
         for (const QString &mid : r.value("managers").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             const QString id = mid.trimmed();
             if (id.isEmpty())
                 continue;
-            if (!members.contains(id))
+            if (!people.contains(id))
                 return fileSystemFailure(QStringLiteral("管理员不是本企业的成员"));
             managers.insert(id);
         }
@@ -398,12 +425,13 @@ struct GatewayFileSystem::State {
             return fileSystemFailure(QStringLiteral("isPublic is malformed"));
         QJsonArray downs, views;
         QString downAll, viewAll;
-        if (!parseRight(r.value("downs"), &downs, &downAll, &error) || !parseRight(r.value("views"), &views, &viewAll, &error))
+        if (!parseRight(r.value("downs"), e->company, &downs, &downAll, &error)
+            || !parseRight(r.value("views"), e->company, &views, &viewAll, &error))
             return fileSystemFailure(error);
 
         QHash<QString, Standing> before;
-        for (const QString &mid : std::as_const(members))
-            before.insert(mid, standingOf(mid, e->id));
+        for (auto it = people.cbegin(); it != people.cend(); ++it)
+            before.insert(it.key(), standingOf(it.key(), e->id));
         QJsonArray lines;
         if (managers != e->managers)
             lines.append(QJsonObject{{"editType", QStringLiteral("管理员")}, {"opDetail", managersWording(managers)}});
@@ -411,9 +439,9 @@ struct GatewayFileSystem::State {
             lines.append(QJsonObject{{"editType", QStringLiteral("公开目录")},
                                      {"opDetail", isPublic == QLatin1String("1") ? QStringLiteral("是") : QStringLiteral("否")}});
         if (downs != e->downs || downAll != e->downAll)
-            lines.append(QJsonObject{{"editType", QStringLiteral("下载权限")}, {"opDetail", wording(downs, downAll)}});
+            lines.append(QJsonObject{{"editType", QStringLiteral("下载权限")}, {"opDetail", wording(downs, downAll, e->company)}});
         if (views != e->views || viewAll != e->viewAll)
-            lines.append(QJsonObject{{"editType", QStringLiteral("查看权限")}, {"opDetail", wording(views, viewAll)}});
+            lines.append(QJsonObject{{"editType", QStringLiteral("查看权限")}, {"opDetail", wording(views, viewAll, e->company)}});
         e->managers = managers;
         e->isPublic = isPublic;
         e->downs = downs;
@@ -427,11 +455,23 @@ struct GatewayFileSystem::State {
                                       {"opTime", QString::number(now)},
                                       {"detailList", QString::fromUtf8(QJsonDocument(lines).toJson(QJsonDocument::Compact))}});
         const QString who = names.value(asker, asker);
-        for (const QString &mid : std::as_const(members)) {
-            // One who can no longer see the folder is not told of it.
+        for (auto it = people.cbegin(); it != people.cend(); ++it) {
+            const QString &mid = it.key();
             const Standing now = standingOf(mid, e->id);
-            if (now == before.value(mid) || !now.view)
+            if (now == before.value(mid))
                 continue;
+            if (!now.view) {
+                // One who can no longer see the folder hears that rights
+                // changed, so that his lists read again, but not of which.
+                const QJsonObject content{{"docType", "2"}, {"modifyId", asker}, {"companyType", "2"}};
+                out.append({mid, QJsonObject{{"btype", 2140},
+                                             {"content", QString::fromUtf8(QJsonDocument(content).toJson(QJsonDocument::Compact))},
+                                             {"warn_type", 1},
+                                             {"warn_content", QStringLiteral("%1修改了目录权限").arg(who)},
+                                             {"msgType", 34},
+                                             {"coId", e->company}}});
+                continue;
+            }
             const QJsonObject content{{"docId", QString::number(e->id)}, {"docName", e->name},
                                       {"docType", "2"},                  {"classify_id", QString::number(e->id)},
                                       {"classify_name", e->name},       {"modifyId", asker},
@@ -442,7 +482,7 @@ struct GatewayFileSystem::State {
                                          {"warn_type", 1},
                                          {"warn_content", QStringLiteral("%1修改了目录“%2”的权限").arg(who, e->name)},
                                          {"msgType", 34},
-                                         {"coId", worldCoId}}});
+                                         {"coId", e->company}}});
         }
         return QJsonObject{{"ret", 0}};
     }
@@ -471,7 +511,7 @@ struct GatewayFileSystem::State {
             }
             qint64 id = 0;
             for (const Entry &e : std::as_const(entries)) {
-                if (e.folder && e.owner.isEmpty() && !e.deleted && e.name == p.change.value("folder").toString())
+                if (e.folder && inTree(e, QString(), worldCoId) && !e.deleted && e.name == p.change.value("folder").toString())
                     id = e.id;
             }
             if (!id)
@@ -526,7 +566,7 @@ struct GatewayFileSystem::State {
     {
         const qint64 rightsFolder = e.folder ? e.id : e.parent;
         const bool own = !e.owner.isEmpty();
-        const bool manager = own || roleOf(asker) >= 3 || manages(asker, rightsFolder);
+        const bool manager = own || roleIn(asker, e.company) >= 3 || manages(asker, rightsFolder);
         QJsonObject out = e.file;
         out.insert("docId", QString::number(e.id));
         out.insert("docName", e.name);
@@ -541,21 +581,22 @@ struct GatewayFileSystem::State {
         out.insert("isView", own || mayView(asker, rightsFolder) ? "1" : "2");
         out.insert("isDown", own || mayDownload(asker, rightsFolder) ? "1" : "2");
         if (!own)
-            out.insert("coId", worldCoId);
+            out.insert("coId", e.company);
         return out;
     }
 
     // The tree the request names: the asker's own, or the company's; an
     // empty optional when the asker may not see it.
-    bool treeOf(const GatewayRequest &r, QString *owner, QString *error) const
+    bool treeOf(const GatewayRequest &r, QString *owner, QString *company, QString *error) const
     {
         const QString asker = r.value("mid");
+        company->clear();
         if (r.value("ownType") == QLatin1String("1")) {
             *owner = asker;
             return !asker.isEmpty();
         }
-        const QString company = r.value("mCoId");
-        if (company != worldCoId || !members.contains(asker)) {
+        *company = r.value("mCoId");
+        if (roleIn(asker, *company) <= 0) {
             *error = QStringLiteral("不是本企业的成员");
             return false;
         }
@@ -576,7 +617,7 @@ struct GatewayFileSystem::State {
         }
         const QString asker = r.value("mid");
         const bool mine = !it->owner.isEmpty() && it->owner == asker;
-        const bool company = it->owner.isEmpty() && r.value("mCoId") == worldCoId && members.contains(asker)
+        const bool company = it->owner.isEmpty() && r.value("mCoId") == it->company && roleIn(asker, it->company) > 0
                              && mayView(asker, it->folder ? it->id : it->parent);
         if (!mine && !company) {
             *error = folder ? QStringLiteral("目录不存在") : QStringLiteral("文件不存在");
@@ -585,13 +626,14 @@ struct GatewayFileSystem::State {
         return &it.value();
     }
     // Whether the asker may change what lies in the folder (0: the root).
-    bool mayChange(const QString &asker, const QString &owner, qint64 folder) const
+    bool mayChange(const QString &asker, const QString &owner, const QString &company, qint64 folder) const
     {
         if (!owner.isEmpty())
             return owner == asker;
-        if (roleOf(asker) >= 3)
+        const int role = roleIn(asker, company);
+        if (role >= 3)
             return true;
-        return folder ? manages(asker, folder) : roleOf(asker) >= 2;
+        return folder ? manages(asker, folder) : role >= 2;
     }
 
     // The named entry when the asker may change it: the folder's own rights
@@ -600,7 +642,7 @@ struct GatewayFileSystem::State {
     Entry *changeable(const GatewayRequest &r, bool folder, bool inParent, QString *error)
     {
         Entry *e = reachable(r, folder ? "classifyId" : "documentId", folder, error);
-        if (e && !mayChange(r.value("mid"), e->owner, folder && !inParent ? e->id : e->parent)) {
+        if (e && !mayChange(r.value("mid"), e->owner, e->company, folder && !inParent ? e->id : e->parent)) {
             *error = QStringLiteral("没有操作权限");
             return nullptr;
         }
@@ -616,7 +658,7 @@ struct GatewayFileSystem::State {
         const QString name = r.value(folder ? "classifyName" : "documentName").trimmed();
         if (name.isEmpty())
             return fileSystemFailure(QStringLiteral("名称不能为空"));
-        if (nameTaken(e->owner, e->parent, folder, name, e->id))
+        if (nameTaken(e->owner, e->company, e->parent, folder, name, e->id))
             return fileSystemFailure(QStringLiteral("名称已存在"));
         e->name = name;
         return QJsonObject{{"ret", 0}};
@@ -646,7 +688,7 @@ struct GatewayFileSystem::State {
         // The neighbour of the same kind in the same folder.
         Entry *neighbour = nullptr;
         for (Entry &other : entries) {
-            if (other.deleted || other.owner != e->owner || other.parent != e->parent || other.folder != e->folder
+            if (other.deleted || !inTree(other, e->owner, e->company) || other.parent != e->parent || other.folder != e->folder
                 || other.id == e->id)
                 continue;
             const bool after = other.order > e->order;
@@ -664,26 +706,29 @@ struct GatewayFileSystem::State {
     // the named company's), the folder by `folderKey` (none: the root), and
     // the asker's right to change it.
     bool targetFolder(const GatewayRequest &r, const char *typeKey, const char *folderKey, QString *owner,
-                      qint64 *parent, QString *error) const
+                      QString *company, qint64 *parent, QString *error) const
     {
         const QString asker = r.value("mid");
         owner->clear();
+        company->clear();
         if (r.value(QLatin1String(typeKey)) == QLatin1String("1")) {
             *owner = asker;
-        } else if (r.value("mCoId") != worldCoId || !members.contains(asker)) {
+        } else if (roleIn(asker, r.value("mCoId")) <= 0) {
             *error = QStringLiteral("不是本企业的成员");
             return false;
+        } else {
+            *company = r.value("mCoId");
         }
         const QString parentText = r.value(QLatin1String(folderKey));
         *parent = parentText.isEmpty() ? 0 : fileSystemIdOf(parentText);
         if (!parentText.isEmpty()) {
             const auto it = entries.constFind(*parent);
-            if (!*parent || it == entries.cend() || !it->folder || it->deleted || it->owner != *owner) {
+            if (!*parent || it == entries.cend() || !it->folder || it->deleted || !inTree(*it, *owner, *company)) {
                 *error = QStringLiteral("目录不存在");
                 return false;
             }
         }
-        if (!mayChange(asker, *owner, *parent)) {
+        if (!mayChange(asker, *owner, *company, *parent)) {
             *error = QStringLiteral("没有操作权限");
             return false;
         }
@@ -691,10 +736,11 @@ struct GatewayFileSystem::State {
     }
 
     // Whether another entry of the kind in the folder carries the name.
-    bool nameTaken(const QString &owner, qint64 parent, bool folder, const QString &name, qint64 except) const
+    bool nameTaken(const QString &owner, const QString &company, qint64 parent, bool folder, const QString &name,
+                   qint64 except) const
     {
         for (const Entry &e : entries) {
-            if (!e.deleted && e.id != except && e.owner == owner && e.parent == parent && e.folder == folder
+            if (!e.deleted && e.id != except && inTree(e, owner, company) && e.parent == parent && e.folder == folder
                 && e.name == name)
                 return true;
         }
@@ -705,19 +751,21 @@ struct GatewayFileSystem::State {
     {
         const QString asker = r.value("mid");
         QString owner;
+        QString company;
         qint64 parent = 0;
         QString error;
-        if (!targetFolder(r, "classifyType", "classifyPid", &owner, &parent, &error))
+        if (!targetFolder(r, "classifyType", "classifyPid", &owner, &company, &parent, &error))
             return fileSystemFailure(error);
         const QString name = r.value("classifyName").trimmed();
         if (name.isEmpty())
             return fileSystemFailure(QStringLiteral("名称不能为空"));
-        if (nameTaken(owner, parent, true, name, 0))
+        if (nameTaken(owner, company, parent, true, name, 0))
             return fileSystemFailure(QStringLiteral("名称已存在"));
         Entry e;
         e.id = nextFolder++;
         e.parent = parent;
         e.owner = owner;
+        e.company = company;
         e.folder = true;
         e.name = name;
         e.from = asker;
@@ -734,9 +782,10 @@ struct GatewayFileSystem::State {
     {
         const QString asker = r.value("mid");
         QString owner;
+        QString company;
         qint64 parent = 0;
         QString error;
-        if (!targetFolder(r, "documentType", "classifyId", &owner, &parent, &error))
+        if (!targetFolder(r, "documentType", "classifyId", &owner, &company, &parent, &error))
             return fileSystemFailure(error);
         for (const QString &key : r.value("fiUrls").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             const QString name = key.section(QLatin1Char('/'), -1);
@@ -745,6 +794,7 @@ struct GatewayFileSystem::State {
             e.id = nextFile++;
             e.parent = parent;
             e.owner = owner;
+            e.company = company;
             e.name = name;
             e.from = asker;
             e.order = nextOrder++;
@@ -774,12 +824,13 @@ struct GatewayFileSystem::State {
     QJsonObject deletedLocked(const GatewayRequest &r) const
     {
         QString owner;
+        QString company;
         QString error;
-        if (!treeOf(r, &owner, &error))
+        if (!treeOf(r, &owner, &company, &error))
             return fileSystemFailure(error.isEmpty() ? QStringLiteral("没有权限") : error);
         QList<const Entry *> found;
         for (const Entry &e : entries) {
-            if (e.deleted && e.owner == owner)
+            if (e.deleted && inTree(e, owner, company))
                 found.append(&e);
         }
         std::stable_sort(found.begin(), found.end(),
@@ -803,10 +854,10 @@ struct GatewayFileSystem::State {
             return fileSystemFailure(QStringLiteral("文件不存在"));
         const QString asker = r.value("mid");
         const bool mine = !it->owner.isEmpty() && it->owner == asker;
-        const bool company = it->owner.isEmpty() && r.value("mCoId") == worldCoId && members.contains(asker);
+        const bool company = it->owner.isEmpty() && r.value("mCoId") == it->company && roleIn(asker, it->company) > 0;
         if (!mine && !company)
             return fileSystemFailure(QStringLiteral("文件不存在"));
-        if (company && roleOf(asker) < 3 && !manages(asker, it->folder ? it->id : it->parent))
+        if (company && roleIn(asker, it->company) < 3 && !manages(asker, it->folder ? it->id : it->parent))
             return fileSystemFailure(QStringLiteral("没有操作权限"));
         it->deleted = false;
         return QJsonObject{{"ret", 0}};
@@ -815,14 +866,15 @@ struct GatewayFileSystem::State {
     QJsonObject listLocked(const GatewayRequest &r) const
     {
         QString owner;
+        QString company;
         QString error;
-        if (!treeOf(r, &owner, &error))
+        if (!treeOf(r, &owner, &company, &error))
             return fileSystemFailure(error.isEmpty() ? QStringLiteral("没有权限") : error);
         const QString parentText = r.value("docParentId");
         const qint64 parent = parentText.isEmpty() ? 0 : fileSystemIdOf(parentText);
         if (!parentText.isEmpty()) {
             const Entry folder = entries.value(parent);
-            if (!parent || !folder.folder || folder.deleted || folder.owner != owner)
+            if (!parent || !folder.folder || folder.deleted || !inTree(folder, owner, company))
                 return fileSystemFailure(QStringLiteral("目录不存在"));
         }
         const QString asker = r.value("mid");
@@ -831,7 +883,7 @@ struct GatewayFileSystem::State {
         const QString keyword = parent ? QString() : r.value("keyword");
         QList<const Entry *> found;
         for (const Entry &e : entries) {
-            if (e.deleted || e.owner != owner)
+            if (e.deleted || !inTree(e, owner, company))
                 continue;
             if (keyword.isEmpty() ? e.parent != parent : !e.name.contains(keyword, Qt::CaseInsensitive))
                 continue;
@@ -901,6 +953,12 @@ QString GatewayFileSystem::idOf(const QString &name) const
             return QString::number(e.id);
     }
     return {};
+}
+
+void GatewayFileSystem::setCompanyRoles(CompanyRoles roles)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->companyRoles = std::move(roles);
 }
 
 void GatewayFileSystem::install()
@@ -1064,7 +1122,8 @@ QJsonObject GatewayFileSystem::saveState() const
         for (const QString &mid : e.noDown)
             noDown.append(mid);
         entries.append(QJsonObject{{"id", QString::number(e.id)},       {"parent", QString::number(e.parent)},
-                                   {"owner", e.owner},                  {"folder", e.folder},
+                                   {"owner", e.owner},                  {"company", e.company},
+                                   {"folder", e.folder},
                                    {"name", e.name},                    {"from", e.from},
                                    {"order", QString::number(e.order)}, {"cdate", QString::number(e.cdate)},
                                    {"managers", managers},              {"noDown", noDown},
@@ -1096,6 +1155,9 @@ void GatewayFileSystem::restoreState(const QJsonObject &saved)
             continue;
         e.parent = o.value("parent").toString().toLongLong();
         e.owner = o.value("owner").toString();
+        // Kept before companies were told apart: the world's.
+        e.company = o.contains("company") ? o.value("company").toString()
+                                          : (e.owner.isEmpty() ? m_state->worldCoId : QString());
         e.folder = o.value("folder").toBool();
         e.name = o.value("name").toString();
         e.from = o.value("from").toString();

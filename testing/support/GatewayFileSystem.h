@@ -38,7 +38,8 @@
 //         company (role 3), for no manager, for people or departments
 //         outside the company and for entries of an unknown type. Each save
 //         adds a change entry worded here and sends 2140 to every member
-//         whose rights on the folder changed and who may still see it.
+//         whose rights on the folder changed: naming the folder to one who
+//         may still see it, naming none to one who may no longer.
 // A file of the tree is served (fileUrl.do, downloads) only to a member who
 // may have it through one of its entries: his own, or a company file he may
 // see and download.
@@ -64,6 +65,9 @@
 // announced) at the first reading of the tree or the rights once due.
 // A private folder keeps members who are not in its download list (nor
 // manage it) from downloading, as "noDown" does.
+// Every company has its own tree: the world's company the seeded one, a
+// company made through 创建企业 an empty one at first, its members and
+// roles given by setCompanyRoles().
 // Install after loadWorld() and GatewayFiles.
 
 #include <QHash>
@@ -83,6 +87,9 @@ public:
     static constexpr qint64 kFirstHistoryId = 8800000001LL;
     // Department ids of a company -> names (for checking and wording).
     using DepartmentLookup = std::function<QHash<QString, QString>(const QString &coId)>;
+    // The active members of a company the world does not seed -> their
+    // role (3 super administrator ... 1 member).
+    using CompanyRoles = std::function<QHash<QString, int>(const QString &coId)>;
 
     explicit GatewayFileSystem(FakeGateway &gateway);
     ~GatewayFileSystem();
@@ -91,6 +98,8 @@ public:
     // Rights changes are announced (2140) through these messages.
     void useMessages(GatewayMessages &messages);
     void setDepartmentLookup(DepartmentLookup lookup);
+    // Without it only the world's company has a company tree.
+    void setCompanyRoles(CompanyRoles roles);
     // The entry as stored (rights not computed); empty when there is none.
     QJsonObject entry(const QString &docId) const;
     // Whether the member may hand the file under this key on: his own, or a

@@ -10,10 +10,12 @@
 #include "GatewayContactMessages.h"
 #include "GatewayAttendance.h"
 #include "GatewayAttendanceAdmin.h"
+#include "GatewayAttendRules.h"
 #include "GatewayContacts.h"
 #include "GatewayCrm.h"
 #include "GatewayCrmAdmin.h"
 #include "GatewayDepartments.h"
+#include "GatewayFileSystem.h"
 #include "GatewayJoinApplications.h"
 #include "GatewayMessages.h"
 #include "GatewayStatistics.h"
@@ -390,4 +392,139 @@ TEST_F(GatewayCompaniesTest, ARoleGivenOnTheMemberPageCountsForAttendanceAndCrmS
     ASSERT_EQ(call(kZhang, 383, "20001", {{"mids", kLina}, {"status", "6"}}).value("ret").toInt(), 0);
     for (const auto &[itype, pairs] : requests)
         EXPECT_EQ(call(kLina, itype, "20001", pairs).value("ret").toInt(), 0) << itype << " after";
+}
+
+// A company made through 创建企业 has folders, attendance rules and CRM
+// settings of its own, beginning as a new company's: no folders, no rules,
+// no view permissions, the items every company starts with. They answer its
+// members by their roles there and leave the world's company as it was.
+TEST_F(GatewayCompaniesTest, ACreatedCompanyHasItsOwnFoldersAttendanceRulesAndCrmSettings)
+{
+    const auto rolesIn = [this](const QString &coId) { return contacts->rolesIn(coId); };
+    GatewayFileSystem fileSystem(gateway);
+    fileSystem.setCompanyRoles(rolesIn);
+    fileSystem.install();
+    GatewayAttendance attendance(gateway);
+    attendance.install();
+    {
+        std::lock_guard lock(attendance.store()->mutex);
+        attendance.store()->roleIn = [this](const QString &mid, const QString &coId) { return contacts->roleIn(mid, coId); };
+        attendance.store()->companyRoles = rolesIn;
+    }
+    GatewayAttendanceAdmin attendanceAdmin(gateway, attendance);
+    attendanceAdmin.install();
+    GatewayAttendRules attendRules(gateway, attendance, attendanceAdmin);
+    attendRules.install();
+    GatewayCrm crm(gateway);
+    crm.install();
+    GatewayCrmAdmin crmAdmin(gateway, crm, contacts.get());
+    crmAdmin.install();
+
+    // lina makes a company; zhangwei joins it as a member, wangqiang does not.
+    const QString coId =
+        call(kLina, GatewayCompanies::kCreateOrApply, {}, {{"coName", "李娜的新公司"}}).value("object").toObject().value("coId").toString();
+    ASSERT_FALSE(coId.isEmpty());
+    ASSERT_EQ(call(kZhang, GatewayCompanies::kCreateOrApply, {}, {{"coId", coId}}).value("ret").toInt(), 0);
+    companies->decideApplication(kZhang, coId, 1);
+    const auto listOf = [&](const QString &mid, int itype, const QString &company, const Pairs &extra = {}) {
+        const QJsonObject answer = call(mid, itype, company, extra);
+        EXPECT_EQ(answer.value("ret").toInt(), 0) << itype << " " << answer.value("msg").toString().toStdString();
+        return answer.value("list").toArray();
+    };
+    const Pairs root{{"ownType", "2"}, {"page", "1"}, {"size", "20"}};
+    const Pairs ruleFields{{"atdRName", "新公司规则"}, {"isAll", "1"}, {"attendType", "1"}, {"onDTime", "09:00"},
+                           {"offDTime", "18:00"}, {"dt", "300"}, {"rDates", R"([{"date":1},{"date":2}])"}};
+    const int worldFolders = int(listOf(kZhang, 1115, "20001", root).size());
+    const int worldRules = int(listOf(kZhang, GatewayAttendanceAdmin::kRuleList, "20001", {{"size", "40"}}).size());
+    QString zhangsWorldRule;
+    {
+        std::lock_guard lock(attendance.store()->mutex);
+        zhangsWorldRule = attendance.store()->ruleOfMember.value(kZhang);
+    }
+    ASSERT_FALSE(zhangsWorldRule.isEmpty());
+
+    // What a new company starts with.
+    EXPECT_TRUE(listOf(kLina, 1115, coId, root).isEmpty());
+    EXPECT_TRUE(listOf(kLina, GatewayAttendanceAdmin::kRuleList, coId, {{"size", "40"}}).isEmpty());
+    EXPECT_TRUE(listOf(kLina, 1518, coId, {{"page", "1"}}).isEmpty());
+    EXPECT_EQ(listOf(kLina, 1527, coId), listOf(kZhang, 1527, "20001")) << "the items every company has";
+
+    // Refused to an outsider and to a plain member where it takes a role.
+    struct Refusal {
+        const char *name;
+        QString mid;
+        int itype;
+        Pairs pairs;
+    };
+    const QList<Refusal> refusals = {
+        {"an outsider reads the folders", kWang, 1115, root},
+        {"a member makes a folder at the root", kZhang, 1101, {{"classifyType", "2"}, {"classifyName", "张伟的"}}},
+        {"an outsider reads the rules", kWang, GatewayAttendanceAdmin::kRuleList, {{"size", "40"}}},
+        {"a member makes a rule", kZhang, GatewayAttendRules::kAdd, ruleFields},
+        {"a member reads the view permissions", kZhang, 1518, {{"page", "1"}}},
+        {"an outsider reads the client items", kWang, 1527, {}},
+    };
+    for (const Refusal &r : refusals)
+        EXPECT_LT(call(r.mid, r.itype, coId, r.pairs).value("ret").toInt(), 0) << r.name;
+
+    // The super administrator sets each up; the member sees what he may.
+    const QJsonObject folder = call(kLina, 1101, coId, {{"classifyType", "2"}, {"classifyName", "合同"}});
+    ASSERT_EQ(folder.value("ret").toInt(), 0) << folder.value("msg").toString().toStdString();
+    const QString folderId = folder.value("object").toObject().value("docId").toString();
+    const QJsonArray seen = listOf(kZhang, 1115, coId, root);
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen.first().toObject().value("docName").toString(), QStringLiteral("合同"));
+    EXPECT_EQ(seen.first().toObject().value("coId").toString(), coId);
+    const QJsonObject rights = call(kLina, 1116, coId, {{"classifyId", folderId}});
+    EXPECT_EQ(rights.value("ret").toInt(), 0) << rights.value("msg").toString().toStdString();
+    EXPECT_EQ(call(kLina, 1117, coId,
+                   {{"classifyId", folderId}, {"isPublic", "2"}, {"managers", kLina + ","},
+                    {"downs", "[]"}, {"views", "[]"}}).value("ret").toInt(), 0);
+    EXPECT_TRUE(listOf(kZhang, 1115, coId, root).isEmpty()) << "a private folder that does not name him";
+    EXPECT_LT(call(kLina, 1117, coId,
+                   {{"classifyId", folderId}, {"isPublic", "1"}, {"managers", kWang + ","}, {"downs", "[]"}, {"views", "[]"}})
+                  .value("ret").toInt(), 0) << "a manager from outside the company";
+
+    const QJsonObject rule = call(kLina, GatewayAttendRules::kAdd, coId, ruleFields);
+    ASSERT_EQ(rule.value("ret").toInt(), 0) << rule.value("msg").toString().toStdString();
+    const QString rId = rule.value("object").toObject().value("rId").toString();
+    ASSERT_EQ(listOf(kLina, GatewayAttendanceAdmin::kRuleList, coId, {{"size", "40"}}).size(), 1);
+    const QJsonObject detail = call(kZhang, GatewayAttendance::kRule, coId, {{"rId", rId}});
+    EXPECT_EQ(detail.value("ret").toInt(), 0) << detail.value("msg").toString().toStdString();
+    EXPECT_EQ(listOf(kLina, GatewayAttendanceAdmin::kRuleMembers, coId).size(), 2) << "all staff: lina and zhangwei";
+
+    ASSERT_EQ(call(kLina, 1520, coId, {{"empId", kZhang}, {"mids", kLina}}).value("ret").toInt(), 0);
+    EXPECT_LT(call(kLina, 1520, coId, {{"empId", kWang}, {"mids", "all"}}).value("ret").toInt(), 0) << "not of the company";
+    const QJsonArray permitted = listOf(kLina, 1518, coId, {{"page", "1"}});
+    ASSERT_EQ(permitted.size(), 1);
+    EXPECT_EQ(permitted.first().toObject().value("coId").toString(), coId);
+    ASSERT_EQ(call(kLina, 1529, coId, {{"dictKey", "customer_class"}, {"info", R"([{"dictValue":"大客户"}])"}}).value("ret").toInt(), 0);
+    const QJsonArray options = listOf(kZhang, 1528, coId, {{"dictKey", "customer_class"}});
+    ASSERT_EQ(options.size(), 1);
+    EXPECT_EQ(options.first().toObject().value("dictValue").toString(), QStringLiteral("大客户"));
+
+    // The world's company is as it was.
+    EXPECT_EQ(listOf(kZhang, 1115, "20001", root).size(), worldFolders);
+    EXPECT_EQ(listOf(kZhang, GatewayAttendanceAdmin::kRuleList, "20001", {{"size", "40"}}).size(), worldRules);
+    {
+        std::lock_guard lock(attendance.store()->mutex);
+        EXPECT_EQ(attendance.store()->ruleOfMember.value(kZhang), zhangsWorldRule) << "his punches keep the world's rule";
+    }
+    EXPECT_NE(listOf(kZhang, 1528, "20001", {{"dictKey", "customer_class"}}), options);
+    EXPECT_TRUE(crmAdmin.permission(kZhang).isEmpty());
+
+    // A restart keeps the new company's folders and settings apart.
+    const QJsonObject keptFiles = fileSystem.saveState();
+    const QJsonObject keptCrm = crmAdmin.saveState();
+    GatewayFileSystem fileSystem2(gateway);
+    fileSystem2.setCompanyRoles(rolesIn);
+    fileSystem2.install();
+    fileSystem2.restoreState(keptFiles);
+    GatewayCrmAdmin crmAdmin2(gateway, crm, contacts.get());
+    crmAdmin2.install();
+    crmAdmin2.restoreState(keptCrm);
+    EXPECT_EQ(listOf(kLina, 1115, coId, root).size(), 1);
+    EXPECT_EQ(listOf(kZhang, 1115, "20001", root).size(), worldFolders);
+    EXPECT_EQ(listOf(kLina, 1518, coId, {{"page", "1"}}).size(), 1);
+    EXPECT_EQ(listOf(kZhang, 1528, coId, {{"dictKey", "customer_class"}}), options);
 }

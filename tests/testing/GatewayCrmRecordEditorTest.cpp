@@ -162,7 +162,9 @@ TEST_F(GatewayCrmRecordEditorTest, AVisitsStatusAndOfficeAnswerReachTheClientAls
         const char *status;  // empty: as before
         bool office;
     };
-    const Pairs place{{"adName", "梧桐书店"}, {"addr", "浙江省杭州市西湖区南塘路10号"}, {"pointx", "30.274639"}, {"pointy", "120.155100"}};
+    // 西湖区 of 杭州市 (area 869), not the one of 南昌市.
+    const Pairs place{{"adName", "梧桐书店"}, {"addr", "浙江省杭州市西湖区南塘路10号"}, {"pointx", "30.274639"}, {"pointy", "120.155100"},
+                      {"prov", "浙江省"}, {"city", "杭州市"}, {"dist", "西湖区"}};
     const QList<Case> cases = {
         {"a visit, status and office", place + Pairs{{"type", "1"}, {"busiStatus", "2"}, {"locuStatus", "1"}}, true, "2", true},
         {"a visit, status only", place + Pairs{{"type", "1"}, {"busiStatus", "4"}}, true, "4", false},
@@ -187,6 +189,10 @@ TEST_F(GatewayCrmRecordEditorTest, AVisitsStatusAndOfficeAnswerReachTheClientAls
                 << c.name << " " << when;
             if (c.office) {
                 EXPECT_EQ(now.value("px").toString(), QStringLiteral("30.274639")) << when;
+                EXPECT_EQ(now.value("areaId").toString(), QStringLiteral("869")) << when;
+                EXPECT_EQ(now.value("areaName").toString(), QStringLiteral("浙江省 杭州市 西湖区")) << when;
+            } else {
+                EXPECT_EQ(now.value("areaName").toString(), before.at(i).value("areaName").toString()) << c.name << " " << when;
             }
             if (offices) {
                 EXPECT_EQ(ask("1524", "10001", {{"customerId", bare.at(i)}}).value("ret").toInt(), c.office ? 1 : 0) << c.name;

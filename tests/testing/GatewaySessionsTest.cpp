@@ -74,9 +74,9 @@ struct SessionWorld {
         }
         return QString();
     }
-    HttpResult lookup(int itype, const QString &mid, const QString &key, const QString &fileKey)
+    HttpResult lookup(int itype, const QString &mid, const QString &key, const QString &fileKey, const Pairs &extra = {})
     {
-        return http.post(gateway.baseUrl() + "fileUrl.do", body(pairs(itype, mid, {{"urls", fileKey}}), key));
+        return http.post(gateway.baseUrl() + "fileUrl.do", body(pairs(itype, mid, Pairs{{"urls", fileKey}} + extra), key));
     }
 
     FakeGateway gateway;
@@ -116,7 +116,8 @@ TEST(GatewaySessionsTest, OnlyTheMembersCurrentKeyActsForHim)
     const QString replaced = first->login(kSessionsZhang);
     const QString good = first->login(kSessionsZhang);
     ASSERT_FALSE(good.isEmpty());
-    // wangqiang: logs in and out.
+    // wangqiang: logs in twice, then out of the later session.
+    const QString replacedThenEnded = first->login(kSessionsWang);
     const QString ended = first->login(kSessionsWang);
     ASSERT_EQ(first->ask(313, kSessionsWang, ended).json().value("ret").toInt(), 0);
 
@@ -132,6 +133,7 @@ TEST(GatewaySessionsTest, OnlyTheMembersCurrentKeyActsForHim)
         {"lina, not logged in since the start, empty key", kSessionsLina, QString(), 401, 0},
         {"wangqiang's key after his logout", kSessionsWang, ended, 401, 0},
         {"zhangwei's key replaced by his later login", kSessionsZhang, replaced, 200, -19},
+        {"wangqiang's key replaced by a later login that has ended since", kSessionsWang, replacedThenEnded, 200, -19},
         {"zhangwei's current key, new at this login", kSessionsZhang, good, 200, 0},
     };
     const QList<std::pair<int, Pairs>> requests{
@@ -178,6 +180,7 @@ TEST(GatewaySessionsTest, FilesGoOnlyToAMemberWithASessionAndTheRight)
         QString mid;
         QString file;
         bool served;
+        bool look = false;  // fetched only to be looked at ("preview")
     };
     const QList<Row> rows{
         {"zhangwei, a file of an open folder", kSessionsZhang, open, true},
@@ -185,12 +188,15 @@ TEST(GatewaySessionsTest, FilesGoOnlyToAMemberWithASessionAndTheRight)
         {"lina, who may see the secret folder but not download", kSessionsLina, secret, false},
         {"wangqiang, on the secret folder's download list", kSessionsWang, secret, true},
         {"wangqiang, the company's avatar of a colleague", kSessionsWang, QStringLiteral("zo/avatar/lina.png"), true},
+        {"zhangwei, a look at the secret file (the view right suffices)", kSessionsZhang, secret, true, true},
+        {"lina, a look at the secret file she may see", kSessionsLina, secret, true, true},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         const HttpResult bare = world.http.get(world.gateway.fileUrl(row.file));
         EXPECT_EQ(bare.status, 403) << "no session shown";
-        const HttpResult found = world.lookup(10000, row.mid, keys.value(row.mid), row.file);
+        const HttpResult found =
+            world.lookup(10000, row.mid, keys.value(row.mid), row.file, row.look ? Pairs{{"preview", "1"}} : Pairs{});
         ASSERT_EQ(found.status, 200);
         if (!row.served) {
             EXPECT_LT(found.json().value("ret").toInt(), 0) << found.body.toStdString();
@@ -205,6 +211,12 @@ TEST(GatewaySessionsTest, FilesGoOnlyToAMemberWithASessionAndTheRight)
         QString other = address;
         other.replace(QString::fromLatin1(QUrl::toPercentEncoding(row.file, "/")), QStringLiteral("zo/docs/plan.pdf"));
         EXPECT_EQ(world.http.get(other).status, 403);
+        if (row.look) {
+            // The look's address is no download's.
+            QString asDownload = address;
+            asDownload.remove(QStringLiteral("&view=1"));
+            EXPECT_EQ(world.http.get(asDownload).status, 403);
+        }
     }
 
     // Without a session: a lookup unsigned by a key (code 0, or 10000 with
@@ -254,9 +266,9 @@ TEST(GatewaySessionsTest, UploadKeysCannotBeGuessed)
         EXPECT_FALSE(world.gateway.hasFile(QString::fromLatin1(guess))) << guess;
 }
 
-// A folder's rights change is told to the members whose rights changed and
-// who can still see it; one who lost the sight of it hears nothing of it.
-TEST(GatewaySessionsTest, RightsChangeIsToldOnlyToThoseWhoStillSeeTheFolder)
+// A folder's rights change is told to the members whose rights changed; one
+// who lost the sight of it hears that rights changed, not of which folder.
+TEST(GatewaySessionsTest, RightsChangeNamesTheFolderOnlyToThoseWhoStillSeeIt)
 {
     SessionWorld world;
     ASSERT_TRUE(world.ok);
@@ -273,8 +285,21 @@ TEST(GatewaySessionsTest, RightsChangeIsToldOnlyToThoseWhoStillSeeTheFolder)
                    {"downs", R"([{"type":1,"mid":"10003"}])"}, {"views", R"([{"type":1,"mid":"10003"}])"}});
     ASSERT_EQ(saved.json().value("ret").toInt(), 0) << saved.body.toStdString();
 
-    EXPECT_EQ(int(world.messages->inbox(kSessionsLina).size()), linaBefore);
-    EXPECT_EQ(int(world.messages->inbox(kSessionsWang).size()), wangBefore + 1);
+    ASSERT_EQ(int(world.messages->inbox(kSessionsLina).size()), linaBefore + 1) << "her open lists must read again";
+    ASSERT_EQ(int(world.messages->inbox(kSessionsWang).size()), wangBefore + 1);
+    // The last message each pulls.
+    const auto lastOf = [&](const QString &mid) {
+        const QJsonArray list =
+            world.ask(371, mid, loggedInKey(world.gateway, mid), {{"size", "100"}}).json().value("list").toArray();
+        return list.isEmpty() ? QJsonObject() : list.last().toObject();
+    };
+    const QJsonObject toLina = lastOf(kSessionsLina);
+    EXPECT_EQ(toLina.value("btype").toVariant().toInt(), 2140);
+    for (const char *key : {"warn_content", "content"}) {
+        EXPECT_FALSE(toLina.value(key).toString().contains(QStringLiteral("财务报表"))) << key;
+        EXPECT_FALSE(toLina.value(key).toString().contains(folder)) << key;
+    }
+    EXPECT_TRUE(lastOf(kSessionsWang).value("warn_content").toString().contains(QStringLiteral("财务报表（保密）")));
 }
 
 // The online preview (2400) of a file: only for one who may see the file,

@@ -44,12 +44,12 @@ protected:
         AttendAdminTest::SetUp();
         rules = std::make_unique<GatewayAttendRules>(gateway, *attendance, *admin);
         rules->setDirectory(
-            [] {
+            [](const QString &) {
                 return QList<QJsonObject>{{{"departmentId", 30001}, {"parentId", 0}},
                                           {{"departmentId", 30002}, {"parentId", 30001}},
                                           {{"departmentId", 30003}, {"parentId", 0}}};
             },
-            [](const QString &mid) -> qint64 {
+            [](const QString &mid, const QString &) -> qint64 {
                 static const QHash<QString, qint64> of{{"10001", 30001}, {"10002", 30003}, {"10003", 30002}};
                 return of.value(mid);
             });

@@ -2,6 +2,7 @@
 
 #include "Cache/QVRFileCache.h"
 #include "Network/QVRDownloadFileModule.h"
+#include "GatewayFileSystem.h"
 #include "SourceTree.h"
 
 #include <QFile>
@@ -111,13 +112,27 @@ TEST_F(DownloadModuleTest, StartedOfflineOrWithAnUnknownKeyFailsAndIsStored)
     EXPECT_EQ(stored->transportStatus(), 2u);
     online();
 
-    // A key the server does not know: failed; the module's own errors carry
-    // no display text, so nothing is shown.
+    // A key the server does not know, a company file he may not download:
+    // failed, with the server's reason shown once.
+    GatewayFileSystem fileSystem(gateway);
+    fileSystem.install();
     QStringList toasts;
     downloads()->setShowText([&](const QString &text) { toasts.append(text); });
-    const auto missing = downloads()->downLoadFile(worldFile(QStringLiteral("zo/none"), QStringLiteral("x.bin"), QString()), 0);
-    ASSERT_TRUE(waitUntil([&] { return missing->transportStatus() == 2; }, 30000));
-    EXPECT_TRUE(toasts.isEmpty());
+    struct Refusal {
+        QString key;
+        QString why;
+    };
+    const QList<Refusal> refusals = {
+        {QStringLiteral("zo/finance/notes.txt"), QStringLiteral("没有下载权限")},  // 财务报表（保密） keeps him from it
+        {QStringLiteral("zo/none"), QStringLiteral("文件不存在")},
+    };
+    PelmoDownloadFileModelPtr missing;
+    for (const Refusal &r : refusals) {
+        toasts.clear();
+        missing = downloads()->downLoadFile(worldFile(r.key, QStringLiteral("x.bin"), QString()), 0);
+        ASSERT_TRUE(waitUntil([&] { return missing->transportStatus() == 2; }, 30000)) << qPrintable(r.key);
+        EXPECT_EQ(toasts, QStringList{r.why});
+    }
     // Without an id the record is keyed by its address.
     EXPECT_TRUE(db()->searchSingle<PelmoDownloadFileModel>(QVRDBWhere(QStringLiteral("primaryKey=?"), {"zo/none"})));
     EXPECT_EQ(downloads()->fileDownloading(QStringLiteral("zo/none"))->transportStatus(), 2u);

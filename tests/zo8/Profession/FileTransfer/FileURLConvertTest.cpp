@@ -1,6 +1,7 @@
 #include "TransferFixture.h"
 
 #include "Core/Network/PelmoFileURLConvert.h"
+#include "Profession/FileTransfer/FileAuthManager.h"
 #include "Profession/FileTransfer/PelmoFileUploadConfiguration.h"
 #include "Image/QVRImageDownloader.h"
 #include "Network/QVRDownloadFileModule.h"
@@ -118,4 +119,34 @@ TEST_F(FileURLConvertTest, StartUpWiresTheConvertersAndTheUploadConfigurator)
     EXPECT_TRUE(std::dynamic_pointer_cast<PelmoFileURLConvert>(QVRImageDownloader::shareDownLoader().convertor()));
     EXPECT_TRUE(std::dynamic_pointer_cast<PelmoFileUploadConfiguration>(QVRUploadFileModule::shareModule()->configure()));
     EXPECT_EQ(QVRDownloadFileModule::shareModule()->fileClass(), &PelmoFileModel::staticMetaObject);
+}
+
+// A file the member fetches without his download right (remembered as such
+// when the fetch starts) is looked up as one only to be looked at.
+TEST_F(FileURLConvertTest, AFetchWithoutTheDownloadRightIsLookedUpAsAPreview)
+{
+    const auto convertor = QVRDownloadFileModule::shareModule()->convertor();
+    ASSERT_TRUE(convertor);
+    struct Case {
+        const char *name;
+        QString key;
+        std::optional<bool> remembered;  // the download right the fetch started with
+        bool preview;
+    };
+    const QList<Case> cases = {
+        {"without the right", QStringLiteral("zo/docs/plan.pdf"), false, true},
+        {"with the right", QStringLiteral("zo/docs/minutes.docx"), true, false},
+        {"never remembered", QStringLiteral("zo/avatar/lina.png"), std::nullopt, false},
+    };
+    for (const Case &c : cases) {
+        if (c.remembered)
+            FileAuthManager::setAuthFor(kMid, c.key, *c.remembered);
+        Lookup lookup;
+        convertor->converFileKeyToURL(c.key, lookup.block());
+        ASSERT_TRUE(waitUntil([&] { return lookup.calls > 0; })) << c.name;
+        const auto sent = requestsTo(QStringLiteral("fileUrl.do"));
+        ASSERT_FALSE(sent.isEmpty());
+        EXPECT_EQ(sent.last().value(QStringLiteral("urls")), c.key) << c.name;
+        EXPECT_EQ(sent.last().value(QStringLiteral("preview")) == QLatin1String("1"), c.preview) << c.name;
+    }
 }

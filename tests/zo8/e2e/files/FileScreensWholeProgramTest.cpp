@@ -20,10 +20,12 @@
 #include "Profession/FileTransfer/Screens/FileUpLoadViewControllerDelegate.h"
 #include "Profession/FileTransfer/Screens/FileuploadTableViewCell.h"
 #include "Profession/FileTransfer/Screens/LocolFileSelectViewController.h"
+#include "Profession/FileSystem/Model/FileSystemFileData.h"
 #include "Profession/Public/BrowseViewController.h"
 
 #include "FakeGateway.h"
 #include "GatewayAccount.h"
+#include "GatewayFileSystem.h"
 #include "GatewayFiles.h"
 #include "GatewayOutbox.h"
 #include "SourceTree.h"
@@ -207,6 +209,34 @@ TEST(FileScreensInTheProgram, BrowserFileListPreviewUploadsTransfersAndChooser)
     chooser->makeAction();
     EXPECT_EQ(PelmoFileModel::filesIn(chosen.toList()).size(), 1);
     holder->dismissViewController(false);
+    ScreenTestHelpers::settle();
+
+    // The company's folders and their rights from here on.
+    GatewayFileSystem fileSystem(gateway);
+    fileSystem.install();
+    // A company file he may look at but not download (财务报表（保密） keeps
+    // its manager zhangwei from downloading): its screen offers 预览, which
+    // fetches it for a look only and opens it without the menu.
+    auto secret = std::make_shared<FileSystemFileData>();
+    secret->id = QStringLiteral("doc-secret");
+    secret->url = QStringLiteral("zo/finance/notes.txt");
+    secret->name = QStringLiteral("notes.txt");
+    secret->setFileSize(QStringLiteral("1"));
+    secret->setCoId(QStringLiteral("20001"));
+    secret->isManager = QStringLiteral("1");
+    secret->isDown = QStringLiteral("2");
+    auto *look = qobject_cast<FilePreviewViewController *>(
+        ControllerManager::instantiateViewControllerWithIdentifier(QStringLiteral("FilePreviewViewController")));
+    ASSERT_NE(look, nullptr);
+    look->setProperty("url", QVariant::fromValue<std::shared_ptr<PelmoFileModel>>(secret));
+    navigation->pushViewController(look, false);
+    ScreenTestHelpers::settle();
+    ASSERT_EQ(look->downloadBtn()->currentTitle(), QStringLiteral("预览"));
+    ScreenTestHelpers::click(look->downloadBtn());
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<BrowseViewController *>(navigation->topViewController()); }, 20000))
+        << qPrintable(look->downloadBtn()->currentTitle());
+    EXPECT_TRUE(qobject_cast<BrowseViewController *>(navigation->topViewController())->hideRightButton());
+    E2eLaunch::saveScreenshot(window, QStringLiteral("file_preview_view_only"));
 
     E2eLaunch::waitForQuiet(gateway);
 }

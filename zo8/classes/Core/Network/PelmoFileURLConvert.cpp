@@ -73,6 +73,15 @@ bool PelmoFileURLConvert::isSendableKey(const QString &fileKey)
     return suffix.match(fileKey.mid(amp)).hasMatch();
 }
 
+std::shared_ptr<ServiceParam> PelmoFileURLConvert::lookupOf(qint64 itype, const QString &fileKey) const
+{
+    auto param = std::make_shared<ServiceParam>(itype);
+    param->put(QStringLiteral("urls"), fileKey);
+    if (m_viewOnly && m_viewOnly(fileKey))
+        param->put(QStringLiteral("preview"), QStringLiteral("1"));
+    return param;
+}
+
 QUrl PelmoFileURLConvert::converFileKeyToURL(const QString &fileKey)
 {
     if (!isSendableKey(fileKey))
@@ -80,8 +89,7 @@ QUrl PelmoFileURLConvert::converFileKeyToURL(const QString &fileKey)
     const auto module = networkModule();
     if (!module)
         return QUrl();
-    auto param = std::make_shared<ServiceParam>(kSyncItype);
-    param->put(QStringLiteral("urls"), fileKey);
+    const auto param = lookupOf(kSyncItype, fileKey);
     const QVRResponsePtr response =
         module->baseNetworkTaskSync(param, std::make_shared<PelmoFileURLConvert>(*this));
     if (!response || !response->isSuccess())
@@ -92,14 +100,18 @@ QUrl PelmoFileURLConvert::converFileKeyToURL(const QString &fileKey)
 
 QVRHttpRequestPtr PelmoFileURLConvert::converFileKeyToURL(const QString &fileKey, Completion complete)
 {
+    return converFileKeyToURL(fileKey, std::move(complete), nullptr);
+}
+
+QVRHttpRequestPtr PelmoFileURLConvert::converFileKeyToURL(const QString &fileKey, Completion complete, Refused refused)
+{
     const auto module = isSendableKey(fileKey) ? networkModule() : nullptr;
     if (!module) {
         if (complete)
             complete(QUrl(), nullptr);
         return nullptr;
     }
-    auto param = std::make_shared<ServiceParam>(kAsyncItype);
-    param->put(QStringLiteral("urls"), fileKey);
+    const auto param = lookupOf(kAsyncItype, fileKey);
     // Runs exactly once, also when the module refuses at once.
     auto once = std::make_shared<Completion>(std::move(complete));
     auto finish = [once](const QUrl &url, const QVRJsonModelPtr &file) {
@@ -116,7 +128,17 @@ QVRHttpRequestPtr PelmoFileURLConvert::converFileKeyToURL(const QString &fileKey
             const auto file = fileOf(response);
             finish(self->sdLink(file.get()), file);
         },
-        [finish](const QVRResponsePtr &) { finish(QUrl(), nullptr); }, self);
+        [once, finish, refused](const QVRResponsePtr &response) {
+            // The server's own refusal ("没有下载权限") is told as it is.
+            const QString why = response ? response->getErrorObject().toString() : QString();
+            if (refused && *once && !why.isEmpty()) {
+                *once = nullptr;
+                refused(why);
+                return;
+            }
+            finish(QUrl(), nullptr);
+        },
+        self);
 }
 
 QUrl PelmoFileURLConvert::sdLink(const PelmoFileModel *file) const

@@ -14,6 +14,7 @@
 #include "Network/QVRFileURLConvertProtocol.h"
 
 class PelmoFileModel;
+class ServiceParam;
 class QVRNetworkProtocol;
 
 class PelmoFileURLConvert : public PelmoBaseRequestConfiguration, public QVRFileURLConvertProtocol {
@@ -32,9 +33,17 @@ public:
     // Code 10000; the completion runs once: at once when nothing is sent,
     // else on the main thread.
     QVRHttpRequestPtr converFileKeyToURL(const QString &fileKey, Completion complete) override;
+    // The server's "msg" of a refused lookup goes to `refused`.
+    QVRHttpRequestPtr converFileKeyToURL(const QString &fileKey, Completion complete, Refused refused) override;
 
     QUrl sdLink(const PelmoFileModel *file) const;
     QString getURL() const override;
+
+    // Whether the file under a key is fetched only to be looked at (the
+    // member has no download right on it): its lookup then says so with
+    // "preview" "1". Unset: every lookup is a download's.
+    using ViewOnly = std::function<bool(const QString &fileKey)>;
+    void setViewOnly(ViewOnly viewOnly) { m_viewOnly = std::move(viewOnly); }
 
     // Whether a key may be sent (see above).
     static bool isSendableKey(const QString &fileKey);
@@ -45,5 +54,7 @@ public:
 
 private:
     std::shared_ptr<QVRNetworkProtocol> networkModule() const;
+    std::shared_ptr<ServiceParam> lookupOf(qint64 itype, const QString &fileKey) const;
     QString m_imagePrefix;
+    ViewOnly m_viewOnly;
 };

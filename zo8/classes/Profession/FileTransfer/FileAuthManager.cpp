@@ -15,10 +15,24 @@ void FileAuthManager::setAuthFor(const QString &userKey, const QString &url, boo
     defaults.synchronize();
 }
 
-bool FileAuthManager::hasDownAuth(const QString &userKey, const QString &url)
+namespace {
+
+bool fileAuthHolds(const QString &userKey, const QString &url, QLatin1String text)
 {
     if (userKey.isEmpty())
         return false;
     const QVariant value = UserDefaults::standardUserDefaults().dictionaryForKey(userKey).value(url);
-    return value.typeId() == QMetaType::QString && value.toString() == QLatin1String("YES");
+    return value.typeId() == QMetaType::QString && value.toString() == text;
+}
+
+}  // namespace
+
+bool FileAuthManager::hasDownAuth(const QString &userKey, const QString &url)
+{
+    return fileAuthHolds(userKey, url, QLatin1String("YES"));
+}
+
+bool FileAuthManager::fetchedToView(const QString &userKey, const QString &url)
+{
+    return fileAuthHolds(userKey, url, QLatin1String("NO"));
 }

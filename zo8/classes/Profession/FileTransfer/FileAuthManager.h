@@ -12,4 +12,6 @@ public:
     static void setAuthFor(const QString &userKey, const QString &url, bool downAuth);
     // True only when the member's dictionary holds exactly "YES" for the url.
     static bool hasDownAuth(const QString &userKey, const QString &url);
+    // True only when it holds exactly "NO": the file is fetched to be looked at.
+    static bool fetchedToView(const QString &userKey, const QString &url);
 };

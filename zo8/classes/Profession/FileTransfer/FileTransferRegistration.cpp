@@ -1,6 +1,7 @@
 #include "FileTransferRegistration.h"
 
 #include "Core/Model/File/PelmoFileModel.h"
+#include "FileAuthManager.h"
 #include "PelmoFileDownloadModule.h"
 #include "Core/Network/PelmoFileURLConvert.h"
 #include "PelmoFileUploadConfiguration.h"
@@ -18,7 +19,14 @@ void FileTransferRegistration::configureSharedModules()
     QVRUploadFileModule::shareModule()->setConfigure(std::make_shared<PelmoFileUploadConfiguration>());
 
     const auto download = QVRDownloadFileModule::shareModule();
-    download->setConvertor(std::make_shared<PelmoFileURLConvert>());
+    auto convert = std::make_shared<PelmoFileURLConvert>();
+    // The preview screen remembers a fetch without the download right
+    // before it starts: that file is only to be looked at.
+    convert->setViewOnly([](const QString &fileKey) {
+        const PelmoMainModule *hub = PelmoMainModule::mainModule();
+        return hub && FileAuthManager::fetchedToView(hub->mid(), fileKey);
+    });
+    download->setConvertor(convert);
     download->setFileClass(&PelmoFileModel::staticMetaObject);
 
     QVRImageDownloader::shareDownLoader().setConvertor(std::make_shared<PelmoFileURLConvert>());
