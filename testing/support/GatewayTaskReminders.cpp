@@ -11,16 +11,13 @@ QJsonObject GatewayTasks::State::remindersLocked(const GatewayRequest &r) const
 {
     const QString asker = r.value("mid");
     const int size = std::clamp(r.value("size").toInt() > 0 ? r.value("size").toInt() : 10000, 1, 10000);
-    const qint64 now = taskNowMs();
     QJsonArray list;
     const QMap<qint64, QJsonObject> mine = reminders.value(asker);
     for (auto it = mine.cbegin(); it != mine.cend() && list.size() < size; ++it) {
         if (!tasks.contains(it.key()) || !canSee(asker, tasks.value(it.key())))
             continue;
         QJsonObject remind{{"rmType", it->value("rmType").toInt()}, {"mid", asker}};
-        remind.insert("rmDate", it->contains("afterLoginSeconds")
-                                    ? QString::number(now + qint64(it->value("afterLoginSeconds").toDouble()) * 1000)
-                                    : GatewayValues::text(it->value("rmDate")));
+        remind.insert("rmDate", GatewayValues::text(it->value("rmDate")));
         QJsonObject task = tasks.value(it.key());
         task.insert("remind", remind);
         list.append(task);
@@ -50,6 +47,9 @@ QJsonObject GatewayTasks::State::setReminderLocked(const GatewayRequest &r)
 
 void GatewayTasks::State::seedReminders(const QJsonArray &seeds)
 {
+    // A seed given as an offset is fixed once, when the world is made, so a
+    // reminder keeps its time through every later login and restart.
+    const qint64 now = taskNowMs();
     for (const QJsonValue &v : seeds) {
         const QJsonObject o = v.toObject();
         const QString mid = GatewayValues::text(o.value("mid"));
@@ -60,7 +60,7 @@ void GatewayTasks::State::seedReminders(const QJsonArray &seeds)
         if (o.contains("rmDate"))
             remind.insert("rmDate", GatewayValues::text(o.value("rmDate")));
         else
-            remind.insert("afterLoginSeconds", o.value("afterLoginSeconds").toDouble());
+            remind.insert("rmDate", QString::number(now + qint64(o.value("afterLoginSeconds").toDouble()) * 1000));
         reminders[mid].insert(id, remind);
     }
 }

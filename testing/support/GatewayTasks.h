@@ -82,11 +82,11 @@
 //    "messages": [{"to", "event": {...}}],   queued at start
 //    "timeline": [{"afterSeconds", "to", "event": {...}}],
 //    "reminders": [{"mid", "tkId", "rmType", "rmDate" | "afterLoginSeconds"}]}
-// A reminder given by "afterLoginSeconds" falls that long after each 712
-// answer (the full load after login) until the member sets one. The seeded
-// reminders are only loaded on request (install(Reminders::Seeded)): one of
-// them pops up a minute after each login and would cover the screens of any
-// run that is not about reminders.
+// A reminder given by "afterLoginSeconds" falls that long after the world is
+// made (about the first login) and keeps that time, saved with the state,
+// until the member sets one. The seeded reminders are only loaded on request
+// (install(Reminders::Seeded)): one of them pops up a minute after the start
+// and would cover the screens of any run that is not about reminders.
 // An event is {"action": "notify" | "create" | "change" | "progress" |
 // "urge" | "delete" | "deleteProgress" | "restore" (as 737), "from", "tkId", "btype", "title",
 // "prinId", "tMans", "coId", "text", "rpId"}; timeline events are applied

@@ -60,8 +60,8 @@ struct GatewayTasks::State {
     qint64 nextRp = kFirstRpId;
     qint64 nextTf = kFirstTfId;
     QHash<QString, QString> mimes;  // of the files the world serves, by key
-    // Reminders by member and task: {"rmDate", "rmType"}, or a seeded
-    // {"afterLoginSeconds", "rmType"} counted from each 712 until 715 sets one.
+    // Reminders by member and task: {"rmDate", "rmType"}; a seeded offset is
+    // turned into its date once, when the world is made.
     QHash<QString, QMap<qint64, QJsonObject>> reminders;
     // Each member's message switch of a task ("tmRemind"), by "mid+tkId".
     QHash<QString, QString> mutes;

@@ -14,6 +14,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace EnvelopeBuilder;
@@ -279,4 +280,27 @@ TEST_F(GatewayTasksTest, ADeletedTaskComesBackWithItsProgressPictureFilesAndRemi
     ASSERT_EQ(call("10002", 707, {{"tkId", kSales}}).value("ret").toInt(), 0);
     const QString entry = QStringLiteral("7100000001");
     EXPECT_LT(call("10003", 708, {{"rpId", entry}}).value("ret").toInt(), 0);
+}
+
+TEST_F(GatewayTasksTest, ASeededReminderKeepsItsTimeThroughLoginsAndARestart)
+{
+    // The seeded reminders are given as offsets; each full load after a login
+    // and a restart of the world must show the same date, not a later one.
+    tasks = std::make_unique<GatewayTasks>(gateway, *messages);
+    tasks->install(GatewayTasks::Reminders::Seeded);
+    const auto dates = [&] {
+        QMap<QString, QString> out;
+        for (const QJsonValue &v : call("10001", 712, {{"size", "10000"}}).value("list").toArray())
+            out.insert(v.toObject().value("tkId").toString(), v.toObject().value("remind").toObject().value("rmDate").toString());
+        return out;
+    };
+    const QMap<QString, QString> first = dates();
+    ASSERT_TRUE(first.contains(QLatin1String(kSales)));
+    QTest::qWait(1100);
+    EXPECT_EQ(dates(), first) << "a second load";
+    const QJsonObject saved = tasks->saveState();
+    tasks = std::make_unique<GatewayTasks>(gateway, *messages);
+    tasks->install(GatewayTasks::Reminders::Seeded);
+    tasks->restoreState(saved);
+    EXPECT_EQ(dates(), first) << "after a restart";
 }
