@@ -31,9 +31,10 @@ constexpr int kCheckpointPages = 1000;
 
 } // namespace
 
-// The connection that copies the log into the database, opened at the
-// first copy and kept: opening one and reading the schema again for every
-// copy cost the writer's thread as much as the copy did.
+// The connection that copies the log into the database on a background
+// thread (the copy flushes both files to the disk, which may take seconds,
+// and lets the writer go on meanwhile). Opened at the first copy and kept,
+// so that a copy does not open a connection and read the schema first.
 struct QVRDatabaseReadWriteQueue::Checkpointer {
     QByteArray file;
     std::atomic<bool> pending{false};
