@@ -1,7 +1,7 @@
 // The chat screen's table over 10,000 messages: a full layout (reload and
 // a scroll to the newest row) with the heights kept in the messages,
 // against the same table with one fixed row height, in the same run. Goal:
-// at most 1.5x. Then a scroll from the top to the bottom counts the live
+// at most 1.3x. Then a scroll from the top to the bottom counts the live
 // row widgets at each step: never more than the rows in view plus a small
 // margin.
 
@@ -141,7 +141,7 @@ int main(int argc, char **argv)
     BenchMain bench(argc, argv, BenchMain::Widgets | BenchMain::DataRoot);
     return bench.run([&](BenchRatioReporter &reporter) {
         reporter.goal("chat table: layout of 10,000 rows, kept heights / one fixed height",
-                      "BM_ChatTableLayoutCachedHeights", "BM_ChatTableLayoutFixedHeight", 1.5);
+                      "BM_ChatTableLayoutCachedHeights", "BM_ChatTableLayoutFixedHeight", 1.3);
         int inView = 0, live = 0;
         const int surplus = worstLiveSurplus(&inView, &live);
         std::printf("figure | chat table: most rows in view %d, most live row widgets %d\n", inView, live);

@@ -3,7 +3,7 @@
 // de-duplication, one transaction for the messages, conversation entries,
 // the received rows and the acknowledgement) against raw SQLite prepared
 // inserts of the same message rows in one transaction.
-// Goal: handler throughput >= 0.5x raw.
+// Goal: handler throughput >= 0.6x raw.
 
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Network/PelmoBaseRequestConfiguration.h"
@@ -168,6 +168,6 @@ int main(int argc, char **argv)
     BenchMain bench(argc, argv, BenchMain::Core);
     return bench.run([&](BenchRatioReporter &reporter) {
         reporter.speedGoal("discussions: 500-message pull over 20 discussions, handler throughput / raw SQLite inserts",
-                           "BM_DiscussPull500", "BM_RawInsert500", 0.5);
+                           "BM_DiscussPull500", "BM_RawInsert500", 0.6);
     });
 }

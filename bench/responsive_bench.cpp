@@ -220,6 +220,7 @@ Fixture &fixture()
 struct Result {
     Stalls stalls;
     double frameMs = 0;
+    Stalls idle;  // the same watch with nothing to do, just before
 };
 Result g_pull, g_chat, g_contacts;
 
@@ -254,6 +255,9 @@ void BM_PullWithConversationsShown(benchmark::State &state)
         for (const auto &row : tab->datas().mid(0, 12))
             texts.append(row->title + QLatin1Char('\n') + row->lastMessage);
         g_pull.frameMs = plainFrameMs(texts);
+        // What the machine alone does to the ticks, as long as a pull lasts.
+        QElapsedTimer idle;
+        g_pull.idle = watch([&] { idle.start(); }, [&] { return idle.elapsed() > 5000; });
         state.ResumeTiming();
         auto handled = std::make_shared<std::atomic<int>>(0);
         g_pull.stalls = watch(
@@ -332,6 +336,12 @@ void report(BenchRatioReporter &reporter, const char *longest, const char *share
 {
     if (r.stalls.late.empty() || r.frameMs <= 0)
         return;
+    std::printf("figure | %s | %.2f ms, one plain frame %.2f ms, %zu ticks\n", longest, r.stalls.longest(), r.frameMs,
+                r.stalls.late.size());
+    if (!r.idle.late.empty())
+        std::printf("figure | the same ticks with nothing to do (the machine's own stalls) | longest %.2fx, %.2f%% later "
+                    "than a frame\n",
+                    r.idle.longest() / r.frameMs, 100.0 * r.idle.overOneFrame(r.frameMs));
     reporter.figureGoal(longest, r.stalls.longest() / r.frameMs, BenchRatioReporter::AtMost, 4.0, "x", source);
     reporter.figureGoal(share, 100.0 * r.stalls.overOneFrame(r.frameMs), BenchRatioReporter::AtMost, 1.0, "%", source);
 }

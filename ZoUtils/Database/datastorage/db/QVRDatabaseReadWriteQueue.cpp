@@ -29,28 +29,60 @@ QHash<QString, std::weak_ptr<QVRDatabaseReadWriteQueue>> &sharedQueues()
 // (SQLite's own default for its automatic copy).
 constexpr int kCheckpointPages = 1000;
 
-// Copies the log into the database on a background thread, on a connection
-// of its own: the copy flushes both files to the disk, which may take
-// seconds, and it lets the writer go on meanwhile. One copy at a time per
-// file; a file gone or closed meanwhile is left alone.
-void checkpointInBackground(const QString &path, const std::shared_ptr<std::atomic<bool>> &pending)
-{
-    if (pending->exchange(true))
-        return;
-    DispatchQueue::globalQueue()->async([file = QFile::encodeName(path), pending] {
-        sqlite3 *db = nullptr;
-        if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
-            // Opening is lazy: the log is found only once the file is read.
-            int rc = sqlite3_exec(db, "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
-            if (rc == SQLITE_OK)
-                rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-            if (rc != SQLITE_OK && rc != SQLITE_BUSY)
-                Log::warning(QStringLiteral("Could not copy the write-ahead log into the database (SQLite %1)").arg(rc));
-        }
+} // namespace
+
+// The connection that copies the log into the database on a background
+// thread (the copy flushes both files to the disk, which may take seconds,
+// and lets the writer go on meanwhile). Opened at the first copy and kept,
+// so that a copy does not open a connection and read the schema first.
+struct QVRDatabaseReadWriteQueue::Checkpointer {
+    QByteArray file;
+    std::atomic<bool> pending{false};
+    std::mutex mutex;
+    sqlite3 *db = nullptr;
+    bool closed = false;
+
+    ~Checkpointer() { sqlite3_close_v2(db); }
+
+    // Closed with the writer, so that the file is let go as before; the
+    // writer opened again opens it again.
+    void closeConnection(bool keepClosed)
+    {
+        std::lock_guard<std::mutex> held(mutex);
+        closed = keepClosed;
         sqlite3_close_v2(db);
-        pending->store(false);
-    });
-}
+        db = nullptr;
+    }
+
+    // On the background thread; a file gone or closed meanwhile is left alone.
+    void run()
+    {
+        std::lock_guard<std::mutex> held(mutex);
+        if (closed)
+            return;
+        if (db && !QFile::exists(QFile::decodeName(file))) {
+            sqlite3_close_v2(db);
+            db = nullptr;
+        }
+        int rc = SQLITE_OK;
+        if (!db) {
+            rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+            // Opening is lazy: the log is found only once the file is read.
+            if (rc == SQLITE_OK)
+                rc = sqlite3_exec(db, "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
+            if (rc != SQLITE_OK) {
+                sqlite3_close_v2(db);
+                db = nullptr;
+                return;
+            }
+        }
+        rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+            Log::warning(QStringLiteral("Could not copy the write-ahead log into the database (SQLite %1)").arg(rc));
+    }
+};
+
+namespace {
 
 int onWalCommit(void *context, sqlite3 *, const char *, int pages)
 {
@@ -63,12 +95,14 @@ int onWalCommit(void *context, sqlite3 *, const char *, int pages)
 } // namespace
 
 QVRDatabaseReadWriteQueue::QVRDatabaseReadWriteQueue(const QString &path)
-    : path_(path)
+    : path_(path), checkpointer_(std::make_shared<Checkpointer>())
 {
+    checkpointer_->file = QFile::encodeName(path);
 }
 
 QVRDatabaseReadWriteQueue::~QVRDatabaseReadWriteQueue()
 {
+    checkpointer_->closeConnection(true);
     std::lock_guard<std::mutex> guard(lockQueue_);
     if (writer_)
         writer_->close();
@@ -122,13 +156,20 @@ bool QVRDatabaseReadWriteQueue::openWriter()
         Log::warning(QStringLiteral("Database %1 runs without a write-ahead log (journal mode %2)").arg(path_, mode));
     db->executeUpdate(QStringLiteral("pragma synchronous=full"));
     sqlite3_wal_hook(db->sqliteHandle(), &onWalCommit, this);
+    checkpointer_->closeConnection(false);
     writer_ = db;
     return true;
 }
 
 void QVRDatabaseReadWriteQueue::checkpointSoon()
 {
-    checkpointInBackground(path_, checkpointPending_);
+    // One copy at a time per file; it lets the writer go on meanwhile.
+    if (checkpointer_->pending.exchange(true))
+        return;
+    DispatchQueue::globalQueue()->async([checkpointer = checkpointer_] {
+        checkpointer->run();
+        checkpointer->pending.store(false);
+    });
 }
 
 bool QVRDatabaseReadWriteQueue::isInsideBlock() const
@@ -325,6 +366,7 @@ void QVRDatabaseReadWriteQueue::close()
 {
     if (refuseReentry("close"))
         return;
+    checkpointer_->closeConnection(true);
     std::lock_guard<std::mutex> held(writeMutex_);
     // Readers lent to running reads stay open and come back to the emptied
     // pool when their read ends.

@@ -97,5 +97,6 @@ private:
     // Held by writes, transactions, save points and close; reads never take it.
     std::mutex writeMutex_;
     std::atomic<quint64> writeGeneration_{0};
-    std::shared_ptr<std::atomic<bool>> checkpointPending_ = std::make_shared<std::atomic<bool>>(false);
+    struct Checkpointer;
+    std::shared_ptr<Checkpointer> checkpointer_;
 };

@@ -16,6 +16,8 @@
 
 #include "foundation/NotificationCenter.h"
 
+#include "TestSupport.h"
+
 namespace {
 
 // Partner id of the chat row at age i (0 newest).
@@ -114,9 +116,11 @@ TEST_F(PagingTest, TheBadgeCountsUnreadMessagesOfRowsNotLoaded)
 TEST_F(PagingTest, ANewMessageForARowNotLoadedBringsItToTheTop)
 {
     addChats(130);
-    enum class Refresh { List, Screen, Named };
+    // Screen refreshes are read off the main thread; a burst of them (a
+    // pull page after page) is taken as one or two passes.
+    enum class Refresh { List, Screen, ScreenBurst, Named };
     int n = 0;
-    for (const Refresh refresh : {Refresh::List, Refresh::Screen, Refresh::Named}) {
+    for (const Refresh refresh : {Refresh::List, Refresh::Screen, Refresh::ScreenBurst, Refresh::Named}) {
         SCOPED_TRACE(int(refresh));
         showList();
         const QString id = partner(100 + n);
@@ -135,8 +139,11 @@ TEST_F(PagingTest, ANewMessageForARowNotLoadedBringsItToTheTop)
         store(PelmoMsgReceivedModel::kCategoryChat, 0, 1, id);
         if (refresh == Refresh::List) {
             NotificationCenter::defaultCenter().post(PelmoViewController::kUpdateNotification);
-        } else if (refresh == Refresh::Screen) {
-            NotificationCenter::defaultCenter().post(PelmoMainModule::kViewControllerUpdateNotification, 64);
+        } else if (refresh == Refresh::Screen || refresh == Refresh::ScreenBurst) {
+            for (int i = 0; i < (refresh == Refresh::Screen ? 1 : 8); ++i) {
+                NotificationCenter::defaultCenter().post(PelmoMainModule::kViewControllerUpdateNotification, 64);
+                ScreenTestHelpers::settle();
+            }
         } else {
             auto named = row(PelmoMsgGroupData::kTypeChat, id);
             named->setUserMid(kMid);
@@ -144,6 +151,7 @@ TEST_F(PagingTest, ANewMessageForARowNotLoadedBringsItToTheTop)
                                                      QVariant::fromValue(QVRJsonModelPtr(named)));
         }
         ScreenTestHelpers::settle();
+        ASSERT_TRUE(waitUntil([&] { return !list->refreshing(); }));
         ASSERT_FALSE(list->datas().isEmpty());
         EXPECT_EQ(list->datas().first()->friendId, id);
         EXPECT_EQ(list->datas().first()->unReadCount, 1);

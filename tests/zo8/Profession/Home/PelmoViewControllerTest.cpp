@@ -453,6 +453,8 @@ TEST_F(HomeTest, SwipedReadMarksKeepTheTabBadgeAtTheRowsSum)
         ASSERT_TRUE(hit) << button.toStdString();
         HandInput::tap(hit, hit->rect().center());
         ScreenTestHelpers::settle();
+        // The refresh the marking asks for reads off the main thread.
+        ASSERT_TRUE(waitUntil([&] { return !list->refreshing(); }));
     };
     ASSERT_EQ(rowsSum(), 7);
     ASSERT_EQ(app->pelmoBadge()->badgeValue(), 7);

@@ -368,58 +368,71 @@ void PelmoViewController::refreshTalkList(const Notification &notification)
 
 void PelmoViewController::refreshLoaded(bool stale)
 {
-    bool read = false;
     const int range = std::max(int(m_datas.size()), kPageRows);
-    const QStringList keys = readRowKeys(&read, range);
-    if (!read) {
+    const LoadedRead pass = readLoaded(range, m_datas, m_counted, stale);
+    if (!pass.read) {
         setTalkList();
         return;
     }
+    // Rows gone from the store or pushed out of the range leave the total
+    // with their messages unknown.
+    if (pass.rows.size() < m_datas.size() || pass.readMissing)
+        m_totalStale = true;
+    countRows(pass.changed);
+    if (m_totalStale) {
+        m_total = unreadTotal();
+        m_totalStale = false;
+    }
+    takeLoaded(pass, range);
+}
+
+PelmoViewController::LoadedRead PelmoViewController::readLoaded(int range, const QList<Row> &shownRows,
+                                                                const QHash<QString, QString> &counted, bool stale)
+{
+    LoadedRead pass;
+    pass.keys = readRowKeys(&pass.read, range);
+    if (!pass.read)
+        return pass;
     // The shown rows are the store's live records, which every write through
     // the mapper keeps up to date: only rows new to the range are read.
     QHash<QString, Row> shown;
-    shown.reserve(m_datas.size());
-    for (const Row &row : std::as_const(m_datas))
+    shown.reserve(shownRows.size());
+    for (const Row &row : shownRows)
         shown.insert(row->primaryKeyValue(), row);
     QStringList missing;
-    for (const QString &key : keys)
+    for (const QString &key : std::as_const(pass.keys))
         if (!shown.contains(key))
             missing.append(key);
     if (!missing.isEmpty()) {
+        pass.readMissing = true;
         QVRDBMapper *db = PelmoMainModuleProtocol::mainModule()->dbModule();
         for (const Row &row : db->search<PelmoMsgGroupData>(QVariantMap{{QStringLiteral("primaryKey"), missing}},
                                                             QString(), 0, 0, true))
             shown.insert(row->primaryKeyValue(), row);
     }
-    QList<Row> rows;
-    QList<Row> changed;
-    rows.reserve(keys.size());
-    for (const QString &key : keys) {
+    pass.rows.reserve(pass.keys.size());
+    for (const QString &key : std::as_const(pass.keys)) {
         const Row row = shown.value(key);
         if (!row)
             continue;
-        rows.append(row);
-        const auto counted = m_counted.constFind(key);
-        if (counted == m_counted.cend() || *counted != countedState(*row)
+        pass.rows.append(row);
+        const auto at = counted.constFind(key);
+        if (at == counted.cend() || *at != countedState(*row)
             || row->dataType == PelmoMsgGroupData::kTypeMessageCentre || (stale && row->shouldCalculateAgain))
-            changed.append(row);
+            pass.changed.append(row);
     }
-    // Rows gone from the store or pushed out of the range leave the total
-    // with their messages unknown.
-    if (rows.size() < m_datas.size() || !missing.isEmpty())
-        m_totalStale = true;
-    countRows(changed);
-    if (m_totalStale) {
-        m_total = unreadTotal();
-        m_totalStale = false;
-    }
+    return pass;
+}
+
+void PelmoViewController::takeLoaded(const LoadedRead &pass, int range)
+{
     QHash<QString, QString> counted;
-    counted.reserve(rows.size());
-    for (const Row &row : std::as_const(rows))
+    counted.reserve(pass.rows.size());
+    for (const Row &row : std::as_const(pass.rows))
         counted.insert(row->primaryKeyValue(), countedState(*row));
     m_counted = counted;
-    m_allLoaded = keys.size() < range;
-    m_datas = rows;
+    m_allLoaded = pass.keys.size() < range;
+    m_datas = pass.rows;
     resortAndReload();
 }
 
@@ -461,7 +474,67 @@ void PelmoViewController::update()
     if (m_datas.isEmpty())
         setTalkList();
     else
-        refreshLoaded(true);
+        refreshInBackground();
+}
+
+void PelmoViewController::refreshInBackground()
+{
+    if (m_refreshing) {
+        m_refreshAgain = true;
+        return;
+    }
+    // A stream of updates (a pull page after page) redraws the list a few
+    // times a second, not once per page.
+    constexpr qint64 kRedrawGapMs = 300;
+    if (m_lastRefresh.isValid() && m_lastRefresh.elapsed() < kRedrawGapMs) {
+        m_refreshing = true;
+        QPointer<PelmoViewController> self(this);
+        DispatchQueue::mainQueue()->after(int(kRedrawGapMs - m_lastRefresh.elapsed()), [self] {
+            if (!self)
+                return;
+            self->m_refreshing = false;
+            self->m_lastRefresh.invalidate();
+            self->refreshInBackground();
+        });
+        return;
+    }
+    m_refreshing = true;
+    m_refreshAgain = false;
+    const int range = std::max(int(m_datas.size()), kPageRows);
+    const QList<Row> shownRows = m_datas;
+    const QHash<QString, QString> counted = m_counted;
+    QPointer<PelmoViewController> self(this);
+    DispatchQueue::globalQueue()->async([self, range, shownRows, counted] {
+        auto pass = std::make_shared<LoadedRead>(readLoaded(range, shownRows, counted, true));
+        PelmoMsgGroupData::UnreadCounts counts;
+        int total = 0;
+        if (pass->read) {
+            counts = PelmoMsgGroupData::readUnreadCounts(pass->changed);
+            total = unreadTotal();
+        }
+        DispatchQueue::mainQueue()->async([self, pass, counts, total, range, shownRows, counted] {
+            if (!self)
+                return;
+            self->m_refreshing = false;
+            // The list moved on meanwhile (a page, a named row, a swipe):
+            // what was read is of another list.
+            if (!pass->read) {
+                self->setTalkList();
+                return;
+            }
+            if (self->m_datas != shownRows || self->m_counted != counted) {
+                self->refreshInBackground();
+                return;
+            }
+            PelmoMsgGroupData::applyUnreadCounts(pass->changed, counts);
+            self->m_total = total;
+            self->m_totalStale = false;
+            self->takeLoaded(*pass, range);
+            self->m_lastRefresh.start();
+            if (self->m_refreshAgain)
+                self->refreshInBackground();
+        });
+    });
 }
 
 void PelmoViewController::addMsgGroupData(const Notification &notification)

@@ -11,8 +11,10 @@
 #include "Core/Screens/BaseTableViewController.h"
 #include "foundation/NotificationCenter.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
+#include <QStringList>
 #include <memory>
 
 class CustomSearchBar;
@@ -48,8 +50,12 @@ public:
     void refreshTalkList(const Notification &notification = {});
     // Reads and counts the next page; false when there is none.
     bool loadNextPage();
-    // Recounts the stale rows and the message centre, re-sorts, redraws.
+    // Recounts the stale rows and the message centre, re-sorts, redraws: the
+    // reads and counts run off the main thread, which takes their result;
+    // updates asked for meanwhile make one more pass after it.
     void update() override;
+    // Whether such a pass is under way.
+    bool refreshing() const { return m_refreshing; }
     bool shouldUpdateForPushData(qint64 kinds) override;
     void addMsgGroupData(const Notification &notification);
     // Marks every row read off the main thread; the busy overlay stays
@@ -104,6 +110,21 @@ private:
     // the new and changed rows, the message centre and, with `stale`, the
     // rows marked for a recount.
     void refreshLoaded(bool stale);
+    // What a refresh of the loaded range read: the keys in list order, their
+    // rows (the shown ones reused), the rows to recount.
+    struct LoadedRead {
+        bool read = false;
+        bool readMissing = false;  // rows new to the range were read
+        QStringList keys;
+        QList<Row> rows;
+        QList<Row> changed;
+    };
+    // Reads on any thread; `counted` and `shownRows` are the list's at the start.
+    static LoadedRead readLoaded(int range, const QList<Row> &shownRows, const QHash<QString, QString> &counted,
+                                 bool stale);
+    // The list takes the rows read, counted already.
+    void takeLoaded(const LoadedRead &pass, int range);
+    void refreshInBackground();
     // What a row showed when its unread messages were last counted.
     static QString countedState(const PelmoMsgGroupData &row);
 
@@ -120,4 +141,7 @@ private:
     CustomSearchDisplayController *m_displayViewController = nullptr;
     QList<NotificationCenter::Token> m_tokens;
     bool m_markingAll = false;
+    bool m_refreshing = false;
+    bool m_refreshAgain = false;
+    QElapsedTimer m_lastRefresh;  // since the last background pass was shown
 };

@@ -14,6 +14,7 @@
 #include "Profession/Message/Model/PelmoMessageGroupDisplayProtocol.h"
 
 #include <QString>
+#include <QHash>
 #include <memory>
 #include <optional>
 
@@ -131,6 +132,18 @@ public:
     // grouped count per conversation kind (chats, discussions) and one read
     // of the chat mute records instead of a query or two per row.
     static void calculateUnReadCounts(const QList<std::shared_ptr<PelmoMsgGroupData>> &rows);
+    // The same in two steps, so that a list can read off the main thread:
+    // readUnreadCounts reads (on any thread) what the chat and discussion
+    // rows' recount finds, touching no row; applyUnreadCounts, on the main
+    // thread, gives it to the rows and recounts the other rows as
+    // calculateUnReadCount does.
+    struct UnreadCounts {
+        QHash<QString, int> counts;  // by row key
+        QHash<QString, std::shared_ptr<PelmoMsgRemindProtocol>> reminds;
+        QHash<QString, std::shared_ptr<ConversationDiscussion>> discussions;  // the stored ones
+    };
+    static UnreadCounts readUnreadCounts(const QList<std::shared_ptr<PelmoMsgGroupData>> &rows);
+    static void applyUnreadCounts(const QList<std::shared_ptr<PelmoMsgGroupData>> &rows, const UnreadCounts &read);
 
     // Chat rows: marks the partner's unread chat messages read and reports
     // each to the partner.

@@ -98,6 +98,22 @@ void updateBadgesAfterChange()
         PelmoTabBadges::setBadge(total);
 }
 
+// The unread messages of the member's conversations of one category, by
+// partner or discussion, in one grouped count.
+QHash<QString, int> groupedUnreadCounts(QVRDBMapper *d, const QString &member, int category)
+{
+    QHash<QString, int> counts;
+    d->readExecuteDB(
+        [&](QVRDatabase *connection) {
+            auto rs = connection ? connection->executeQuery(PelmoMsgGroupData::unreadCountsByConversationSql(), {member, category})
+                                 : nullptr;
+            while (rs && rs->next())
+                counts.insert(rs->stringForColumnIndex(0), rs->intForColumnIndex(1));
+        },
+        QStringLiteral("PelmoMsgReceivedModel"));
+    return counts;
+}
+
 }  // namespace
 
 // ---- counting ----
@@ -176,46 +192,73 @@ void PelmoMsgGroupData::calculateUnReadCounts(const QList<std::shared_ptr<PelmoM
             row->calculateUnReadCount();
         return;
     }
+    applyUnreadCounts(rows, readUnreadCounts(rows));
+}
+
+PelmoMsgGroupData::UnreadCounts PelmoMsgGroupData::readUnreadCounts(const QList<std::shared_ptr<PelmoMsgGroupData>> &rows)
+{
+    UnreadCounts read;
+    QVRDBMapper *d = db();
+    if (!d)
+        return read;
     const QString member = PelmoMainModuleProtocol::currentMid();
-    const auto countsOf = [&](int category) {
-        QHash<QString, int> counts;
-        d->readExecuteDB(
-            [&](QVRDatabase *connection) {
-                auto rs = connection ? connection->executeQuery(unreadCountsByConversationSql(), {member, category})
-                                     : nullptr;
-                while (rs && rs->next())
-                    counts.insert(rs->stringForColumnIndex(0), rs->intForColumnIndex(1));
-            },
-            QStringLiteral("PelmoMsgReceivedModel"));
-        return counts;
-    };
     bool chats = false;
     bool discussions = false;
     for (const auto &row : rows) {
         chats = chats || row->dataType == kTypeChat;
         discussions = discussions || row->dataType == kTypeDiscuss;
     }
-    const QHash<QString, int> chatCounts = chats ? countsOf(kChatCategory) : QHash<QString, int>();
-    const QHash<QString, int> discussCounts = discussions ? countsOf(kDiscussCategory) : QHash<QString, int>();
-    QHash<QString, std::shared_ptr<ChatRemindData>> reminds;
+    const QHash<QString, int> chatCounts = chats ? groupedUnreadCounts(d, member, kChatCategory) : QHash<QString, int>();
+    const QHash<QString, int> discussCounts =
+        discussions ? groupedUnreadCounts(d, member, kDiscussCategory) : QHash<QString, int>();
+    QHash<QString, std::shared_ptr<ChatRemindData>> chatReminds;
     if (chats) {
         for (const auto &remind : d->search<ChatRemindData>(QVRDBWhere(QStringLiteral("userMid=?"), {member}), QString(),
                                                              0, 0, true)) {
-            // The first of a partner's records, as a single look-up finds it.
-            if (!reminds.contains(remind->friendId))
-                reminds.insert(remind->friendId, remind);
+            if (!chatReminds.contains(remind->friendId))
+                chatReminds.insert(remind->friendId, remind);
         }
     }
+    ConversationDiscussionSource *source = discussions ? ConversationDiscussionSource::current() : nullptr;
     for (const auto &row : rows) {
+        const QString key = row->primaryKeyValue();
         if (row->dataType == kTypeChat) {
-            row->unReadCount = chatCounts.value(row->friendId);
-            if (!std::dynamic_pointer_cast<ChatRemindData>(row->m_remindData))
-                row->m_remindData = reminds.value(row->friendId);
+            read.counts.insert(key, chatCounts.value(row->friendId));
+            read.reminds.insert(key, chatReminds.value(row->friendId));
         } else if (row->dataType == kTypeDiscuss) {
-            row->unReadCount = discussCounts.value(row->entityId);
-            row->loadDiscussion();
-        } else {
+            read.counts.insert(key, discussCounts.value(row->entityId));
+            if (!source)
+                continue;
+            read.reminds.insert(key, source->remindData(row->entityId));
+            if (const auto stored = source->storedDiscussion(row->entityId)) {
+                stored->getJoinManUrls();
+                read.discussions.insert(key, stored);
+            }
+        }
+    }
+    return read;
+}
+
+void PelmoMsgGroupData::applyUnreadCounts(const QList<std::shared_ptr<PelmoMsgGroupData>> &rows,
+                                          const UnreadCounts &read)
+{
+    for (const auto &row : rows) {
+        const QString key = row->primaryKeyValue();
+        const auto count = read.counts.constFind(key);
+        if (count == read.counts.cend()) {
             row->calculateUnReadCount();
+            continue;
+        }
+        row->unReadCount = *count;
+        if (row->dataType == kTypeChat) {
+            if (!std::dynamic_pointer_cast<ChatRemindData>(row->m_remindData))
+                row->m_remindData = read.reminds.value(key);
+        } else if (const auto stored = read.discussions.value(key)) {
+            row->m_remindData = read.reminds.value(key);
+            row->m_entity = stored;
+        } else {
+            // Not stored yet: asked for as a recount asks.
+            row->loadDiscussion();
         }
     }
 }
