@@ -38,6 +38,9 @@ constexpr int kMadeTwicePerMille = 5;
 // this many events played on it since it came on top.
 constexpr qint64 kStaleShownMs = 1500;
 constexpr int kStaleTouches = 1;
+// A comparison drawn waits this many events at most for a screen it can
+// judge.
+constexpr int kStaleArmedEvents = 40;
 // The chosen size's views keep their font under this tag (ChangeFontLabel).
 constexpr int kKeepFontTag = 6666;
 // A cut text is read again this much later before it counts.
@@ -127,12 +130,21 @@ MonkeyJudge::Kind MonkeyJudge::due(int played, ViewController *top)
             m_madeLargest.insert(top);
     }
     const int draw = int(m_random.bounded(1000));
-    if (draw < kStalePerMille)
+    if (draw < kStalePerMille) {
+        m_staleArmed = kStaleArmedEvents;
         return Stale;
+    }
     if (draw < kStalePerMille + kSizesPerMille)
         return Sizes;
     if (draw < kStalePerMille + kSizesPerMille + kMadeTwicePerMille)
         return MadeTwice;
+    // A comparison drawn while the screen could not be judged waits for one
+    // that can: most moments of a run fall on a screen played on, and the
+    // drawn ones alone compared a screen or two a run.
+    if (m_staleArmed > 0) {
+        --m_staleArmed;
+        return Stale;
+    }
     return None;
 }
 
@@ -161,6 +173,7 @@ bool MonkeyJudge::beginStale(ViewController *shown)
     if (!m_stale.begin(shown, m_identifiers.value(shown, className), m_window->size()))
         return false;
     m_staleShown = shown;
+    m_staleArmed = 0;
     MonkeyJournal::shared().note(QStringLiteral("comparing %1 with a fresh one").arg(className));
     return true;
 }

@@ -82,6 +82,8 @@ private:
     QElapsedTimer m_clock;
     // The stale judgement under way.
     StaleComparison m_stale;
+    // Events a drawn comparison still waits for a screen it can judge.
+    int m_staleArmed = 0;
     QPointer<ViewController> m_staleShown;
     // Pixel sizes at the standard size: screen class, widget class, text.
     QHash<QString, int> m_standardSizes;

@@ -36,6 +36,8 @@ constexpr int kRecheckMs = 1500;
 constexpr int kListedTexts = 6;
 // The name a picture of the client's own set keeps on its view (PelmoImage).
 constexpr const char *kImageNameProperty = "pelmoImageName";
+// The picture a list shows while it has no rows.
+constexpr const char *kNoRowsView = "noDataView";
 
 // Inside a grid or a long list (a feed, records by month): what it shows
 // first comes and goes with what others add and with its paging. A short
@@ -118,10 +120,11 @@ QStringList textsOf(ViewController *screen, const QRect &area)
             texts << drawnText(w);
     // A picture from the client's own set tells a state as a text does (an
     // approval's stamp, a switch's mark); pictures from the server do not
-    // carry the name.
+    // carry the name. The picture of a list without rows is a part not
+    // loaded yet, as texts on one side only are.
     for (QWidget *w : screen->findChildren<QWidget *>()) {
         const QString name = w->property(kImageNameProperty).toString();
-        if (name.isEmpty() || !w->isVisibleTo(screen) || w->width() <= 0 || w->height() <= 0
+        if (name.isEmpty() || w->objectName() == QLatin1String(kNoRowsView) || !w->isVisibleTo(screen) || w->width() <= 0 || w->height() <= 0
             || !area.intersects(QRect(w->mapTo(screen, QPoint(0, 0)), w->size())) || inLongList(w, screen))
             continue;
         texts << QStringLiteral("picture ") + name;
