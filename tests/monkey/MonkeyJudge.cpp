@@ -34,10 +34,11 @@ namespace {
 constexpr int kStalePerMille = 20;
 constexpr int kSizesPerMille = 30;
 constexpr int kMadeTwicePerMille = 5;
-// A screen is compared once it has been shown this long, with at most
-// this many events played on it since it came on top.
+// A screen is compared once it has been shown this long, with no event
+// played on it since it came (back) on top: one tap may have chosen what it
+// shows (a rule's workdays "自定义时间"), which a fresh one cannot know.
 constexpr qint64 kStaleShownMs = 1500;
-constexpr int kStaleTouches = 1;
+constexpr int kStaleTouches = 0;
 // A comparison drawn waits this many events at most for a screen it can
 // judge.
 constexpr int kStaleArmedEvents = 40;

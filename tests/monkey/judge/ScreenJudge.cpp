@@ -145,6 +145,12 @@ QStringList chosenPart(QWidget *screen)
     for (ViewController *inner : screen->findChildren<ViewController *>())
         if (inner->isVisibleTo(screen))
             part << QString::fromLatin1(inner->metaObject()->className());
+    // A list a fresh screen opens elsewhere than at its top (a chat at its
+    // newest message) shows other rows than one a hand brought to its top.
+    for (QAbstractScrollArea *area : screen->findChildren<QAbstractScrollArea *>())
+        if (area->isVisibleTo(screen))
+            part << (area->verticalScrollBar()->value() == area->verticalScrollBar()->minimum() ? QStringLiteral("top")
+                                                                                                : QStringLiteral("scrolled"));
     return part;
 }
 

@@ -29,8 +29,8 @@ QString quoted(const QStringList &texts);
 // The texts a person compares (RunJudgements::comparableTexts), its title
 // first; the rows of a long list or a grid are left out.
 QStringList textsOf(ViewController *screen, const QRect &area);
-// What of the screen a hand chose: its segments, and the screens shown
-// inside it (a detail's tab).
+// What of the screen a hand chose: its segments, the page and the screen
+// shown inside it (a detail's tab), and whether its lists are at their top.
 QStringList chosenPart(QWidget *screen);
 // Whether the screen can be compared now: no list scrolled, no field typed
 // into or being edited, and no edits it keeps until it is left (a screen
