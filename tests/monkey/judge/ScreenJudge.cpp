@@ -12,6 +12,7 @@
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
 #include "ui/ViewController.h"
+#include "ui/Window.h"
 
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
@@ -235,9 +236,13 @@ bool StaleComparison::begin(ViewController *shown, const QString &identifier, QS
     // Loaded before it is shown, as a push does: its rows are laid out as
     // it shows.
     fresh->loadViewIfNeeded();
-    auto *host = new NavigationController(fresh);
+    // A window of its own, so that it appears as a pushed screen does (a
+    // screen filling its header as it appears showed none in a bare stack);
+    // never the key window, and never put on the screen.
+    auto *host = new Window;
     host->setAttribute(Qt::WA_DontShowOnScreen);
     host->resize(size);
+    host->setRootViewController(new NavigationController(fresh));
     host->show();
     m_shown = shown;
     m_freshHost = host;

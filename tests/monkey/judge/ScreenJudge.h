@@ -12,7 +12,6 @@
 #include <QString>
 #include <QStringList>
 
-class NavigationController;
 class QWidget;
 class ViewController;
 
@@ -68,7 +67,7 @@ private:
     int decide(Outcome outcome);
 
     QPointer<ViewController> m_shown;
-    QPointer<NavigationController> m_freshHost;
+    QPointer<QWidget> m_freshHost;
     QPointer<ViewController> m_fresh;
     QStringList m_lastFresh;
     int m_stableChecks = 0;
