@@ -35,8 +35,9 @@ constexpr int kStalePerMille = 20;
 constexpr int kSizesPerMille = 30;
 constexpr int kMadeTwicePerMille = 5;
 // A screen is compared once it has been shown this long, with no event
-// played on it since it came (back) on top: one tap may have chosen what it
-// shows (a rule's workdays "自定义时间"), which a fresh one cannot know.
+// played on it but those that led away from it: one tap may have chosen
+// what it shows (a rule's workdays "自定义时间"), which a fresh one cannot
+// know.
 constexpr qint64 kStaleShownMs = 1500;
 constexpr int kStaleTouches = 0;
 // A comparison drawn waits this many events at most for a screen it can
@@ -118,12 +119,16 @@ MonkeyJudge::Kind MonkeyJudge::due(int played, ViewController *top)
         m_chooseSize(kLargestSize);
         MonkeyJournal::shared().note(QStringLiteral("the largest text size chosen"));
     }
-    // Events played on the screen since it came (back) on top: one the
-    // member changed by hand (a switch turned, a mode chosen) is no stale one.
-    if (top != m_lastTop)
-        m_touches.insert(top, 0);
-    else if (top)
+    // Events played on the screen in all its times on top but the one that
+    // led away from it each time (counted only once the screen stays): one
+    // the member changed by hand (a switch turned, a day chosen before a
+    // detail was opened over it) is no stale one.
+    if (top != m_lastTop) {
+        if (!m_touches.contains(top))
+            m_touches.insert(top, 0);
+    } else if (top) {
         ++m_touches[top];
+    }
     m_lastTop = top;
     if (top && !m_firstSeen.contains(top)) {
         m_firstSeen.insert(top, m_clock.elapsed());
