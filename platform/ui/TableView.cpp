@@ -561,6 +561,19 @@ void TableView::layOutVisible()
     for (const IndexPath &path : std::as_const(wanted)) {
         const SectionLayout &section = m_sections.at(path.section);
         TableViewCell *cell = m_visibleCells.value(path);
+        if (!cell && m_dataSource && path.row >= m_dataSource->numberOfRowsInSection(this, path.section)) {
+            // The source dropped rows without a reload (a scroll or a pull
+            // settling afterwards asked it for a row it no longer has): the
+            // layout is read again, and the source named so it gets mended.
+            const auto *source = dynamic_cast<const QObject *>(m_dataSource);
+            Log::warning(QStringLiteral("ui: %1 has fewer rows in section %2 than the table laid out; it changed them without a reload")
+                             .arg(source ? QString::fromLatin1(source->metaObject()->className()) : QStringLiteral("a data source"))
+                             .arg(path.section));
+            computeLayout();
+            updateScrollRange();
+            m_updateAgain = true;
+            return;
+        }
         if (!cell && m_dataSource) {
             cell = m_dataSource->cellForRow(this, path);
             if (m_updateAgain) {

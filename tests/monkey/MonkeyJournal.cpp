@@ -220,17 +220,15 @@ void monkeyOnMessage(QtMsgType type, const QMessageLogContext &context, const QS
     const QString line = category == QLatin1String("default") ? message : category + QStringLiteral(": ") + message;
     if (monkeyIsKnownWarning(line))
         return;
-    // A failed assertion of Qt's own (an index out of range) says nothing
-    // of where: the stack that asked does.
-    if (type == QtFatalMsg) {
-        std::fputs("monkey: the fatal message came from:\n", stderr);
+    // A failed assertion or a warning of Qt's own (an index out of range, a
+    // reply failed twice) says nothing of where: the stack that asked does.
+    std::fputs(type == QtFatalMsg ? "monkey: the fatal message came from:\n" : "monkey: the warning came from:\n", stderr);
 #if defined(__SANITIZE_ADDRESS__)
-        __sanitizer_print_stack_trace();
+    __sanitizer_print_stack_trace();
 #else
-        void *frames[64];
-        backtrace_symbols_fd(frames, backtrace(frames, 64), STDERR_FILENO);
+    void *frames[64];
+    backtrace_symbols_fd(frames, backtrace(frames, 64), STDERR_FILENO);
 #endif
-    }
     MonkeyJournal::shared().fail(QStringLiteral("Qt warning: ") + line);
 }
 

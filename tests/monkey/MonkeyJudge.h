@@ -25,9 +25,10 @@
 #include <QSet>
 #include <QStringList>
 
+#include "ScreenJudge.h"
+
 #include <functional>
 
-class NavigationController;
 class QNetworkAccessManager;
 class ViewController;
 class Window;
@@ -62,9 +63,6 @@ public:
     QString summary() const;
 
 private:
-    void endStale();
-    // Comparable texts of a screen inside `area` of it, its title first.
-    QStringList textsOf(ViewController *screen, const QRect &area) const;
     bool judgeable(ViewController *shown) const;
 
     QPointer<Window> m_window;
@@ -83,13 +81,10 @@ private:
     QSet<const ViewController *> m_madeLargest;
     QElapsedTimer m_clock;
     // The stale judgement under way.
-    QPointer<ViewController> m_shown;
-    QPointer<NavigationController> m_freshHost;
-    QPointer<ViewController> m_fresh;
-    QStringList m_lastFresh;
-    int m_stableChecks = 0;
-    int m_checks = 0;
-    bool m_rechecking = false;
+    StaleComparison m_stale;
+    // Events a drawn comparison still waits for a screen it can judge.
+    int m_staleArmed = 0;
+    QPointer<ViewController> m_staleShown;
     // Pixel sizes at the standard size: screen class, widget class, text.
     QHash<QString, int> m_standardSizes;
     QNetworkAccessManager *m_network;

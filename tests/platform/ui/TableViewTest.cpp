@@ -4,6 +4,7 @@
 #include "HandInput.h"
 #include "ScreenTestFixture.h"
 
+#include "foundation/Log.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -659,6 +660,45 @@ TEST_F(TableViewTest, MissingCellIsLoggedNotFatal)
     table->setDataSource(&empty);
     EXPECT_TRUE(table->visibleCells().isEmpty());
     table->setDataSource(nullptr);
+}
+
+namespace {
+QStringList g_logLines;
+}  // namespace
+
+// A chat emptied while the pull at its top still settled asked its list for
+// rows it no longer had, and Qt's index check ended the program.
+TEST_F(TableViewTest, RowsDroppedWithoutAReloadAreNotAskedForAsAPullSettles)
+{
+    struct Dropping : Names {
+        int beyond = 0;
+        TableViewCell *cellForRow(TableView *table, const IndexPath &path) override
+        {
+            if (path.row < sections.value(path.section).size())
+                return Names::cellForRow(table, path);
+            ++beyond;
+            return new TableViewCell(TableViewCell::CellStyle::Default, QString(), table);
+        }
+    } source;
+    source.sections = {numbered(30)};
+    table->setDataSource(&source);
+    table->setDelegate(&source);
+    g_logLines.clear();
+    Log::setSink([](const QString &line) { g_logLines.append(line); });
+    QWidget *viewport = table->viewport();
+    // The finger pulls the first rows down (the last ones leave the view)
+    // and lets go once the source has dropped all but three.
+    HandInput::drag(viewport, QPoint(150, 100), QPoint(150, 250), 6, 0, false);
+    source.sections = {numbered(3)};
+    HandInput::release(viewport, QPoint(150, 250));
+    QTest::qWait(600);  // the settle takes 250 ms
+    Log::setSink(nullptr);
+    EXPECT_EQ(source.beyond, 0);
+    EXPECT_EQ(table->contentOffsetY(), 0);
+    EXPECT_EQ(ScreenTestHelpers::tableRowTexts(table), (QStringList{"row 0 | first", "row 1", "row 2"}));
+    EXPECT_TRUE(std::any_of(g_logLines.cbegin(), g_logLines.cend(),
+                            [](const QString &line) { return line.contains("than the table laid out"); }))
+        << g_logLines.join('\n').toStdString();
 }
 
 TEST_F(TableViewTest, ClearedOrDestroyedDataSourceAndDelegateAreNeverCalledAgain)

@@ -9,9 +9,11 @@
 #include "Core/App/PelmoAppDelegate.h"
 #include "Core/App/PelmoAppSettings.h"
 #include "Core/App/PelmoWindow.h"
+#include "Core/Hub/PelmoMainModule.h"
 #include "Core/MainTab/MainViewController.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
 #include "Profession/Account/Screens/LoginViewController.h"
+#include "Profession/Account/UserModule.h"
 #include "Profession/FeatureRegistration.h"
 #include "Profession/WorkBench/WorkViewController.h"
 #include "Core/Company/PelmoModulePlugData.h"
@@ -220,6 +222,21 @@ inline ::testing::AssertionResult openWorkBenchEntry(PelmoWindow *window, const 
     work->collectionView()->tapItem(IndexPath{0, at});
     return ::testing::AssertionSuccess();
 }
+
+
+// Logs the member out when it goes: the next launch in the process opens
+// on the login screen again.
+struct LogOutAtEnd {
+    LogOutAtEnd() = default;
+    LogOutAtEnd(const LogOutAtEnd &) = delete;
+    LogOutAtEnd &operator=(const LogOutAtEnd &) = delete;
+    ~LogOutAtEnd()
+    {
+        if (PelmoMainModule *hub = PelmoMainModule::mainModule(); hub && hub->userModule())
+            hub->userModule()->logout();
+        ScreenTestHelpers::settle();
+    }
+};
 
 // Lets the running client finish what it started (a contact sync, late
 // timeline lines) before the test ends: returns once no request reached the

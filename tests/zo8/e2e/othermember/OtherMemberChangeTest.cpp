@@ -173,17 +173,6 @@ T *push(NavigationController *nav, const QString &identifier)
     return screen;
 }
 
-int approvalRow(ApprovalListViewController *lists, const QString &aId)
-{
-    if (!lists->approvals())
-        return -1;
-    const auto rows = lists->approvals()->datas();
-    for (int i = 0; i < rows.size(); ++i)
-        if (rows.at(i)->aId == aId)
-            return i;
-    return -1;
-}
-
 QString approvalFiledBy(World &world, const QString &from, const QString &approvers, const QString &title)
 {
     const QJsonObject filed = E2eLaunch::postControl(
@@ -500,14 +489,7 @@ TEST_P(OtherMemberChange, TheOpenScreenAndTheOneBelowFollowWithoutInput)
     ASSERT_TRUE(world.startAll());
     PelmoAppDelegate delegate;
     // The next case's launch opens on the login screen again.
-    const struct LogOut {
-        ~LogOut()
-        {
-            if (PelmoMainModule *hub = PelmoMainModule::mainModule(); hub && hub->userModule())
-                hub->userModule()->logout();
-            ScreenTestHelpers::settle();
-        }
-    } logOut;
+    const E2eLaunch::LogOutAtEnd logOut;
     ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QString::fromUtf8(c.member), QString::fromUtf8(c.password)));
     PelmoWindow *window = delegate.window();
     window->resize(375, 667);
@@ -540,21 +522,6 @@ ApprovalListViewController *openLists(MainViewController *main, PelmoWindow *)
     return nav ? push<ApprovalListViewController>(nav, ApprovalListViewController::kIdentifier) : nullptr;
 }
 
-// The row tapped as a hand does, and the detail it opens once it has loaded
-// (or as far as it came).
-ApprovalDetialViewController *openDetail(ApprovalListViewController *lists, int row, PelmoWindow *window)
-{
-    ScreenTestHelpers::tapRow(lists->tableView(), {0, row});
-    ApprovalDetialViewController *detail = nullptr;
-    waitUntil(
-        [&] {
-            detail = qobject_cast<ApprovalDetialViewController *>(ScreenTestHelpers::topScreen(window));
-            return detail && detail->loadComplete();
-        },
-        20000);
-    return detail;
-}
-
 // The detail of g_aId pushed on the work tab, once it loaded and `ready`
 // holds.
 ApprovalDetialViewController *openApproval(World &world, MainViewController *main,
@@ -579,7 +546,7 @@ const Case kCases[] = {
      [](World &world, MainViewController *main, PelmoWindow *window) -> QWidget * {
          g_aId = approvalFiledBy(world, QStringLiteral("10001"), QStringLiteral("10002"), QStringLiteral("出差申请甲"));
          auto *lists = openLists(main, window);
-         if (!lists || !waitUntil([&] { return approvalRow(lists, g_aId) >= 0 && rowsRead(lists->tableView(), QStringLiteral("审批中")); }, 20000))
+         if (!lists || !waitUntil([&] { return ApprovalE2e::rowOf(lists, g_aId) >= 0 && rowsRead(lists->tableView(), QStringLiteral("审批中")); }, 20000))
              return nullptr;
          return lists;
      },
@@ -592,7 +559,7 @@ const Case kCases[] = {
      },
      [](QWidget *screen) {
          auto *lists = qobject_cast<ApprovalListViewController *>(screen);
-         const int row = approvalRow(lists, g_aId);
+         const int row = ApprovalE2e::rowOf(lists, g_aId);
          return row >= 0 && lists->approvals()->objectAtIndex(row)->aStatus == ApprovalData::kRejected
                 && rowsRead(lists->tableView(), QStringLiteral("已驳回"));
      },
@@ -603,9 +570,9 @@ const Case kCases[] = {
          g_aId = approvalFiledBy(world, QStringLiteral("10001"), QStringLiteral("10002"), QStringLiteral("出差申请乙"));
          auto *lists = openLists(main, window);
          int row = -1;
-         if (!lists || !waitUntil([&] { return (row = approvalRow(lists, g_aId)) >= 0; }, 20000))
+         if (!lists || !waitUntil([&] { return (row = ApprovalE2e::rowOf(lists, g_aId)) >= 0; }, 20000))
              return nullptr;
-         ApprovalDetialViewController *detail = openDetail(lists, row, window);
+         ApprovalDetialViewController *detail = ApprovalE2e::openDetail(lists, row, window);
          return detail;
      },
      [](World &world) {
@@ -635,9 +602,9 @@ const Case kCases[] = {
              return nullptr;
          lists->btnShenpiAction();
          int row = -1;
-         if (!waitUntil([&] { return lists->approvals() == lists->holderOf(1) && (row = approvalRow(lists, g_aId)) >= 0; }, 20000))
+         if (!waitUntil([&] { return lists->approvals() == lists->holderOf(1) && (row = ApprovalE2e::rowOf(lists, g_aId)) >= 0; }, 20000))
              return nullptr;
-         ApprovalDetialViewController *detail = openDetail(lists, row, window);
+         ApprovalDetialViewController *detail = ApprovalE2e::openDetail(lists, row, window);
          // The filing's own message is in before the applicant withdraws.
          E2eLaunch::waitForQuiet(world.gateway);
          return detail;
@@ -773,7 +740,7 @@ const Case kCases[] = {
      [](QWidget *screen) {
          auto *lists = qobject_cast<ApprovalListViewController *>(screen);
          // The new one on top of the rows shown before.
-         return lists->approvals() == lists->holderOf(1) && approvalRow(lists, g_aId) >= 0
+         return lists->approvals() == lists->holderOf(1) && ApprovalE2e::rowOf(lists, g_aId) >= 0
                 && lists->approvals()->count() >= g_rowsBefore + 1
                 && rowsRead(lists->tableView(), QStringLiteral("采购申请丙"));
      },

@@ -22,6 +22,8 @@ class QVRShortcutsPupopViewController;
 class CompanyInfoViewController : public BaseTableViewController, public InputAdressDelegate {
     Q_OBJECT
     Q_PROPERTY(QVariant coIf READ coIfValue WRITE setCoIfValue)
+    // Edits wait on the screen until it is left (changedFields).
+    Q_PROPERTY(bool unsavedInput READ hasUnsavedInput)
 public:
     static inline const QString kIdentifier = QStringLiteral("CompanyInfoViewController");
 
@@ -53,6 +55,7 @@ public:
     void applyLocks();
     // The keys and values 355 would carry now; empty when nothing changed.
     QVariantMap changedFields() const;
+    bool hasUnsavedInput() const { return !changedFields().isEmpty(); }
 
     void setCoView(const std::shared_ptr<CoInfoData> &company);
     void update() override;

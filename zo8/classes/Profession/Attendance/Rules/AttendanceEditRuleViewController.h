@@ -24,6 +24,8 @@ class AttendanceEditRuleViewController : public BaseTableViewController {
     Q_PROPERTY(QVariantList attendDeparts MEMBER m_attendDeparts)
     Q_PROPERTY(PelmoAddressModelPtr address MEMBER m_address)
     Q_PROPERTY(QVariantList settedMans MEMBER m_settedMans)
+    // Edits wait on the screen until they are saved.
+    Q_PROPERTY(bool unsavedInput READ hasChanges)
 public:
     static inline const QString kIdentifier = QStringLiteral("AttendanceEditRuleViewController");
     static inline const QString kRuleChanged = QStringLiteral("AttendRuleChanged");

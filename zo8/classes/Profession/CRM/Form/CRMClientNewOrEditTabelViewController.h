@@ -34,6 +34,8 @@ class CRMClientNewOrEditTabelViewController : public BaseTableViewController, pu
     Q_PROPERTY(QString customerId MEMBER m_customerId)
     Q_PROPERTY(QVariant client READ clientValue WRITE setClientValue)
     Q_PROPERTY(QVariant links READ linksValue WRITE setLinksValue)
+    // Edits wait on the screen until they are saved.
+    Q_PROPERTY(bool unsavedInput READ hasChanges)
 public:
     static inline const QString kIdentifier = QStringLiteral("CRMClientNewOrEditTabelViewController");
     static constexpr qint64 kOutboxKind = 22;

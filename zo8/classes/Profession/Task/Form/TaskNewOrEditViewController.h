@@ -35,6 +35,8 @@ class TaskNewOrEditViewController : public BaseTableViewController, public ZTVoi
     Q_PROPERTY(QString source MEMBER m_source)
     // Openers that set the company by key.
     Q_PROPERTY(QString coId READ companyId WRITE setCompanyId)
+    // Every choice on the form waits on it until the form is sent.
+    Q_PROPERTY(bool unsavedInput READ holdsInput CONSTANT)
 public:
     static inline const QString kIdentifier = QStringLiteral("TaskNewOrEditViewController");
     static constexpr qint64 kLoadRequest = 702;
@@ -61,6 +63,7 @@ public:
 
     std::shared_ptr<TaskData> task() const { return m_task; }
     bool isEdit() const { return !m_tkId.isEmpty(); }
+    bool holdsInput() const { return true; }
     // Edit mode: the task has been loaded (702 succeeded); publishing waits
     // for it.
     bool loaded() const { return m_loaded; }

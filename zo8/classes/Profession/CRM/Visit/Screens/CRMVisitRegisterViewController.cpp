@@ -94,7 +94,10 @@ void CRMVisitRegisterViewController::viewWillAppear(bool animated)
 
 bool CRMVisitRegisterViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_pressTimer && watched == UIViewControllerPelmo::rightBtn(this)) {
+    // Presses and releases only: the button's own end passes through here
+    // too, when it is no button any more.
+    const bool touch = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease;
+    if (m_pressTimer && touch && watched == UIViewControllerPelmo::rightBtn(this)) {
         if (event->type() == QEvent::MouseButtonPress) {
             m_longPressed = false;
             m_pressTimer->start(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
