@@ -148,7 +148,7 @@ void LocalPushClient::pollFinished(QNetworkReply *reply)
         return;
     }
     const qint64 generation = answer.value(QStringLiteral("generation")).toInteger();
-    // A server that started again counts from 0: follow it, and pull once,
+    // A server that started again has a count of its own: follow it, and pull once,
     // as what it queued since its start is unknown here.
     const bool moved = m_generation >= 0 && generation != m_generation;
     m_generation = generation;

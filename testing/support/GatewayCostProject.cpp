@@ -4,6 +4,7 @@
 
 #include "FakeGateway.h"
 #include "GatewayMessages.h"
+#include "GatewayProgressFiles.h"
 #include "GatewayValues.h"
 #include "GatewayWorld.h"
 
@@ -283,9 +284,12 @@ QJsonObject GatewayCostProject::State::applyLocked(const QJsonObject &event, Out
         if (!membersOf(project).contains(from))
             return GatewayValues::failure(QStringLiteral("你不是该项目的成员"), -617);
         const QString text = GatewayValues::text(event.contains("content") ? event.value("content") : event.value("text"));
-        if (text.trimmed().isEmpty())
+        const QJsonArray attached = event.value("attached").toArray();
+        if (text.trimmed().isEmpty() && attached.isEmpty())
             return GatewayValues::failure(QStringLiteral("内容不能为空"));
         QJsonObject entry = newEntry(id, from, text, coId, cpNow());
+        if (!attached.isEmpty())
+            entry.insert("files", attached);
         QList<QJsonObject> &roots = progress[id];
         if (const qint64 upId = GatewayValues::idOf(GatewayValues::text(event.value("upId")))) {
             QString author;
@@ -709,7 +713,8 @@ void GatewayCostProject::installMembersAndFiles()
         for (const QString &key : keys) {
             if (!key.startsWith(QLatin1String("uploads/")) || !m_gateway.hasFile(key))
                 return GatewayValues::failure(QStringLiteral("文件不存在"));
-            attached.append(QJsonObject{{"id", key}, {"url", key}, {"name", QFileInfo(key).fileName()}});
+            attached.append(QJsonObject{{"id", key}, {"url", key}, {"name", QFileInfo(key).fileName()},
+                                        {"fileSize", QString::number(double(m_gateway.file(key).size()) / 1024.0, 'f', 2)}});
         }
         std::lock_guard lock(state->mutex);
         const qint64 id = GatewayValues::idOf(r.value("pjId"));
@@ -757,6 +762,14 @@ void GatewayCostProject::installProgress()
     const auto state = m_state;
     m_gateway.on(1015, [this](const GatewayRequest &r) {
         QJsonObject event = cpEventOf(r, QStringLiteral("progress"));
+        QJsonArray attached;
+        for (const QString &key : r.value("fiIds").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const QJsonObject file = GatewayProgressFiles::fileFor(m_gateway, key);
+            if (file.isEmpty())
+                return GatewayValues::failure(QStringLiteral("文件不存在"));
+            attached.append(file);
+        }
+        event.insert("attached", attached);
         const QJsonObject answer = apply(event);
         if (answer.value("ret").toInt() < 0)
             return answer;

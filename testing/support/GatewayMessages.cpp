@@ -15,7 +15,9 @@
 struct GatewayMessages::State {
     std::mutex mutex;
     qint64 nextSendNo = 100001;
-    qint64 generation = 0;
+    // Counted from the start of this run, so that a client polling with the
+    // count of an earlier run never finds it equal to ours by chance.
+    qint64 generation = QDateTime::currentMSecsSinceEpoch();
     QHash<QString, QList<QJsonObject>> inboxes;  // member -> waiting messages, oldest first
     QHash<QString, QStringList> reads;           // member -> send numbers reported read
     QList<QJsonObject> timeline;                 // entries not yet delivered
@@ -213,8 +215,8 @@ void GatewayMessages::install()
             }
             if (released)
                 gw->notifyWaiters();
-            // A number above ours comes from before a restart: answer at
-            // once, so that the client follows our count.
+            // A number other than ours comes from before a restart: answer
+            // at once, so that the client follows our count.
             if (generation() != after || now() >= deadline)
                 break;
             const qint64 until = next >= 0 ? std::min(next, deadline) : deadline;

@@ -4,6 +4,7 @@
 
 #include "FakeGateway.h"
 #include "GatewayMessages.h"
+#include "GatewayProgressFiles.h"
 #include "GatewayValues.h"
 #include "GatewayMentions.h"
 #include "GatewayWorld.h"
@@ -1068,16 +1069,9 @@ void GatewayProjects::installProgress()
         const QString me = r.value("mid");
         QJsonArray attached;
         for (const QString &key : r.value("fiIds").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            if (!gateway.hasFile(key))
+            QJsonObject file = GatewayProgressFiles::fileFor(gateway, key);
+            if (file.isEmpty())
                 return GatewayValues::failure(QStringLiteral("文件不存在"));
-            const QString mime =
-                QMimeDatabase().mimeTypeForFile(key.section(QLatin1Char('/'), -1), QMimeDatabase::MatchExtension).name();
-            QJsonObject file{{"id", key}, {"url", key}, {"name", key.section(QLatin1Char('/'), -1)}, {"mime", mime},
-                             {"type", mime.startsWith(QLatin1String("image/"))   ? "1"
-                                      : mime.startsWith(QLatin1String("audio/")) ? "2"
-                                      : mime.startsWith(QLatin1String("video/")) ? "3"
-                                                                                 : "4"},
-                             {"fileSize", QString::number(double(gateway.file(key).size()) / 1024.0, 'f', 2)}};
             std::lock_guard lock(state->mutex);
             if (state->voiceLengths.contains(key)) {
                 file.insert("type", "2");
