@@ -163,3 +163,33 @@ TEST_F(ReadNoticeComposerTest, TheUnsentContentIsKeptPerDiscussion)
     auto *again = openComposer(kWeekly);
     ASSERT_TRUE(waitFor([&] { return again->textView()->toPlainText() == "只给周例会的草稿"; }));
 }
+
+TEST_F(ReadNoticeComposerTest, SentAgainAfterALostAnswerTheNoticeIsFoundNotMadeTwice)
+{
+    // The server takes the first notice but its answer is lost; the member
+    // taps 发送 again on the open form.
+    const FakeGateway::RawHandler publish = gateway.rawHandler(932);
+    int published = 0;
+    gateway.onRaw(932, [&](const GatewayRequest &r) {
+        GatewayResponse answer = publish(r);
+        if (++published == 1)
+            answer = GatewayResponse::json(QJsonObject{}, 502);
+        return answer;
+    });
+    auto *composer = openComposer(kWeekly);
+    ASSERT_TRUE(composer);
+    composer->textField()->setText(QStringLiteral("停电通知"));
+    composer->textView()->setText(QStringLiteral("周五下午停电"));
+    composer->sendAction();
+    ASSERT_TRUE(waitFor([&] { return !composer->repeat(); }));
+    EXPECT_FALSE(toast().isEmpty()) << "the failure says why";
+    ASSERT_TRUE(composerOpen());
+
+    composer->sendAction();
+    ASSERT_TRUE(waitFor([&] { return !composerOpen(); }));
+    EXPECT_EQ(published, 1) << "sent once";
+    int copies = 0;
+    for (const QJsonObject &m : discussGateway->messages(kWeekly))
+        copies += m.value("msgType").toString() == QLatin1String("3") && m.value("content").toString().contains(QStringLiteral("停电通知"));
+    EXPECT_EQ(copies, 1);
+}

@@ -21,6 +21,7 @@
 #include "Profession/FileTransfer/Model/FileUploadRequest.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
+#include "Profession/Message/Sender/PelmoOutboxFailures.h"
 #include "UIKit/QVRScreen.h"
 #include "UIKit/QVRTextView.h"
 #include "component/control/attach/QVRAddFileSubView.h"
@@ -224,21 +225,26 @@ void ChatReadViewController::sendAction()
     m_repeat = true;
     ProgressHUD::showHUDAddedTo(this, true);
     QPointer<ChatReadViewController> self(this);
-    outbox->sendMsg(
-        param, nullptr, [](const std::shared_ptr<PelmoMsgSenderModel> &entry) { entry->msgType = kNoticeOutboxType; },
-        job, [self](bool success, const QVRResponsePtr &result) {
+    // Sending again from this form replaces its failed entry, so a notice
+    // whose answer was lost is looked for before it goes out a second time.
+    const auto entry = outbox->sendMsgReplacing(
+        m_outboxEntry, param, nullptr,
+        [](const std::shared_ptr<PelmoMsgSenderModel> &entry) { entry->msgType = kNoticeOutboxType; }, job,
+        [self](bool success, const QVRResponsePtr &result) {
             NSGCDThread::dispatchSyncInMailThread([self, success, result] {
                 if (self)
                     self->sent(success, result);
             });
         });
+    if (entry)
+        m_outboxEntry = entry->transportId();
 }
 
 void ChatReadViewController::sent(bool success, const QVRResponsePtr &result)
 {
     ProgressHUD::hideAllHUDsForView(this, true);
     if (!success) {
-        keyToast(result ? result->getErrorObject().toString() : QString());
+        keyToast(PelmoOutboxFailures::failureText(result));
         m_repeat = false;
         return;
     }

@@ -75,4 +75,5 @@ private:
     ReadToolBarController *m_toolBarController = nullptr;
     bool m_didShow = false;
     bool m_repeat = false;
+    qint64 m_outboxEntry = 0;  // this form's outbox entry, replaced when sent again
 };
