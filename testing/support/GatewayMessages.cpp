@@ -151,15 +151,27 @@ void GatewayMessages::install()
         answer.insert(QStringLiteral("total"), list.size());
         return answer;
     });
-    gw->on(372, [state](const GatewayRequest &r) {
+    gw->on(372, [gw, state](const GatewayRequest &r) {
         const QStringList sendNos = r.value(QStringLiteral("sendNos")).split(QLatin1Char(','), Qt::SkipEmptyParts);
-        std::lock_guard lock(state->mutex);
-        QList<QJsonObject> &waiting = state->inboxes[r.value(QStringLiteral("mid"))];
-        waiting.erase(std::remove_if(waiting.begin(), waiting.end(),
-                                     [&](const QJsonObject &m) {
-                                         return sendNos.contains(m.value(QStringLiteral("send_no")).toString());
-                                     }),
-                      waiting.end());
+        bool more = false;
+        {
+            std::lock_guard lock(state->mutex);
+            QList<QJsonObject> &waiting = state->inboxes[r.value(QStringLiteral("mid"))];
+            const qsizetype before = waiting.size();
+            waiting.erase(std::remove_if(waiting.begin(), waiting.end(),
+                                         [&](const QJsonObject &m) {
+                                             return sendNos.contains(m.value(QStringLiteral("send_no")).toString());
+                                         }),
+                          waiting.end());
+            // A page taken while more wait: the client is woken again for
+            // the next one, as a push server does, instead of leaving the
+            // rest until something new arrives.
+            more = waiting.size() < before && !waiting.isEmpty();
+            if (more)
+                ++state->generation;
+        }
+        if (more)
+            gw->notifyWaiters();
         return messagesOk();
     });
     gw->on(373, [state](const GatewayRequest &r) {

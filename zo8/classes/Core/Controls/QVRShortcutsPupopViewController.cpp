@@ -92,9 +92,11 @@ void QVRShortcutsPupopViewController::showInView(QWidget *host)
     const int width = menuWidth(m_items, screenWidth);
     m_fromPoint = QPoint(screenWidth - width - 5, 64);
     setParent(host);
+    // The rows first: a new separator style lays out the rows the table
+    // holds, which may be those of the items shown before.
+    m_tableView->reloadData();
     m_tableView->setSeparatorStyle(m_items.size() >= 2 ? TableView::SeparatorStyle::SingleLine
                                                        : TableView::SeparatorStyle::None);
-    m_tableView->reloadData();
     setGeometry(QRect(m_fromPoint, QSize(width, int(m_items.size()) * kRowHeight + 1)));
     m_opacity->setOpacity(0.0);
     QWidget::show();

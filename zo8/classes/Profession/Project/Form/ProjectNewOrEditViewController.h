@@ -19,6 +19,8 @@ class ServiceParam;
 class ProjectNewOrEditViewController : public BaseTableViewController {
     Q_OBJECT
     Q_PROPERTY(QVariant project READ projectValue WRITE setProjectValue)
+    // A form: what it shows waits on its own save, never on the server's copy.
+    Q_PROPERTY(bool unsavedInput READ holdsInput CONSTANT)
 public:
     static inline const QString kIdentifier = QStringLiteral("ProjectNewOrEditViewController");
     static constexpr qint64 kLoadRequest = 807;
@@ -35,6 +37,7 @@ public:
     void setProjectValue(const QVariant &value);
     ProjectDataPtr project() const { return m_project; }
     bool beNew() const { return m_beNew; }
+    bool holdsInput() const { return true; }
 
     // The next provisional id of a new project in the company: the highest
     // stored id plus one ("1" without any).
