@@ -5,6 +5,7 @@
 #include "MessageFixture.h"
 
 #include "Profession/Message/Exterior/ExteriorMessageHandle.h"
+#include "Profession/Message/Model/PelmoMsgGroupData.h"
 #include "services/LocalPushClient.h"
 #include "services/PushClientDelegate.h"
 
@@ -137,3 +138,27 @@ TEST_F(MessageTest, APullAnsweredAfterTheLogoutStoresNothingAndLeavesTheInbox)
 }
 
 }  // namespace
+
+// The message centre's row is listed by its stored time: a message for the
+// centre gives the row that time as it is stored, so a long list opens with
+// the row in its place rather than after every other.
+TEST_F(MessageTest, AMessageForTheCentreGivesItsRowTheStoredTime)
+{
+    engine->addHandle(std::make_shared<ExteriorMessageHandle>());
+    hub.dbModule()->createTableWithModelClass<PelmoMsgGroupData>();
+    hub.dbModule()->deleteWithClass(QVRRecordClass::of<PelmoMsgGroupData>(), QVRDBWhere());
+    PelmoMsgGroupData::createModel();
+    const auto centreTime = [&] {
+        const auto row = hub.dbModule()->searchSingle<PelmoMsgGroupData>(
+            QVRDBWhere(QStringLiteral("userMid=? and dataType=?"), {QString::fromLatin1(kMid), PelmoMsgGroupData::kTypeMessageCentre}));
+        return row ? row->currentTime : QStringLiteral("none");
+    };
+    ASSERT_NE(centreTime(), QStringLiteral("none"));
+    inbox->queue(QString::fromLatin1(kMid), {{"btype", 3001},
+                                             {"warn_type", 1},
+                                             {"gmtCreate", "1767225600000"},
+                                             {"content", QJsonObject{{"title", "系统通知"}, {"content", "今晚维护"}}}});
+    engine->loadUnreadMsg(QString());
+    ASSERT_TRUE(waitUntil([&] { return storedSendNos().size() == 1; }, 20000));
+    EXPECT_EQ(centreTime(), QStringLiteral("1767225600000"));
+}

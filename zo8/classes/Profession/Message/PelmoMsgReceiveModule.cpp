@@ -11,6 +11,7 @@
 #include "Database/datastorage/db/QVRResultSet.h"
 #include "Foundation/QVRJsonReader.h"
 #include "Foundation/QVRPlaySoundUtil.h"
+#include "Profession/Message/Model/PelmoMsgGroupData.h"
 #include "Profession/Message/Model/PelmoMsgReceivedModel.h"
 #include "Core/Controls/BadgeView.h"
 #include "foundation/Dispatch.h"
@@ -420,6 +421,19 @@ QSet<QString> PelmoMsgReceiveModule::store(const Messages &rows) const
             if (!connection || !connection->beginTransaction())
                 return;
             const QSet<QString> inserted = insertRows(db, connection, rows);
+            // The message centre's row is listed by its stored time, which
+            // only its messages give: kept with them, so that a long list
+            // opens with the row in its place.
+            qint64 newestCentre = 0;
+            for (const Message &row : rows)
+                if (row->couldInterMsgCenter && inserted.contains(row->send_no))
+                    newestCentre = std::max(newestCentre, row->gmtCreate.toLongLong());
+            if (newestCentre > 0)
+                connection->executeUpdate(
+                    QStringLiteral("update PelmoMsgGroupData set currentTime=? where userMid=? and dataType=? "
+                                   "and (currentTime is null or currentTime='' or currentTime+0<?)"),
+                    {QString::number(newestCentre), m_hub->mid(), qint64(PelmoMsgGroupData::kTypeMessageCentre),
+                     newestCentre});
             if (connection->commit()) {
                 committed = inserted;
             } else {
