@@ -438,6 +438,9 @@ TEST_F(TaskListScreenTest, FailedResendsLeaveTheSearchBarItsHeight)
         ScreenTestHelpers::settle();
         EXPECT_EQ(bar->height(), barHeight) << "after resend " << attempt - 1;
         EXPECT_EQ(screen->tableView()->tableHeaderView()->height(), barHeight + OutboxFailedSendsView::kRowHeight);
+        // The refusal is told, not only the row kept.
+        EXPECT_TRUE(waitUntil([&] { return ScreenTestHelpers::visibleToastText(screen->window()) == QStringLiteral("busy"); }, 5000))
+            << "after resend " << attempt - 1;
     }
     PelmoMainModule::mainModule()->setMsgSenderMoudle(nullptr);
 }

@@ -10,6 +10,7 @@
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
+#include "ui/ProgressHUD.h"
 #include "ui/UIStyle.h"
 
 #include <QHBoxLayout>
@@ -102,9 +103,12 @@ void OutboxFailedSendsView::reload()
         line->addWidget(again);
         line->addWidget(drop);
         again->setAction([self, entry] {
-            PelmoOutboxFailures::resend(entry, [self](bool ok) {
-                if (self && !ok)
-                    self->reload();
+            PelmoOutboxFailures::resend(entry, [self](bool ok, const QString &why) {
+                if (!self || ok)
+                    return;
+                // The row stays failed; the member is told why, as the form was.
+                ProgressHUD::showToast(self->window(), why);
+                self->reload();
             });
             if (self)
                 self->reload();

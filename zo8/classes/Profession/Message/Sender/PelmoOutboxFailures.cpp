@@ -137,20 +137,20 @@ QString titleOf(const std::shared_ptr<PelmoMsgSenderModel> &entry)
     return text.size() > 30 ? text.left(30) + QStringLiteral("…") : text;
 }
 
-void resend(const std::shared_ptr<PelmoMsgSenderModel> &entry, std::function<void(bool)> done)
+void resend(const std::shared_ptr<PelmoMsgSenderModel> &entry, std::function<void(bool, const QString &)> done)
 {
     const auto module = outbox();
     if (!entry || !module) {
         if (done)
-            done(false);
+            done(false, failureText(nullptr));
         return;
     }
-    const auto sent = module->sendMsgRetry(entry->transportId(), [done](bool ok, const QVRResponsePtr &) {
+    const auto sent = module->sendMsgRetry(entry->transportId(), [done](bool ok, const QVRResponsePtr &result) {
         if (done)
-            done(ok);
+            done(ok, ok ? QString() : failureText(result));
     });
     if (!sent && done)
-        done(false);
+        done(false, failureText(nullptr));
 }
 
 void remove(const std::shared_ptr<PelmoMsgSenderModel> &entry)

@@ -33,9 +33,9 @@ QString titleOf(const std::shared_ptr<PelmoMsgSenderModel> &entry);
 // the server could not be reached (the entry waits to be sent again).
 QString failureText(const QVRResponsePtr &result);
 
-// Sends it again through the outbox (one attempt); done(success) on the
-// main thread.
-void resend(const std::shared_ptr<PelmoMsgSenderModel> &entry, std::function<void(bool)> done = {});
+// Sends it again through the outbox (one attempt); done(success, what a
+// failure says) on the main thread.
+void resend(const std::shared_ptr<PelmoMsgSenderModel> &entry, std::function<void(bool, const QString &)> done = {});
 // Deletes it with its attachment set.
 void remove(const std::shared_ptr<PelmoMsgSenderModel> &entry);
 
