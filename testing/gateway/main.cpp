@@ -157,6 +157,7 @@ int main(int argc, char **argv)
     GatewayWorkBench workBench(gateway);
     workBench.install();
     GatewayCrm crm(gateway);
+    crm.setCompanyRole([&contacts](const QString &mid, const QString &coId) { return contacts.roleIn(mid, coId); });
     crm.install();
     crm.setDelivery([&messages](const QString &to, const QJsonObject &message) { messages.queue(to, message); });
     GatewayCrmVisits crmVisits(gateway, crm, messages);

@@ -159,6 +159,7 @@ struct GatewayCrm::State {
     GatewayNames names;  // member id -> name
     QList<QJsonObject> changes;                  // one entry per edit, for the history
     Visibility visibility;
+    GatewayCrm::CompanyRole companyRole;
     qint64 nextCustomerId = 0;
     qint64 nextLinkManId = 9300000001LL;
 
@@ -495,6 +496,12 @@ void GatewayCrm::restoreState(const QJsonObject &state)
     s.nextLinkManId = qMax(s.nextLinkManId, state.value("nextLinkManId").toString().toLongLong());
 }
 
+void GatewayCrm::setCompanyRole(CompanyRole role)
+{
+    QMutexLocker guard(&m_state->lock);
+    m_state->companyRole = std::move(role);
+}
+
 void GatewayCrm::setVisibility(Visibility visibility)
 {
     QMutexLocker guard(&m_state->lock);
@@ -807,8 +814,11 @@ void GatewayCrm::install()
         if (!isMemberId(asker))
             return GatewayValues::failure(QStringLiteral("缺少成员"));
         const QString coId = r.value("mCoId");
-        if (coId != state->coId)
+        if (coId != state->coId) {
+            if (state->companyRole && state->companyRole(asker, coId) > 0)
+                return QJsonObject{{"ret", 0}, {"msg", QString()}, {"list", QJsonArray()}, {"total", 0}};
             return GatewayValues::failure(QStringLiteral("无权查看该企业的客户"));
+        }
         qint64 page = 1, size = 14;
         if (!r.value("page").isEmpty() && !isWhole(r.value("page"), &page, 1, 100000))
             return GatewayValues::failure(QStringLiteral("页码无效"));

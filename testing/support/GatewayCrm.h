@@ -95,6 +95,10 @@ public:
     // is told.
     using Deliver = std::function<void(const QString &to, const QJsonObject &message)>;
     void setDelivery(Deliver deliver);
+    // A member's role in a company other than the world's (0: none). Such a
+    // company has no clients yet: its members get an empty client list.
+    using CompanyRole = std::function<int(const QString &mid, const QString &coId)>;
+    void setCompanyRole(CompanyRole role);
     // The option texts a client save may use for one item.
     void setOptionValues(const QString &dictKey, const QStringList &values);
 

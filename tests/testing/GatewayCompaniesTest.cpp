@@ -381,6 +381,7 @@ TEST_F(GatewayCompaniesTest, ARoleGivenOnTheMemberPageCountsForAttendanceAndCrmS
     GatewayAttendanceAdmin attendanceAdmin(gateway, attendance);
     attendanceAdmin.install();
     GatewayCrm crm(gateway);
+    crm.setCompanyRole([this](const QString &mid, const QString &coId) { return contacts->roleIn(mid, coId); });
     crm.install();
     GatewayCrmAdmin crmAdmin(gateway, crm, contacts.get());
     crmAdmin.install();
@@ -448,6 +449,7 @@ TEST_F(GatewayCompaniesTest, ACreatedCompanyHasItsOwnFoldersAttendanceRulesAndCr
     EXPECT_TRUE(listOf(kLina, GatewayAttendanceAdmin::kRuleList, coId, {{"size", "40"}}).isEmpty());
     EXPECT_TRUE(listOf(kLina, 1518, coId, {{"page", "1"}}).isEmpty());
     EXPECT_EQ(listOf(kLina, 1527, coId), listOf(kZhang, 1527, "20001")) << "the items every company has";
+    EXPECT_TRUE(listOf(kZhang, 1501, coId, {{"page", "1"}}).isEmpty()) << "no clients yet";
 
     // Refused to an outsider and to a plain member where it takes a role.
     struct Refusal {
@@ -463,6 +465,7 @@ TEST_F(GatewayCompaniesTest, ACreatedCompanyHasItsOwnFoldersAttendanceRulesAndCr
         {"a member makes a rule", kZhang, GatewayAttendRules::kAdd, ruleFields},
         {"a member reads the view permissions", kZhang, 1518, {{"page", "1"}}},
         {"an outsider reads the client items", kWang, 1527, {}},
+        {"an outsider reads the clients", kWang, 1501, {{"page", "1"}}},
     };
     for (const Refusal &r : refusals)
         EXPECT_LT(call(r.mid, r.itype, coId, r.pairs).value("ret").toInt(), 0) << r.name;
