@@ -296,6 +296,15 @@ void FileSystemViewController::loadDatasFromServer(int page, PageCompletion comp
             if (!self)
                 return;
             self->toast(failureText(error));
+            // The server refused the folder (its sight was taken away, say):
+            // what was listed must not stay. A lost connection keeps it.
+            if (std::dynamic_pointer_cast<PelmoResponseModel>(error)) {
+                self->m_files.clear();
+                self->m_hasList = false;
+                self->tableView()->reloadData();
+                if (self->footView())
+                    self->footView()->setHasMore(false);
+            }
             if (complete)
                 complete({}, false);
         });
