@@ -4,6 +4,7 @@
 #include "Profession/Attendance/Admin/AttendanceRuleSettingViewController.h"
 #include "Profession/Attendance/Admin/AttendanceRulesManageViewController.h"
 #include "Profession/Attendance/Model/AttendanceRuleData.h"
+#include "Profession/Attendance/Model/ReportRuleData.h"
 #include "Profession/Contact/Picker/ContactPickerTools.h"
 #include "Profession/Contact/Picker/NavContactViewController.h"
 
@@ -11,6 +12,7 @@
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "UIKit/QVRAutoRefreshFootControl.h"
 
+#include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/Switch.h"
 
@@ -99,6 +101,36 @@ TEST_F(AttendAdminScreensTest, PageRowsFollowTheKindOfAdministrator)
         EXPECT_NE(qobject_cast<AttendanceRulesManageViewController *>(topScreen()), nullptr);
         waitUntil([] { return false; }, 200);
     }
+}
+
+// A company without a position-report rule reads "未设置" at the right of
+// "位置上报", not over it.
+TEST_F(AttendAdminScreensTest, AnUnsetPositionReportStandsRightOfItsTitle)
+{
+    QVRDBHelper *db = PelmoMainModule::mainModule()->dbModule();
+    db->createTableWithModelClass(QVRRecordClass::of<ReportRuleData>());
+    db->deleteWithClass(QVRRecordClass::of<ReportRuleData>(), QVRDBWhere());
+    auto *page = openPage();
+    ASSERT_TRUE(waitUntil([&] { return page->isCoLocation(); }));
+    ScreenTestHelpers::settle();
+    const Label *title = nullptr;
+    const Label *status = nullptr;
+    for (const Label *label : page->findChildren<Label *>()) {
+        if (!label->isVisibleTo(window.get()))
+            continue;
+        if (label->text() == QStringLiteral("位置上报"))
+            title = label;
+        else if (label->property("tag").toInt() == AttendanceRuleSettingViewController::kPlaceStatusTag)
+            status = label;
+    }
+    ASSERT_TRUE(title && status);
+    EXPECT_EQ(status->text(), QStringLiteral("未设置"));
+    const QRect titleArea(title->mapTo(window.get(), QPoint(0, 0)),
+                          QSize(title->fontMetrics().horizontalAdvance(title->text()), title->height()));
+    const QRect statusArea(status->mapTo(window.get(), QPoint(0, 0)), status->size());
+    EXPECT_GT(statusArea.left(), titleArea.right()) << "the status is drawn over the title";
+    EXPECT_LE(statusArea.right(), window->width());
+    EXPECT_GE(status->width(), status->fontMetrics().horizontalAdvance(status->text()));
 }
 
 TEST_F(AttendAdminScreensTest, GatewayRefusesAdministrationToOthers)

@@ -6,6 +6,7 @@
 #include "../../../platform/ui/HandInput.h"
 
 #include "Core/Model/Account/LoginUserData.h"
+#include "Profession/FileTransfer/Screens/FilePreviewViewController.h"
 #include "Profession/Public/BrowseViewController.h"
 
 #include "ui/BarButtonItem.h"
@@ -76,14 +77,21 @@ protected:
         ASSERT_GE(row, 0) << qPrintable(name);
         ASSERT_TRUE(ScreenTestHelpers::tapRow(screen->tableView(), {0, row}));
     }
+
+    // The secret folder, opened from the company root by a tap.
+    FileSystemViewController *openSecretFolder()
+    {
+        auto *root = open();
+        if (!shown(1))
+            return nullptr;
+        tapRowNamed(root, kSecret);
+        return shown(2);
+    }
 };
 
 TEST_F(FileRightsTest, AFileWithoutTheDownloadRightIsLookedAtWithNothingThatHandsItOn)
 {
-    auto *root = open();
-    ASSERT_TRUE(shown(1));
-    tapRowNamed(root, kSecret);
-    auto *folder = shown(2);
+    auto *folder = openSecretFolder();
     ASSERT_TRUE(folder);
     ASSERT_EQ(names(folder), (QStringList{"minutes.docx", "notes.txt"}));
     for (const auto &entry : folder->files()) {
@@ -111,6 +119,26 @@ TEST_F(FileRightsTest, AFileWithoutTheDownloadRightIsLookedAtWithNothingThatHand
     ASSERT_TRUE(goBack());
     ASSERT_TRUE(waitFor([&] { return topScreen() == folder; }));
     EXPECT_TRUE(folder->moreButtons(*folder->files().at(0)).isEmpty());
+}
+
+TEST_F(FileRightsTest, BackFromAFileLookedAtThroughItsPreviewLandsOnThePreview)
+{
+    auto *folder = openSecretFolder();
+    ASSERT_TRUE(folder);
+    tapRowNamed(folder, QStringLiteral("notes.txt"));
+    ASSERT_TRUE(waitFor([&] { return qobject_cast<FilePreviewViewController *>(topScreen()); }));
+    auto *preview = qobject_cast<FilePreviewViewController *>(topScreen());
+    ASSERT_EQ(preview->downloadBtn()->currentTitle(), QStringLiteral("预览"));
+    // Fetched for a look meanwhile: 预览 opens it.
+    store(*preview->url(), QByteArrayLiteral("notes"));
+    ScreenTestHelpers::click(preview->downloadBtn());
+    ASSERT_TRUE(waitFor([&] { return qobject_cast<BrowseViewController *>(topScreen()); }));
+
+    ASSERT_TRUE(goBack());
+    ASSERT_TRUE(waitFor([&] { return topScreen() != nullptr && !qobject_cast<BrowseViewController *>(topScreen()); }));
+    EXPECT_EQ(topScreen(), preview) << topScreen()->metaObject()->className();
+    ASSERT_TRUE(goBack());
+    ASSERT_TRUE(waitFor([&] { return topScreen() == folder; }));
 }
 
 TEST_F(FileRightsTest, AFolderMadePrivateToAnotherLeavesTheMembersListAndSearch)

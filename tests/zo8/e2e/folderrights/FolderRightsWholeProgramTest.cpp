@@ -1,6 +1,7 @@
 // A member's open folder list inside the whole program follows another
 // member's change of a folder's rights: when he loses the sight of a folder,
-// the folder leaves his list with no input from him.
+// the folder leaves his list, and the folder's own open list empties, with
+// no input from him.
 
 #include "Core/App/PelmoAppDelegate.h"
 #include "Core/App/PelmoWindow.h"
@@ -19,8 +20,11 @@
 #include "../E2eLaunch.h"
 #include "TestSupport.h"
 
+#include "ui/Button.h"
+#include "ui/ImageView.h"
 #include "ui/NavigationController.h"
 #include "ui/ScreenTestHelpers.h"
+#include "ui/TableView.h"
 
 #include <QJsonDocument>
 #include <gtest/gtest.h>
@@ -33,6 +37,15 @@ bool listsFolder(const FileSystemViewController *list, const QString &name)
         if (entry->name == name)
             return true;
     return false;
+}
+
+int rowOf(const FileSystemViewController *list, const QString &name)
+{
+    const auto entries = list->files();
+    for (int i = 0; i < entries.size(); ++i)
+        if (entries.at(i)->name == name)
+            return i;
+    return -1;
 }
 
 }  // namespace
@@ -72,6 +85,17 @@ TEST(FolderRightsInTheProgram, AFolderWhoseSightTheMemberLosesLeavesHisOpenList)
     UIViewControllerPelmo::setCoId(list, QStringLiteral("20001"));
     navigation->pushViewController(list, false);
     ASSERT_TRUE(waitUntil([&] { return listsFolder(list, secret); }, 20000));
+
+    // She opens the folder and leaves it open.
+    ASSERT_TRUE(ScreenTestHelpers::tapRow(list->tableView(), IndexPath{0, rowOf(list, secret)}));
+    FileSystemViewController *folder = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            folder = qobject_cast<FileSystemViewController *>(navigation->topViewController());
+            return folder && folder != list && listsFolder(folder, QStringLiteral("minutes.docx"));
+        },
+        20000));
+    EXPECT_TRUE(listsFolder(folder, QStringLiteral("notes.txt")));
     E2eLaunch::saveScreenshot(window, QStringLiteral("folder_rights_before"));
 
     // zhangwei, elsewhere, keeps the folder to its managers and wangqiang.
@@ -87,8 +111,33 @@ TEST(FolderRightsInTheProgram, AFolderWhoseSightTheMemberLosesLeavesHisOpenList)
     const GatewayResponse saved = gateway.rawHandler(1117)(change);
     ASSERT_EQ(QJsonDocument::fromJson(saved.body).object().value("ret").toInt(), 0) << saved.body.toStdString();
 
-    EXPECT_TRUE(waitUntil([&] { return !listsFolder(list, secret); }, 30000)) << "the folder stays on lina's open list";
-    EXPECT_EQ(navigation->topViewController(), list);
+    // The refused folder shows nothing of what it held, and says why.
+    QString toast;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            if (toast.isEmpty())
+                toast = ScreenTestHelpers::visibleToastText(window);
+            return folder->files().isEmpty() && ScreenTestHelpers::tableRowTexts(folder->tableView()).isEmpty();
+        },
+        30000))
+        << "the open folder keeps its files: " << ScreenTestHelpers::tableRowTexts(folder->tableView()).join(", ").toStdString();
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            if (toast.isEmpty())
+                toast = ScreenTestHelpers::visibleToastText(window);
+            return !toast.isEmpty();
+        },
+        5000));
+    EXPECT_EQ(toast, QStringLiteral("没有查看权限"));
+    const ImageView *empty = UIViewControllerPelmo::noDataView(folder);
+    EXPECT_TRUE(empty && empty->isVisible());
+    EXPECT_EQ(navigation->topViewController(), folder);
     E2eLaunch::saveScreenshot(window, QStringLiteral("folder_rights_after"));
+
+    // Back on the company folders, the folder has left them too.
+    ASSERT_NE(UIViewControllerPelmo::backBtn(folder), nullptr);
+    ScreenTestHelpers::click(UIViewControllerPelmo::backBtn(folder));
+    EXPECT_TRUE(waitUntil([&] { return navigation->topViewController() == list; }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return !listsFolder(list, secret); }, 30000)) << "the folder stays on lina's open list";
     E2eLaunch::waitForQuiet(gateway);
 }

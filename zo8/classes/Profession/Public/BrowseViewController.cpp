@@ -88,12 +88,14 @@ private:
     std::function<void()> m_tap;
 };
 
-// Classes a first-page back returns to, matched by class name.
+// Classes a first-page back returns to, matched by class name. A file
+// opened from its preview screen goes back to that preview, not past it.
 bool isReturnTarget(const QObject *screen)
 {
     const QString name = QString::fromLatin1(screen->metaObject()->className());
     if (name == QLatin1String("FileSystemViewController") || name == QLatin1String("TaskDetailViewController")
-        || name == QLatin1String("DiscussFilesViewController") || name == QLatin1String("DownLoadViewController"))
+        || name == QLatin1String("DiscussFilesViewController") || name == QLatin1String("DownLoadViewController")
+        || name == QLatin1String("FilePreviewViewController"))
         return true;
     for (const QMetaObject *m = screen->metaObject(); m; m = m->superClass()) {
         if (QLatin1String(m->className()) == QLatin1String("ChatDisplayBaseViewController"))

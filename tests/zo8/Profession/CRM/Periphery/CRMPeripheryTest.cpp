@@ -445,6 +445,7 @@ TEST_F(CRMMapOrientationTest, LocatesAsksTheTimeAndHandsBackTheChosenPlace)
 
     // Choosing a place ends the screen with its own name, address and coordinate.
     picker->didSelectRow(picker->tableView(), {0, 2});
+    maps->search->answerAll();
     ASSERT_EQ(handed.size(), 1);
     const auto address = handed.first().value("address").value<PelmoAddressModelPtr>();
     ASSERT_TRUE(address);
@@ -458,6 +459,52 @@ TEST_F(CRMMapOrientationTest, LocatesAsksTheTimeAndHandsBackTheChosenPlace)
     EXPECT_EQ(handed.first().value("addr").toString(), QStringLiteral("杭州市西湖区文一路8号"));
     EXPECT_EQ(handed.first().value("pois").value<QList<PlacePoi>>().size(), 2) << "no current-position entry";
     ASSERT_TRUE(waitFor([&] { return top() != picker; }));
+}
+
+// A place picked from the nearby list carries its own region, not the fix's.
+TEST_F(CRMMapOrientationTest, APickedPlaceCarriesItsOwnRegion)
+{
+    struct Case {
+        const char *what;
+        bool lookUpFails;
+        QStringList region;  // province, city, district, street, number
+    };
+    const QList<Case> cases = {
+        {"looked up", false, {"浙江省", "湖州市", "德清县", "武康路", "3号"}},
+        {"look-up failed", true, {"浙江省", "湖州市", "", "", ""}},
+    };
+    const QGeoCoordinate here(kHereLat, kHereLon);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        handed.clear();
+        maps->search->reverseError = FakePlaceSearch::NoError;
+        maps->search->reverse = [here](const QGeoCoordinate &at) {
+            ReverseGeoCodeResult r =
+                resultAround(at, QStringLiteral("杭州市西湖区文一路8号"), {QStringLiteral("西溪湿地"), QStringLiteral("德清站")});
+            if (at.distanceTo(here) > 1) {
+                r.address = QStringLiteral("湖州市德清县武康路3号");
+                r.addressDetail = {QStringLiteral("浙江省"), QStringLiteral("湖州市"), QStringLiteral("德清县"),
+                                   QStringLiteral("武康路"), QStringLiteral("3号")};
+            }
+            for (PlacePoi &poi : r.poiList)
+                poi.city = poi.name == QStringLiteral("德清站") ? QStringLiteral("湖州市") : QStringLiteral("杭州市");
+            return r;
+        };
+        auto *picker = open();
+        locate();
+        ASSERT_TRUE(waitFor([&] { return picker->pois().size() == 2; }));
+        if (c.lookUpFails)
+            maps->search->reverseError = FakePlaceSearch::Refused;
+        ASSERT_TRUE(ScreenTestHelpers::tapRow(picker->tableView(), IndexPath{0, 2}));
+        ASSERT_TRUE(waitFor([&] { return !maps->search->pending.isEmpty(); }));
+        maps->search->answerAll();
+        ASSERT_TRUE(waitFor([&] { return handed.size() == 1; }));
+        const auto address = handed.first().value("address").value<PelmoAddressModelPtr>();
+        ASSERT_TRUE(address);
+        EXPECT_EQ(address->adName, QStringLiteral("德清站"));
+        EXPECT_EQ((QStringList{address->prov, address->city, address->dist, address->street, address->stNum}), c.region);
+        ASSERT_TRUE(waitFor([&] { return top() != picker; }));
+    }
 }
 
 TEST_F(CRMMapOrientationTest, TheCurrentPositionTakesTheFixWhenOpenedWithoutAPlace)

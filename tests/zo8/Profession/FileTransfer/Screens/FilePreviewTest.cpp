@@ -150,6 +150,8 @@ TEST_F(FilePreviewTest, DownloadsPausesResumesAndOpensTheFileWhenDone)
     ASSERT_TRUE(waitFor([&] { return screen->progressLabel()->text().startsWith(QStringLiteral("正在下载...")); }));
     EXPECT_FALSE(screen->downloadBtn()->isVisible());
     EXPECT_EQ(title(screen), QStringLiteral("暂停"));
+    // The download's record now stands for the file: the date stays the file's.
+    EXPECT_TRUE(screen->sizeLabel()->text().endsWith(QStringLiteral("  2023/11/14"))) << qPrintable(screen->sizeLabel()->text());
 
     ScreenTestHelpers::click(screen->pauseBtn());
     EXPECT_EQ(screen->downloadData()->transportStatus(), 4u);

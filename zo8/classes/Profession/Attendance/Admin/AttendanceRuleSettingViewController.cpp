@@ -238,6 +238,9 @@ void AttendanceRuleSettingViewController::updatePlaceStatus()
 {
     if (!PelmoMainModule::mainModule()->dbModule())
         return;
+    // Placed first: "未设置" of a company without a rule stands right too.
+    TableViewCell *place = m_cells.value(QStringLiteral("place"));
+    m_placeStatus->setGeometry(place->contentView()->width() - 110, 0, 100, kRowHeight);
     const QString me = PelmoMainModule::mainModule()->mid();
     const QString current = PelmoMainModule::mainModule()->coId();
     const auto rows = QVRRecordClass::of<ReportRuleData>().searchWithWhere(
@@ -249,8 +252,6 @@ void AttendanceRuleSettingViewController::updatePlaceStatus()
         m_placeStatus->setText(QStringLiteral("已开启"));
     else if (rule && rule->aOpen == QLatin1String("2"))
         m_placeStatus->setText(QStringLiteral("已关闭"));
-    TableViewCell *place = m_cells.value(QStringLiteral("place"));
-    m_placeStatus->setGeometry(place->contentView()->width() - 110, 0, 100, kRowHeight);
 }
 
 int AttendanceRuleSettingViewController::heightForRow(TableView *, const IndexPath &)

@@ -118,6 +118,8 @@ void CRMMapOrientationViewController::viewWillDisappear(bool animated)
     // Only leaving for good takes the map down; a screen pushed on top keeps it.
     if (navigation && navigation->viewControllers().contains(this))
         return;
+    // A region look-up still out no longer finishes a screen that was left.
+    ++m_pick;
     if (m_mapView) {
         m_mapView->hide();
         m_mapView->deleteLater();
@@ -187,6 +189,7 @@ void CRMMapOrientationViewController::search(ReverseGeoCodeResultPtr result)
     if (m_mapView)
         m_mapView->setUserLocationTitle(m_addr);
     m_pois = result->poiList;
+    ++m_pick;
     m_selectRow = 0;
     m_info = placeOfRow(0);
     m_hasInfo = true;
@@ -261,11 +264,27 @@ void CRMMapOrientationViewController::didSelectRow(TableView *tableView, const I
         CRMClientRequests::toast(this, kNoTime);
         return;
     }
-    finishAction();
+    if (m_hasInfo && m_selectRow >= 1 && m_info.coordinate.isValid()) {
+        // A nearby place may lie in another street, district or city than
+        // the fix: its own region is looked up before the screen finishes.
+        const int pick = ++m_pick;
+        QPointer<CRMMapOrientationViewController> self(this);
+        NSMapUtil::search(
+            [self, pick](const QList<PlacePoi> &, ReverseGeoCodeResultPtr region) {
+                if (!self || pick != self->m_pick || !self->m_hasInfo)
+                    return;
+                self->finishAction(region, true);
+                self->backAction();
+            },
+            m_info.coordinate);
+        return;
+    }
+    ++m_pick;
+    finishAction(m_result, false);
     backAction();
 }
 
-void CRMMapOrientationViewController::finishAction()
+void CRMMapOrientationViewController::finishAction(const ReverseGeoCodeResultPtr &region, bool nearbyPlace)
 {
     if (!m_hasInfo)
         return;
@@ -274,12 +293,21 @@ void CRMMapOrientationViewController::finishAction()
     // Coordinates keep every digit the double holds to six places.
     m_address->pointx = QString::asprintf("%f", m_info.coordinate.latitude());
     m_address->pointy = QString::asprintf("%f", m_info.coordinate.longitude());
-    if (m_result) {
-        m_address->city = m_result->addressDetail.city;
-        m_address->street = m_result->addressDetail.streetName;
-        m_address->stNum = m_result->addressDetail.streetNumber;
-        m_address->prov = m_result->addressDetail.province;
-        m_address->dist = m_result->addressDetail.district;
+    if (region) {
+        m_address->city = region->addressDetail.city;
+        m_address->street = region->addressDetail.streetName;
+        m_address->stNum = region->addressDetail.streetNumber;
+        m_address->prov = region->addressDetail.province;
+        m_address->dist = region->addressDetail.district;
+    } else if (nearbyPlace) {
+        // Its region could not be looked up: the fix's district and street
+        // would be wrong for it. A place this near shares the fix's province.
+        if (m_result)
+            m_address->prov = m_result->addressDetail.province;
+        m_address->city = m_info.city.isEmpty() && m_result ? m_result->addressDetail.city : m_info.city;
+        m_address->dist.clear();
+        m_address->street.clear();
+        m_address->stNum.clear();
     }
     if (const Callback callback = finishActionCallback())
         callback(QVariantMap{{QStringLiteral("address"), QVariant::fromValue(m_address)},

@@ -68,7 +68,9 @@ protected:
 
 private:
     void layoutViews();
-    void finishAction();
+    // `region` fills the place's province, city, district and street; a
+    // nearby place without one takes its own city and no district or street.
+    void finishAction(const ReverseGeoCodeResultPtr &region, bool nearbyPlace);
     PlacePoi placeOfRow(int row) const;
     void askTime(ReverseGeoCodeResultPtr result);
 
@@ -85,4 +87,6 @@ private:
     int m_selectRow = -1;
     // Each refresh counts; an answer of an earlier one is dropped.
     int m_generation = 0;
+    // Each pick counts; a region look-up of an earlier one is dropped.
+    int m_pick = 0;
 };

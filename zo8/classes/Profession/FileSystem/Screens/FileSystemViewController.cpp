@@ -292,10 +292,20 @@ void FileSystemViewController::loadDatasFromServer(int page, PageCompletion comp
             if (self->footView())
                 self->footView()->setHasMore(entries.size() >= kPageSize);
         },
-        [self, complete](const QVRResponsePtr &error) {
+        [self, page, complete](const QVRResponsePtr &error) {
             if (!self)
                 return;
             self->toast(failureText(error));
+            // The server refused the folder itself (its sight was taken away,
+            // say): what was listed must not stay. A lost connection, or a
+            // refused further page, keeps it.
+            if (page == 1 && std::dynamic_pointer_cast<PelmoResponseModel>(error)) {
+                self->m_files.clear();
+                self->m_hasList = false;
+                self->tableView()->reloadData();
+                if (self->footView())
+                    self->footView()->setHasMore(false);
+            }
             if (complete)
                 complete({}, false);
         });

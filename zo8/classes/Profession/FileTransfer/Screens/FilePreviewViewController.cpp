@@ -298,9 +298,13 @@ void FilePreviewViewController::setContentByUrl(const std::shared_ptr<PelmoFileM
 {
     if (!file || !m_downloadBtn)
         return;
+    // A download record stands for the file from then on, stamped with the
+    // time of the download: the date shown stays the file's own.
+    if (!m_fileDate)
+        m_fileDate = file->cdate;
     m_url = file;
     m_name->setText(file->name);
-    m_size->setText(FileScreenSupport::sizeAndDateText(*file));
+    m_size->setText(FileScreenSupport::sizeAndDateText(*file, *m_fileDate));
 
     if (const auto rights = FileScreenSupport::fileSystemRights(*file)) {
         m_fileSystemDefined = true;

@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QVariant>
 #include <memory>
+#include <optional>
 
 class Button;
 class ImageView;
@@ -107,6 +108,8 @@ private:
     void transferChanged(const Notification &notification);
 
     std::shared_ptr<PelmoFileModel> m_url;
+    // The creation date of the file first shown.
+    std::optional<QString> m_fileDate;
     std::shared_ptr<PelmoDownloadFileModel> m_downloadData;
     bool m_canPreview = false;
     bool m_hasDownAuth = true;

@@ -137,7 +137,12 @@ QList<std::shared_ptr<PelmoFileModel>> filesFromVariant(const QVariant &value)
 
 QString sizeAndDateText(const PelmoFileModel &file)
 {
-    const QString date = QVRTimeUtil::getTimeStrStyle4(file.cdate.toLongLong());
+    return sizeAndDateText(file, file.cdate);
+}
+
+QString sizeAndDateText(const PelmoFileModel &file, const QString &cdate)
+{
+    const QString date = QVRTimeUtil::getTimeStrStyle4(cdate.toLongLong());
     const QString size = file.fileSizeDescription();
     return date.isEmpty() ? size : QStringLiteral("%1  %2").arg(size, date);
 }

@@ -58,6 +58,8 @@ QList<std::shared_ptr<PelmoFileModel>> filesFromVariant(const QVariant &value);
 
 // "size  date" (two blanks), or the size alone when the record has no date.
 QString sizeAndDateText(const PelmoFileModel &file);
+// The same with the date of `cdate` (milliseconds as text).
+QString sizeAndDateText(const PelmoFileModel &file, const QString &cdate);
 // prefix + the progress in whole percent + "%".
 QString percentText(const QString &prefix, float progress);
 
