@@ -157,8 +157,8 @@ int main(int argc, char **argv)
     GatewayWorkBench workBench(gateway);
     workBench.install();
     GatewayCrm crm(gateway);
-    crm.setCompanyRole([&contacts](const QString &mid, const QString &coId) { return contacts.roleIn(mid, coId); });
     crm.install();
+    crm.setCompanyRole([&contacts](const QString &mid, const QString &coId) { return contacts.roleIn(mid, coId); });
     crm.setDelivery([&messages](const QString &to, const QJsonObject &message) { messages.queue(to, message); });
     GatewayCrmVisits crmVisits(gateway, crm, messages);
     crmVisits.install();

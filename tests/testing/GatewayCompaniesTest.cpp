@@ -381,7 +381,6 @@ TEST_F(GatewayCompaniesTest, ARoleGivenOnTheMemberPageCountsForAttendanceAndCrmS
     GatewayAttendanceAdmin attendanceAdmin(gateway, attendance);
     attendanceAdmin.install();
     GatewayCrm crm(gateway);
-    crm.setCompanyRole([this](const QString &mid, const QString &coId) { return contacts->roleIn(mid, coId); });
     crm.install();
     GatewayCrmAdmin crmAdmin(gateway, crm, contacts.get());
     crmAdmin.install();
@@ -418,6 +417,7 @@ TEST_F(GatewayCompaniesTest, ACreatedCompanyHasItsOwnFoldersAttendanceRulesAndCr
     attendRules.install();
     GatewayCrm crm(gateway);
     crm.install();
+    crm.setCompanyRole([this](const QString &mid, const QString &coId) { return contacts->roleIn(mid, coId); });
     GatewayCrmAdmin crmAdmin(gateway, crm, contacts.get());
     crmAdmin.install();
 
