@@ -4,6 +4,7 @@
 // per tap.
 
 #include "TaskListsFixture.h"
+#include "../../../ChosenFontSizeFixture.h"
 #include "../../../../platform/ui/HandInput.h"
 
 #include "Profession/Task/Lists/TaskListFatherTableViewCell.h"
@@ -97,6 +98,30 @@ TEST_F(TaskListScreenTest, OpensOnTheResponsibleTabAndCachesEachTab)
     EXPECT_EQ(gateway.requests(701).size(), 2);
     EXPECT_EQ(titles(screen).size(), 4);
     EXPECT_EQ(screen->tabButton(2)->titleColorForState(Button::Normal), QColor(0x5E, 0x7F, 0xAC));
+}
+
+TEST_F(TaskListScreenTest, TabsShowTheirWholeTitlesAcrossTheBarAtEveryFontSize)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        TaskListViewController *screen = open();
+        const int w = screen->width();
+        int x = 0;
+        for (int i = 0; i < TaskTabsListViewController::kTabCount; ++i) {
+            Button *tab = screen->tabButton(i);
+            SCOPED_TRACE(tab->currentTitle().toStdString());
+            EXPECT_EQ(tab->shownTitle(), tab->currentTitle());
+            EXPECT_EQ(tab->x(), x);
+            if (c.size == 16) {
+                EXPECT_EQ(tab->width(), w * (i + 1) / 5 - w * i / 5);
+            }
+            x = tab->geometry().right() + 1;
+        }
+        EXPECT_EQ(x, w);
+        home->popViewController(false);
+        ScreenTestHelpers::settle();
+    }
 }
 
 TEST_F(TaskListScreenTest, AnAnswerAfterATabSwitchWaitsInItsOwnTab)
