@@ -23,6 +23,7 @@
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
+#include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/ProgressHUD.h"
 #include "ui/ScreenTestHelpers.h"
@@ -30,6 +31,7 @@
 #include "ui/TableViewCell.h"
 #include "ui/Window.h"
 
+#include <QFontInfo>
 #include <QLabel>
 #include <QTest>
 
@@ -463,6 +465,37 @@ TEST_F(TaskListScreenTest, FailedResendsLeaveTheSearchBarItsHeight)
         ScreenTestHelpers::settle();
         EXPECT_EQ(bar->height(), barHeight) << "after resend " << attempt - 1;
         EXPECT_EQ(screen->tableView()->tableHeaderView()->height(), barHeight + OutboxFailedSendsView::kRowHeight);
+    }
+    PelmoMainModule::mainModule()->setMsgSenderMoudle(nullptr);
+}
+
+TEST_F(TaskListScreenTest, TheFailedSendsRowGrowsWithTheChosenSize)
+{
+    GatewayOutbox answers(gateway);
+    answers.refuse(kNewTaskCode, -1, QStringLiteral("busy"));
+    sendNewTasks({QStringLiteral("季度复盘")});
+    waitForRequests(kNewTaskCode, 1);
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        TaskListViewController *screen = open();
+        QWidget *row = screen->findChild<QWidget *>(QStringLiteral("failedSend"));
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->height(), c.size == 16 ? OutboxFailedSendsView::kRowHeight : OutboxFailedSendsView::rowHeight());
+        for (const Label *label : row->findChildren<Label *>()) {
+            SCOPED_TRACE(label->text().toStdString());
+            EXPECT_GE(QFontInfo(label->font()).pixelSize(), qRound(13 * c.size / 16.0));
+            EXPECT_EQ(label->QLabel::text(), label->text());
+            EXPECT_GE(row->height(), label->fontMetrics().height());
+        }
+        for (const Button *button : row->findChildren<Button *>()) {
+            SCOPED_TRACE(button->currentTitle().toStdString());
+            EXPECT_EQ(QFontInfo(button->font()).pixelSize(), qRound(14 * c.size / 16.0));
+            EXPECT_EQ(button->shownTitle(), button->currentTitle());
+            EXPECT_LE(button->geometry().bottom(), row->height() - 1);
+        }
+        home->popViewController(false);
+        ScreenTestHelpers::settle();
     }
     PelmoMainModule::mainModule()->setMsgSenderMoudle(nullptr);
 }
