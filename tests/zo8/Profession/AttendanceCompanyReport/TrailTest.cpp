@@ -140,6 +140,18 @@ protected:
         return screen;
     }
 
+    // The admin's detail of yesterday.
+    TrailDetailViewController *openDetail()
+    {
+        host(new ViewController());
+        auto *screen = static_cast<TrailDetailViewController *>(
+            ControllerManager::instantiateViewControllerWithIdentifier(TrailDetailViewController::kIdentifier));
+        screen->setProperty("mid", kAdmin);
+        screen->setProperty("localeDate", QDateTime::currentDateTime().addDays(-1));
+        navigation->pushViewController(screen, false);
+        return screen;
+    }
+
     std::unique_ptr<GatewayAttendanceCompanyReport> company;
 };
 
@@ -260,12 +272,7 @@ TEST_F(TrailScreenTest, TheGatewayGivesTrailsOnlyWithinTheRange)
 
 TEST_F(TrailScreenTest, TheDetailListsTheDaysReportsWithTheDistance)
 {
-    host(new ViewController());
-    auto *screen = static_cast<TrailDetailViewController *>(
-        ControllerManager::instantiateViewControllerWithIdentifier(TrailDetailViewController::kIdentifier));
-    screen->setProperty("mid", kAdmin);
-    screen->setProperty("localeDate", QDateTime::currentDateTime().addDays(-1));
-    navigation->pushViewController(screen, false);
+    TrailDetailViewController *screen = openDetail();
     ASSERT_TRUE(waitUntil([&] { return !screen->detailData().isEmpty(); }));
     EXPECT_EQ(screen->detailData().size(), AttendAdminRequests::pageSize());
     EXPECT_EQ(gateway.requests(TrailDetailViewController::kReports).first().value("memberId"), kAdmin);
@@ -279,12 +286,7 @@ TEST_F(TrailScreenTest, DetailRowsGrowTheirTimePlaceAndDeviceWithTheChosenSize)
     for (const FontSizeCase &c : kFontSizes) {
         SCOPED_TRACE(c.name);
         ChosenFontSize chosen(c.size);
-        host(new ViewController());
-        auto *screen = static_cast<TrailDetailViewController *>(
-            ControllerManager::instantiateViewControllerWithIdentifier(TrailDetailViewController::kIdentifier));
-        screen->setProperty("mid", kAdmin);
-        screen->setProperty("localeDate", QDateTime::currentDateTime().addDays(-1));
-        navigation->pushViewController(screen, false);
+        TrailDetailViewController *screen = openDetail();
         ASSERT_TRUE(waitUntil([&] { return !screen->detailData().isEmpty(); }));
         ScreenTestHelpers::settle();
         TableViewCell *row = screen->tableView()->cellForRow(IndexPath{0, 0});
