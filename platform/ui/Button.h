@@ -38,6 +38,7 @@ public:
     void setTitleFont(const QFont &font);
     // Space around image and title.
     void setContentEdgeInsets(const QMargins &insets);
+    QMargins contentEdgeInsets() const { return m_insets; }
     // Where image and title sit inside the button.
     void setContentAlignment(Qt::Alignment alignment);
     // Space between the image and the title.

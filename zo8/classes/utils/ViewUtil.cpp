@@ -56,6 +56,27 @@ double ViewUtil::getStrLength(const QString &text, const QFont &font)
     return QFontMetricsF(font).horizontalAdvance(text);
 }
 
+QList<int> ViewUtil::tabWidths(const QList<int> &needed, int width)
+{
+    const int count = int(needed.size());
+    QList<int> widths;
+    if (count == 0)
+        return widths;
+    int total = 0;
+    bool sharesFit = true;
+    for (int n : needed) {
+        total += n;
+        sharesFit = sharesFit && n <= width / count;
+    }
+    const int spare = qMax(0, width - total);
+    for (int i = 0; i < count; ++i) {
+        const int share = sharesFit ? width * (i + 1) / count - width * i / count
+                                    : needed.at(i) + spare * (i + 1) / count - spare * i / count;
+        widths.append(share);
+    }
+    return widths;
+}
+
 QList<QPair<int, int>> ViewUtil::keywordRanges(const QString &content, const QString &keyWords)
 {
     QList<QPair<int, int>> ranges;

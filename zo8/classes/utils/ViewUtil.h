@@ -38,4 +38,8 @@ public:
     // Where the keyword occurs, left to right, never overlapping (start,
     // length); none for an empty keyword.
     static QList<QPair<int, int>> keywordRanges(const QString &content, const QString &keyWords);
+    // The widths of a row of tabs across `width`, as a phone's tab strip
+    // sizes them: equal shares while every tab's `needed` width fits in one;
+    // otherwise each its needed width and what is left shared out evenly.
+    static QList<int> tabWidths(const QList<int> &needed, int width);
 };

@@ -3,6 +3,7 @@
 // whose trail.
 
 #include "../AttendanceReports/AttendReportFixture.h"
+#include "../../ChosenFontSizeFixture.h"
 
 #include "GatewayAttendanceCompanyReport.h"
 
@@ -20,6 +21,9 @@
 #include "ui/Label.h"
 #include "ui/MapView.h"
 #include "ui/TableView.h"
+#include "ui/TableViewCell.h"
+
+#include <QFontInfo>
 
 using TrailMapDrawing::arrowDegree;
 
@@ -136,6 +140,18 @@ protected:
         return screen;
     }
 
+    // The admin's detail of yesterday.
+    TrailDetailViewController *openDetail()
+    {
+        host(new ViewController());
+        auto *screen = static_cast<TrailDetailViewController *>(
+            ControllerManager::instantiateViewControllerWithIdentifier(TrailDetailViewController::kIdentifier));
+        screen->setProperty("mid", kAdmin);
+        screen->setProperty("localeDate", QDateTime::currentDateTime().addDays(-1));
+        navigation->pushViewController(screen, false);
+        return screen;
+    }
+
     std::unique_ptr<GatewayAttendanceCompanyReport> company;
 };
 
@@ -172,6 +188,34 @@ TEST_F(TrailScreenTest, ShowsTheOwnDayAsStaysAndDrawsItOnTheMap)
     EXPECT_EQ(screen->mapView()->geometry(), screen->rect());
     screen->shrinkAction();
     EXPECT_EQ(screen->mapView()->geometry().left(), TrailMapViewController::kLeft);
+}
+
+TEST_F(TrailScreenTest, TheDayBarShowsItsTitlesWholeAtEveryFontSize)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        auto *screen = open();
+        screen->btnAction(103);
+        ASSERT_TRUE(waitUntil([&] { return screen->trailList().size() == 2; }));
+        ScreenTestHelpers::settle();
+        Button *title = screen->trailTimeAndDistance();
+        ASSERT_TRUE(title->currentTitle().contains(QStringLiteral("轨迹总长")));
+        const QList<Button *> bar = title->parentWidget()->findChildren<Button *>();
+        ASSERT_EQ(bar.size(), 3);
+        for (const Button *button : bar) {
+            SCOPED_TRACE(button->currentTitle().toStdString());
+            EXPECT_EQ(button->shownTitle(), button->currentTitle());
+            for (const Button *other : bar)
+                EXPECT_TRUE(other == button || !other->geometry().intersects(button->geometry()));
+        }
+        const QWidget *top = title->parentWidget();
+        EXPECT_GE(screen->tableView()->y(), top->geometry().bottom() + 1);
+        if (c.size == 16) {
+            EXPECT_EQ(title->geometry(), QRect(80, 0, screen->width() - 160, TrailMapViewController::kTop));
+            EXPECT_EQ(screen->tableView()->y(), TrailMapViewController::kTop);
+        }
+    }
 }
 
 TEST_F(TrailScreenTest, AnAnswerForAnotherMemberOrDayIsDropped)
@@ -228,16 +272,38 @@ TEST_F(TrailScreenTest, TheGatewayGivesTrailsOnlyWithinTheRange)
 
 TEST_F(TrailScreenTest, TheDetailListsTheDaysReportsWithTheDistance)
 {
-    host(new ViewController());
-    auto *screen = static_cast<TrailDetailViewController *>(
-        ControllerManager::instantiateViewControllerWithIdentifier(TrailDetailViewController::kIdentifier));
-    screen->setProperty("mid", kAdmin);
-    screen->setProperty("localeDate", QDateTime::currentDateTime().addDays(-1));
-    navigation->pushViewController(screen, false);
+    TrailDetailViewController *screen = openDetail();
     ASSERT_TRUE(waitUntil([&] { return !screen->detailData().isEmpty(); }));
     EXPECT_EQ(screen->detailData().size(), AttendAdminRequests::pageSize());
     EXPECT_EQ(gateway.requests(TrailDetailViewController::kReports).first().value("memberId"), kAdmin);
     EXPECT_TRUE(screen->trailTimeAndDistance()->currentTitle().endsWith(QStringLiteral("公里")));
     screen->refreshControlBeginLoad(screen->footView());
     ASSERT_TRUE(waitUntil([&] { return screen->currentPage() == 2 && screen->detailData().size() > AttendAdminRequests::pageSize(); }));
+}
+
+TEST_F(TrailScreenTest, DetailRowsGrowTheirTimePlaceAndDeviceWithTheChosenSize)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        TrailDetailViewController *screen = openDetail();
+        ASSERT_TRUE(waitUntil([&] { return !screen->detailData().isEmpty(); }));
+        ScreenTestHelpers::settle();
+        TableViewCell *row = screen->tableView()->cellForRow(IndexPath{0, 0});
+        ASSERT_TRUE(row);
+        if (c.size == 16) {
+            EXPECT_EQ(row->height(), 55);
+        }
+        int shown = 0;
+        for (const Label *label : row->findChildren<Label *>()) {
+            if (label->text().isEmpty())
+                continue;
+            SCOPED_TRACE(label->text().toStdString());
+            ++shown;
+            EXPECT_GE(QFontInfo(label->font()).pixelSize(), qRound(12 * c.size / 16.0));
+            EXPECT_GE(label->height() + 3, label->fontMetrics().ascent() + label->fontMetrics().descent());
+            EXPECT_LE(label->mapTo(row, QPoint(0, label->height())).y(), row->height());
+        }
+        EXPECT_GE(shown, 2);
+    }
 }

@@ -1,6 +1,8 @@
 // Asking, finding and accepting people: the friend request, the friend
 // search, new friends page by page, and the phone-book friends.
 
+#include "../../ChosenFontSizeFixture.h"
+
 #include "FriendScreensFixture.h"
 
 #include "Core/Screens/BaseNavViewController.h"
@@ -254,6 +256,30 @@ TEST_F(FriendAddingTest, NewFriendsAgreeAddAndShowRequestsThatArriveMeanwhile)
     screen->update();
     EXPECT_EQ(screen->datas().size(), 3);
     EXPECT_EQ(screen->datas().first()->mid, QStringLiteral("n3"));
+}
+
+TEST_F(FriendAddingTest, NewFriendsButtonsShowTheirWholeTitleAtEveryFontSize)
+{
+    entry(1, 1, 2);
+    entry(2, 0);
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size, kMe);
+        auto *screen = open<FriendNewsViewController>(QStringLiteral("FriendNewsViewController"));
+        ASSERT_EQ(screen->datas().size(), 2);
+        for (int index : {0, 1}) {
+            auto *row = qobject_cast<NewFriendTableViewCell *>(screen->tableView()->cellForRow(IndexPath{0, index}));
+            ASSERT_NE(row, nullptr);
+            Button *button = row->btnAgree()->isHidden() ? row->btnAdd() : row->btnAgree();
+            EXPECT_EQ(button->shownTitle(), button->currentTitle());
+            if (c.size == 16) {
+                EXPECT_EQ(button->width(), 55);
+            }
+            const QRect inRow(button->mapTo(row, QPoint()), button->size());
+            EXPECT_TRUE(row->rect().contains(inRow));
+            EXPECT_LE(row->name()->geometry().right(), button->geometry().left());
+        }
+    }
 }
 
 TEST_F(FriendAddingTest, PhoneBookRowsShowTheirStateOnly)

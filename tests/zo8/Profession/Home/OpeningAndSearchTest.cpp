@@ -14,6 +14,7 @@
 #include "Core/Model/Contact/CompanyContactData.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
 #include "Profession/Home/PelmoSearchCells.h"
+#include "Profession/Message/MsgGroup/SearchMsgGroupCells.h"
 #include "foundation/UserDefaults.h"
 #include "ui/AlertView.h"
 #include "ui/Label.h"
@@ -281,7 +282,7 @@ TEST_F(HomeTest, LateLookupAnswerIsDropped)
 
 // At every font size a colleague found by the search shows his name,
 // department and company in that size, whole inside his row.
-TEST_F(HomeTest, AFoundColleaguesRowHoldsItsTextsAtEveryFontSize)
+TEST_F(HomeTest, FoundRowsAndSectionTitlesHoldTheirTextsAtEveryFontSize)
 {
     const QString key = UserDefaultsKeyManager::getFontSelect(kMid, QString());
     const auto restore = qScopeGuard([key] {
@@ -299,6 +300,15 @@ TEST_F(HomeTest, AFoundColleaguesRowHoldsItsTextsAtEveryFontSize)
     ASSERT_TRUE(colleague->inserToStorage());
     PelmoMainModule::mainModule()->setContactModule(
         std::make_shared<ContactModule>([](const std::shared_ptr<ServiceParam> &) { return nullptr; }));
+    addRow(PelmoMsgGroupData::kTypeChat, QStringLiteral("s1"), 100, QStringLiteral("李娜娜"));
+    // Within `slack` points of the text's line, as the list's own rows.
+    const auto fits = [](const QWidget *row, const Label *label, int slack = 0) {
+        SCOPED_TRACE(label->text().toStdString());
+        const QRect inRow(label->mapTo(row, QPoint(0, 0)), label->size());
+        EXPECT_GE(label->height() + slack, label->fontMetrics().height());
+        EXPECT_GE(inRow.top(), 0);
+        EXPECT_LE(inRow.bottom(), row->height() - 1);
+    };
     for (const int size : {16, 20, 22}) {
         SCOPED_TRACE(size);
         UserDefaults::standardUserDefaults().setString(key, QString::number(size));
@@ -321,15 +331,23 @@ TEST_F(HomeTest, AFoundColleaguesRowHoldsItsTextsAtEveryFontSize)
         if (size == 16) {
             EXPECT_EQ(row->height(), PelmoViewLocalSearchDataSource::kRowHeight);
         }
-        for (const Label *label : {row->name(), row->departmentName(), row->coName()}) {
-            SCOPED_TRACE(label->text().toStdString());
-            const QRect inRow(label->mapTo(row, QPoint(0, 0)), label->size());
-            EXPECT_GE(label->height(), label->fontMetrics().height());
-            EXPECT_GE(inRow.top(), 0);
-            EXPECT_LE(inRow.bottom(), row->height() - 1);
-        }
+        for (const Label *label : {row->name(), row->departmentName(), row->coName()})
+            fits(row, label);
         EXPECT_EQ(QFontInfo(row->departmentName()->font()).pixelSize(), qRound(12 * size / 16.0));
         EXPECT_EQ(QFontInfo(row->coName()->font()).pixelSize(), qRound(12 * size / 16.0));
+        // The section titles and the found chat grow with the rows.
+        for (const int section : {1, 2}) {
+            TableViewCell *titleRow = results->cellForRow(IndexPath{section, 0});
+            const Label *title = PelmoSearchCells::textLabel(titleRow);
+            ASSERT_NE(title, nullptr);
+            EXPECT_EQ(QFontInfo(title->font()).pixelSize(), qRound(13 * size / 16.0));
+            fits(titleRow, title);
+        }
+        auto *chat = dynamic_cast<SearchPelmoBaseMsgGroupTableViewCell *>(results->cellForRow(IndexPath{2, 1}));
+        ASSERT_NE(chat, nullptr);
+        EXPECT_EQ(QFontInfo(chat->title()->font()).pixelSize(), qRound(16 * size / 16.0));
+        for (const Label *label : {chat->title(), chat->content(), chat->time()})
+            fits(chat, label, 3);
         window.reset();
         ScreenTestHelpers::settle();
     }

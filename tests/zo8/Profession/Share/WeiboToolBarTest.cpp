@@ -3,6 +3,10 @@
 // place, what the owner hears, the send key's state, and the drafts kept
 // until the owner reports a reply went.
 
+#include "../../ChosenFontSizeFixture.h"
+#include <QFontMetrics>
+#include "ui/UIStyle.h"
+
 #include "../../Core/Hub/FakeMainModule.h"
 
 #include "Core/Storage/PelmoBaseStorageKeyModel.h"
@@ -16,8 +20,10 @@
 #include "TestSupport.h"
 
 #include "Database/datastorage/db/QVRDBHelper.h"
+#include "ui/UIStyle.h"
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QTest>
 
@@ -119,6 +125,46 @@ TEST_F(WeiboToolBarTest, TheRowGrowsUpToFiveLinesAndReportsEachGrowthOnce)
     EXPECT_EQ(bar->textView()->height(), bar->textView()->maximumHeight());
     ASSERT_EQ(screen->heights.size(), growths);
     EXPECT_EQ(screen->heights.last(), lastHeight);
+}
+
+TEST_F(WeiboToolBarTest, TheRowsTextsAndKeysFollowTheChosenSize)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        const double factor = c.size / 16.0;
+        delete bar;
+        bar = WeiboToolBar::newToolBar();
+        bar->setParent(screen);
+        bar->setDelegate(screen);
+        show(key(QStringLiteral("5")));
+        UIExpandingTextView *field = bar->textView();
+        QPushButton *at = bar->atButton();
+        QPushButton *send = bar->sendButton();
+        EXPECT_EQ(field->placeholderLabel()->text(), QStringLiteral("评论:"));
+        EXPECT_EQ(field->placeholderLabel()->font().pixelSize(), qRound(15 * factor));
+        EXPECT_EQ(field->font().pixelSize(), qRound(15 * factor));
+        EXPECT_EQ(send->font().pixelSize(), qRound(15 * factor));
+        EXPECT_GE(send->width(), UIStyle::textWidth(send->font(), send->text()));
+        EXPECT_GE(send->height(), send->fontMetrics().height());
+        EXPECT_GE(field->height() + 3, QFontMetrics(field->font()).height());
+        if (!at->text().isEmpty()) {
+            EXPECT_GE(at->height(), at->fontMetrics().height());
+        }
+        if (c.size == 16) {
+            EXPECT_EQ(bar->inputRow()->height(), WeiboToolBar::kRowHeight);
+            EXPECT_EQ(field->geometry(), QRect(72, 5, bar->inputRow()->width() - 135, WeiboToolBar::kFieldHeight));
+            EXPECT_EQ(send->size(), QSize(48, 28));
+        }
+        // Left to right without overlap, all inside the row.
+        const QList<QWidget *> order{at, bar->faceButton(), field, send};
+        for (int i = 0; i < order.size(); ++i) {
+            EXPECT_TRUE(bar->inputRow()->rect().contains(order.at(i)->geometry())) << i;
+            if (i > 0) {
+                EXPECT_LE(order.at(i - 1)->geometry().right(), order.at(i)->x()) << i;
+            }
+        }
+    }
 }
 
 TEST_F(WeiboToolBarTest, SendKeysFollowTheTextAndReturnSendsOnlyText)

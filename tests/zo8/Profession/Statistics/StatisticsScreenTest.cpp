@@ -3,6 +3,7 @@
 #include "../../Core/App/AppTestFixture.h"
 
 #include "Core/Company/PelmoModulePlugData.h"
+#include "../../ChosenFontSizeFixture.h"
 #include "Profession/Statistics/ContactWeeklyChartTableViewCell.h"
 #include "Profession/Statistics/StatisticsCompanyViewController.h"
 #include "Profession/Statistics/StatisticsData.h"
@@ -108,6 +109,35 @@ TEST_F(StatisticsScreenTest, PageButtonsAndScrollingAgreeOnThePage)
     screen->backAction();
     ScreenTestHelpers::settle();
     EXPECT_EQ(root->presentedViewController(), nullptr);
+}
+
+TEST_F(StatisticsScreenTest, BarButtonsAndTabsShowTheirWholeTitlesAtEveryFontSize)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size, kMid);
+        StatisticsViewController *screen = open();
+        StatisticsCompanyViewController *page = screen->companyPage();
+        Button *back = nullptr;
+        for (Button *button : screen->findChildren<Button *>())
+            if (button->currentTitle() == QStringLiteral("返回"))
+                back = button;
+        ASSERT_TRUE(back);
+        if (c.size == 16) {
+            EXPECT_EQ(back->width(), 60);
+            EXPECT_EQ(page->btnDiscuss()->width(), page->btnTask()->width());
+        }
+        EXPECT_LE(back->geometry().right(), screen->titleLabel()->x());
+        for (Button *button : {back, screen->btnShare(), screen->btnPerson(), screen->btnCompany(), page->btnWeibo(),
+                               page->btnDiscuss(), page->btnTask(), page->btnProject(), page->btnSign()}) {
+            SCOPED_TRACE(button->currentTitle().toStdString());
+            EXPECT_EQ(button->shownTitle(), button->currentTitle());
+        }
+        EXPECT_LE(page->btnSign()->geometry().right(), page->width() - 20);
+        EXPECT_LT(page->btnWeibo()->geometry().right(), page->btnDiscuss()->x());
+        screen->backAction();
+        ScreenTestHelpers::settle();
+    }
 }
 
 TEST_F(StatisticsScreenTest, MyPageFillsCountsChartAndLineOnce)

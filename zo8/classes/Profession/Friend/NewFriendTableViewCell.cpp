@@ -60,13 +60,15 @@ void NewFriendTableViewCell::layoutSubviews()
     // chosen size; a longer status takes its width from the name.
     const int nameHeight = ChosenFontScale::grown(20, 17);
     const int sideHeight = ChosenFontScale::grown(30, 17);
-    const int statusWidth = std::max(70, UIStyle::textWidth(m_status->font(), m_status->text()));
+    // A button keeps its 55 points until its title needs more.
+    const int buttonWidth = std::max({55, m_btnAgree->sizeHint().width(), m_btnAdd->sizeHint().width()});
+    const int statusWidth = std::max({70, UIStyle::textWidth(m_status->font(), m_status->text()), buttonWidth + 15});
     // The name's box reaches 2 above and below its line.
     m_name->setGeometry(65, 6, w - 80 - statusWidth, nameHeight + 4);
     m_reason->setGeometry(65, 8 + nameHeight, w - 130, std::max(16, h - 14 - nameHeight));
     m_status->setGeometry(w - 15 - statusWidth, (h - sideHeight) / 2, statusWidth, sideHeight);
-    m_btnAgree->setGeometry(w - 70, (h - sideHeight) / 2, 55, sideHeight);
-    m_btnAdd->setGeometry(w - 70, (h - sideHeight) / 2, 55, sideHeight);
+    m_btnAgree->setGeometry(w - 15 - buttonWidth, (h - sideHeight) / 2, buttonWidth, sideHeight);
+    m_btnAdd->setGeometry(w - 15 - buttonWidth, (h - sideHeight) / 2, buttonWidth, sideHeight);
 }
 
 QString NewFriendTableViewCell::reasonText(const std::shared_ptr<NewFriendData> &entry)

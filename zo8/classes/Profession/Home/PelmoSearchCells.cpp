@@ -29,7 +29,7 @@ public:
     TextRowCell(const QString &identifier, int fontSize, const QColor &color)
         : TableViewCell(CellStyle::Default, identifier), m_label(new Label(this))
     {
-        m_label->setTextFont(UIStyle::font(fontSize));
+        m_label->setTextFont(ChosenFontScale::font(fontSize));
         m_label->setTextColor(color);
         m_label->setProperty("tag", PelmoSearchCells::kMoreLabelTag);
     }

@@ -1,5 +1,7 @@
 #include "PelmoViewLocalSearchDataSource.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "PelmoConversationOpening.h"
 #include "PelmoSearchCells.h"
 #include "PelmoViewController.h"
@@ -367,7 +369,10 @@ TableViewCell *PelmoViewLocalSearchDataSource::cellForRow(TableView *tableView, 
 
 int PelmoViewLocalSearchDataSource::heightForRow(TableView *, const IndexPath &indexPath)
 {
-    return isTitleRow(indexPath) || isMoreRow(indexPath) ? kTitleHeight : kRowHeight;
+    // Rows grow as the conversation list's do; a title row with its text.
+    if (isTitleRow(indexPath) || isMoreRow(indexPath))
+        return ChosenFontScale::grown(kTitleHeight, 14.0);
+    return qRound(SearchPelmoBaseMsgGroupTableViewCell::calculate(nullptr));
 }
 
 int PelmoViewLocalSearchDataSource::heightForHeaderInSection(TableView *, int section)

@@ -6,11 +6,15 @@
 #include "component/text/UIExpandingTextView.h"
 #include "Foundation/NSStrUtil.h"
 #include "ui/TableView.h"
+#include "ui/UIStyle.h"
+#include "utils/ChosenFontScale.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -61,7 +65,7 @@ WeiboToolBar::WeiboToolBar(QWidget *parent) : QWidget(parent)
     QPalette rowPalette = m_row->palette();
     rowPalette.setColor(QPalette::Window, QColor(0xF4, 0xF4, 0xF4));
     m_row->setPalette(rowPalette);
-    m_row->resize(375, kRowHeight);
+    m_row->resize(375, kRowHeight + fieldGrowth());
     m_line = new QLabel(m_row);
     m_line->setObjectName(QStringLiteral("toolbar_line.png"));
     m_line->setStyleSheet(QStringLiteral("background:#D0D0D0;"));
@@ -98,12 +102,24 @@ void WeiboToolBar::finishSetup()
     placeRow(0);
 }
 
+// How much the field's line grows at the chosen size; the row grows with it.
+int WeiboToolBar::fieldGrowth()
+{
+    return ChosenFontScale::grown(kFieldHeight, 15.0) - kFieldHeight;
+}
+
 void WeiboToolBar::setupAtButton()
 {
     m_at = imageButton(m_row, QRect(5, kRowHeight - 38, 32, 32), QStringLiteral("Weibo_ToolBar_At"),
                        QStringLiteral("Weibo_ToolBar_At_sel"));
-    if (m_at->icon().isNull())
+    if (m_at->icon().isNull()) {
+        // Without its picture the sign is a text, as large as the chosen size.
+        const QFont designed = m_at->font();
+        m_at->setFont(ChosenFontScale::scaled(designed));
+        const int side = ChosenFontScale::grown(32, designed);
+        m_at->resize(side, side);
         m_at->setText(QStringLiteral("@"));
+    }
     m_at->setObjectName(QStringLiteral("atButton"));
     connect(m_at, &QPushButton::clicked, this, &WeiboToolBar::btnAtAction);
 }
@@ -118,9 +134,12 @@ void WeiboToolBar::setupFaceButton()
 
 void WeiboToolBar::setupTextView()
 {
-    m_textView = new UIExpandingTextView(QRect(72, 5, 375 - 135, 33), true, m_row);
+    m_textView = new UIExpandingTextView(QRect(72, 5, 375 - 135, kFieldHeight + fieldGrowth()), true, m_row);
     m_textView->setObjectName(QStringLiteral("replyText"));
     m_textView->setDefaultLeft(true);
+    // The typed text and the placeholder at the chosen size; the lines
+    // measured in that font.
+    m_textView->setFont(ChosenFontScale::font(15));
     m_textView->setMaximumNumberOfLines(kMaxLines);
     m_textView->setDelegate(this);
 }
@@ -133,7 +152,9 @@ void WeiboToolBar::setupSendButton()
     QFont bold = m_send->font();
     bold.setBold(true);
     bold.setPixelSize(15);
-    m_send->setFont(bold);
+    m_send->setFont(ChosenFontScale::scaled(bold));
+    // 48 × 28 until its title needs more.
+    m_send->resize(std::max(48, UIStyle::textWidth(m_send->font(), m_send->text()) + 12), ChosenFontScale::grown(28, bold));
     m_send->setStyleSheet(QStringLiteral(
         "QPushButton{color:black;background:#FFFFFF;border:1px solid #C8C8C8;border-radius:4px;}"
         "QPushButton:pressed{background:#E0E0E0;}QPushButton:disabled{color:#A0A0A0;}"));
@@ -170,14 +191,20 @@ void WeiboToolBar::placeRow(int bottomCover)
     const int w = hostWidth();
     const int h = m_row->height();
     m_row->setGeometry(0, hostHeight() - bottomCover - h, w, h);
+    // Left to right: @, the face key, the field and 发送, each as wide as
+    // the chosen size makes it.
+    const int atWidth = m_at ? m_at->width() : 32;
+    const int fieldX = 5 + atWidth + 32 + 3;
+    const int sendWidth = m_send ? m_send->width() : 48;
     if (m_textView)
-        m_textView->setFrame(QRect(72, 5, qMax(0, w - 135), m_textView->height()));
+        m_textView->setFrame(QRect(fieldX, 5, qMax(0, w - fieldX - sendWidth - 15), m_textView->height()));
     if (m_at)
-        m_at->move(5, h - 38);
+        m_at->move(5, h - 6 - m_at->height());
     if (m_face)
-        m_face->move(37, h - 38);
+        m_face->move(5 + atWidth, h - 38);
     if (m_send && m_textView)
-        m_send->setGeometry(m_textView->x() + m_textView->width() + 5, h - 36, 48, 28);
+        m_send->setGeometry(m_textView->x() + m_textView->width() + 5, h - 8 - m_send->height(), sendWidth,
+                            m_send->height());
     m_line->setGeometry(0, h - 1, w, 1);
 }
 

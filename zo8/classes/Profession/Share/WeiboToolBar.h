@@ -56,6 +56,8 @@ public:
     static constexpr int kHeight = 216;   // the keyboard's and the emoji page's
     static constexpr int kRowHeight = 44;
     static constexpr int kMaxLines = 5;
+    // The field's one-line height at the standard size.
+    static constexpr int kFieldHeight = 33;
     using SendCallback = std::function<void()>;
 
     static WeiboToolBar *newToolBar();
@@ -132,6 +134,8 @@ protected:
 
     QPointer<QWidget> m_row;  // a sibling in the host: its parent may delete it first
     QLabel *m_line = nullptr;
+    static int fieldGrowth();
+
     QPushButton *m_at = nullptr;
     QPushButton *m_face = nullptr;
     UIExpandingTextView *m_textView = nullptr;

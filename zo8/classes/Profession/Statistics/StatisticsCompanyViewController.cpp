@@ -13,6 +13,7 @@
 #include "ui/Label.h"
 #include "ui/ScrollView.h"
 #include "utils/ChosenFontScale.h"
+#include "utils/ViewUtil.h"
 
 #include <QPointer>
 #include <functional>
@@ -96,10 +97,18 @@ void StatisticsCompanyViewController::resizeEvent(QResizeEvent *event)
     line(228, 22, 14, [&](int y, int h) { m_activeLabel->setGeometry(20, y, w - 40, h); });
     line(252, 22, 14, [&](int y, int h) { m_activeMax->setGeometry(20, y, w - 40, h); });
     const QList<Button *> tabs{m_btnWeibo, m_btnDiscuss, m_btnTask, m_btnProject, m_btnSign};
+    // Equal shares of the row while every title fits in one, 2 points apart.
+    QList<int> needed;
+    for (const Button *tab : tabs)
+        needed.append(tab->sizeHint().width() + 4);
     const int tab = (w - 40) / int(tabs.size());
+    const QList<int> widths = ViewUtil::tabWidths(needed, tab * int(tabs.size()));
     line(300, 36, 17, [&](int y, int h) {
-        for (int i = 0; i < tabs.size(); ++i)
-            tabs.at(i)->setGeometry(20 + i * tab + 2, y, tab - 4, h);
+        int x = 20;
+        for (int i = 0; i < tabs.size(); ++i) {
+            tabs.at(i)->setGeometry(x + 2, y, widths.at(i) - 4, h);
+            x += widths.at(i);
+        }
     });
 }
 

@@ -18,6 +18,8 @@
 #include <QPainter>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 constexpr int kBarHeight = 64;
 constexpr int kTabsHeight = 40;
@@ -81,9 +83,11 @@ void StatisticsViewController::layoutPages()
     if (!m_scrollView)
         return;
     const int w = width();
-    m_btnBack->setGeometry(8, 20, 60, 44);
-    m_titleLabel->setGeometry(80, 20, w - 160, 44);
-    m_btnShare->setGeometry(w - 68, 20, 60, 44);
+    // The bar's buttons widen when their titles outgrow 60 points.
+    const int side = std::max({60, m_btnBack->sizeHint().width(), m_btnShare->sizeHint().width()});
+    m_btnBack->setGeometry(8, 20, side, 44);
+    m_titleLabel->setGeometry(side + 20, 20, w - 2 * (side + 20), 44);
+    m_btnShare->setGeometry(w - side - 8, 20, side, 44);
     const int tab = qMin(120, (w - 40) / 2);
     m_btnPerson->setGeometry(w / 2 - tab - 4, kBarHeight + 4, tab, kTabsHeight - 8);
     m_btnCompany->setGeometry(w / 2 + 4, kBarHeight + 4, tab, kTabsHeight - 8);

@@ -4,6 +4,7 @@
 #include "CRMAdminFixture.h"
 
 #include "Profession/CRM/Admin/CRMAdminRequests.h"
+#include "../../../ChosenFontSizeFixture.h"
 #include "Profession/CRM/Admin/CRMClientCustomClassifyTableViewCell.h"
 #include "Profession/CRM/Admin/CRMClientCustomClassifyViewController.h"
 #include "Profession/CRM/Admin/CRMClientInformationSettingViewController.h"
@@ -107,6 +108,30 @@ TEST_F(CRMAdminTest, OptionsAreAddedUpToTenCheckedAndSavedForTheFilterPanel)
     EXPECT_EQ(admin->clientOptions("customer_class").size(), 10);
     EXPECT_TRUE(waitFor([&] { return reloads == 1; }));
     NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+TEST_F(CRMAdminTest, AnOptionsFieldStartsPastItsGrownControl)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        auto *editor = open<CRMClientCustomClassifyViewController>(
+            CRMClientCustomClassifyViewController::kIdentifier,
+            {{"dictKey", "customer_class"}, {"isDefault", "1"}, {"status", 0}});
+        ASSERT_TRUE(waitFor([&] { return editor->datas().size() == 3; }));
+        ScreenTestHelpers::settle();
+        auto *cell = qobject_cast<CRMClientCustomClassifyTableViewCell *>(editor->tableView()->cellForRow({0, 0}));
+        ASSERT_TRUE(cell);
+        const QWidget *control = cell->findChild<QWidget *>(QStringLiteral("editControl"));
+        const QWidget *field = cell->findChild<QWidget *>(QStringLiteral("textName"));
+        ASSERT_TRUE(control && field);
+        if (c.size == 16) {
+            EXPECT_EQ(field->geometry(), QRect(50, (cell->contentView()->height() - 36) / 2, cell->contentView()->width() - 65, 36));
+        }
+        EXPECT_GE(field->x(), control->geometry().right() + 10);
+        EXPECT_GE(field->height(), field->fontMetrics().height());
+        EXPECT_LE(field->geometry().right(), cell->contentView()->width() - 15);
+    }
 }
 
 TEST_F(CRMAdminTest, TheStatisticsShowTheServersCountsAndOpenTheirClients)

@@ -4,6 +4,7 @@
 // and local and server drafts.
 
 #include "CRMRecordEditorFixture.h"
+#include "../../../ChosenFontSizeFixture.h"
 
 #include "GatewayValues.h"
 
@@ -74,6 +75,40 @@ TEST_F(CRMRecordEditorTest, ANewVisitWithTwoPhotosAndItsPlaceIsPublishedOnceAndS
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->msgType, Editor::kOutboxType);
     EXPECT_TRUE(entry->failedAutoRetry);
+}
+
+TEST_F(CRMRecordEditorTest, ThePlaceClientAndStatusRowsShowTheirTextsWholeAtEveryFontSize)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        Editor *screen = open();
+        ASSERT_TRUE(screen);
+        ScreenTestHelpers::settle();
+        if (c.size == 16) {
+            EXPECT_EQ(screen->timeText()->width(), 90);
+            EXPECT_EQ(screen->textName()->x(), 100);
+            EXPECT_EQ(screen->editAddLab()->width(), 80);
+        }
+        const QList<const Label *> whole{screen->timeText(), screen->editAddLab()};
+        for (const Label *label : whole) {
+            SCOPED_TRACE(label->text().toStdString());
+            EXPECT_EQ(label->QLabel::text(), label->text());
+            EXPECT_LE(label->geometry().right(), label->parentWidget()->width());
+        }
+        EXPECT_LE(screen->timeText()->geometry().right(), screen->timePlaceLab()->x());
+        EXPECT_LE(screen->timePlaceLab()->geometry().right(), screen->editAddLab()->x());
+        for (const Label *value : {screen->textName(), screen->scheduleName()})
+            for (const Label *title : value->parentWidget()->findChildren<Label *>()) {
+                if (title == value || title->text().isEmpty())
+                    continue;
+                SCOPED_TRACE(title->text().toStdString());
+                EXPECT_EQ(title->QLabel::text(), title->text());
+                EXPECT_LE(title->geometry().right(), value->x());
+            }
+        home->viewControllers().first()->dismissViewController(false);
+        ScreenTestHelpers::settle();
+    }
 }
 
 TEST_F(CRMRecordEditorTest, TheRequestFieldsFollowTheKindStatusAndOfficeAnswerTable)

@@ -3,8 +3,10 @@
 // menu and the card scan.
 
 #include "CRMScreensFixture.h"
+#include "../../../ChosenFontSizeFixture.h"
 
 #include "Profession/CRM/Cells/CRMDistanceMyClientListTableViewCell.h"
+#include "Profession/CRM/Screens/CRMClientRequests.h"
 #include "Profession/CRM/Model/CRMLinkData.h"
 #include "Profession/CRM/Screens/CRMClientScreeningView.h"
 #include "Profession/CRM/Screens/CRMMyLientListcViewController.h"
@@ -17,7 +19,12 @@
 #include "services/CardRecognitionClient.h"
 #include "ui/Button.h"
 #include "ui/CollectionView.h"
+#include "ui/Label.h"
 #include "ui/TextField.h"
+#include "ui/UIStyle.h"
+
+#include <QFontMetrics>
+#include <QStyle>
 
 
 namespace {
@@ -189,6 +196,36 @@ TEST_F(CRMClientListTest, NearbyModeWaitsForAPositionAndClearsTheStatusChoice)
     ASSERT_TRUE(waitForRequests(1501, before + 5));
     EXPECT_EQ(lastField("page"), "2");
     EXPECT_EQ(lastField("type"), "2");
+}
+
+TEST_F(CRMClientListTest, ANearbyRowKeepsItsDistanceClearOfTheNameAtEveryFontSize)
+{
+    auto client = std::make_shared<CRMClientData>();
+    client->customerName = QStringLiteral("杭州云图科技有限公司");
+    client->distance = QStringLiteral("315.4");
+    // Where a label's text is drawn, centred in its box as it is laid out.
+    const auto drawn = [](const Label *label) {
+        const QFontMetrics metrics(label->font());
+        const QSize size(UIStyle::textWidth(label->font(), label->QLabel::text()), metrics.ascent() + metrics.descent());
+        return QStyle::alignedRect(Qt::LeftToRight, label->alignment(), size, label->geometry());
+    };
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        const int height = CRMClientRequests::clientRowHeight(client);
+        if (c.size == 16) {
+            EXPECT_EQ(height, CRMMyClientListTableViewCell::kHeight);
+        }
+        CRMDistanceMyClientListTableViewCell cell;
+        cell.resize(375, height);
+        cell.configuration(client);
+        ASSERT_EQ(cell.distanceLab()->text(), QStringLiteral("距离315m"));
+        const QRect name = drawn(cell.clientName());
+        const QRect distance = drawn(cell.distanceLab());
+        // The two lines' boxes touch by as much at the standard size.
+        EXPECT_LE(name.bottom(), distance.top() + 1) << name.bottom() << " over " << distance.top();
+        EXPECT_LE(distance.bottom(), cell.contentView()->height());
+    }
 }
 
 TEST_F(CRMClientListTest, NoNearbyClientSaysSo)

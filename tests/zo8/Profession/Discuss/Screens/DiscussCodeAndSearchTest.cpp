@@ -1,4 +1,5 @@
 #include "DiscussScreensFixture.h"
+#include "../../../ChosenFontSizeFixture.h"
 
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
@@ -16,6 +17,7 @@
 #include "ui/TextView.h"
 
 #include <QDir>
+#include <QFontInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -127,6 +129,31 @@ TEST_F(DiscussSearchTest, TypedSearchesWrapTheTextAndTheReasonFilesAnApplication
     screen->loadDatasFromServer(QString());
     ASSERT_TRUE(waitUntil([&] { return gateway.requests(926).size() == 2 && screen->datas().size() > 1; }, 20000));
     EXPECT_EQ(gateway.lastRequest(926)->value("keyword"), QStringLiteral("%%"));
+}
+
+TEST_F(DiscussSearchTest, ResultRowsGrowTheirNameAndDateWithTheChosenSize)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        auto *screen = search();
+        screen->loadDatasFromServer(QStringLiteral("市场"));
+        ASSERT_TRUE(waitUntil([&] { return screen->searchComplete() && !screen->datas().isEmpty(); }, 20000));
+        ScreenTestHelpers::settle();
+        DiscussSearchCell *cell = row(screen, 0);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(QFontInfo(cell->time()->font()).pixelSize(), qRound(12 * c.size / 16.0));
+        if (c.size == 16) {
+            EXPECT_EQ(cell->height(), DiscussSearchViewController::kRowHeight);
+        }
+        // A line's box may be up to 3 points lower than its text, as at the
+        // standard size.
+        for (const Label *label : {cell->name(), cell->time()}) {
+            EXPECT_GE(label->height() + 3, label->fontMetrics().ascent() + label->fontMetrics().descent());
+            EXPECT_LE(label->geometry().bottom(), cell->height() - 1);
+        }
+        EXPECT_LE(cell->name()->geometry().bottom(), cell->time()->y());
+    }
 }
 
 TEST_F(DiscussSearchTest, AScannedCodeLooksUpOneDiscussionOnce)

@@ -3,6 +3,7 @@
 // and choosing labels as units inside a picker.
 
 #include "FriendLabelScreensFixture.h"
+#include "../../../ChosenFontSizeFixture.h"
 
 #include "Profession/Contact/ContactModule.h"
 #include "Profession/Contact/Model/FriendContactData.h"
@@ -150,6 +151,27 @@ TEST_F(FriendLabelListTest, DeletingRemovesTheRowOnlyWhenTheServerAgrees)
     EXPECT_EQ(gateway.requests(1257).last().value("labelId"), "2");
     EXPECT_FALSE(gateway.requests(1257).last().pairs.contains("mCoId"));
     EXPECT_EQ(storedTitles(), QStringList{"留下"});
+}
+
+TEST_F(FriendLabelListTest, RowsGrowTheirNameWithTheChosenSize)
+{
+    storedLabel(1, QStringLiteral("朋友"));
+    answer(1254, {}, QStringLiteral("稍后再试"));
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size, kMe);
+        auto *screen = list();
+        hostPicker(screen, 0, 0, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return screen->datas().size() == 1; }, 5000));
+        ScreenTestHelpers::settle();
+        auto *row = static_cast<FriendLabellistTableViewCell *>(screen->tableView()->cellForRow(IndexPath{0, 0}));
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->name()->font().pixelSize(), qRound(16 * c.size / 16.0));
+        if (c.size == 16) {
+            EXPECT_EQ(row->height(), FriendLabellistTableViewCell::kHeight);
+        }
+        EXPECT_GE(row->name()->height(), row->name()->fontMetrics().height());
+    }
 }
 
 TEST_F(FriendLabelListTest, InsideAPickerLabelsAreTickedAsUnits)

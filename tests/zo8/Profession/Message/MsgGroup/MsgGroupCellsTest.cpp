@@ -118,7 +118,7 @@ protected:
     std::unique_ptr<Window> window;
 };
 
-TEST_F(MsgGroupCellsTest, ListCellsScaleWithTheFontSizeAndSearchCellsDoNot)
+TEST_F(MsgGroupCellsTest, ListAndSearchCellsScaleWithTheFontSize)
 {
     auto notices = row(PelmoMsgGroupData::kTypeNotice);
     notices->title = QStringLiteral("公告");
@@ -134,9 +134,13 @@ TEST_F(MsgGroupCellsTest, ListCellsScaleWithTheFontSizeAndSearchCellsDoNot)
         EXPECT_EQ(cell.mlogo()->width(), qRound(44 * s));
 
         SearchPelmoMsgGroupTableViewCell search;
+        search.resize(375, qRound(SearchPelmoBaseMsgGroupTableViewCell::calculate(notices)));
         search.configuration(notices);
-        EXPECT_DOUBLE_EQ(SearchPelmoBaseMsgGroupTableViewCell::calculate(notices), 61);
-        EXPECT_EQ(search.title()->font().pixelSize(), 16);
+        EXPECT_DOUBLE_EQ(SearchPelmoBaseMsgGroupTableViewCell::calculate(notices), 61 * s);
+        EXPECT_EQ(search.title()->font().pixelSize(), qRound(16 * s));
+        EXPECT_EQ(search.content()->font().pixelSize(), qRound(13 * s));
+        EXPECT_EQ(search.time()->font().pixelSize(), qRound(12 * s));
+        EXPECT_EQ(search.title()->height(), cell.title()->height());
     }
     EXPECT_DOUBLE_EQ(PelmoBaseMsgGroupTableViewCell::calculate(notices), 76.25);
 }

@@ -3,12 +3,14 @@
 // link road with its card, and files from outside the inbox.
 
 #include "../../Discuss/DiscussFixture.h"
+#include "../../../ChosenFontSizeFixture.h"
 
 #include "Core/Screens/BaseNavViewController.h"
 #include "Core/Screens/BaseViewController.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Storage/ShareInbox.h"
 #include "Profession/Chat/Screens/TalkViewController.h"
+#include "Profession/Message/MsgGroup/PelmoMsgGroupCells.h"
 #include "Profession/Discuss/Screens/DiscussProgressViewController.h"
 #include "Profession/Message/Model/PelmoMsgGroupData.h"
 #include "Profession/Public/PelmoURLModel.h"
@@ -19,6 +21,8 @@
 #include "Profession/Share/Picker/ExteriorShareRootViewController.h"
 
 #include "ui/AlertView.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/ScreenTestHelpers.h"
 #include "ui/Window.h"
@@ -126,6 +130,29 @@ TEST_F(PickerTest, RecentRowsAndSearch)
     auto *second = open([&](ExteriorShareRootViewController *p) { p->sendTalkData = notice; });
     EXPECT_EQ(second->datas.size(), 2);
     EXPECT_EQ(second->actions(), QStringList{ExteriorShareRootViewController::kCellSelectDiscuss});
+}
+
+TEST_F(PickerTest, RecentRowsAreAsHighAsTheirCellsAtEveryFontSize)
+{
+    addRow(1, kFriend, QStringLiteral("李娜"), 1);
+    addRow(3, QStringLiteral("d1"), QStringLiteral("产品讨论"), 3);
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size, me);
+        auto *picker = open([](ExteriorShareRootViewController *p) { p->sendTalkData = textItem(QStringLiteral("hi")); });
+        ASSERT_EQ(picker->numberOfRowsInSection(picker->tableView(), 1), 2);
+        for (int row : {0, 1}) {
+            auto *cell = dynamic_cast<PelmoBaseMsgGroupTableViewCell *>(picker->tableView()->cellForRow({1, row}));
+            ASSERT_TRUE(cell);
+            EXPECT_EQ(cell->height(), qRound(61 * c.size / 16.0));
+            // The picture keeps a margin to the rows around it; the preview ends above the separator.
+            EXPECT_GE(cell->mlogo()->y(), 4);
+            EXPECT_LE(cell->mlogo()->geometry().bottom(), cell->contentView()->height() - 5);
+            EXPECT_LE(cell->content()->geometry().bottom(), cell->contentView()->height() - 1);
+        }
+        host->dismissViewController(false);
+        ScreenTestHelpers::settle();
+    }
 }
 
 TEST_F(PickerTest, ChatRoadCancelledThenConfirmed)

@@ -4,6 +4,7 @@
 // per tap.
 
 #include "TaskListsFixture.h"
+#include "../../../ChosenFontSizeFixture.h"
 #include "../../../../platform/ui/HandInput.h"
 
 #include "Profession/Task/Lists/TaskListFatherTableViewCell.h"
@@ -22,6 +23,7 @@
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
+#include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/ProgressHUD.h"
 #include "ui/ScreenTestHelpers.h"
@@ -29,6 +31,7 @@
 #include "ui/TableViewCell.h"
 #include "ui/Window.h"
 
+#include <QFontInfo>
 #include <QLabel>
 #include <QTest>
 
@@ -97,6 +100,30 @@ TEST_F(TaskListScreenTest, OpensOnTheResponsibleTabAndCachesEachTab)
     EXPECT_EQ(gateway.requests(701).size(), 2);
     EXPECT_EQ(titles(screen).size(), 4);
     EXPECT_EQ(screen->tabButton(2)->titleColorForState(Button::Normal), QColor(0x5E, 0x7F, 0xAC));
+}
+
+TEST_F(TaskListScreenTest, TabsShowTheirWholeTitlesAcrossTheBarAtEveryFontSize)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        TaskListViewController *screen = open();
+        const int w = screen->width();
+        int x = 0;
+        for (int i = 0; i < TaskTabsListViewController::kTabCount; ++i) {
+            Button *tab = screen->tabButton(i);
+            SCOPED_TRACE(tab->currentTitle().toStdString());
+            EXPECT_EQ(tab->shownTitle(), tab->currentTitle());
+            EXPECT_EQ(tab->x(), x);
+            if (c.size == 16) {
+                EXPECT_EQ(tab->width(), w * (i + 1) / 5 - w * i / 5);
+            }
+            x = tab->geometry().right() + 1;
+        }
+        EXPECT_EQ(x, w);
+        home->popViewController(false);
+        ScreenTestHelpers::settle();
+    }
 }
 
 TEST_F(TaskListScreenTest, AnAnswerAfterATabSwitchWaitsInItsOwnTab)
@@ -441,6 +468,37 @@ TEST_F(TaskListScreenTest, FailedResendsLeaveTheSearchBarItsHeight)
         // The refusal is told, not only the row kept.
         EXPECT_TRUE(waitUntil([&] { return ScreenTestHelpers::visibleToastText(screen->window()) == QStringLiteral("busy"); }, 5000))
             << "after resend " << attempt - 1;
+    }
+    PelmoMainModule::mainModule()->setMsgSenderMoudle(nullptr);
+}
+
+TEST_F(TaskListScreenTest, TheFailedSendsRowGrowsWithTheChosenSize)
+{
+    GatewayOutbox answers(gateway);
+    answers.refuse(kNewTaskCode, -1, QStringLiteral("busy"));
+    sendNewTasks({QStringLiteral("季度复盘")});
+    waitForRequests(kNewTaskCode, 1);
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        TaskListViewController *screen = open();
+        QWidget *row = screen->findChild<QWidget *>(QStringLiteral("failedSend"));
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->height(), c.size == 16 ? OutboxFailedSendsView::kRowHeight : OutboxFailedSendsView::rowHeight());
+        for (const Label *label : row->findChildren<Label *>()) {
+            SCOPED_TRACE(label->text().toStdString());
+            EXPECT_GE(QFontInfo(label->font()).pixelSize(), qRound(13 * c.size / 16.0));
+            EXPECT_EQ(label->QLabel::text(), label->text());
+            EXPECT_GE(row->height(), label->fontMetrics().height());
+        }
+        for (const Button *button : row->findChildren<Button *>()) {
+            SCOPED_TRACE(button->currentTitle().toStdString());
+            EXPECT_EQ(QFontInfo(button->font()).pixelSize(), qRound(14 * c.size / 16.0));
+            EXPECT_EQ(button->shownTitle(), button->currentTitle());
+            EXPECT_LE(button->geometry().bottom(), row->height() - 1);
+        }
+        home->popViewController(false);
+        ScreenTestHelpers::settle();
     }
     PelmoMainModule::mainModule()->setMsgSenderMoudle(nullptr);
 }

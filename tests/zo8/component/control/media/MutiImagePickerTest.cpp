@@ -2,6 +2,7 @@
 // list, ticking in the grid and in the review, the results built from the
 // ticked photos, and every way out.
 
+#include "../../../ChosenFontSizeFixture.h"
 #include "../../../../platform/ui/HandInput.h"
 #include "../../../../platform/ui/ScreenTestFixture.h"
 
@@ -219,6 +220,34 @@ TEST_F(MutiImagePickerTest, UnreadableAlbumShowsTheNoticeAndNoAlbums)
               QStringLiteral("此应用程序没有权限来访问你的照片或视频。"));
     EXPECT_EQ(static_cast<QLabel *>(picker->noticeLabels().at(1))->text(), QStringLiteral("你可以在“隐私设置”中启用访问"));
     EXPECT_TRUE(picker->rootViewController()->groups().isEmpty());
+}
+
+TEST_F(MutiImagePickerTest, TheBottomKeysShowTheirWholeTitlesAtEveryFontSize)
+{
+    album.add(QStringLiteral("A.png"), 64, 48, Qt::red);
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        QVRMutiImagePickerViewController *picker = open({});
+        ASSERT_NE(picker, nullptr);
+        QVRMutiImagePickerAssetViewController *grid = openAlbum(picker);
+        ASSERT_NE(grid, nullptr);
+        ASSERT_TRUE(tapTick(grid, 0));
+        ScreenTestHelpers::settle();
+        for (const Button *key : {grid->btnReview(), grid->btnComplete()}) {
+            SCOPED_TRACE(key->currentTitle().toStdString());
+            EXPECT_EQ(key->shownTitle(), key->currentTitle());
+        }
+        if (c.size == 16) {
+            EXPECT_EQ(grid->btnReview()->width(), 60);
+            EXPECT_EQ(grid->btnComplete()->geometry(), QRect(grid->width() - 60, 0, 52, grid->btnComplete()->height()));
+        }
+        EXPECT_LE(grid->btnReview()->geometry().right(), grid->labelCount()->x());
+        EXPECT_LE(grid->labelCount()->geometry().right(), grid->btnComplete()->x());
+        EXPECT_LE(grid->btnComplete()->geometry().right(), grid->width());
+        screen->dismissViewController(false);
+        ScreenTestHelpers::settle();
+    }
 }
 
 TEST_F(MutiImagePickerTest, DoneDeliversThePhotosInTheOrderOfTicking)

@@ -7,6 +7,8 @@
 #include "ui/TextField.h"
 #include "ui/ViewController.h"
 
+#include <algorithm>
+
 CRMClientCustomClassifyTableViewCell::CRMClientCustomClassifyTableViewCell(const QString &reuseIdentifier,
                                                                            QWidget *parent)
     : QVRCustomSeparatorCell(CellStyle::Default, reuseIdentifier, parent)
@@ -69,5 +71,8 @@ void CRMClientCustomClassifyTableViewCell::layoutSubviews()
     const int side = ChosenFontScale::grown(24, 18);
     m_control->setGeometry(15, (h - side) / 2, side, side);
     m_control->setCornerRadius(side / 2);
-    m_textName->setGeometry(50, (h - 36) / 2, contentView()->width() - 65, 36);
+    // The option's field starts past the control and holds its own line.
+    const int left = 15 + side + 11;
+    const int fieldHeight = std::max(36, m_textName->fontMetrics().height() + 12);
+    m_textName->setGeometry(left, (h - fieldHeight) / 2, contentView()->width() - left - 15, fieldHeight);
 }

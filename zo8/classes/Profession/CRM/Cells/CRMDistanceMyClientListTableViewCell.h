@@ -13,6 +13,8 @@ public:
     explicit CRMDistanceMyClientListTableViewCell(QWidget *parent = nullptr);
     ~CRMDistanceMyClientListTableViewCell() override;
 
+    // kHeight grown by the name's and the distance's lines at the chosen size.
+    static int rowHeight();
     void configuration(const std::shared_ptr<CRMClientData> &client) override;
     Label *clientName() const { return m_name; }
     Label *distanceLab() const { return m_distanceLab; }
@@ -21,5 +23,9 @@ protected:
     void layoutSubviews() override;
 
 private:
+    // How much the name's line grows at the chosen size.
+    static int nameGrowth();
+    static int distanceGrowth();
+
     Label *m_distanceLab;
 };

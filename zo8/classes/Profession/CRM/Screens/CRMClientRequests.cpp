@@ -162,9 +162,22 @@ Filter filterFrom(const std::optional<QList<QVariantMap>> &choices, const std::o
     return filter;
 }
 
+namespace {
+bool showsDistance(const std::shared_ptr<CRMClientData> &client)
+{
+    return client && !client->distance.isEmpty();
+}
+}  // namespace
+
+int clientRowHeight(const std::shared_ptr<CRMClientData> &client)
+{
+    return showsDistance(client) ? CRMDistanceMyClientListTableViewCell::rowHeight()
+                                 : CRMMyClientListTableViewCell::kHeight;
+}
+
 TableViewCell *clientCell(TableView *tableView, const std::shared_ptr<CRMClientData> &client, ViewController *screen)
 {
-    const bool far = client && !client->distance.isEmpty();
+    const bool far = showsDistance(client);
     auto *cell = static_cast<CRMMyClientListTableViewCell *>(tableView->dequeueReusableCell(
         far ? CRMDistanceMyClientListTableViewCell::kIdentifier : CRMMyClientListTableViewCell::kIdentifier));
     cell->setContainerViewController(screen);

@@ -66,6 +66,8 @@ struct Filter {
 Filter filterFrom(const std::optional<QList<QVariantMap>> &choices, const std::optional<QStringList> &codes,
                   const QString &fMid);
 // A client row: the distance cell for a nearby answer, else the plain one.
+// The height of that client's row: a nearby client's shows its distance too.
+int clientRowHeight(const std::shared_ptr<CRMClientData> &client);
 TableViewCell *clientCell(TableView *tableView, const std::shared_ptr<CRMClientData> &client, ViewController *screen);
 void registerClientCells(TableView *tableView);
 // Slides the panel host to `to` in `ms`; `done` runs when it stops.

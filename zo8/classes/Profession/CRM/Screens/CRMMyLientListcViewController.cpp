@@ -520,9 +520,9 @@ TableViewCell *CRMMyLientListcViewController::cellForRow(TableView *tableView, c
     return CRMClientRequests::clientCell(tableView, m_datas.value(indexPath.row), this);
 }
 
-int CRMMyLientListcViewController::heightForRow(TableView *, const IndexPath &)
+int CRMMyLientListcViewController::heightForRow(TableView *, const IndexPath &indexPath)
 {
-    return CRMMyClientListTableViewCell::kHeight;
+    return CRMClientRequests::clientRowHeight(m_datas.value(indexPath.row));
 }
 
 void CRMMyLientListcViewController::didSelectRow(TableView *tableView, const IndexPath &indexPath)

@@ -454,9 +454,10 @@ TableViewCell *CRMSearchViewController::cellForRow(TableView *tableView, const I
     return CRMClientRequests::clientCell(tableView, m_searchClientDatas.value(indexPath.row), this);
 }
 
-int CRMSearchViewController::heightForRow(TableView *tableView, const IndexPath &)
+int CRMSearchViewController::heightForRow(TableView *tableView, const IndexPath &indexPath)
 {
-    return tableView == m_sortTableView ? kSearchSortRow : CRMMyClientListTableViewCell::kHeight;
+    return tableView == m_sortTableView ? kSearchSortRow
+                                        : CRMClientRequests::clientRowHeight(m_searchClientDatas.value(indexPath.row));
 }
 
 void CRMSearchViewController::didSelectRow(TableView *tableView, const IndexPath &indexPath)

@@ -31,14 +31,30 @@ DiscussSearchCell::DiscussSearchCell(QWidget *parent) : TableViewCell(CellStyle:
     m_logo = new QVRGrouplogoImageView(QSize(40, 40), contentView());
     m_logo->setGeometry(10, 10, 40, 40);
     m_name = new Label(contentView());
-    m_name->setGeometry(60, 10, 200, 22);
+    m_name->setGeometry(60, 10, 200, nameHeight());
     m_time = new Label(contentView());
-    m_time->setGeometry(60, 32, 200, 18);
-    m_time->setTextFont(UIStyle::font(12));
+    m_time->setGeometry(60, 10 + nameHeight(), 200, timeHeight());
+    m_time->setTextFont(ChosenFontScale::font(12));
     m_time->setTextColor(QColor(0x99, 0x99, 0x99));
     m_btnRight = new Label(contentView());
     m_btnRight->setGeometry(270, 15, 90, 30);
     m_btnRight->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+// The name and date lines grow with the chosen size, the row with them.
+int DiscussSearchCell::nameHeight()
+{
+    return ChosenFontScale::grown(22, 17.0);
+}
+
+int DiscussSearchCell::timeHeight()
+{
+    return ChosenFontScale::grown(18, 12.0);
+}
+
+int DiscussSearchCell::rowHeight(int standard)
+{
+    return standard + nameHeight() + timeHeight() - 40;
 }
 
 void DiscussSearchCell::configuration(const std::shared_ptr<DiscussSearchResultData> &discuss)

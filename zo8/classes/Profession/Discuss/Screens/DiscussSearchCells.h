@@ -26,6 +26,8 @@ public:
     static inline const QString kIdentifier = QStringLiteral("DiscussSearchCell");
 
     explicit DiscussSearchCell(QWidget *parent = nullptr);
+    // A row designed `standard` high at the chosen size.
+    static int rowHeight(int standard);
 
     void configuration(const std::shared_ptr<DiscussSearchResultData> &discuss);
     std::shared_ptr<DiscussSearchResultData> discuss() const { return m_discuss; }
@@ -41,6 +43,9 @@ protected:
     bool pressHeld(const QPoint &pos) override;
 
 private:
+    static int nameHeight();
+    static int timeHeight();
+
     Label *m_name;
     Label *m_time;
     Label *m_btnRight;

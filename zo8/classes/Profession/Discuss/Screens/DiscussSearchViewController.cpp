@@ -140,7 +140,7 @@ TableViewCell *DiscussSearchViewController::cellForRow(TableView *tableView, con
 
 int DiscussSearchViewController::heightForRow(TableView *, const IndexPath &)
 {
-    return kRowHeight;
+    return DiscussSearchCell::rowHeight(kRowHeight);
 }
 
 void DiscussSearchViewController::didSelectRow(TableView *tableView, const IndexPath &indexPath)

@@ -3,6 +3,7 @@
 #include "Core/Screens/PelmoTableViewCellDelegate.h"
 #include "Profession/Contact/Picker/NavContactViewController.h"
 #include "Profession/Contact/Screens/ContactRowSupport.h"
+#include "utils/ChosenFontScale.h"
 
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -13,9 +14,7 @@ FriendLabellistTableViewCell::FriendLabellistTableViewCell(QWidget *parent)
     , m_btnSelect(ContactRowSupport::makeTickButton(contentView()))
 {
     m_name->setObjectName(QStringLiteral("name"));
-    QFont font;
-    font.setPixelSize(16);
-    m_name->setTextFont(font);
+    m_name->setTextFont(ChosenFontScale::scaled(nameFont()));
     m_btnSelect->setObjectName(QStringLiteral("btnSelect"));
     m_btnSelect->hide();
     m_btnSelect->setAction([this] { btnSelectAction(); });
@@ -23,9 +22,16 @@ FriendLabellistTableViewCell::FriendLabellistTableViewCell(QWidget *parent)
 
 FriendLabellistTableViewCell::~FriendLabellistTableViewCell() = default;
 
+QFont FriendLabellistTableViewCell::nameFont()
+{
+    QFont font;
+    font.setPixelSize(16);
+    return font;
+}
+
 int FriendLabellistTableViewCell::calculate(const FriendLabelDataPtr &)
 {
-    return kHeight;
+    return ChosenFontScale::grown(kHeight, nameFont());
 }
 
 void FriendLabellistTableViewCell::configuration(const FriendLabelDataPtr &label)

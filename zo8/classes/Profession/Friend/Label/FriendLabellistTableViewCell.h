@@ -7,6 +7,7 @@
 #include "Core/Controls/QVRCustomSeparatorCell.h"
 #include "Core/Model/Contact/FriendLabelData.h"
 
+#include <QFont>
 #include <QPointer>
 
 class Button;
@@ -40,6 +41,9 @@ protected:
     void layoutSubviews() override;
 
 private:
+    // The name's designed font, at the standard size.
+    static QFont nameFont();
+
     FriendLabelDataPtr m_label;
     Label *m_name;
     Button *m_btnSelect;

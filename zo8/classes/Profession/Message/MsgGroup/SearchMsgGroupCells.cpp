@@ -10,6 +10,7 @@
 #include "Core/Controls/BadgeView.h"
 #include "component/control/attach/QVRGrouplogoImageView.h"
 #include "Core/Utils/QVRTimeUtil.h"
+#include "utils/ChosenFontScale.h"
 #include "utils/ViewUtil.h"
 
 #include "ui/ImageView.h"
@@ -27,14 +28,19 @@ SearchPelmoBaseMsgGroupTableViewCell::SearchPelmoBaseMsgGroupTableViewCell(const
       m_unreadView(BadgeView::initWithLayoutOrigin(QPoint(0, 0), contentView()))
 {
     setUpMsgGroupViews(m_title, m_content, m_time, m_mlogo, m_unreadView);
-    // The layout's sizes: search results do not follow the font size.
-    m_title->setTextFont(UIStyle::font(16));
-    m_content->setTextFont(UIStyle::font(13));
-    m_time->setTextFont(UIStyle::font(12));
+}
+
+double SearchPelmoBaseMsgGroupTableViewCell::calculate(const Model &)
+{
+    return 61.0 * ChosenFontScale::factor();
 }
 
 void SearchPelmoBaseMsgGroupTableViewCell::configuration(const Model &model)
 {
+    // The same sizes as the conversation list's rows.
+    m_title->setTextFont(ChosenFontScale::font(16));
+    m_content->setTextFont(ChosenFontScale::font(13));
+    m_time->setTextFont(ChosenFontScale::font(12));
     m_model = model;
     if (!model)
         return;
@@ -64,9 +70,12 @@ void SearchPelmoBaseMsgGroupTableViewCell::layoutSubviews()
     const int h = contentView()->height();
     m_mlogo->setGeometry(10, (h - 44) / 2, 44, 44);
     m_unreadView->move(40, qMax(0, (h - 44) / 2 - 6));
-    m_time->setGeometry(w - 100, 9, 90, 22);
-    m_title->setGeometry(64, 8, qMax(0, w - 64 - 104), 22);
-    m_content->setGeometry(64, h / 2 + 3, qMax(0, w - 64 - 40), 20);
+    const double s = ChosenFontScale::factor();
+    const int timeWidth = qRound(90 * s);
+    const int line = qRound(22 * s);
+    m_time->setGeometry(w - timeWidth - 10, qRound(9 * s), timeWidth, line);
+    m_title->setGeometry(64, qRound(8 * s), qMax(0, w - 64 - timeWidth - 14), line);
+    m_content->setGeometry(64, h / 2 + qRound(3 * s), qMax(0, w - 64 - 40), qRound(20 * s));
 }
 
 SearchDiscussMsgGroupTableViewCell::SearchDiscussMsgGroupTableViewCell(QWidget *parent)

@@ -26,7 +26,7 @@ public:
     explicit SearchPelmoBaseMsgGroupTableViewCell(const QString &reuseIdentifier, QWidget *parent = nullptr);
 
     virtual void configuration(const Model &model);
-    static double calculate(const Model &model) { Q_UNUSED(model) return 61; }
+    static double calculate(const Model &model);
 
     QString keyword() const { return m_keyword; }
     void setKeyword(const QString &keyword) { m_keyword = keyword; }

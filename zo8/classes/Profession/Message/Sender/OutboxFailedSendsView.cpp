@@ -6,12 +6,12 @@
 #include "Core/Model/File/PelmoTransportNotification.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "foundation/NotificationCenter.h"
+#include "utils/ChosenFontScale.h"
 
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/ProgressHUD.h"
-#include "ui/UIStyle.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -39,6 +39,11 @@ OutboxFailedSendsView::OutboxFailedSendsView(qint64 kind, QWidget *head, QWidget
                 && (self->m_showsPending || entry->transportStatus() >= 2))
                 self->reload();
         });
+}
+
+int OutboxFailedSendsView::rowHeight()
+{
+    return ChosenFontScale::grown(kRowHeight, 15.0);
 }
 
 OutboxFailedSendsView::~OutboxFailedSendsView()
@@ -70,15 +75,15 @@ void OutboxFailedSendsView::reload()
                                     const QString &stateText, const QColor &stateColor, const QColor &titleColor) {
         auto *row = new QWidget(this);
         row->setObjectName(name);
-        row->setFixedHeight(kRowHeight);
+        row->setFixedHeight(rowHeight());
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(15, 0, 10, 0);
         auto *title = new Label(PelmoOutboxFailures::titleOf(entry), row);
-        title->setTextFont(UIStyle::font(15));
+        title->setTextFont(ChosenFontScale::font(15));
         if (titleColor.isValid())
             title->setTextColor(titleColor);
         auto *state = new Label(stateText, row);
-        state->setTextFont(UIStyle::font(13));
+        state->setTextFont(ChosenFontScale::font(13));
         state->setTextColor(stateColor);
         line->addWidget(title, 1);
         line->addWidget(state);
@@ -95,9 +100,9 @@ void OutboxFailedSendsView::reload()
         auto *again = new Button(QStringLiteral("重新发送"), row);
         auto *drop = new Button(QStringLiteral("删除"), row);
         for (Button *button : {again, drop}) {
-            button->setTitleFont(UIStyle::font(14));
+            button->setTitleFont(ChosenFontScale::font(14));
             button->setTitleColor(QColor(0x2A, 0x8D, 0xE6));
-            button->setFixedHeight(30);
+            button->setFixedHeight(ChosenFontScale::grown(30, 14.0));
         }
         line->addSpacing(8);
         line->addWidget(again);
@@ -130,7 +135,7 @@ void OutboxFailedSendsView::reload()
     }
     const int before = height();
     m_rows = int(failed.size() + sending.size());
-    resize(width(), m_rows * kRowHeight + m_headHeight);
+    resize(width(), m_rows * rowHeight() + m_headHeight);
     if (height() != before && m_changed)
         m_changed();
 }

@@ -16,6 +16,8 @@ class OutboxFailedSendsView : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kRowHeight = 44;
+    // kRowHeight at the chosen size.
+    static int rowHeight();
 
     // The head of the list goes under the rows.
     // A send of the kind that fails or ends meanwhile shows at once.

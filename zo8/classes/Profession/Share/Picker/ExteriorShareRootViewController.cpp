@@ -43,7 +43,6 @@
 namespace {
 
 constexpr int kActionHeight = 44;
-constexpr int kRecentHeight = 61;
 constexpr int kHeaderHeight = 20;
 
 QString actionTitle(const QString &identifier)
@@ -258,7 +257,11 @@ TableViewCell *ExteriorShareRootViewController::cellForRow(TableView *tableView,
 
 int ExteriorShareRootViewController::heightForRow(TableView *, const IndexPath &indexPath)
 {
-    return !searching() && indexPath.section == 0 ? kActionHeight : kRecentHeight;
+    if (!searching() && indexPath.section == 0)
+        return kActionHeight;
+    // A conversation row as high as its cell lays itself out at the chosen size.
+    const Row row = (searching() ? searchDatas : datas).value(indexPath.row);
+    return qRound(PelmoBaseMsgGroupTableViewCell::calculate(row));
 }
 
 int ExteriorShareRootViewController::heightForHeaderInSection(TableView *, int section)

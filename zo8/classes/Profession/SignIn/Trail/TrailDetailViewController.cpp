@@ -24,6 +24,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kTrailDateBar = 44;
@@ -37,12 +39,11 @@ public:
           device(new Label(contentView())),
           addName(new Label(contentView()))
     {
-        time->setTextFont(UIStyle::font(13));
-        time->setGeometry(12, 6, 160, 20);
-        device->setTextFont(UIStyle::font(12));
+        time->setTextFont(ChosenFontScale::font(13));
+        device->setTextFont(ChosenFontScale::font(12));
         device->setTextColor(QColor(0x99, 0x99, 0x99));
         device->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        addName->setTextFont(UIStyle::font(12));
+        addName->setTextFont(ChosenFontScale::font(12));
         addName->setTextColor(QColor(0x59, 0x59, 0x59));
     }
     void configuration(const TrailDetailData &row)
@@ -51,7 +52,13 @@ public:
         time->setText(at ? QVRTimeUtil::getTimeStr1(at) : QString());
         device->setText(row.model);
         addName->setText(row.addr);
+        layOut();
     }
+    // The lines grow with the chosen size, the row with them.
+    static int timeHeight() { return ChosenFontScale::grown(20, 13.0); }
+    static int placeHeight() { return ChosenFontScale::grown(20, 12.0); }
+    static int height() { return 55 + timeHeight() + placeHeight() - 40; }
+
     Label *time;
     Label *device;
     Label *addName;
@@ -60,8 +67,18 @@ protected:
     void resizeEvent(QResizeEvent *event) override
     {
         QVRCustomSeparatorCell::resizeEvent(event);
-        device->setGeometry(width() - 172, 6, 160, 20);
-        addName->setGeometry(12, 28, width() - 24, 20);
+        layOut();
+    }
+
+private:
+    void layOut()
+    {
+        // The time keeps 160 points until it needs more; the device gives way.
+        const int timeWidth = std::max(160, UIStyle::textWidth(time->font(), time->text()) + 2);
+        time->setGeometry(12, 6, timeWidth, timeHeight());
+        const int deviceX = std::max(width() - 172, 12 + timeWidth + 8);
+        device->setGeometry(deviceX, 6, std::max(0, width() - 12 - deviceX), timeHeight());
+        addName->setGeometry(12, 8 + timeHeight(), width() - 24, placeHeight());
     }
 };
 
@@ -211,7 +228,7 @@ TableViewCell *TrailDetailViewController::cellForRow(TableView *tableView, const
 
 int TrailDetailViewController::heightForRow(TableView *, const IndexPath &)
 {
-    return 55;
+    return TrailDetailTableViewCell::height();
 }
 
 int TrailDetailViewController::heightForHeaderInSection(TableView *, int)

@@ -41,6 +41,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace {
 
 QString trailLoginMid()
@@ -216,16 +218,29 @@ void TrailMapViewController::layoutViews()
         return;
     const int w = width();
     const int h = height();
-    m_topBar->setGeometry(0, 0, w, kTop);
-    m_btn3->setGeometry(0, 0, 80, kTop);
-    m_btn4->setGeometry(w - 80, 0, 80, kTop);
-    m_trailTimeAndDistance->setGeometry(80, 0, w - 160, kTop);
+    // The day buttons widen to their titles; when the day's title (with a
+    // long trail, so the bar keeps its shape as the distance comes) no longer
+    // fits between them it takes a line of its own above them.
+    const int side = std::max({80, m_btn3->sizeHint().width(), m_btn4->sizeHint().width()});
+    const QMargins insets = m_trailTimeAndDistance->contentEdgeInsets();
+    const int titleWidth = UIStyle::textWidth(m_trailTimeAndDistance->font(), TrailMapDrawing::dayTitle(dayMs(), 999000))
+                           + insets.left() + insets.right();
+    const bool oneLine = titleWidth <= w - 2 * side;
+    const int top = oneLine ? kTop : 2 * kTop;
+    const int buttonsY = oneLine ? 0 : kTop;
+    m_topBar->setGeometry(0, 0, w, top);
+    m_btn3->setGeometry(0, buttonsY, side, kTop);
+    m_btn4->setGeometry(w - side, buttonsY, side, kTop);
+    if (oneLine)
+        m_trailTimeAndDistance->setGeometry(side, 0, w - 2 * side, kTop);
+    else
+        m_trailTimeAndDistance->setGeometry(0, 0, w, kTop);
     m_bottomBar->setGeometry(0, h - kBottom, w, kBottom);
     m_deptBtn->setGeometry(0, 0, w / 2, kBottom);
     m_btn1->setGeometry(w / 2, 0, w / 4, kBottom);
     m_btn2->setGeometry(w / 2 + w / 4, 0, w - w / 2 - w / 4, kBottom);
-    m_tableViewLeft->setGeometry(0, kTop, kLeft, h - kTop - kBottom);
-    const QRect area(kLeft, kTop, w - kLeft, h - kTop - kBottom);
+    m_tableViewLeft->setGeometry(0, top, kLeft, h - top - kBottom);
+    const QRect area(kLeft, top, w - kLeft, h - top - kBottom);
     tableView()->setGeometry(area);
     m_mapView->setGeometry(m_enlarged ? rect() : area);
     if (ImageView *empty = UIViewControllerPelmo::noDataView(this))

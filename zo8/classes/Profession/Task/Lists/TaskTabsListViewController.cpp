@@ -1,6 +1,7 @@
 #include "TaskTabsListViewController.h"
 
 #include "utils/ChosenFontScale.h"
+#include "utils/ViewUtil.h"
 
 #include "TaskListBaseTableViewCell.h"
 #include "TaskLoadMoreTableViewCell.h"
@@ -102,9 +103,15 @@ void TaskTabsListViewController::resizeEvent(QResizeEvent *event)
     QVRRefreshBaseViewController::resizeEvent(event);
     const int w = width();
     m_tabsBar->setGeometry(0, 0, w, m_tabHeight);
+    // A fifth of the width each while every title fits in it.
+    QList<int> needed;
+    for (const Button *button : m_buttons)
+        needed.append(button->sizeHint().width());
+    const QList<int> widths = ViewUtil::tabWidths(needed, w);
+    int x = 0;
     for (int i = 0; i < kTabCount; ++i) {
-        const int x = w * i / kTabCount;
-        m_buttons[size_t(i)]->setGeometry(x, 0, w * (i + 1) / kTabCount - x, m_tabHeight);
+        m_buttons[size_t(i)]->setGeometry(x, 0, widths.at(i), m_tabHeight);
+        x += widths.at(i);
     }
     tableView()->setGeometry(0, m_tabHeight, w, qMax(0, height() - m_tabHeight));
     m_tabsBar->raise();

@@ -138,10 +138,15 @@ void QVRMutiImagePickerAssetViewController::resizeEvent(QResizeEvent *event)
         return;
     m_collectionView->setGeometry(0, 0, width(), std::max(0, height() - kToolBarHeight));
     m_toolBar->setGeometry(0, height() - kToolBarHeight, width(), kToolBarHeight);
-    m_btnReview->setGeometry(8, 0, 60, kToolBarHeight);
-    m_btnComplete->setGeometry(width() - 60, 0, 52, kToolBarHeight);
-    m_backViewCount->setGeometry(width() - 84, 11, 22, 22);
-    m_labelCount->setGeometry(width() - 84, 11, 22, 22);
+    // The keys keep their designed widths until their titles need more;
+    // the count stays just left of 完成.
+    const int reviewWidth = std::max(60, m_btnReview->sizeHint().width());
+    const int completeWidth = std::max(52, m_btnComplete->sizeHint().width());
+    const int completeX = width() - 8 - completeWidth;
+    m_btnReview->setGeometry(8, 0, reviewWidth, kToolBarHeight);
+    m_btnComplete->setGeometry(completeX, 0, completeWidth, kToolBarHeight);
+    m_backViewCount->setGeometry(completeX - 24, 11, 22, 22);
+    m_labelCount->setGeometry(completeX - 24, 11, 22, 22);
 }
 
 void QVRMutiImagePickerAssetViewController::loadAssets()

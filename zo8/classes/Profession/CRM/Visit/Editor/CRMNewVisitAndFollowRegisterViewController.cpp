@@ -36,6 +36,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kSummaryHeight = 127;
@@ -55,7 +57,6 @@ Label *rowTitle(TableViewCell *cell, const QString &text)
     auto *title = new Label(cell->contentView());
     title->setText(text);
     title->setTextFont(ChosenFontScale::font(15));
-    title->setGeometry(15, 0, 80, kRowHeight);
     return title;
 }
 
@@ -137,10 +138,10 @@ void CRMNewVisitAndFollowRegisterViewController::buildCells()
     m_editAddLab->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     m_customerCell = cell("crmCustomer");
-    rowTitle(m_customerCell, QStringLiteral("客户"));
+    m_rowTitles.append(rowTitle(m_customerCell, QStringLiteral("客户")));
     m_textName = rowValue(m_customerCell);
     m_statusCell = cell("crmStatus");
-    rowTitle(m_statusCell, QStringLiteral("客户状态"));
+    m_rowTitles.append(rowTitle(m_statusCell, QStringLiteral("客户状态")));
     m_scheduleName = rowValue(m_statusCell);
 
     m_synCell = cell("crmSync");
@@ -253,12 +254,26 @@ void CRMNewVisitAndFollowRegisterViewController::layoutCells()
     const int w = width() > 0 ? width() : 375;
     m_textView->setGeometry(10, 5, w - 20, kSummaryHeight - 10);
     m_addFileSubview->setGeometry(0, kSummaryHeight, w, int(m_addFileSubview->height()));
-    m_timeText->setGeometry(15, 0, 90, kRowHeight);
-    m_timePlaceLab->setGeometry(105, 0, w - 105 - 100, kRowHeight);
-    m_activityView->setGeometry(w - 120, 12, 20, 20);
-    m_editAddLab->setGeometry(w - 95, 0, 80, kRowHeight);
-    m_textName->setGeometry(100, 0, w - 115, kRowHeight);
-    m_scheduleName->setGeometry(100, 0, w - 115, kRowHeight);
+    // A box keeps its designed width until its text needs more; the place's
+    // name and the rows' values give up that room.
+    const auto room = [](const Label *label, const QString &text, int designed) {
+        return std::max(designed, UIStyle::textWidth(label->font(), text) + 2);
+    };
+    // Every time line is as wide as "00-00 00:00": digits share one width.
+    const int timeWidth = room(m_timeText, timeLine(QString()), 90);
+    const int editWidth = room(m_editAddLab, m_editAddLab->text(), 80);
+    m_timeText->setGeometry(15, 0, timeWidth, kRowHeight);
+    m_timePlaceLab->setGeometry(15 + timeWidth, 0, std::max(0, w - 15 - timeWidth - editWidth - 20), kRowHeight);
+    m_activityView->setGeometry(w - editWidth - 40, 12, 20, 20);
+    m_editAddLab->setGeometry(w - 15 - editWidth, 0, editWidth, kRowHeight);
+    int titleWidth = 80;
+    for (const Label *title : std::as_const(m_rowTitles))
+        titleWidth = std::max(titleWidth, room(title, title->text(), 80));
+    for (Label *title : std::as_const(m_rowTitles))
+        title->setGeometry(15, 0, titleWidth, kRowHeight);
+    const int valueX = titleWidth + 20;
+    m_textName->setGeometry(valueX, 0, std::max(0, w - valueX - 15), kRowHeight);
+    m_scheduleName->setGeometry(valueX, 0, std::max(0, w - valueX - 15), kRowHeight);
     m_synBut->setGeometry(15, 6, w - 30, 40);
     m_synLab->setGeometry(0, 0, w, 30);
     m_showDraft->setGeometry(0, 0, w, 30);

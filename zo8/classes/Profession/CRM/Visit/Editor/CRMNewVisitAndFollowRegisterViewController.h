@@ -174,4 +174,6 @@ private:
     Label *m_synLab = nullptr;
     Button *m_draftButton = nullptr;
     Label *m_editAddLab = nullptr;
+    // The titles of the customer and status rows.
+    QList<Label *> m_rowTitles;
 };
