@@ -99,6 +99,22 @@ protected:
         EXPECT_TRUE(waitUntil([screen] { return screen->loaded(); }, 20000));
         return screen;
     }
+    // The sales task's members tab, shown with its two members loaded.
+    TaskDetailManViewController *showMembersTab()
+    {
+        TaskDetailViewController *detail = open(kSales);
+        auto *members = qobject_cast<TaskDetailManViewController *>(detail->tabScreen(TaskDetailViewController::Man));
+        EXPECT_NE(members, nullptr);
+        if (!members)
+            return nullptr;
+        EXPECT_TRUE(waitUntil([&] { return members->manDatas() && members->manDatas()->size() == 2; }, 20000));
+        // The loaded task may pick its own first tab: press the members tab until it shows.
+        EXPECT_TRUE(waitUntil([&] {
+            ScreenTestHelpers::pressButton(detail, QStringLiteral("btnMan"));
+            return members->isVisible();
+        }, 5000));
+        return members;
+    }
     TaskDetailPorgressViewController *progressOf(TaskDetailViewController *detail, qsizetype atLeast)
     {
         auto *tab = qobject_cast<TaskDetailPorgressViewController *>(detail->tabScreen(TaskDetailViewController::Progress));
@@ -522,15 +538,9 @@ TEST_F(TaskDetailTabsTest, TheMemberListSearchesEveryNameAndOffersRemovalByRight
 // the grid has no item, the finger opens the member list.
 TEST_F(TaskDetailTabsTest, ATapBesideTheAvatarsOpensTheMemberList)
 {
-    TaskDetailViewController *detail = open(kSales);
-    auto *members = qobject_cast<TaskDetailManViewController *>(detail->tabScreen(TaskDetailViewController::Man));
-    ASSERT_NE(members, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return members->manDatas() && members->manDatas()->size() == 2; }, 20000));
-    // The loaded task may pick its own first tab: press the members tab until it shows.
-    ASSERT_TRUE(waitUntil([&] {
-        ScreenTestHelpers::pressButton(detail, QStringLiteral("btnMan"));
-        return members->isVisible();
-    }, 5000));
+    TaskDetailManViewController *members = nullptr;
+    ASSERT_NO_FATAL_FAILURE(members = showMembersTab());
+    ASSERT_TRUE(members && members->isVisible());
     // The row and its grid come with the tab's layout, later on a busy machine.
     CollectionView *grid = nullptr;
     ASSERT_TRUE(waitUntil([&] {
@@ -553,14 +563,9 @@ TEST_F(TaskDetailTabsTest, ATapBesideTheAvatarsOpensTheMemberList)
 // members' grid read the new name with no input from the viewer.
 TEST_F(TaskDetailTabsTest, TheMembersTabFollowsARename)
 {
-    TaskDetailViewController *detail = open(kSales);
-    auto *members = qobject_cast<TaskDetailManViewController *>(detail->tabScreen(TaskDetailViewController::Man));
-    ASSERT_NE(members, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return members->manDatas() && members->manDatas()->size() == 2; }, 20000));
-    ASSERT_TRUE(waitUntil([&] {
-        ScreenTestHelpers::pressButton(detail, QStringLiteral("btnMan"));
-        return members->isVisible();
-    }, 5000));
+    TaskDetailManViewController *members = nullptr;
+    ASSERT_NO_FATAL_FAILURE(members = showMembersTab());
+    ASSERT_TRUE(members && members->isVisible());
     const auto shown = [&] {
         ScreenTestHelpers::settle();
         QStringList texts;
