@@ -282,8 +282,11 @@ void GatewayContacts::installSync()
                 list.append(stamped(p.toJson(coId)));
             return list;
         }
-        for (const QJsonObject &o : std::as_const(state->seededColleagues))
+        // A seeded member's row carries his role as it is now.
+        for (QJsonObject o : std::as_const(state->seededColleagues)) {
+            o.insert(QStringLiteral("role_id"), state->roles.value(o.value(QStringLiteral("mid")).toString(), 1));
             list.append(stamped(o));
+        }
         for (const GeneratedPerson &p : state->colleagues)
             list.append(state->changed.value(p.mid, stamped(p.toJson(state->coId))));
         return list;

@@ -124,6 +124,24 @@ TEST_F(GatewayCompanyPeopleTest, ASeededMembersDetailCarriesHisDepartmentAndStat
     EXPECT_EQ(detail.value("status").toInt(), 1);
 }
 
+// The list rows carry a seeded member's role as his detail tells it: the
+// client writes each listed row over the stored one, so a row without it
+// would take the administrator's badge away after any change of his.
+TEST_F(GatewayCompanyPeopleTest, ASeededMembersListedRowsCarryHisRole)
+{
+    const auto listedRole = [&](int itype, const Pairs &extra) {
+        for (const QJsonValue &v : ask(itype, extra).value("list").toArray())
+            if (v.toObject().value("mid").toString() == kZhang)
+                return v.toObject().value("role_id").toInt(-1);
+        return -2;
+    };
+    const int role = ask(GatewayContacts::kColleagueDetail, {{"memberId", kZhang}}).value("object").toObject().value("role_id").toInt();
+    ASSERT_GT(role, 1);
+    EXPECT_EQ(listedRole(GatewayContacts::kCompanyLoad, {{"page", "1"}, {"size", "1000"}}), role);
+    contacts->changeProfile(kZhang, QJsonObject{{"mName", QStringLiteral("张伟新")}}, true);
+    EXPECT_EQ(listedRole(GatewayContacts::kCompanyUpdate, {{"page", "1"}, {"size", "1000"}, {"modifyTime", "0"}}), role);
+}
+
 TEST_F(GatewayCompanyPeopleTest, AutomaticDiscussionAnswersComeFromGeneratedColleaguesOnly)
 {
     const QJsonObject world = gateway.world();

@@ -17,6 +17,7 @@
 #include "Profession/Task/Screens/TaskDetailViewController.h"
 #include "UIKit/RichText/QVRCoreLabel.h"
 
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Core/Model/Contact/CompanyContactData.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
@@ -97,6 +98,22 @@ protected:
         window->makeKeyAndVisible();
         EXPECT_TRUE(waitUntil([screen] { return screen->loaded(); }, 20000));
         return screen;
+    }
+    // The sales task's members tab, shown with its two members loaded.
+    TaskDetailManViewController *showMembersTab()
+    {
+        TaskDetailViewController *detail = open(kSales);
+        auto *members = qobject_cast<TaskDetailManViewController *>(detail->tabScreen(TaskDetailViewController::Man));
+        EXPECT_NE(members, nullptr);
+        if (!members)
+            return nullptr;
+        EXPECT_TRUE(waitUntil([&] { return members->manDatas() && members->manDatas()->size() == 2; }, 20000));
+        // The loaded task may pick its own first tab: press the members tab until it shows.
+        EXPECT_TRUE(waitUntil([&] {
+            ScreenTestHelpers::pressButton(detail, QStringLiteral("btnMan"));
+            return members->isVisible();
+        }, 5000));
+        return members;
     }
     TaskDetailPorgressViewController *progressOf(TaskDetailViewController *detail, qsizetype atLeast)
     {
@@ -521,15 +538,9 @@ TEST_F(TaskDetailTabsTest, TheMemberListSearchesEveryNameAndOffersRemovalByRight
 // the grid has no item, the finger opens the member list.
 TEST_F(TaskDetailTabsTest, ATapBesideTheAvatarsOpensTheMemberList)
 {
-    TaskDetailViewController *detail = open(kSales);
-    auto *members = qobject_cast<TaskDetailManViewController *>(detail->tabScreen(TaskDetailViewController::Man));
-    ASSERT_NE(members, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return members->manDatas() && members->manDatas()->size() == 2; }, 20000));
-    // The loaded task may pick its own first tab: press the members tab until it shows.
-    ASSERT_TRUE(waitUntil([&] {
-        ScreenTestHelpers::pressButton(detail, QStringLiteral("btnMan"));
-        return members->isVisible();
-    }, 5000));
+    TaskDetailManViewController *members = nullptr;
+    ASSERT_NO_FATAL_FAILURE(members = showMembersTab());
+    ASSERT_TRUE(members && members->isVisible());
     // The row and its grid come with the tab's layout, later on a busy machine.
     CollectionView *grid = nullptr;
     ASSERT_TRUE(waitUntil([&] {
@@ -546,4 +557,40 @@ TEST_F(TaskDetailTabsTest, ATapBesideTheAvatarsOpensTheMemberList)
     EXPECT_TRUE(waitUntil([&] {
         return qobject_cast<TaskMembersListViewController *>(ScreenTestHelpers::topScreen(window.get())) != nullptr;
     }, 5000));
+}
+
+// A member renamed while the members tab shows: the principal's row and the
+// members' grid read the new name with no input from the viewer.
+TEST_F(TaskDetailTabsTest, TheMembersTabFollowsARename)
+{
+    TaskDetailManViewController *members = nullptr;
+    ASSERT_NO_FATAL_FAILURE(members = showMembersTab());
+    ASSERT_TRUE(members && members->isVisible());
+    const auto shown = [&] {
+        ScreenTestHelpers::settle();
+        QStringList texts;
+        for (QWidget *w : members->tableView()->findChildren<QWidget *>())
+            if (auto *label = qobject_cast<Label *>(w); label && label->isVisibleTo(members))
+                texts.append(label->text());
+        return texts.join(u'|');
+    };
+    const QStringList everyone = {QStringLiteral("10001"), QStringLiteral("10002"), QStringLiteral("10003")};
+    QStringList before;
+    for (const auto &person : *members->manDatas())
+        before.append(person->displayName());
+    ASSERT_TRUE(waitUntil([&] { return shown().contains(before.first()); }, 5000)) << qPrintable(shown());
+
+    // Every colleague renamed in the store, as a contacts update stores them.
+    for (const QString &mid : everyone) {
+        auto renamed = std::dynamic_pointer_cast<CompanyContactData>(ContactData::getContact(mid, kCoId));
+        ASSERT_TRUE(renamed);
+        auto fresh = std::make_shared<CompanyContactData>(*renamed);
+        fresh->mName = renamed->mName + QStringLiteral("新");
+        ASSERT_TRUE(fresh->updateToStorage());
+        contactStore->clearCacheForMid(mid, kCoId);
+    }
+    PelmoRecordChange::announce(PelmoRecordChange::Kind::Member);
+    for (const QString &name : std::as_const(before))
+        EXPECT_TRUE(waitUntil([&] { return shown().contains(name + QStringLiteral("新")); }, 5000))
+            << qPrintable(name) << " in " << qPrintable(shown());
 }

@@ -664,7 +664,12 @@ const Case kCases[] = {
          return detail;
      },
      [](World &world) { return asMember(world, 302, {{"mid", "10001"}, {"mName", "张伟新"}}) == 0; },
-     [](QWidget *screen) { return labelReads(screen, QStringLiteral("张伟新")); },
+     // The super administrator's tile keeps its badge.
+     [](QWidget *screen) {
+         const auto badges = screen->findChildren<ImageView *>(QStringLiteral("roleImage"));
+         return labelReads(screen, QStringLiteral("张伟新"))
+                && std::any_of(badges.cbegin(), badges.cend(), [](ImageView *badge) { return badge->isVisible(); });
+     },
      [](QWidget *below) { return chatTitle(below) == QStringLiteral("张伟新"); }},
     // The task's 子任务 tab is open; its principal, who is also the
     // principal of the sub-task, renames himself: the header's 负责人 and

@@ -20,6 +20,7 @@
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
@@ -418,4 +419,35 @@ TEST_F(ColleagueProfileTest, DetailsFromAFriendSwitchCompanyAndShowARefusal)
     ASSERT_TRUE(waitUntil([&] { return !toastOn(details).isEmpty(); }, 5000));
     EXPECT_EQ(toastOn(details), QStringLiteral("该成员不在此公司"));
     EXPECT_EQ(details->tableView()->numberOfRowsInSection(1), 0);
+}
+
+// The ··· button shows only when its menu has an entry for this viewer and
+// this colleague, as the server's record tells the colleague's role.
+TEST_F(ColleagueProfileTest, TheMenuButtonShowsOnlyWithEntries)
+{
+    const struct {
+        const char *name;
+        quint64 viewer;
+        int colleague;
+        bool shown;
+    } cases[] = {
+        {"department administrator, member", 2, 1, true},
+        {"department administrator, super administrator", 2, 3, false},
+        {"department administrator, company administrator", 2, 4, false},
+        {"super administrator, super administrator", 3, 3, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        logIn(1);
+        setMyRole(c.viewer);
+        record.insert(QStringLiteral("role_id"), c.colleague);
+        detailAnswer = answer(record);
+        ContactInfoViewController *profile = open();
+        ASSERT_TRUE(answered(profile));
+        ScreenTestHelpers::settle();
+        EXPECT_EQ(profile->navigationItem()->rightBarButtonItem() != nullptr, c.shown);
+        EXPECT_EQ(profile->hasMenuButton(), c.shown);
+        window->setRootViewController(nullptr);
+        ScreenTestHelpers::settle();
+    }
 }

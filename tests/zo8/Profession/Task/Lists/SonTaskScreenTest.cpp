@@ -10,6 +10,7 @@
 #include "Profession/Task/Lists/TaskListBaseTableViewCell.h"
 #include "Profession/Task/Lists/TaskListFatherTableViewCell.h"
 
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "UIKit/QVRAutoRefreshFootControl.h"
@@ -269,4 +270,33 @@ TEST_F(SonTaskScreenTest, TheHostsHeaderFollowsTheScroll)
     table->setContentOffsetY(0);
     ScreenTestHelpers::settle();
     EXPECT_FALSE(detail->heads.last());
+}
+
+// A task changed elsewhere (another member made the viewer principal of a new
+// sub-task) is asked for again when its stored record is a child of the
+// listed parent; a task of another parent leaves the list alone.
+TEST_F(SonTaskScreenTest, AChangedTaskOfTheListedParentReloadsTheList)
+{
+    const struct {
+        const char *name;
+        QString parent;
+        int requests;
+    } cases[] = {{"child of the parent", kRelease, 2}, {"child of another", QStringLiteral("7999999999"), 1}};
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        gateway.clearRequests();
+        open(taskOf(kRelease));
+        ASSERT_TRUE(firstPage());
+        auto stored = taskOf(QStringLiteral("79000000%1").arg(++n), c.parent);
+        stored->setUserMid(kMid);
+        ASSERT_TRUE(stored->inserToStorage());
+        PelmoRecordChange::announce(PelmoRecordChange::Kind::Task, stored->tkId);
+        if (c.requests > 1)
+            waitForRequests(701, c.requests);
+        QTest::qWait(300);
+        EXPECT_EQ(gateway.requests(701).size(), c.requests);
+        home->popViewController(false);
+        ScreenTestHelpers::settle();
+    }
 }

@@ -33,6 +33,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
 #include "ui/TableView.h"
 #include "ui/UIStyle.h"
 #include "ui/TableViewCell.h"
@@ -173,11 +174,8 @@ void ContactInfoViewController::viewDidLoad()
     if (m_friendMid == me) {
         m_button->hide();
     } else if (h && h->loginUser() && h->loginUser()->joinStatus == 1) {
-        if (h->userRoleId(coId) >= 2) {
-            m_menuButton = true;
-            UIViewControllerPelmo::setRightBtnImage(this, AttachImages::image(QStringLiteral("title_btn_menu_normal")),
-                                                  [this] { btDetailViewClick(); });
-        }
+        // Shown once the colleague's role gives the menu an entry.
+        m_menuAllowed = h->userRoleId(coId) >= 2;
     }
 
     auto record = std::make_shared<ContactEmployeeData>();
@@ -299,6 +297,26 @@ void ContactInfoViewController::setData(const std::shared_ptr<ContactEmployeeDat
     m_data = record;
     m_labels = record ? record->labels() : FriendLabelList();
     update();
+    showMenuButton();
+}
+
+void ContactInfoViewController::showMenuButton()
+{
+    PelmoMainModule *h = infoHub();
+    const int viewer = h ? h->userRoleId(screenCoId()) : 1;
+    const int colleague = m_data ? int(m_data->role_idValue()) : 0;
+    // A button whose menu would be empty is not shown.
+    const bool shown = m_menuAllowed && !menuEntries(viewer, colleague).isEmpty();
+    if (shown == m_menuButton)
+        return;
+    m_menuButton = shown;
+    if (shown)
+        UIViewControllerPelmo::setRightBtnImage(this, AttachImages::image(QStringLiteral("title_btn_menu_normal")),
+                                              [this] { btDetailViewClick(); });
+    else
+        navigationItem()->setRightBarButtonItem(nullptr);
+    if (!shown && m_pupopView)
+        m_pupopView->hide();
 }
 
 void ContactInfoViewController::loadDetail()
@@ -680,6 +698,7 @@ void ContactInfoViewController::manageRole(int role)
             if (self->m_data)
                 self->m_data->setrole_idValue(quint64(role));
             self->update();
+            self->showMenuButton();
             if (ContactModule *store = ContactModule::shared())
                 store->updateCompanyContactsFromServer(ContactModule::SuccessCallback(), coId);
             self->notifyOpener();

@@ -85,6 +85,8 @@ protected:
     void viewWillAppear(bool animated) override;
 
 private:
+    // The ··· button, shown only while its menu has an entry.
+    void showMenuButton();
     void buildHeader();
     void loadDetail();
     void setData(const std::shared_ptr<ContactEmployeeData> &record);
@@ -102,6 +104,8 @@ private:
     std::unique_ptr<PelmoRecordChangeFollower> m_follower;
     void readFriendState();
     bool m_menuButton = false;
+    // The viewer may manage colleagues here (a joined administrator).
+    bool m_menuAllowed = false;
     bool m_fromTalk = false;
     QPointer<QVRShortcutsPupopViewController> m_pupopView;
     QPointer<Label> m_mName;

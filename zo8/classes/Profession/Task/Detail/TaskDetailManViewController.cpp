@@ -183,6 +183,22 @@ void TaskDetailManViewController::update()
     loadDataFromServer();
 }
 
+void TaskDetailManViewController::contactsChanged()
+{
+    if (m_manDatas && m_task) {
+        // A fresh list: the grid's picker may hold the old one.
+        auto members = std::make_shared<QList<Person>>();
+        for (const Person &person : std::as_const(*m_manDatas)) {
+            const auto now = person ? ContactData::getContact(person->mid, m_task->coId()) : nullptr;
+            members->append(now ? now : person);
+        }
+        m_manDatas = members;
+    }
+    showPublication();
+    if (m_tableView)
+        m_tableView->reloadData();
+}
+
 void TaskDetailManViewController::loadDataFromServer(std::function<void(const QVariantList &)> complete)
 {
     if (m_manDatas) {

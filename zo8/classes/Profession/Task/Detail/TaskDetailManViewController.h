@@ -51,6 +51,8 @@ public:
     bool shouldUpdateForPushData(qint64 kinds) override;
     void update() override;
     void loadDataFromServer(std::function<void(const QVariantList &records)> complete = {});
+    // The people shown read again from the contact store (a rename).
+    void contactsChanged();
     void chargeManAction();
     // Hands the task to a person: shown at once, undone on refusal.
     void changePrincipal(const Person &person);

@@ -5,6 +5,9 @@
 #include "TaskListRequests.h"
 #include "TaskRowOperations.h"
 
+#include "Profession/Task/Model/TaskData.h"
+#include "Profession/Task/Model/TaskStore.h"
+
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Network/ServiceParam.h"
@@ -80,12 +83,19 @@ void SonTaskViewController::viewDidLoad()
         [self](PelmoRecordChange::Kind, const QString &tkId) {
             if (!self || !self->m_task)
                 return false;
-            if (tkId.isEmpty() || tkId == self->m_task->tkId || tkId == self->m_task->prId)
+            const QString parent = self->m_task->prId.isEmpty() ? self->m_task->tkId : self->m_task->prId;
+            if (tkId.isEmpty() || tkId == self->m_task->tkId || tkId == parent)
                 return true;
             for (const TaskDataPtr &task : std::as_const(self->m_datas))
                 if (task->tkId == tkId)
                     return true;
-            return false;
+            // A task not listed yet (a new sub-task handed to the viewer):
+            // its stored record tells whose child it is.
+            QVRDBMapper *db = TaskStore::db();
+            const auto stored = db ? db->searchSingle<TaskData>(
+                                         QVRDBWhere(QStringLiteral("userMid=? and tkId=?"), {TaskStore::me(), tkId}))
+                                   : nullptr;
+            return stored && stored->prId == parent;
         },
         [self] {
             if (self && UIViewControllerPelmo::dataSource(self) == UIViewControllerPelmo::kDataSourceServer)

@@ -1,6 +1,7 @@
 #include "TaskDetailViewController.h"
 
 #include "Profession/Task/Detail/TaskDetailFileViewController.h"
+#include "Profession/Task/Detail/TaskDetailManViewController.h"
 #include "utils/ChosenFontScale.h"
 #include "TaskVoiceNotePanel.h"
 
@@ -199,11 +200,14 @@ void TaskDetailViewController::viewDidLoad()
             if (auto *files = qobject_cast<TaskDetailFileViewController *>(self->tabScreen(File)))
                 files->update();
         });
-    // The header reads the principal's name from the contacts.
+    // The header and the members tab read their people from the contacts.
     m_memberFollower = std::make_unique<PelmoRecordChangeFollower>(
         this, QList<PelmoRecordChange::Kind>{PelmoRecordChange::Kind::Member}, nullptr, [self] {
-            if (self)
-                self->initView();
+            if (!self)
+                return;
+            self->initView();
+            if (auto *members = qobject_cast<TaskDetailManViewController *>(self->tabScreen(Man)))
+                members->contactsChanged();
         });
 }
 
