@@ -6,7 +6,8 @@
 TextField::TextField(QWidget *parent) : QLineEdit(parent)
 {
     UIStyle::ensureInstalled();
-    setFont(UIStyle::font(16));
+    // The standard text at the member's chosen scale until a font is given.
+    setFont(UIStyle::scaledFont(16));
     setFrame(false);
     UIStyle::applyTextInputLook(this, Qt::transparent);
     m_clearButton = new Button(this);

@@ -187,6 +187,31 @@ TEST(ApprovalDetailCells, TextsTakeTheDesignedSizeTimesTheChosenScale)
     }
 }
 
+TEST(ApprovalDetailCells, TheReplyButtonShowsItsTitleWholeAtEverySize)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        auto approval = std::make_shared<ApprovalData>();
+        approval->aNo = QStringLiteral("1");
+        Detailed2TableViewCell cell;
+        cell.resize(375, int(Detailed2TableViewCell::calculate(*approval)));
+        cell.configuration(approval);
+        cell.show();
+        ScreenTestHelpers::settle();
+        const Button *reply = cell.replyBut();
+        const QRect box = reply->geometry();
+        EXPECT_GE(box.width(), reply->sizeHint().width());
+        EXPECT_GE(box.height(), QFontMetrics(reply->font()).height());
+        EXPECT_LE(cell.shenqingren()->geometry().right(), box.left());
+        EXPECT_LE(box.right(), cell.contentView()->width());
+        EXPECT_LE(box.bottom(), 88);
+        if (c.size == 16) {
+            EXPECT_EQ(box, QRect(cell.contentView()->width() - 70, 51, 60, 30));
+        }
+    }
+}
+
 TEST(ApprovalDetailCells, HeightsFromTheDataAlone)
 {
     ApprovalProgressData step;
@@ -266,6 +291,35 @@ TEST(ApprovalDetailCells, TheContentIsLaidOutAtTheWidthItIsMeasuredAt)
         const double needed = ApprovalDetailSizes::measured(approval.content, 14, label->width());
         EXPECT_LE(needed, label->height() + 0.5) << qPrintable(approval.content) << " at " << label->width();
         EXPECT_LE(label->geometry().right(), 375);
+    }
+}
+
+TEST_F(ApprovalDetailTest, TheAmountHeaderTakesTheChosenSizeAndGrowsWithIt)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        auto *screen = open(QStringLiteral("7300000002"));
+        ASSERT_TRUE(screen->loadComplete());
+        ASSERT_TRUE(screen->moneyLab()->isVisible());
+        const QWidget *header = screen->moneyLab()->parentWidget();
+        struct Line {
+            const Label *label;
+            double designed;
+        };
+        for (const Line &line : {Line{screen->money(), 13}, Line{screen->moneyLab(), 24}, Line{screen->rMony(), 16}}) {
+            SCOPED_TRACE(line.label->objectName().toStdString());
+            EXPECT_EQ(line.label->font().pixelSize(), qRound(line.designed * c.size / 16.0));
+            // Within the pixel the designed boxes are short of a line at the standard size.
+            EXPECT_GE(line.label->height(), QFontMetrics(line.label->font()).height() - 1);
+            EXPECT_LE(line.label->geometry().bottom(), header->height());
+        }
+        EXPECT_LE(screen->money()->geometry().bottom(), screen->moneyLab()->geometry().top());
+        if (c.size == 16) {
+            EXPECT_EQ(header->height(), ApprovalDetialViewController::kHeaderHeight);
+            EXPECT_EQ(screen->moneyLab()->geometry(), QRect(20, 36, header->width() / 2, 34));
+        }
+        window.reset();
     }
 }
 

@@ -1,4 +1,5 @@
 #include "ApprovalFixture.h"
+#include "../../ChosenFontSizeFixture.h"
 #include "../../../platform/ui/HandInput.h"
 
 #include "Profession/Approval/Form/AddApprovalViewController.h"
@@ -36,6 +37,7 @@
 #include "component/control/attach/QVRAddFileSubView.h"
 #include "component/control/zhihuirenTableViewCell.h"
 #include "ui/Label.h"
+#include "ui/UIStyle.h"
 #include "ui/Window.h"
 
 #include <QJsonArray>
@@ -325,6 +327,48 @@ TEST(ApprovalDetailedTableViewCell, RowsDatesAndReadOnlyLines)
     EXPECT_FALSE(cell.moneyField()->testAttribute(Qt::WA_TransparentForMouseEvents));
 }
 
+// The form's own texts and fields take the member's chosen size, and the
+// total row's captions stay whole at it.
+TEST(ApprovalFormCells, TextsFollowTheChosenSizeAndTheTotalCaptionsStayWhole)
+{
+    const auto at = [](double designed, int size) { return qRound(designed * size / 16.0); };
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        ApprovalThemeCell theme;
+        EXPECT_EQ(theme.titleTextField()->font().pixelSize(), at(16, c.size));
+
+        ApprovalTotalCell total;
+        total.resize(375, 44);
+        total.configuration(QStringLiteral("1234.00"), true, QStringLiteral("1234.00"), false, {});
+        total.show();
+        ScreenTestHelpers::settle();
+        EXPECT_EQ(total.rMoney()->font().pixelSize(), at(16, c.size));
+        for (const QString &caption : {QStringLiteral("合计"), QStringLiteral("实际金额")}) {
+            const Label *label = nullptr;
+            for (const Label *shown : total.findChildren<Label *>())
+                label = shown->text() == caption ? shown : label;
+            ASSERT_TRUE(label) << qPrintable(caption);
+            EXPECT_GE(label->width(), UIStyle::textWidth(label->font(), caption)) << qPrintable(caption);
+            if (c.size == 16) {
+                EXPECT_EQ(label->width(), caption.size() == 2 ? 40 : 70);
+            }
+        }
+        EXPECT_LE(total.tMoney()->geometry().right(), total.width() / 2);
+        EXPECT_GE(total.tMoney()->width(), UIStyle::textWidth(total.tMoney()->font(), total.tMoney()->text()));
+        EXPECT_LE(total.rMoney()->geometry().right(), total.width() - 15);
+
+        ApprovalDetailedTableViewCell line;
+        EXPECT_EQ(line.expenseType()->font().pixelSize(), at(15, c.size));
+        EXPECT_EQ(line.time()->font().pixelSize(), at(15, c.size));
+        EXPECT_EQ(line.methodPaymentView()->font().pixelSize(), at(15, c.size));
+        EXPECT_EQ(line.paymentMethodLab()->font().pixelSize(), at(15, c.size));
+        EXPECT_EQ(line.deletebtn()->font().pixelSize(), at(14, c.size));
+        EXPECT_EQ(line.moneyField()->font().pixelSize(), at(16, c.size));
+        EXPECT_EQ(line.contentLab()->font().pixelSize(), at(16, c.size));
+    }
+}
+
 class ApprovalFormTest : public ApprovalTest {
 protected:
     // Seeded: wangqiang's expense approval, agreed by lina, waiting for the login member.
@@ -522,6 +566,22 @@ TEST_F(ApprovalFormTest, ExpenseFormLoadsItemsAndFilesItsLines)
     EXPECT_EQ(filed.value("amount").toString(), QStringLiteral("121.00"));
     EXPECT_EQ(filed.value("detailList").toArray().at(0).toObject().value("paymentTypeValue").toString(),
               QStringLiteral("报销"));
+}
+
+TEST_F(ApprovalFormTest, TheTotalRowFollowsAnAmountAsItIsTyped)
+{
+    auto *form = open({{"approvalType", 1}, {"ApplyCloning", 0}});
+    ASSERT_TRUE(waitUntil([form] { return form->state().detailedData.size() == 1 && !form->state().rMoneyStr.isEmpty(); }));
+    form->tableView()->reloadData();
+    ScreenTestHelpers::settle();
+    auto *line = qobject_cast<ApprovalDetailedTableViewCell *>(form->tableView()->cellForRow({1, 0}));
+    auto *total = qobject_cast<ApprovalTotalCell *>(form->tableView()->cellForRow({3, 0}));
+    ASSERT_TRUE(line && total);
+    ASSERT_TRUE(ScreenTestHelpers::typeText(line->moneyField(), QStringLiteral("12.5")));
+    EXPECT_EQ(total->tMoney()->text(), QStringLiteral("12.50"));
+    EXPECT_EQ(total->rMoney()->text(), QStringLiteral("12.50"));
+    QTest::keyClick(line->moneyField(), Qt::Key_Backspace);
+    EXPECT_EQ(total->tMoney()->text(), QStringLiteral("12.00"));
 }
 
 TEST_F(ApprovalFormTest, ReuseTakesPeopleOnlyAndCloneTakesEverything)

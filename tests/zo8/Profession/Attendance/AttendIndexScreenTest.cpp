@@ -470,6 +470,25 @@ TEST_F(AttendIndexScreenTest, FieldSignInAndRankingButtonsHoldTheirTitlesAtTheCh
     }
 }
 
+TEST_F(AttendIndexScreenTest, TheManageButtonHoldsItsTitleAtTheChosenSize)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        AttendanceIndexViewController *screen = open();
+        Button *manage = screen->manageBtn();
+        ASSERT_TRUE(manage);
+        EXPECT_EQ(manage->font().pixelSize(), qRound(15 * c.size / 16.0));
+        EXPECT_EQ(manage->shownTitle(), QStringLiteral("管理"));
+        EXPECT_EQ(manage->height(), 44);
+        if (c.size == 16) {
+            EXPECT_EQ(manage->width(), 40);
+        }
+        navigation->popToRootViewController(false);
+        ScreenTestHelpers::settle();
+    }
+}
+
 TEST_F(AttendIndexScreenTest, AutomaticClockInButtonFollowsTheSetting)
 {
     gateway.on(AttendAutoSignIn::kSetting, [](const GatewayRequest &) { return ok(QJsonObject{{"isAuto", 1}}); });

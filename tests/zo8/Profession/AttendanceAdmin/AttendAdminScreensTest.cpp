@@ -1,4 +1,5 @@
 #include "AttendAdminFixture.h"
+#include "../../ChosenFontSizeFixture.h"
 
 #include "Profession/Attendance/Admin/AttendRuleListCell.h"
 #include "Profession/Attendance/Admin/AttendanceRuleSettingViewController.h"
@@ -197,6 +198,47 @@ TEST_F(AttendAdminScreensTest, RuleListPagesByTheLastRuleId)
     // A pull brings the first page back in place of everything.
     list->loadRuleList();
     ASSERT_TRUE(waitUntil([&] { return list->ruleListArr().size() == size; }));
+}
+
+TEST_F(AttendAdminScreensTest, NotesWrapAndRuleRowsGrowAtTheChosenSize)
+{
+    loginAs(kAdmin, 3);
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        auto *page = openPage();
+        int notes = 0;
+        for (TableViewCell *cell : page->tableView()->visibleCells()) {
+            const Label *note = cell->textLabel();
+            if (note->font().pixelSize() != qRound(12 * c.size / 16.0))
+                continue;
+            ++notes;
+            SCOPED_TRACE(note->text().toStdString());
+            // Shown whole: wrapped, not cut with an ellipsis, in a box its lines fit.
+            EXPECT_FALSE(note->QLabel::text().contains(QChar(0x2026)));
+            EXPECT_GE(note->height(), note->heightForWidth(note->width()));
+            EXPECT_LE(note->geometry().bottom(), cell->height());
+            if (c.size == 16) {
+                EXPECT_EQ(cell->height(), AttendanceRuleSettingViewController::kRowHeight);
+            }
+        }
+        EXPECT_EQ(notes, 3);
+
+        auto *list = openRules();
+        ASSERT_TRUE(waitUntil([&] { return !list->ruleListArr().isEmpty(); }));
+        ScreenTestHelpers::settle();
+        auto *row = qobject_cast<AttendRuleListCell *>(list->tableView()->cellForRow({0, 0}));
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->name()->font().pixelSize(), qRound(15 * c.size / 16.0));
+        EXPECT_EQ(row->detial()->font().pixelSize(), qRound(12 * c.size / 16.0));
+        for (const Label *line : {row->name(), row->detial()})
+            EXPECT_GE(line->height(), QFontMetrics(line->font()).height() - 1);
+        EXPECT_LE(row->name()->geometry().bottom(), row->detial()->geometry().top());
+        EXPECT_LE(row->detial()->geometry().bottom(), row->height());
+        if (c.size == 16) {
+            EXPECT_EQ(row->height(), AttendRuleListCell::kHeight);
+        }
+    }
 }
 
 TEST_F(AttendAdminScreensTest, RuleRowTexts)

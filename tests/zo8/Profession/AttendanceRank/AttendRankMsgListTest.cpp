@@ -4,6 +4,7 @@
 // ranking, and reading again when a new message arrives.
 
 #include "RankFixture.h"
+#include "../../ChosenFontSizeFixture.h"
 
 #include "Profession/Attendance/Rank/AttendRankMsgCells.h"
 #include "Profession/Attendance/Rank/AttendRankMsgViewController.h"
@@ -119,6 +120,53 @@ TEST_F(AttendRankMsgListTest, ListsTheMembersMessagesBySendNumberWithCardsAndHea
     EXPECT_EQ(table->rectForRow({0, 1}).height(), 105);
     EXPECT_EQ(praise->detialLabel()->text(), QStringLiteral("李娜刚刚赞了你"));
     EXPECT_EQ(table->rectForRow({0, 2}).height(), 191);
+}
+
+TEST_F(AttendRankMsgListTest, CardsTakeTheChosenSizeAndGrowWithIt)
+{
+    const qint64 base = 1700000000000LL;
+    QVRDBMapper::Records records;
+    records.append(stored(2130, "1", rankContent(QString::number(base))));
+    records.append(stored(2131, "2",
+                          json({{"mid", "10002"}, {"nName", "李娜"}, {"coId", kCoId},
+                                {"cDate", QString::number(base + 600000)}, {"recordDate", QString::number(midnight(1))}})));
+    ASSERT_TRUE(db()->insertArrayToDB(records));
+    const auto at = [](double designed, int size) { return qRound(designed * size / 16.0); };
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size, kMid);
+        AttendRankMsgViewController *list = openList(2);
+        TableView *table = list->tableView();
+        auto *rank = qobject_cast<AttendRankMsgGroupCell *>(table->cellForRow({0, 1}));
+        auto *praise = qobject_cast<AttendPraiseMsgGroupCell *>(table->cellForRow({0, 0}));
+        ASSERT_TRUE(rank && praise);
+        for (AttendRankMsgCardBase *card : {static_cast<AttendRankMsgCardBase *>(rank), static_cast<AttendRankMsgCardBase *>(praise)}) {
+            const Label *time = card->timeLabel();
+            ASSERT_FALSE(card->timeBackView()->isHidden());
+            EXPECT_EQ(time->font().pixelSize(), at(12, c.size));
+            EXPECT_GE(time->height(), QFontMetrics(time->font()).height() - 1);
+        }
+        EXPECT_EQ(rank->championLabel()->font().pixelSize(), at(15, c.size));
+        EXPECT_EQ(rank->rankLabel()->font().pixelSize(), at(26, c.size));
+        EXPECT_EQ(rank->dakashijianLabel()->font().pixelSize(), at(12, c.size));
+        EXPECT_EQ(praise->detialLabel()->font().pixelSize(), at(15, c.size));
+        // Every line holds its text (within the 3 points the designed boxes
+        // are short of a line at the standard size) and the card its lines.
+        for (const Label *line : {rank->championLabel(), rank->rankLabel(), rank->dakashijianLabel()})
+            EXPECT_GE(line->height(), QFontMetrics(line->font()).height() - 3);
+        EXPECT_LE(rank->championLabel()->geometry().bottom(), rank->rankLabel()->geometry().top());
+        EXPECT_LE(rank->rankLabel()->geometry().bottom(), rank->dakashijianLabel()->geometry().top());
+        EXPECT_LE(rank->dakashijianLabel()->geometry().bottom(), rank->detailBackView()->height());
+        EXPECT_GE(rank->detailBackView()->y(), rank->timeBackView()->geometry().bottom());
+        EXPECT_LE(rank->detailBackView()->geometry().bottom(), table->rectForRow({0, 1}).height());
+        EXPECT_GE(praise->praiseBackView()->y(), praise->timeBackView()->geometry().bottom());
+        EXPECT_LE(praise->praiseBackView()->geometry().bottom(), table->rectForRow({0, 0}).height());
+        if (c.size == 16) {
+            EXPECT_EQ(table->rectForRow({0, 1}).height(), 226);
+            EXPECT_EQ(table->rectForRow({0, 0}).height(), 105);
+            EXPECT_EQ(rank->timeBackView()->height(), 20);
+        }
+    }
 }
 
 TEST_F(AttendRankMsgListTest, ClockInTimeSwitchHidesTheTimeAndItsCaption)

@@ -2,6 +2,7 @@
 // pop-up, in a window of their own against the gateway's 715.
 
 #include "TaskFixture.h"
+#include "../../ChosenFontSizeFixture.h"
 
 #include "Profession/Task/Screens/AlertSettingViewController.h"
 #include "Profession/Task/Screens/TaskDetailViewController.h"
@@ -320,6 +321,40 @@ TEST_F(AlertScreensTest, SavesAcceptedAndRefused)
             param, [&](const QVRResponsePtr &) { result = 1; }, [&](const QVRResponsePtr &) { result = -1; });
         ASSERT_TRUE(waitUntil([&] { return result != 0; }));
         EXPECT_EQ(result, -1) << type.toStdString() << " " << date.toStdString();
+    }
+}
+
+TEST_F(AlertScreensTest, ThePopUpTakesTheChosenSizeAndHoldsItsTexts)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        TaskAlertView *view = TaskAlertView::newAlertView();
+        view->setTitleText(QStringLiteral("整理季度销售报表并在周五例会前发给各部门负责人核对"));
+        view->setTkId(kSales);
+        view->show();
+        ASSERT_TRUE(atRest(view));
+        const QWidget *panel = view->panel();
+        EXPECT_EQ(panel->height(), TaskAlertView::panelHeight());
+        EXPECT_EQ(panel->geometry().bottom(), view->height() - 1);
+        const auto *title = view->findChild<Label *>(QStringLiteral("taskAlertTitle"));
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->font().pixelSize(), qRound(17 * c.size / 16.0));
+        EXPECT_GE(title->height(), title->heightForWidth(title->width()) - 1);
+        for (const char *name : {"taskAlertOpen", "taskAlertLater", "taskAlertClose"}) {
+            const auto *button = view->findChild<Button *>(QLatin1String(name));
+            ASSERT_TRUE(button) << name;
+            EXPECT_EQ(button->font().pixelSize(), qRound(16 * c.size / 16.0)) << name;
+            EXPECT_EQ(button->shownTitle(), button->currentTitle()) << name;
+            EXPECT_GE(button->height(), QFontMetrics(button->font()).height()) << name;
+            EXPECT_GE(button->geometry().top(), title->geometry().bottom()) << name;
+            EXPECT_LE(button->geometry().bottom(), panel->height() - 1) << name;
+        }
+        if (c.size == 16) {
+            EXPECT_EQ(panel->height(), TaskAlertView::kHeight);
+        }
+        ASSERT_TRUE(ScreenTestHelpers::pressButton(view, QStringLiteral("关闭")));
+        ASSERT_TRUE(waitUntil([] { return !TaskAlertView::showing(); }, 3000));
     }
 }
 

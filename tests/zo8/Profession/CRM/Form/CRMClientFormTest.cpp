@@ -320,6 +320,26 @@ TEST_F(CRMClientFormTest, AStoredClientAsksBeforeDiscardingAnyEditAndIsDeleted)
     EXPECT_EQ(crm->deletedClients().first().value(QStringLiteral("customerId")).toString(), id);
 }
 
+TEST(CRMClientFormCellsTest, ALongAddressShowsFromItsFirstCharacter)
+{
+    CRMClientData client;
+    client.adName = QStringLiteral("上海市黄浦区南京东路步行街一百二十三号华联商厦十五楼");
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        CRMCreateTableViewCell cell(QStringLiteral("adName"));
+        cell.resize(375, 44);
+        cell.configuration(&client, &CRMClientData::staticMetaObject, QStringLiteral("adName"), QStringLiteral("详细地址"),
+                           false);
+        cell.show();
+        ScreenTestHelpers::settle();
+        QLineEdit *field = cell.textField();
+        ASSERT_GT(field->fontMetrics().horizontalAdvance(client.adName), field->width());
+        EXPECT_EQ(field->text(), client.adName);
+        EXPECT_EQ(field->cursorPosition(), 0);
+    }
+}
+
 TEST(CRMClientFormCellsTest, SingleLineLimitAndBlockHeights)
 {
     struct Change {

@@ -3,6 +3,7 @@
 #include "../../../ChosenFontSizeFixture.h"
 #include "CRMVisitFixture.h"
 
+#include "Profession/CRM/Visit/Cells/CRMFeedHeadCells.h"
 #include "Profession/CRM/Visit/Cells/CRMListTableViewCell.h"
 #include "Profession/CRM/Visit/Cells/CRMMainReplyTableViewCell.h"
 #include "Profession/CRM/Visit/Cells/CRMVisitListTableViewCell.h"
@@ -77,6 +78,37 @@ TEST_F(CRMVisitTest, ReplyRowsAreMeasuredWithTheFontTheyDrawWithAtEverySize)
         EXPECT_EQ(CRMMainReplyTableViewCell::calculate(*longReply), height) << size;
     }
     EXPECT_GT(longHeights.at(1), longHeights.at(0));
+}
+
+// The follow-up header's client name and contact persons take the chosen
+// size, and the row grows so that both lines of persons still show.
+TEST_F(CRMVisitTest, TheFollowUpHeaderGrowsWithTheChosenSize)
+{
+    const QString people = QStringLiteral("张三丰、李四海、王五福、赵六顺、钱七宝、孙八方、周九州、吴十全、郑十一");
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size, kMid);
+        CRMFollowHeadTableViewCell cell;
+        const int height = CRMFollowHeadTableViewCell::heightFor(people);
+        cell.resize(QVRScreen::width(), height);
+        cell.configuration(QStringLiteral("上海某某贸易有限公司"), people);
+        cell.show();
+        ScreenTestHelpers::settle();
+        const Label *company = cell.companysLab();
+        const Label *linkMan = cell.linkManLab();
+        EXPECT_EQ(company->font().pixelSize(), qRound(17 * c.size / 16.0));
+        EXPECT_EQ(linkMan->font().pixelSize(), qRound(14 * c.size / 16.0));
+        EXPECT_GE(company->height(), QFontMetrics(company->font()).height() - 1);
+        EXPECT_GE(linkMan->height(), 2 * QFontMetrics(linkMan->font()).lineSpacing() - 1);
+        EXPECT_LE(company->geometry().bottom(), linkMan->geometry().top());
+        EXPECT_LE(linkMan->geometry().bottom(), height);
+        EXPECT_GT(CRMFollowHeadTableViewCell::heightFor(QString()), company->geometry().bottom());
+        if (c.size == 16) {
+            EXPECT_EQ(height, CRMFollowHeadTableViewCell::kLinkManHeight);
+            EXPECT_EQ(CRMFollowHeadTableViewCell::heightFor(QString()), CRMFollowHeadTableViewCell::kHeight);
+            EXPECT_EQ(linkMan->geometry(), QRect(15, 44, QVRScreen::width() - 30, 40));
+        }
+    }
 }
 
 // A short name shows whole at every size; a long one gives way to the

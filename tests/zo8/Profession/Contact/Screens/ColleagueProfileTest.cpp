@@ -4,6 +4,7 @@
 // labels refused, the call / text hand-over, and the detailed information
 // from a friend's list of companies.
 
+#include "../../../ChosenFontSizeFixture.h"
 #include "ContactScreensFixture.h"
 
 #include "Core/Screens/BaseViewController.h"
@@ -19,6 +20,7 @@
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
+#include "ui/UIStyle.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/ProgressHUD.h"
@@ -235,6 +237,39 @@ TEST_F(ColleagueProfileTest, ServerRecordFillsHeaderAndRowsAndTheStore)
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->mobileValue(), QStringLiteral("138 0000 0001"));
     EXPECT_EQ(gateway.requests(831).last().value(QStringLiteral("memberId")), kColleague);
+}
+
+TEST_F(ColleagueProfileTest, TheRoleTagStaysOnTheScreenAtEverySize)
+{
+    record[QStringLiteral("role_id")] = 3;
+    detailAnswer = answer(record);
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        ContactInfoViewController *profile = open();
+        ASSERT_TRUE(answered(profile));
+        const auto *tag = profile->findChild<Label *>(QStringLiteral("roleId"));
+        const auto *sex = profile->findChild<Label *>(QStringLiteral("sex"));
+        const auto *name = profile->findChild<Label *>(QStringLiteral("mName"));
+        ASSERT_TRUE(tag && sex && name);
+        ASSERT_TRUE(tag->isVisibleTo(profile));
+        EXPECT_EQ(tag->text(), QStringLiteral("超级管理员"));
+        EXPECT_EQ(tag->QLabel::text(), tag->text());
+        EXPECT_GE(tag->width(), UIStyle::textWidth(tag->font(), tag->text()));
+        EXPECT_LE(tag->geometry().right(), tag->parentWidget()->width() - 1);
+        EXPECT_LT(sex->geometry().right(), tag->geometry().left());
+        EXPECT_LT(name->geometry().right(), sex->geometry().left());
+        if (c.size == 16) {
+            EXPECT_EQ(tag->geometry().topLeft(), QPoint(266, 18));
+            EXPECT_EQ(tag->height(), 20);
+            EXPECT_EQ(sex->x(), 240);
+            EXPECT_EQ(name->width(), 150);
+        } else {
+            EXPECT_GT(tag->height(), 20);
+        }
+        window->setRootViewController(nullptr);
+        ScreenTestHelpers::settle();
+    }
 }
 
 TEST_F(ColleagueProfileTest, RoleChangeAcceptedThenRefused)

@@ -12,6 +12,8 @@
 #include "Core/Utils/QVRTimeUtil.h"
 #include "utils/ChosenFontScale.h"
 
+#include <QFontMetrics>
+
 #include "UIKit/QVREventBlockActionSheet.h"
 #include "UIKit/QVREventBlockAlertView.h"
 #include "UIKit/QVRScreen.h"
@@ -476,8 +478,13 @@ void Detailed2TableViewCell::layoutSubviews()
     int y = 0;
     m_number->setGeometry(15, y, w - 30, 44);
     y += 44;
-    m_applicant->setGeometry(15, y, w - 90, 44);
-    m_replyBut->setGeometry(w - 70, y + 7, 60, 30);
+    // "回复" whole at the chosen size: the button grows past its designed
+    // 60×30 when its title needs it.
+    const QSize reply = QSize(m_replyBut->sizeHint().width(), QFontMetrics(m_replyBut->font()).height())
+                            .expandedTo(QSize(60, 30))
+                            .boundedTo(QSize(w / 3, 44));
+    m_applicant->setGeometry(15, y, w - 30 - reply.width(), 44);
+    m_replyBut->setGeometry(w - 10 - reply.width(), y + (44 - reply.height()) / 2, reply.width(), reply.height());
     y += 44;
     m_time->setGeometry(15, y, w - 30, 44);
     y += 44;

@@ -75,10 +75,16 @@ Label *headerLabel(QWidget *parent, const char *name, double pointSize)
 {
     auto *out = new Label(parent);
     out->setObjectName(QLatin1String(name));
-    out->setTextFont(UIStyle::font(pointSize));
+    out->setTextFont(ChosenFontScale::font(pointSize));
     out->setTextColor(Qt::white);
     return out;
 }
+
+// The header's lines grow with their texts at the chosen size: the captions
+// (13) and the amount (24) push what is below them down.
+int captionGrowth() { return ChosenFontScale::grown(18, 13.0) - 18; }
+int amountGrowth() { return ChosenFontScale::grown(34, 24.0) - 34; }
+int headerHeight() { return ApprovalDetialViewController::kHeaderHeight + captionGrowth() + amountGrowth(); }
 
 QWidget *bar(QWidget *parent, const char *name)
 {
@@ -122,7 +128,7 @@ ApprovalDetialViewController::ApprovalDetialViewController(QWidget *parent)
     m_statusImage->hide();
     m_money->setText(QStringLiteral("申请金额(元)"));
     m_rMontLab->setText(QStringLiteral("实际报销(元)"));
-    m_headView2->resize(QVRScreen::width(), kHeaderHeight);
+    m_headView2->resize(QVRScreen::width(), headerHeight());
 
     QPointer<ApprovalDetialViewController> self(this);
     Button *withdraw = barButton(m_viewChehui, QStringLiteral("撤回"), "chehuiBtn", QColor(0x33, 0x9E, 0xE2));
@@ -243,13 +249,14 @@ void ApprovalDetialViewController::layoutBars()
     if (auto *reject = m_viewDeal->findChild<Button *>(QStringLiteral("disagreeBtn")))
         reject->setGeometry(width() / 2, 0, width() - width() / 2, m_dealHeight);
     const int w = width() > 0 ? width() : QVRScreen::width();
-    m_headView2->resize(w, kHeaderHeight);
-    m_moneyBackImage->setGeometry(0, 0, w, kHeaderHeight);
+    const int caption = captionGrowth();
+    m_headView2->resize(w, headerHeight());
+    m_moneyBackImage->setGeometry(0, 0, w, headerHeight());
     m_statusImage->setGeometry(w - 95, 10, 80, 80);
-    m_money->setGeometry(20, 15, w / 2, 18);
-    m_moneyLab->setGeometry(20, 36, w / 2, 34);
-    m_rMontLab->setGeometry(20 + w / 2 - 40, 15, w / 2 - 60, 18);
-    m_rMony->setGeometry(20 + w / 2 - 40, 40, w / 2 - 60, 26);
+    m_money->setGeometry(20, 15, w / 2, 18 + caption);
+    m_moneyLab->setGeometry(20, 36 + caption, w / 2, 34 + amountGrowth());
+    m_rMontLab->setGeometry(20 + w / 2 - 40, 15, w / 2 - 60, 18 + caption);
+    m_rMony->setGeometry(20 + w / 2 - 40, 40 + caption, w / 2 - 60, ChosenFontScale::grown(26, 16.0));
 }
 
 void ApprovalDetialViewController::hideBottomBar()

@@ -821,11 +821,20 @@ QWidget *AddApprovalViewController::viewForHeaderInSection(TableView *, int sect
     return header;
 }
 
+void AddApprovalViewController::configureTotal(ApprovalTotalCell *cell)
+{
+    ApprovalFormState *state = &m_state;
+    const bool showReal = NSStrUtil::notEmptyOrNull(m_state.rMoneyStr);
+    if (showReal && !m_state.isEdit())
+        m_state.realAmount = m_state.totalText();
+    cell->configuration(m_state.totalText(), showReal, m_state.realAmount, m_state.isEdit(),
+                        [state](const QString &text) { state->realAmount = text; });
+}
+
 TableViewCell *AddApprovalViewController::cellForRow(TableView *table, const IndexPath &indexPath)
 {
     const auto sections = m_state.sections();
     const ApprovalFormState::Row row = sections.value(indexPath.section).row;
-    ApprovalFormState *state = &m_state;
     QPointer<AddApprovalViewController> self(this);
     switch (row) {
     case ApprovalFormState::Row::Theme: {
@@ -861,6 +870,15 @@ TableViewCell *AddApprovalViewController::cellForRow(TableView *table, const Ind
             line->editApproval = QStringLiteral("editApproval");
         cell->delegate = this;
         cell->containerViewController = this;
+        // The total row follows the amounts as they are typed.
+        cell->moneyChanged = [self] {
+            if (!self)
+                return;
+            for (TableViewCell *shown : self->tableView()->visibleCells()) {
+                if (auto *total = dynamic_cast<ApprovalTotalCell *>(shown))
+                    self->configureTotal(total);
+            }
+        };
         cell->configuration(line, m_state.enableData);
         return cell;
     }
@@ -874,11 +892,7 @@ TableViewCell *AddApprovalViewController::cellForRow(TableView *table, const Ind
     }
     case ApprovalFormState::Row::Total: {
         auto *cell = static_cast<ApprovalTotalCell *>(table->dequeueReusableCell(ApprovalTotalCell::kIdentifier));
-        const bool showReal = NSStrUtil::notEmptyOrNull(m_state.rMoneyStr);
-        if (showReal && !m_state.isEdit())
-            m_state.realAmount = m_state.totalText();
-        cell->configuration(m_state.totalText(), showReal, m_state.realAmount, m_state.isEdit(),
-                            [state](const QString &text) { state->realAmount = text; });
+        configureTotal(cell);
         return cell;
     }
     case ApprovalFormState::Row::Approvers: {

@@ -20,6 +20,7 @@
 #include <memory>
 
 class ApprovalData;
+class ApprovalTotalCell;
 class AttendRecordDetailsData;
 class ContactCollectionViewDataSourceWithArrow;
 class QLineEdit;
@@ -88,6 +89,8 @@ private:
     // shows the server's text after `failed`.
     void request(const std::shared_ptr<ServiceParam> &param, Answer done, Failed failed = {});
     void readKeys();
+    // The total row's texts from the lines' amounts.
+    void configureTotal(ApprovalTotalCell *cell);
     void buildDatePanel();
     void loadPeople();
     void loadDefaultshenpiren();

@@ -9,6 +9,7 @@
 
 #include "Foundation/NSStrUtil.h"
 #include "UIKit/ZTTextField.h"
+#include "utils/ChosenFontScale.h"
 
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -41,10 +42,11 @@ void lineSetTouchable(QWidget *view, bool touchable)
     view->setFocusPolicy(touchable ? Qt::StrongFocus : Qt::NoFocus);
 }
 
+// A designed pixel size at the member's chosen scale.
 QFont lineSized(const QFont &base, int pixels)
 {
     QFont font = base;
-    font.setPixelSize(pixels);
+    font.setPixelSize(ChosenFontScale::rounded(pixels));
     return font;
 }
 
@@ -68,6 +70,7 @@ ApprovalDetailedTableViewCell::ApprovalDetailedTableViewCell(QWidget *parent)
     m_contentLab = new TextView(content);
     m_contentLab->setPlaceholder(QStringLiteral("费用说明"));
     m_contentLab->setFrameShape(QFrame::NoFrame);
+    m_contentLab->setFont(ChosenFontScale::font(16));
     m_deletebtn = new Button(QStringLiteral("删除"), content);
     m_deletebtn->setTitleColor(QColor(0xF0, 0x4A, 0x4A));
     m_deletebtn->setTitleFont(lineSized(font(), 14));
@@ -96,8 +99,11 @@ ApprovalDetailedTableViewCell::ApprovalDetailedTableViewCell(QWidget *parent)
             m_moneyField->setText(text.left(kMaxAmountLength));
             return;
         }
-        if (m_data && !m_binding)
+        if (m_data && !m_binding) {
             m_data->money = text;
+            if (moneyChanged)
+                moneyChanged();
+        }
     });
     m_sourcesFunds->setTextChangedHandler([this](const QString &text) {
         if (m_data && !m_binding)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // One expense line of the approval form: type, date, amount, description and
 // delete button, plus the rows of the enabled items (payment method and type,
 // source of funds, counterpart unit). Typed text goes straight into the line;
@@ -38,6 +40,8 @@ public:
 
     std::shared_ptr<ApprovalDetailedListData> data() const { return m_data; }
     PelmoTableViewCellDelegate *delegate = nullptr;
+    // Told after the member changes the line's amount.
+    std::function<void()> moneyChanged;
     QPointer<ViewController> containerViewController;
 
     Button *expenseType() const { return m_expenseType; }

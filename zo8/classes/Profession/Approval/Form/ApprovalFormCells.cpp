@@ -10,6 +10,7 @@
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/TextField.h"
+#include "ui/UIStyle.h"
 #include "utils/ChosenFontScale.h"
 
 #include <QLabel>
@@ -224,10 +225,14 @@ void ApprovalTotalCell::layoutSubviews()
     QVRCustomSeparatorCell::layoutSubviews();
     const QRect r = contentView()->rect();
     const int half = r.width() / 2;
-    m_totalCaption->setGeometry(15, 0, 40, r.height());
-    m_total->setGeometry(55, 0, half - 60, r.height());
-    m_realCaption->setGeometry(half, 0, 70, r.height());
-    m_real->setGeometry(half + 70, 0, r.width() - half - 85, r.height());
+    // The captions take what their text needs at the chosen size, at least
+    // their designed widths.
+    const int totalWidth = qMax(40, UIStyle::textWidth(m_totalCaption->font(), m_totalCaption->text()));
+    const int realWidth = qMax(70, UIStyle::textWidth(m_realCaption->font(), m_realCaption->text()));
+    m_totalCaption->setGeometry(15, 0, totalWidth, r.height());
+    m_total->setGeometry(15 + totalWidth, 0, half - 20 - totalWidth, r.height());
+    m_realCaption->setGeometry(half, 0, realWidth, r.height());
+    m_real->setGeometry(half + realWidth, 0, r.width() - half - 15 - realWidth, r.height());
 }
 
 // ---- cause and hours ----

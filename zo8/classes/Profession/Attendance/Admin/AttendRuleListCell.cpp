@@ -6,17 +6,27 @@
 
 #include "Core/Model/Contact/ContactData.h"
 #include "ui/Label.h"
-#include "ui/UIStyle.h"
+#include "utils/ChosenFontScale.h"
 
 AttendRuleListCell::AttendRuleListCell(QWidget *parent)
     : QVRCustomSeparatorCell(CellStyle::Default, kIdentifier, parent),
       m_name(new Label(contentView())),
       m_detial(new Label(contentView()))
 {
-    m_name->setTextFont(UIStyle::font(15));
-    m_detial->setTextFont(UIStyle::font(12));
+    m_name->setTextFont(ChosenFontScale::font(15));
+    m_detial->setTextFont(ChosenFontScale::font(12));
     m_detial->setTextColor(QColor(0x99, 0x99, 0x99));
     setAccessoryType(AccessoryType::DisclosureIndicator);
+}
+
+namespace {
+int nameHeight() { return ChosenFontScale::grown(22, 15.0); }
+int detailHeight() { return ChosenFontScale::grown(18, 12.0); }
+}  // namespace
+
+int AttendRuleListCell::height()
+{
+    return kHeight + (nameHeight() - 22) + (detailHeight() - 18);
 }
 
 QString AttendRuleListCell::nextDayForm(const QString &time)
@@ -64,6 +74,6 @@ void AttendRuleListCell::layoutSubviews()
 {
     QVRCustomSeparatorCell::layoutSubviews();
     const int w = contentView()->width();
-    m_name->setGeometry(15, 8, w - 30, 22);
-    m_detial->setGeometry(15, 30, w - 30, 18);
+    m_name->setGeometry(15, 8, w - 30, nameHeight());
+    m_detial->setGeometry(15, 8 + nameHeight(), w - 30, detailHeight());
 }

@@ -15,6 +15,8 @@ class AttendRuleListCell : public QVRCustomSeparatorCell {
 public:
     static inline const QString kIdentifier = QStringLiteral("ruleListCell");
     static constexpr int kHeight = 55;
+    // kHeight, grown by what the two lines grow at the chosen size.
+    static int height();
 
     explicit AttendRuleListCell(QWidget *parent = nullptr);
 

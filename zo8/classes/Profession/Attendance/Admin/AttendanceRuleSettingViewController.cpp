@@ -15,6 +15,7 @@
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "Database/datastorage/db/QVRRecordClass.h"
 
+#include "UIKit/QVRScreen.h"
 #include "foundation/Log.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
@@ -63,6 +64,7 @@ AttendanceRuleSettingViewController::AttendanceRuleSettingViewController(QWidget
         TableViewCell *cell = m_cells.value(QString::fromLatin1(explain));
         cell->textLabel()->setTextFont(ChosenFontScale::font(12));
         cell->textLabel()->setTextColor(QColor(0x99, 0x99, 0x99));
+        cell->textLabel()->setNumberOfLines(0);
     }
     TableViewCell *publicCell = m_cells.value(QStringLiteral("attendPublic"));
     publicCell->setSelectionStyle(TableViewCell::SelectionStyle::None);
@@ -254,9 +256,16 @@ void AttendanceRuleSettingViewController::updatePlaceStatus()
         m_placeStatus->setText(QStringLiteral("已关闭"));
 }
 
-int AttendanceRuleSettingViewController::heightForRow(TableView *, const IndexPath &)
+int AttendanceRuleSettingViewController::heightForRow(TableView *tableView, const IndexPath &indexPath)
 {
-    return kRowHeight;
+    // A note wraps at the chosen size, its row growing past the designed
+    // height when its lines need it (the cell keeps 15 points each side).
+    const QString identifier = identifierAt(indexPath);
+    const TableViewCell *cell = m_cells.value(identifier);
+    if (!cell || !identifier.startsWith(QLatin1String("explain")))
+        return kRowHeight;
+    const int width = tableView && tableView->width() > 0 ? tableView->width() : QVRScreen::width();
+    return qMax(kRowHeight, cell->textLabel()->heightForWidth(width - 30) + 12);
 }
 
 int AttendanceRuleSettingViewController::heightForHeaderInSection(TableView *, int section)

@@ -334,7 +334,7 @@ TableViewCell *AttendanceRulesManageViewController::cellForRow(TableView *tableV
 
 int AttendanceRulesManageViewController::heightForRow(TableView *, const IndexPath &)
 {
-    return AttendRuleListCell::kHeight;
+    return AttendRuleListCell::height();
 }
 
 void AttendanceRulesManageViewController::didSelectRow(TableView *tableView, const IndexPath &indexPath)

@@ -6,10 +6,10 @@
 
 #include "Core/Utils/QVRTimeUtil.h"
 #include "UIKit/QVRScreen.h"
+#include "utils/ChosenFontScale.h"
 
 #include "ui/ImageView.h"
 #include "ui/Label.h"
-#include "ui/UIStyle.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -45,7 +45,7 @@ private:
 Label *label(QWidget *parent, qreal size, const QColor &colour, Qt::Alignment align = Qt::AlignCenter)
 {
     auto *text = new Label(parent);
-    text->setTextFont(UIStyle::font(size));
+    text->setTextFont(ChosenFontScale::font(size));
     text->setTextColor(colour);
     text->setTextAlignment(align);
     return text;
@@ -56,7 +56,18 @@ int cardWidth()
     return QVRScreen::width() - 20;
 }
 
+// What a line of the designed size grows by at the chosen size.
+int growth(double points)
+{
+    return ChosenFontScale::grown(0, points);
+}
+
 }  // namespace
+
+int AttendRankMsgCardBase::headerHeight()
+{
+    return kHeaderHeight + growth(12);
+}
 
 AttendRankMsgCardBase::AttendRankMsgCardBase(const QString &reuseIdentifier, QWidget *parent)
     : QVRCustomSeparatorCell(CellStyle::Default, reuseIdentifier, parent)
@@ -85,8 +96,9 @@ void AttendRankMsgCardBase::layoutSubviews()
     }
     if (!m_timeBackView->isHidden()) {
         const int back = qCeil(QFontMetricsF(m_timeLabel->font()).horizontalAdvance(m_timeLabel->text())) + 12;
-        m_timeBackView->setGeometry((QVRScreen::width() - back) / 2, 10, back, 20);
-        m_timeLabel->setGeometry(0, 0, back, 20);
+        const int high = 20 + growth(12);
+        m_timeBackView->setGeometry((QVRScreen::width() - back) / 2, 10, back, high);
+        m_timeLabel->setGeometry(0, 0, back, high);
     }
 }
 
@@ -109,7 +121,8 @@ AttendRankMsgGroupCell::AttendRankMsgGroupCell(QWidget *parent) : AttendRankMsgC
 
 int AttendRankMsgGroupCell::calculate(const AttendRankMsgGroupData &record)
 {
-    return record.showTime ? 226 : 191;
+    const int card = 191 + growth(15) + growth(26) + growth(12);
+    return record.showTime ? card + headerHeight() : card;
 }
 
 void AttendRankMsgGroupCell::configuration(const std::shared_ptr<AttendRankMsgGroupData> &record)
@@ -134,17 +147,23 @@ void AttendRankMsgGroupCell::layoutSubviews()
 {
     AttendRankMsgCardBase::layoutSubviews();
     const int w = cardWidth();
-    m_detailBackView->setGeometry(10, cardTop() + 10, w, 181);
+    // Each line pushes the ones below it down by what it grows.
+    const int champion = growth(15);
+    const int figure = growth(26);
+    const int caption = growth(12);
+    m_detailBackView->setGeometry(10, cardTop() + 10, w, 181 + champion + figure + caption);
     m_mlogo->setGeometry((w - 56) / 2, 14, 56, 56);
-    m_championLabel->setGeometry(10, 76, w - 20, 22);
+    m_championLabel->setGeometry(10, 76, w - 20, 22 + champion);
     const qreal hairline = 1.0 / qMax<qreal>(1, devicePixelRatioF());
-    m_dvLine->setGeometry(15, 108, w - 30, qMax(1, qRound(hairline)));
+    m_dvLine->setGeometry(15, 108 + champion, w - 30, qMax(1, qRound(hairline)));
     const bool timeShown = !m_gmtOnLabel->isHidden();
     const int half = timeShown ? w / 2 : w;
-    m_rankLabel->setGeometry(0, 116, half, 34);
-    m_rankCaption->setGeometry(0, 150, half, 18);
-    m_gmtOnLabel->setGeometry(half, 116, w - half, 34);
-    m_dakashijianLabel->setGeometry(half, 150, w - half, 18);
+    const int figureTop = 116 + champion;
+    const int captionTop = 150 + champion + figure;
+    m_rankLabel->setGeometry(0, figureTop, half, 34 + figure);
+    m_rankCaption->setGeometry(0, captionTop, half, 18 + caption);
+    m_gmtOnLabel->setGeometry(half, figureTop, w - half, 34 + figure);
+    m_dakashijianLabel->setGeometry(half, captionTop, w - half, 18 + caption);
 }
 
 // --- praise card
@@ -159,7 +178,7 @@ AttendPraiseMsgGroupCell::AttendPraiseMsgGroupCell(QWidget *parent) : AttendRank
 
 int AttendPraiseMsgGroupCell::calculate(const AttendRankMsgGroupData &record)
 {
-    return record.showTime ? 105 : 70;
+    return record.showTime ? 70 + headerHeight() : 70;
 }
 
 void AttendPraiseMsgGroupCell::configuration(const std::shared_ptr<AttendRankMsgGroupData> &record)

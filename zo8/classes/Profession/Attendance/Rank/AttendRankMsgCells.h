@@ -32,7 +32,10 @@ public:
 protected:
     void fillTime(const AttendRankMsgGroupData &record);
     void layoutSubviews() override;
-    int cardTop() const { return m_showTime ? kHeaderHeight : 0; }
+    // Below the time header when it shows: kHeaderHeight at the standard
+    // size, grown with the chosen size as the time grows.
+    int cardTop() const { return m_showTime ? headerHeight() : 0; }
+    static int headerHeight();
 
     QWidget *m_timeBackView = nullptr;
     Label *m_timeLabel = nullptr;

@@ -79,6 +79,7 @@ public:
     void signInViewTap();
     void paimingClick();
     AttendTapArea *signInView() const { return m_signInView; }
+    Button *manageBtn() const { return m_manageBtn; }
     Button *qiandaoBtn() const { return m_qiandaoBtn; }
     Button *paimingBtn() const { return m_paimingBtn; }
     // A tap on slot n's area (1-4): the day's details, or a remarked punch's

@@ -114,6 +114,11 @@ void CRMCreateTableViewCell::configuration(void *model, const QMetaObject *meta,
     m_caption->setFixedWidth(captionWidth(m_caption, 80));
     m_before = shownText(readBound(model, meta, propertyName));
     m_textField->setText(m_before);
+    // Setting a text puts the cursor at its end, and a text longer than the
+    // field would show without its first characters: shown, it starts at the
+    // beginning.
+    if (!m_textField->hasFocus())
+        m_textField->setCursorPosition(0);
     m_textField->setReadOnly(readOnly);
     // Picker rows take the tap on the row, not the field.
     m_textField->setAttribute(Qt::WA_TransparentForMouseEvents, readOnly);

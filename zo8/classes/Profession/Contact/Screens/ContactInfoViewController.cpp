@@ -23,6 +23,7 @@
 #include "Core/Model/File/PelmoFileModel.h"
 #include "Profession/Public/PublicImages.h"
 #include "UIKit/QVRFewImageShowTool.h"
+#include "UIKit/QVRScreen.h"
 #include "UIKit/SettingColor.h"
 #include "Core/Controls/QVRShortcutsPupopViewController.h"
 #include "component/control/attach/QVRShowFileCells.h"
@@ -357,15 +358,25 @@ void ContactInfoViewController::update()
     const ContactEmployeeData &d = *m_data;
     if (NSStrUtil::notEmptyOrNull(d.displayName()))
         m_mName->setText(d.displayName());
+    // The name, the sex and the role tag share the first line: a tag too wide
+    // for the line at the chosen size takes room from the name instead of
+    // running past the edge.
+    int tagLeft = 266;
     if (const Badge *badge = badgeOf(d.role_idValue())) {
         m_roleId->setText(QString::fromUtf8(badge->text));
-        m_roleId->resize(m_roleId->sizeHint().width() + 10, 20);
+        const int tagWidth = m_roleId->sizeHint().width() + 10;
+        const QWidget *header = m_roleId->parentWidget();
+        const int right = (header && header->width() > 0 ? header->width() : QVRScreen::width()) - 10;
+        tagLeft = qMin(tagLeft, right - tagWidth);
+        m_roleId->setGeometry(tagLeft, 18, tagWidth, ChosenFontScale::grown(20, 17.0));
         m_roleId->setStyleSheet(QStringLiteral("background-color:#%1;color:white;border-radius:1px;")
                                     .arg(badge->color, 6, 16, QLatin1Char('0')));
         m_roleId->show();
     } else {
         m_roleId->hide();
     }
+    m_sex->move(tagLeft - 26, m_sex->y());
+    m_mName->resize(tagLeft - 28 - m_mName->x(), m_mName->height());
     const quint64 sex = d.sexValue();
     if (sex == 1 || sex == 2) {
         m_sex->setText(sex == 1 ? QStringLiteral("♂") : QStringLiteral("♀"));

@@ -301,9 +301,7 @@ void CostConsultNewOrEditViewController::build()
                     field->setFrame(false);
                     field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
                     field->setPlaceholder(QStringLiteral("请输入") + caption);
-                    QFont font = field->font();
-                    font.setPixelSize(qRound(QFontInfo(font).pixelSize() * scale));
-                    field->setTextFont(font);
+                    // A field's own font is at the chosen size already.
                     value = field;
                 } else {
                     auto *shown = new Label();

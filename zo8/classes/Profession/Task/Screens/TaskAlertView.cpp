@@ -7,6 +7,7 @@
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/QVRViewControllerCommProtocol.h"
 #include "foundation/Log.h"
+#include "utils/ChosenFontScale.h"
 
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -44,12 +45,12 @@ Button *actionButton(const QString &text, const QColor &color, QWidget *parent)
 {
     auto *button = new Button(text, parent);
     button->setTitleColor(color);
-    button->setTitleFont(UIStyle::font(16));
+    button->setTitleFont(ChosenFontScale::font(16));
     button->setBackgroundColor(Qt::white);
     button->setBackgroundColor(UIStyle::cellHighlightColor(), Button::Highlighted);
     button->setBorder(UIStyle::separatorColor(), 1);
     button->setCornerRadius(4);
-    button->setFixedHeight(40);
+    button->setFixedHeight(ChosenFontScale::grown(40, 16.0));
     return button;
 }
 
@@ -67,12 +68,12 @@ TaskAlertView::TaskAlertView()
     column->setContentsMargins(16, 18, 16, 18);
     column->setSpacing(10);
     auto *caption = new Label(QStringLiteral("任务提醒"), m_panel);
-    caption->setTextFont(UIStyle::font(13));
+    caption->setTextFont(ChosenFontScale::font(13));
     caption->setTextColor(UIStyle::secondaryTextColor());
     column->addWidget(caption);
     m_title = new Label(m_panel);
     m_title->setObjectName(QStringLiteral("taskAlertTitle"));
-    m_title->setTextFont(UIStyle::font(17, true));
+    m_title->setTextFont(ChosenFontScale::font(17, true));
     m_title->setNumberOfLines(2);
     column->addWidget(m_title);
     column->addStretch();
@@ -100,6 +101,15 @@ TaskAlertView::TaskAlertView()
     row->addWidget(later);
     row->addWidget(close);
     column->addLayout(row);
+}
+
+int TaskAlertView::panelHeight()
+{
+    // The caption's line, the title's two and the buttons'.
+    const auto growth = [](double points, int lines) {
+        return lines * ChosenFontScale::grown(0, points);
+    };
+    return kHeight + growth(13, 1) + growth(17, 2) + growth(16, 1);
 }
 
 TaskAlertView *TaskAlertView::newAlertView()
@@ -183,8 +193,8 @@ void TaskAlertView::slideUp()
     raise();
     auto *rise = new QPropertyAnimation(m_panel, "geometry", m_panel);
     rise->setDuration(kSlideMs);
-    rise->setStartValue(QRect(0, height(), width(), kHeight));
-    rise->setEndValue(QRect(0, height() - kHeight, width(), kHeight));
+    rise->setStartValue(QRect(0, height(), width(), panelHeight()));
+    rise->setEndValue(QRect(0, height() - panelHeight(), width(), panelHeight()));
     rise->setEasingCurve(QEasingCurve::OutCubic);
     connect(rise, &QPropertyAnimation::finished, this, [this] { m_resting.start(); });
     rise->start(QAbstractAnimation::DeleteWhenStopped);
@@ -198,7 +208,7 @@ bool TaskAlertView::acceptsTaps() const
 void TaskAlertView::layoutContent()
 {
     if (m_panel && !m_hiding)
-        m_panel->setGeometry(0, height() - kHeight, width(), kHeight);
+        m_panel->setGeometry(0, height() - panelHeight(), width(), panelHeight());
 }
 
 void TaskAlertView::hide(std::function<void()> callback)
@@ -211,7 +221,7 @@ void TaskAlertView::hide(std::function<void()> callback)
     auto *fall = new QPropertyAnimation(m_panel, "geometry", m_panel);
     fall->setDuration(kSlideMs);
     fall->setStartValue(m_panel->geometry());
-    fall->setEndValue(QRect(0, height(), width(), kHeight));
+    fall->setEndValue(QRect(0, height(), width(), panelHeight()));
     QPointer<TaskAlertView> self(this);
     connect(fall, &QPropertyAnimation::finished, this, [self, callback] {
         if (!self)

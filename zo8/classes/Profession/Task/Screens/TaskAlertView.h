@@ -23,6 +23,9 @@ class TaskAlertView : public OverlayView {
     Q_OBJECT
 public:
     static constexpr int kHeight = 200;
+    // kHeight at the standard size, grown by what its texts grow at the
+    // chosen size.
+    static int panelHeight();
     static inline const QString kDetailNavIdentifier = QStringLiteral("TaskDetailNavViewController");
     static inline const QString kSettingNavIdentifier = QStringLiteral("AlertSettingNavViewController");
 

@@ -48,6 +48,11 @@ QImage visitBanner(int width, int height)
 int statisticsCountHeight() { return ChosenFontScale::grown(26, 18); }
 int statisticsCaptionHeight() { return ChosenFontScale::grown(18, 12); }
 
+// The client's name 26 high at 17, and two lines of contact persons 40 high
+// at 14, each grown with the chosen size.
+int followCompanyHeight() { return ChosenFontScale::grown(26, 17); }
+int followLinkManHeight() { return 40 + 2 * (ChosenFontScale::grown(20, 14) - 20); }
+
 Label *countLabel(QWidget *parent, const QString &name, const QColor &color, int size)
 {
     auto *label = new Label(parent);
@@ -125,11 +130,11 @@ CRMFollowHeadTableViewCell::CRMFollowHeadTableViewCell(QWidget *parent)
     m_company->setObjectName(QStringLiteral("companysLab"));
     m_linkMan->setObjectName(QStringLiteral("linkManLab"));
     QFont font;
-    font.setPixelSize(17);
+    font.setPixelSize(ChosenFontScale::rounded(17));
     font.setBold(true);
     m_company->setTextFont(font);
     m_company->setTextColor(QColor(0x333333));
-    font.setPixelSize(14);
+    font.setPixelSize(ChosenFontScale::rounded(14));
     font.setBold(false);
     m_linkMan->setTextFont(font);
     m_linkMan->setTextColor(QColor(0x666666));
@@ -148,6 +153,12 @@ void CRMFollowHeadTableViewCell::layoutSubviews()
 {
     QVRCustomSeparatorCell::layoutSubviews();
     const int w = contentView()->width();
-    m_company->setGeometry(15, 12, qMax(0, w - 30), 26);
-    m_linkMan->setGeometry(15, 44, qMax(0, w - 30), 40);
+    m_company->setGeometry(15, 12, qMax(0, w - 30), followCompanyHeight());
+    m_linkMan->setGeometry(15, 44 + followCompanyHeight() - 26, qMax(0, w - 30), followLinkManHeight());
+}
+
+int CRMFollowHeadTableViewCell::heightFor(const QString &linkMan)
+{
+    const int company = followCompanyHeight() - 26;
+    return linkMan.isEmpty() ? kHeight + company : kLinkManHeight + company + followLinkManHeight() - 40;
 }

@@ -71,7 +71,8 @@ public:
     static constexpr int kLinkManHeight = 92;
 
     explicit CRMFollowHeadTableViewCell(QWidget *parent = nullptr);
-    static int heightFor(const QString &linkMan) { return linkMan.isEmpty() ? kHeight : kLinkManHeight; }
+    // At the standard size; both grow with the chosen size.
+    static int heightFor(const QString &linkMan);
     void configuration(const QString &company, const QString &linkMan);
 
     Label *companysLab() const { return m_company; }
