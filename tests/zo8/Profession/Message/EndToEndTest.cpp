@@ -161,4 +161,6 @@ TEST_F(MessageTest, AMessageForTheCentreGivesItsRowTheStoredTime)
     engine->loadUnreadMsg(QString());
     ASSERT_TRUE(waitUntil([&] { return storedSendNos().size() == 1; }, 20000));
     EXPECT_EQ(centreTime(), QStringLiteral("1767225600000"));
+    // Its acknowledgement goes out before the next test reads the gateway's.
+    EXPECT_TRUE(waitUntil([&] { return inbox->inbox(QString::fromLatin1(kMid)).isEmpty(); }, 20000));
 }
