@@ -102,9 +102,15 @@ QStringList madeIds(const QJsonObject &answer, const QMap<QString, QString> &pai
     QStringList named;
     if (object.isObject()) {
         const QJsonObject fields = object.toObject();
-        for (auto it = fields.constBegin(); it != fields.constEnd(); ++it)
+        for (auto it = fields.constBegin(); it != fields.constEnd(); ++it) {
+            // A member the request named (a profile asked for by "fmid"):
+            // the answer is about him, nothing made.
+            if (it.key().endsWith(QLatin1String("mid"), Qt::CaseInsensitive) && !envelope.contains(it.key())
+                && pairs.value(it.key()) == idText(it.value()) && !idText(it.value()).isEmpty())
+                return {};
             if (isIdKey(it.key()))
                 named << idText(it.value());
+        }
     } else {
         named << idText(object);
     }

@@ -74,6 +74,11 @@ TEST(RunJudgementsTest, MadeIdsAreTheAnswersIdsTheRequestDidNotName)
     const QMap<QString, QString> page{{"itype", "1550"}, {"mid", "10001"}, {"mCoId", "20002"}, {"s", "2"},
                                       {"version", "5.32"}, {"sign", "x"}};
     EXPECT_TRUE(madeIds(QJsonObject{{"ret", 0}, {"object", QJsonObject{{"lastId", "1798856396391"}}}}, page).isEmpty());
+    // A member's profile asked for by the member it names, with the ids of
+    // his department and company: nothing made.
+    const QMap<QString, QString> profile{{"itype", "1253"}, {"mid", "10001"}, {"fmid", "10003"}};
+    EXPECT_TRUE(madeIds(QJsonObject{{"ret", 0}, {"object", QJsonObject{{"fmid", "10003"}, {"departmentId", "18"}}}}, profile)
+                    .isEmpty());
     EXPECT_EQ(contentOf({{"sign", "x"}, {"b", "2"}, {"a", "1"}}), QStringLiteral("a=1&b=2"));
 }
 
