@@ -7,6 +7,22 @@
 
 #include <algorithm>
 
+namespace {
+
+// The "page"-th page of `found`, "size" (else 14, at most 100) of them,
+// with the count of all.
+QJsonObject taskListPage(const QList<QJsonObject> &found, const GatewayRequest &r)
+{
+    const int page = qMax(1, r.value("page").toInt());
+    const int size = std::clamp(r.value("size").toInt() > 0 ? r.value("size").toInt() : 14, 1, 100);
+    QJsonArray list;
+    for (qsizetype i = qsizetype(page - 1) * size; i < found.size() && list.size() < size; ++i)
+        list.append(found.at(i));
+    return QJsonObject{{"ret", 0}, {"list", list}, {"total", found.size()}};
+}
+
+}  // namespace
+
 bool GatewayTasks::State::mayEdit(const QString &mid, const QJsonObject &task) const
 {
     return GatewayValues::text(task.value("cId")) == mid || GatewayValues::text(task.value("prinId")) == mid
@@ -77,12 +93,7 @@ QJsonObject GatewayTasks::State::searchLocked(const GatewayRequest &r) const
     std::stable_sort(found.begin(), found.end(), [](const QJsonObject &a, const QJsonObject &b) {
         return GatewayValues::text(a.value("cDate")).toLongLong() > GatewayValues::text(b.value("cDate")).toLongLong();
     });
-    const int page = qMax(1, r.value("page").toInt());
-    const int size = std::clamp(r.value("size").toInt() > 0 ? r.value("size").toInt() : 14, 1, 100);
-    QJsonArray list;
-    for (qsizetype i = qsizetype(page - 1) * size; i < found.size() && list.size() < size; ++i)
-        list.append(found.at(i));
-    return QJsonObject{{"ret", 0}, {"list", list}, {"total", found.size()}};
+    return taskListPage(found, r);
 }
 
 QJsonObject GatewayTasks::State::projectTasksLocked(const GatewayRequest &r) const
@@ -95,12 +106,7 @@ QJsonObject GatewayTasks::State::projectTasksLocked(const GatewayRequest &r) con
     for (const QJsonObject &t : tasks)
         if (GatewayValues::text(t.value("pjId")) == project && canSee(asker, t))
             found.append(t);
-    const int page = qMax(1, r.value("page").toInt());
-    const int size = std::clamp(r.value("size").toInt() > 0 ? r.value("size").toInt() : 14, 1, 100);
-    QJsonArray list;
-    for (qsizetype i = qsizetype(page - 1) * size; i < found.size() && list.size() < size; ++i)
-        list.append(found.at(i));
-    return QJsonObject{{"ret", 0}, {"list", list}, {"total", found.size()}};
+    return taskListPage(found, r);
 }
 
 QJsonObject GatewayTasks::State::moveLocked(const GatewayRequest &r, Outbox &out)
@@ -154,12 +160,7 @@ QJsonObject GatewayTasks::State::deletedLocked(const GatewayRequest &r) const
         return GatewayValues::text(a.value("delete_time")).toLongLong()
                > GatewayValues::text(b.value("delete_time")).toLongLong();
     });
-    const int page = qMax(1, r.value("page").toInt());
-    const int size = std::clamp(r.value("size").toInt() > 0 ? r.value("size").toInt() : 14, 1, 100);
-    QJsonArray list;
-    for (qsizetype i = qsizetype(page - 1) * size; i < found.size() && list.size() < size; ++i)
-        list.append(found.at(i));
-    return QJsonObject{{"ret", 0}, {"list", list}, {"total", found.size()}};
+    return taskListPage(found, r);
 }
 
 QJsonObject GatewayTasks::State::restoreLocked(const GatewayRequest &r, Outbox &out)
