@@ -4,9 +4,11 @@
 // quitting and dissolving with the company that becomes current.
 
 #include "CompanyFixture.h"
+#include "../../ChosenFontSizeFixture.h"
 
 #include "Core/Controls/QVRShortcutsPupopViewController.h"
 #include "Profession/Company/CoCompleteViewController.h"
+#include "Profession/Company/ChangeConNameViewController.h"
 #include "Profession/Company/CoInfoDetailViewController.h"
 #include "Profession/Company/CompanyInfoViewController.h"
 #include "Profession/Company/CompanyListViewController.h"
@@ -18,7 +20,9 @@
 
 #include "ui/Label.h"
 #include "ui/SearchBar.h"
+#include "ui/TableView.h"
 #include "ui/TextField.h"
+#include "ui/UIStyle.h"
 
 namespace {
 
@@ -330,6 +334,38 @@ TEST_F(CompanyScreensTest, QuittingAnotherCompanyKeepsTheCurrentOneAndDissolving
 }  // namespace
 
 namespace {
+
+// The name editor's captions say which name each field holds: whole at
+// every size, beside the text typed, and 80 × 44 at the standard size.
+TEST_F(CompanyScreensTest, TheNameEditorsCaptionsShowWholeAtEverySize)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size, kMe);
+        auto *info = qobject_cast<CompanyInfoViewController *>(
+            ControllerManager::instantiateViewControllerWithIdentifier(CompanyInfoViewController::kIdentifier));
+        info->setCoIf(shownCompany(QStringLiteral("20001"), 1));
+        nav->pushViewController(info, false);
+        ScreenTestHelpers::settle();
+        ASSERT_TRUE(ScreenTestHelpers::tapRow(ScreenTestHelpers::findTable(info), IndexPath{0, 1}));
+        ASSERT_TRUE(waitUntil([&] { return qobject_cast<ChangeConNameViewController *>(top()) != nullptr; }, 3000))
+            << top()->objectName().toStdString();
+        auto *editor = qobject_cast<ChangeConNameViewController *>(top());
+        for (TextField *field : {editor->nameField(), editor->fullNameField()}) {
+            const auto *caption = field->findChild<Label *>(QStringLiteral("caption"));
+            ASSERT_NE(caption, nullptr);
+            EXPECT_EQ(caption->font().pixelSize(), ChosenFontScale::rounded(16));
+            EXPECT_EQ(caption->QLabel::text(), field->placeholder());
+            EXPECT_GE(caption->contentsRect().width(), UIStyle::textWidth(caption->font(), field->placeholder()));
+            EXPECT_GE(field->textMargins().left(), caption->width());
+            if (c.size == 16) {
+                EXPECT_EQ(caption->geometry(), QRect(0, 0, 80, 44));
+            }
+        }
+        nav->popToRootViewController(false);
+        ScreenTestHelpers::settle();
+    }
+}
 
 TEST_F(CompanyScreensTest, TheRolePassesOnlyOnConfirmationAndTheDisplayChoiceIsStoredOnce)
 {

@@ -8,6 +8,7 @@
 
 #include "ui/Label.h"
 #include "ui/TextField.h"
+#include "ui/UIStyle.h"
 
 #include <QVBoxLayout>
 
@@ -38,8 +39,9 @@ void ChangeConNameViewController::viewDidLoad()
     for (TextField *field : {m_name, m_fullName}) {
         auto *caption = new Label(field->placeholder(), field);
         caption->setObjectName(QStringLiteral("caption"));
-        caption->setFixedSize(80, 44);
         caption->setTextFont(field->font());
+        // 80 wide at the standard size; wider when a grown text needs it.
+        caption->setFixedSize(qMax(80, UIStyle::textWidth(caption->font(), caption->text()) + 16), 44);
         caption->setTextColor(QColor(0x66, 0x66, 0x66));
         caption->setTextAlignment(Qt::AlignCenter);
         caption->setAttribute(Qt::WA_TransparentForMouseEvents);
