@@ -4,15 +4,20 @@
 // (809).
 
 #include "ProjectScreensFixture.h"
+#include "../../../ChosenFontSizeFixture.h"
 
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
 #include "Profession/Project/Form/ProjectNewOrEditViewController.h"
 #include "component/control/DateInputTableViewCell.h"
 
 #include "ui/Label.h"
+#include "ui/TableView.h"
+#include "ui/TableViewCell.h"
 #include "ui/TextView.h"
+#include "ui/UIStyle.h"
 
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QScrollBar>
 #include <QTest>
 
@@ -137,4 +142,44 @@ TEST_F(ProjectFormTest, ALongNameGrowsItsRowSoEveryLineShows)
     ASSERT_TRUE(ScreenTestHelpers::typeText(name, QStringLiteral("年会")));
     ScreenTestHelpers::settle();
     EXPECT_EQ(form->heightForRow(form->tableView(), IndexPath{0, 0}), oneLine);
+}
+
+// The name and goal rows: their titles whole beside the input at every
+// size, the input's text and the row growing with them; at the standard
+// size an 80-point title, a 15-point text and a row of at least 50 points
+// that holds the input.
+TEST_F(ProjectFormTest, TheTextRowsShowTheirTitlesWholeAndGrowWithTheChosenSize)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        auto *form = open();
+        window->resize(375, 667);
+        ScreenTestHelpers::settle();
+        for (int row : {0, 1}) {
+            TableViewCell *cell = form->tableView()->cellForRow(IndexPath{0, row});
+            ASSERT_NE(cell, nullptr);
+            const QString title = row == 0 ? QStringLiteral("项目名称") : QStringLiteral("项目目标");
+            const Label *caption = nullptr;
+            for (const Label *label : cell->findChildren<Label *>())
+                if (label->text() == title && label->isVisible())
+                    caption = label;
+            ASSERT_NE(caption, nullptr);
+            const auto *input = cell->findChild<TextView *>();
+            ASSERT_NE(input, nullptr);
+            EXPECT_EQ(caption->QLabel::text(), caption->text());
+            EXPECT_GE(caption->width(), UIStyle::textWidth(caption->font(), caption->text()));
+            EXPECT_LE(caption->geometry().right(), input->geometry().left());
+            EXPECT_EQ(input->font().pixelSize(), ChosenFontScale::rounded(15));
+            const int height = form->heightForRow(form->tableView(), IndexPath{0, row});
+            EXPECT_GE(height, QFontMetrics(caption->font()).height() + 8);
+            EXPECT_GE(height, QFontMetrics(input->font()).height() + 20);
+            if (c.size == 16) {
+                EXPECT_EQ(caption->width(), 80);
+                EXPECT_EQ(height, qMax(50, input->contentHeight() + 20));
+            }
+        }
+        home->popToRootViewController(false);
+        ScreenTestHelpers::settle();
+    }
 }

@@ -14,6 +14,7 @@
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "Foundation/NSStrUtil.h"
 #include "component/control/DateInputTableViewCell.h"
+#include "utils/ChosenFontScale.h"
 
 #include "foundation/Log.h"
 #include "ui/ActionSheet.h"
@@ -32,6 +33,12 @@
 
 namespace {
 
+// A text row is 50 high at the standard size and grows with its title.
+int textRowHeight()
+{
+    return ChosenFontScale::grown(50, 17);
+}
+
 QDateTime formDate(const QString &millis)
 {
     const qint64 value = millis.toLongLong();
@@ -46,8 +53,10 @@ TableViewCell *formRow(const QString &identifier, const QString &caption, QWidge
     auto *row = new QHBoxLayout(cell->contentView());
     row->setContentsMargins(15, 4, 15, 4);
     auto *label = new Label(cell->contentView());
+    label->setObjectName(QStringLiteral("caption"));
     label->setText(caption);
-    label->setFixedWidth(80);
+    // 80 wide at the standard size; wider when a grown title needs it.
+    label->setFixedWidth(qMax(80, UIStyle::textWidth(label->font(), caption)));
     row->addWidget(label);
     row->addWidget(value, 1);
     return cell;
@@ -127,7 +136,7 @@ void ProjectNewOrEditViewController::build()
     m_textDetail->setObjectName(QStringLiteral("textDetail"));
     m_textDetail->setPlaceholder(QStringLiteral("项目目标"));
     for (TextView *view : {m_textName, m_textDetail}) {
-        view->setTextFont(UIStyle::font(15));
+        view->setTextFont(ChosenFontScale::font(15));
         view->setFrameShape(QFrame::NoFrame);
     }
     m_cellName = formRow(QStringLiteral("cellName"), QStringLiteral("项目名称"), m_textName);
@@ -171,7 +180,7 @@ void ProjectNewOrEditViewController::build()
 
 void ProjectNewOrEditViewController::textHeightChanged(TextView *view, int &stored)
 {
-    const int height = qMax(50, view->contentHeight() + 20);
+    const int height = qMax(textRowHeight(), view->contentHeight() + 20);
     if (height == stored)
         return;
     stored = height;
@@ -246,7 +255,7 @@ TableViewCell *ProjectNewOrEditViewController::cellForRow(TableView *, const Ind
 int ProjectNewOrEditViewController::heightForRow(TableView *, const IndexPath &indexPath)
 {
     if (indexPath.section == 0)
-        return qMax(50, indexPath.row == 0 ? m_cellNameHeight : m_cellDetailHeight);
+        return qMax(textRowHeight(), indexPath.row == 0 ? m_cellNameHeight : m_cellDetailHeight);
     return 44;
 }
 
