@@ -1,4 +1,5 @@
 #include "WorkCycleFixture.h"
+#include "../../ChosenFontSizeFixture.h"
 
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
 #include "Profession/WorkCycle/Cells/WorkCycleAlbumTableViewCell.h"
@@ -16,16 +17,19 @@
 #include "UIKit/QVRRefreshIndicatorView.h"
 #include "UIKit/RichText/QVRCoreLabel.h"
 #include "component/control/attach/AvatarImageView.h"
+#include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/ScreenTestHelpers.h"
 #include "ui/TableView.h"
+#include "ui/UIStyle.h"
 #include "ui/Window.h"
 
 #include "GatewayContacts.h"
 #include "GatewayWorkCircle.h"
 
+#include <QFontMetrics>
 #include <QTest>
 #include <atomic>
 
@@ -385,4 +389,65 @@ TEST_F(WorkCycleAlbumTest, ThePlaceLineOpensOnATapButNotAtTheEndOfADrag)
     QTest::mouseClick(place, Qt::LeftButton, {}, QPoint(5, 5));
     ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::topScreen(window.get()) != root; }));
     EXPECT_TRUE(ScreenTestHelpers::topScreen(window.get())->property("address").isValid());
+}
+
+// A day's first post with a long text and a place: the date column, the
+// fold button and the place line take the chosen size and show whole in a
+// row that grows with them; at the standard size they keep their boxes.
+TEST_F(WorkCycleAlbumTest, TheDateFoldAndPlaceTakeTheChosenSizeAndShowWhole)
+{
+    auto *root = new ViewController();
+    show(root);
+    auto p = postOf(postJson("80"));
+    p->content = QStringLiteral("第一行\n第二行\n第三行\n第四行\n第五行\n第六行");
+    p->addr = QStringLiteral("北京市海淀区买卖街40号");
+    p->adName = QStringLiteral("香山公园");
+    p->showTime = true;
+    // Each box at the standard size and its text's line there: a larger
+    // text needs its box higher by what its line grew.
+    QHash<QString, QPair<int, int>> standard;
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size, kMid);
+        auto *cell = new WorkCycleAlbumTableViewCell(root);
+        cell->setContainerViewController(root);
+        const int height = int(WorkCycleAlbumTableViewCell::calculate(*p));
+        cell->resize(375, height);
+        cell->configuration(p);
+        cell->show();
+        ScreenTestHelpers::settle();
+        const Label *day = cell->timeDay();
+        const Label *month = cell->timeMonth();
+        const Button *fold = cell->btnAll();
+        const Label *place = cell->labelMap();
+        ASSERT_TRUE(fold->isVisible());
+        ASSERT_TRUE(place->isVisible());
+        EXPECT_EQ(day->font().pixelSize(), ChosenFontScale::rounded(22));
+        EXPECT_EQ(month->font().pixelSize(), ChosenFontScale::rounded(11));
+        const QList<std::tuple<QString, const QWidget *, QString>> texts = {
+            {"day", day, day->text()}, {"month", month, month->text()}, {"fold", fold, fold->currentTitle()},
+            {"place", place, place->text().left(3)}};
+        for (const auto &[name, box, text] : texts) {
+            SCOPED_TRACE(name.toStdString());
+            const int line = QFontMetrics(box->font()).height();
+            EXPECT_GE(box->width(), UIStyle::textWidth(box->font(), text));
+            if (c.size == 16)
+                standard.insert(name, {box->height(), line});
+            else
+                EXPECT_GE(box->height(), standard.value(name).first + line - standard.value(name).second - 1);
+        }
+        EXPECT_EQ(place->QLabel::text().isEmpty(), false);
+        EXPECT_LE(day->geometry().bottom(), cell->timeview()->height());
+        EXPECT_LE(month->geometry().bottom(), cell->timeview()->height());
+        EXPECT_LE(place->geometry().bottom(), height);
+        EXPECT_LE(fold->geometry().bottom(), place->geometry().top());
+        if (c.size == 16) {
+            EXPECT_EQ(cell->timeview()->geometry(), QRect(6, 20, 62, 44));
+            EXPECT_EQ(day->geometry(), QRect(0, 0, 36, 30));
+            EXPECT_EQ(month->geometry(), QRect(36, 10, 26, 16));
+            EXPECT_EQ(fold->size(), QSize(44, 25));
+            EXPECT_EQ(place->height(), 20);
+        }
+        delete cell;
+    }
 }

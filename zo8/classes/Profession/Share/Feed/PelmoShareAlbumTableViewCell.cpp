@@ -20,6 +20,7 @@
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/TableView.h"
+#include "ui/UIStyle.h"
 #include "ui/ViewController.h"
 
 #include <QEvent>
@@ -45,6 +46,33 @@ double albumScale(TextSize size)
 int albumLeft(TextSize size)
 {
     return size == TextSize::Chosen ? qRound(kAlbumLeft * albumScale(size)) : kAlbumLeft;
+}
+
+// The fold button and the place line hold a text of the default size (17):
+// their rows grow with it where the row follows the chosen size.
+constexpr int kDefaultText = 17;
+
+int grownFor(TextSize size, int standard, double text)
+{
+    return size == TextSize::Chosen ? ChosenFontScale::grown(standard, text) : standard;
+}
+
+int foldHeight(TextSize size)
+{
+    return grownFor(size, kAlbumFold, kDefaultText);
+}
+
+int placeHeight(TextSize size)
+{
+    return grownFor(size, kAlbumPlace, kDefaultText);
+}
+
+QFont dateFont(TextSize size, int standard, bool bold)
+{
+    QFont font;
+    font.setPixelSize(size == TextSize::Chosen ? ChosenFontScale::rounded(standard) : standard);
+    font.setBold(bold);
+    return font;
 }
 
 QFont albumFont(TextSize size)
@@ -87,16 +115,11 @@ PelmoShareAlbumTableViewCell::PelmoShareAlbumTableViewCell(const QString &reuseI
     m_timeview->setObjectName(QStringLiteral("timeview"));
     m_timeDay = new Label(m_timeview);
     m_timeDay->setObjectName(QStringLiteral("timeDay"));
-    QFont day;
-    day.setPixelSize(22);
-    day.setBold(true);
-    m_timeDay->setTextFont(day);
+    m_timeDay->setTextFont(dateFont(size, 22, true));
     m_timeMonth = new Label(m_timeview);
     m_timeMonth->setObjectName(QStringLiteral("timeMonth"));
     m_timeMonth->setTextColor(QColor(0x666666));
-    QFont month;
-    month.setPixelSize(11);
-    m_timeMonth->setTextFont(month);
+    m_timeMonth->setTextFont(dateFont(size, 11, false));
     m_backView = new QWidget(root);
     m_backView->setAttribute(Qt::WA_StyledBackground, true);
     m_backView->setStyleSheet(QStringLiteral("background: #F8F8F8; border-radius: 1px;"));
@@ -137,9 +160,9 @@ float PelmoShareAlbumTableViewCell::calculate(const Row &row, TextSize size)
     const AlbumMeasured text = albumMeasure(row, size);
     double height = text.height;
     if (text.lines > kFoldLines)
-        height += kAlbumFold;
+        height += foldHeight(size);
     if (row.hasPlace)
-        height += kAlbumPlace;
+        height += placeHeight(size);
     if (row.link) {
         height += kAlbumLink;
     } else {
@@ -174,6 +197,8 @@ bool PelmoShareAlbumTableViewCell::showRow(const PelmoShareDisplayPtr &post, con
     CoreLabelLinkHandle::shareHandle()->setController(m_container);
 
     m_content->setTextFont(albumFont(m_size));
+    m_timeDay->setTextFont(dateFont(m_size, 22, true));
+    m_timeMonth->setTextFont(dateFont(m_size, 11, false));
     m_content->setNumberOfLines(row.linesLimit ? kFoldLines : 0);
     m_content->setText(row.content);
     const AlbumMeasured text = albumMeasure(row, m_size);
@@ -222,11 +247,14 @@ void PelmoShareAlbumTableViewCell::layoutSubviews()
     const int left = albumLeft(m_size);
     int y = m_post && m_row.showTime ? kAlbumDateGap : 0;
     if (m_size == TextSize::Chosen) {
-        // The column widens with the text it stands beside.
-        m_timeview->setGeometry(6, y, left - 8, 44);
+        // The column widens and grows with the text it stands beside.
+        const int dayHeight = ChosenFontScale::grown(30, 22);
+        const int monthHeight = ChosenFontScale::grown(16, 11);
+        m_timeview->setGeometry(6, y, left - 8, ChosenFontScale::grown(44, 22));
         const int dayWidth = qRound(36 * albumScale(m_size));
-        m_timeDay->setGeometry(0, 0, dayWidth, 30);
-        m_timeMonth->setGeometry(dayWidth, 10, qMax(0, left - 8 - dayWidth), 16);
+        m_timeDay->setGeometry(0, 0, dayWidth, dayHeight);
+        // The month keeps its place at the foot of the day.
+        m_timeMonth->setGeometry(dayWidth, dayHeight - 20, qMax(0, left - 8 - dayWidth), monthHeight);
     } else {
         m_timeview->setGeometry(10, y, 56, 44);
         m_timeDay->setGeometry(0, 0, 28, 30);
@@ -236,8 +264,12 @@ void PelmoShareAlbumTableViewCell::layoutSubviews()
     m_content->setGeometry(left, y, width, m_textHeight);
     y += m_textHeight;
     if (!m_btnAll->isHidden()) {
-        m_btnAll->setGeometry(left, y, 44, kAlbumFold);
-        y += kAlbumFold;
+        const int fold = foldHeight(m_size);
+        const int foldWidth = m_size == TextSize::Chosen
+            ? qMax(44, UIStyle::textWidth(m_btnAll->font(), m_btnAll->currentTitle()))
+            : 44;
+        m_btnAll->setGeometry(left, y, foldWidth, fold);
+        y += fold;
     }
     if (!m_urlView->isHidden()) {
         m_urlView->setGeometry(left, y + 5, width, kAlbumLink - 10);
@@ -249,8 +281,8 @@ void PelmoShareAlbumTableViewCell::layoutSubviews()
         y += m_gridHeight;
     }
     if (!m_labelMap->isHidden()) {
-        m_labelMap->setGeometry(left, y + 5, width, 20);
-        y += kAlbumPlace;
+        m_labelMap->setGeometry(left, y + 5, width, grownFor(m_size, 20, kDefaultText));
+        y += placeHeight(m_size);
     }
     m_backView->setGeometry(left - 4, top, width + 8, qMax(0, y - top + 4));
     m_backView->lower();
