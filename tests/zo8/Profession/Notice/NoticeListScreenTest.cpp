@@ -1,5 +1,7 @@
 #include "NoticeFixture.h"
+#include "../../ChosenFontSizeFixture.h"
 
+#include "Profession/Notice/Screens/NoticeTableViewCell.h"
 #include "Profession/Notice/Screens/NoticeTypeViewController.h"
 #include "Profession/Notice/Screens/NoticeViewController.h"
 
@@ -10,8 +12,11 @@
 #include "foundation/UserDefaults.h"
 #include "ui/NavigationController.h"
 #include "ui/ScreenTestHelpers.h"
+#include "ui/Label.h"
 #include "ui/TableView.h"
 #include "ui/Window.h"
+
+#include <QFontMetrics>
 
 class NoticeScreenTest : public NoticeTest {
 protected:
@@ -190,4 +195,52 @@ TEST_F(NoticeScreenTest, TheCategoryOverlayIsKeptPerMemberAndCompany)
     // Another company keeps its own choice.
     EXPECT_FALSE(UserDefaults::standardUserDefaults().boolForKey(
         UserDefaultsKeyManager::getNoticeTypeDataKey(kMid, QStringLiteral("20002"))));
+}
+
+// The cards' date, title and summary take the chosen size; the badge and
+// the title strip grow by what their lines grow and the row holds the card.
+// At the standard size the badge is 23 high, the card starts at 35 and the
+// strip is the picture's lowest 30 points.
+TEST_F(NoticeScreenTest, CardsTakeTheChosenSizeAndHoldTheirTexts)
+{
+    QHash<QString, QPair<int, int>> standard;
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size, kMid);
+        auto *screen = open();
+        ASSERT_TRUE(firstPageIn(screen));
+        TableView *table = screen->tableView();
+        ScreenTestHelpers::settle();
+        auto *card = qobject_cast<NoticeTableViewCell *>(table->cellForRow(IndexPath{1, 0}));
+        ASSERT_NE(card, nullptr);
+        const Label *date = card->dateLabel();
+        const Label *title = card->titleLabel();
+        const Label *summary = card->abstractLabel();
+        EXPECT_EQ(date->font().pixelSize(), ChosenFontScale::rounded(12));
+        EXPECT_EQ(title->font().pixelSize(), ChosenFontScale::rounded(17));
+        EXPECT_EQ(summary->font().pixelSize(), ChosenFontScale::rounded(15));
+        for (const auto &[name, box] : {std::pair<QString, const Label *>{"date", date}, {"title", title}}) {
+            SCOPED_TRACE(name.toStdString());
+            const int line = QFontMetrics(box->font()).height();
+            if (c.size == 16)
+                standard.insert(name, {box->height(), line});
+            else
+                EXPECT_GE(box->height(), standard.value(name).first + line - standard.value(name).second - 1);
+        }
+        EXPECT_GE(date->width(), QFontMetrics(date->font()).horizontalAdvance(date->text()));
+        const QRect wrapped = QFontMetrics(summary->font())
+                                  .boundingRect(QRect(0, 0, summary->width(), 100000), Qt::TextWordWrap, summary->text());
+        EXPECT_GE(summary->height(), wrapped.height());
+        EXPECT_GE(title->y(), 0);
+        const QWidget *back = summary->parentWidget();
+        EXPECT_GE(back->y(), date->geometry().bottom());
+        EXPECT_LE(back->geometry().bottom(), table->rectForRow(IndexPath{1, 0}).height());
+        if (c.size == 16) {
+            EXPECT_EQ(date->geometry().y(), 5);
+            EXPECT_EQ(date->height(), 23);
+            EXPECT_EQ(back->y(), 35);
+            EXPECT_EQ(title->geometry(), QRect(8, 110, back->width() - 28, 30));
+        }
+        window.reset();
+    }
 }

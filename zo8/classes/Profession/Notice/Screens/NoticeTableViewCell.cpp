@@ -6,6 +6,8 @@
 #include "Core/Utils/QVRTimeUtil.h"
 #include "Image/CacheImageView.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/UIStyle.h"
@@ -21,11 +23,38 @@ int screenWidthOf(const QWidget *view)
     return top && top->width() > 0 ? top->width() : 375;
 }
 
+QFont dateFont()
+{
+    return ChosenFontScale::font(12);
+}
+
+QFont titleFont()
+{
+    return ChosenFontScale::font(17, true);
+}
+
+QFont summaryFont()
+{
+    return ChosenFontScale::font(15, true);
+}
+
+// The date badge (23 high) and the title strip (30) at the standard size,
+// grown with their texts.
+int dateHeight()
+{
+    return ChosenFontScale::grown(23, 12);
+}
+
+int stripHeight()
+{
+    return ChosenFontScale::grown(30, 17);
+}
+
 int summaryHeight(const QString &summary, int width)
 {
     if (summary.isEmpty())
         return 0;
-    const QFontMetrics metrics(UIStyle::font(15, true));
+    const QFontMetrics metrics(summaryFont());
     return metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, summary).height();
 }
 
@@ -40,7 +69,7 @@ NoticeTableViewCell::NoticeTableViewCell(QWidget *parent)
     m_dateBackView->setAttribute(Qt::WA_StyledBackground);
     m_dateBackView->setStyleSheet(QStringLiteral("background-color: rgba(160,160,160,102); border-radius: 3px;"));
     m_date = new Label(contentView());
-    m_date->setTextFont(UIStyle::font(12));
+    m_date->setTextFont(dateFont());
     m_date->setTextColor(Qt::white);
     m_date->setTextAlignment(Qt::AlignCenter);
     m_backView = new ImageView(contentView());
@@ -54,10 +83,10 @@ NoticeTableViewCell::NoticeTableViewCell(QWidget *parent)
     m_shadow->setAttribute(Qt::WA_StyledBackground);
     m_shadow->setStyleSheet(QStringLiteral("background-color: rgba(0,0,0,128);"));
     m_title = new Label(m_image);
-    m_title->setTextFont(UIStyle::font(17, true));
+    m_title->setTextFont(titleFont());
     m_title->setTextColor(Qt::white);
     m_abstract = new Label(m_backView);
-    m_abstract->setTextFont(UIStyle::font(15, true));
+    m_abstract->setTextFont(summaryFont());
     m_abstract->setNumberOfLines(0);
 }
 
@@ -75,7 +104,7 @@ QImage NoticeTableViewCell::defaultPicture()
 
 int NoticeTableViewCell::calculate(const NoticeData &notice, int screenWidth)
 {
-    return 215 + summaryHeight(notice.summary, screenWidth - 38);
+    return 215 + (dateHeight() - 23) + summaryHeight(notice.summary, screenWidth - 38);
 }
 
 QString NoticeTableViewCell::pictureUrl(const NoticeData &notice)
@@ -120,13 +149,16 @@ void NoticeTableViewCell::layoutSubviews()
     TableViewCell::layoutSubviews();
     const int w = screenWidthOf(this);
     const int h = summaryHeight(m_abstract->text(), w - 38);
-    const int dateWidth = QFontMetrics(UIStyle::font(12)).horizontalAdvance(m_date->text()) + 8;
-    m_dateBackView->setGeometry((w - dateWidth) / 2, 5, dateWidth, 23);
-    m_date->setGeometry((w - dateWidth) / 2, 5, dateWidth, 23);
-    m_backView->setGeometry(9, 35, w - 18, 155 + (h + 5) + 5);
+    const int dateWidth = QFontMetrics(m_date->font()).horizontalAdvance(m_date->text()) + 8;
+    const int badge = dateHeight();
+    m_dateBackView->setGeometry((w - dateWidth) / 2, 5, dateWidth, badge);
+    m_date->setGeometry((w - dateWidth) / 2, 5, dateWidth, badge);
+    m_backView->setGeometry(9, 35 + badge - 23, w - 18, 155 + (h + 5) + 5);
     m_image->setGeometry(10, 10, w - 38, 140);
-    m_shadow->setGeometry(0, 110, w - 38, 30);
-    m_title->setGeometry(8, 110, w - 46, 30);
+    // The strip rises from the picture's foot as the title grows.
+    const int strip = stripHeight();
+    m_shadow->setGeometry(0, 140 - strip, w - 38, strip);
+    m_title->setGeometry(8, 140 - strip, w - 46, strip);
     m_abstract->setGeometry(10, 155, w - 38, h + 5);
 }
 
