@@ -12,8 +12,11 @@
 #include "foundation/UserDefaults.h"
 #include "ui/NavigationController.h"
 #include "ui/ScreenTestHelpers.h"
+#include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/TableView.h"
+#include "ui/TableViewCell.h"
+#include "ui/UIStyle.h"
 #include "ui/Window.h"
 
 #include <QFontMetrics>
@@ -240,6 +243,43 @@ TEST_F(NoticeScreenTest, CardsTakeTheChosenSizeAndHoldTheirTexts)
             EXPECT_EQ(date->height(), 23);
             EXPECT_EQ(back->y(), 35);
             EXPECT_EQ(title->geometry(), QRect(8, 110, back->width() - 28, 30));
+        }
+        window.reset();
+    }
+}
+
+// The failed-sends row: its count and 查看 take the chosen size and show
+// whole; at the standard size 查看 is 65 × 30, 15 points from the right.
+TEST_F(NoticeScreenTest, TheFailedSendsRowTakesTheChosenSize)
+{
+    auto failed = PelmoMsgSenderModel::initWithObject(noticeOf(noticeJson("0", "失败")));
+    failed->msgType = NoticeViewController::kOutboxType;
+    failed->setUserMid(kMid);
+    failed->setCoId(QStringLiteral("20001"));
+    failed->setTransportStatus(2);
+    ASSERT_TRUE(failed->inserToStorage());
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size, kMid);
+        auto *screen = open();
+        ASSERT_TRUE(firstPageIn(screen));
+        TableViewCell *row = screen->tableView()->cellForRow(IndexPath{0, 0});
+        ASSERT_NE(row, nullptr);
+        const Label *message = nullptr;
+        for (const Label *label : row->findChildren<Label *>())
+            if (label->text() == QStringLiteral("1条发送失败"))
+                message = label;
+        const auto *open = qobject_cast<Button *>(ScreenTestHelpers::findButton(row, QStringLiteral("查看")));
+        ASSERT_TRUE(message && open);
+        EXPECT_EQ(message->font().pixelSize(), ChosenFontScale::rounded(15));
+        EXPECT_GE(message->width(), UIStyle::textWidth(message->font(), message->text()));
+        EXPECT_EQ(open->shownTitle(), QStringLiteral("查看"));
+        EXPECT_GE(open->width(), UIStyle::textWidth(open->font(), open->currentTitle()));
+        EXPECT_GE(open->height(), QFontMetrics(open->font()).ascent() + QFontMetrics(open->font()).descent() - 3);
+        EXPECT_LE(open->geometry().bottom(), 59);
+        EXPECT_GE(open->x(), message->geometry().left() + UIStyle::textWidth(message->font(), message->text()));
+        if (c.size == 16) {
+            EXPECT_EQ(open->geometry(), QRect(row->contentView()->width() - 80, 15, 65, 30));
         }
         window.reset();
     }

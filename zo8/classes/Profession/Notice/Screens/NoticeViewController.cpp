@@ -24,6 +24,7 @@
 #include "UIKit/QVRScreen.h"
 #include "foundation/Log.h"
 #include "foundation/UserDefaults.h"
+#include "utils/ChosenFontScale.h"
 
 #include "ui/ActionSheet.h"
 #include "ui/AlertView.h"
@@ -72,7 +73,7 @@ public:
     {
         setSelectionStyle(SelectionStyle::None);
         m_message = new Label(QStringLiteral("%1条发送失败").arg(count), contentView());
-        m_message->setTextFont(UIStyle::font(15));
+        m_message->setTextFont(ChosenFontScale::font(15));
         m_message->setTextColor(QColor(0xE6, 0x4A, 0x3C));
         m_button = new Button(QStringLiteral("查看"), contentView());
         QObject::connect(m_button, &QAbstractButton::clicked, m_button, [open] {
@@ -92,7 +93,10 @@ protected:
         TableViewCell::layoutSubviews();
         const int w = contentView()->width();
         m_message->setGeometry(15, 0, w - 100, 59);
-        m_button->setGeometry(w - 80, 15, 65, 30);
+        // 65 × 30 at the standard size, grown around its centre with the title.
+        const int width = qMax(65, UIStyle::textWidth(m_button->font(), m_button->currentTitle()) + 10);
+        const int height = ChosenFontScale::grown(30, 17);
+        m_button->setGeometry(w - 15 - width, 30 - height / 2, width, height);
         m_line->setGeometry(0, 59, w, 1);
     }
 
