@@ -48,6 +48,16 @@ protected:
                 && UIViewControllerPelmo::dataSource(screen) == UIViewControllerPelmo::kDataSourceServer;
         });
     }
+    // A notice send of the company that failed.
+    static bool storeFailedSend()
+    {
+        auto failed = PelmoMsgSenderModel::initWithObject(noticeOf(noticeJson("0", "失败")));
+        failed->msgType = NoticeViewController::kOutboxType;
+        failed->setUserMid(kMid);
+        failed->setCoId(QStringLiteral("20001"));
+        failed->setTransportStatus(2);
+        return failed->inserToStorage();
+    }
     static QStringList ids(NoticeViewController *screen)
     {
         QStringList out;
@@ -109,14 +119,8 @@ TEST_F(NoticeScreenTest, AnEmptyFirstPageKeepsTheListAndPendingAndFailedSendsSho
     sending->setCoId(QStringLiteral("20001"));
     sending->setTransportStatus(1);
     ASSERT_TRUE(sending->inserToStorage());
-    for (int i = 0; i < 3; ++i) {
-        auto failed = PelmoMsgSenderModel::initWithObject(noticeOf(noticeJson("0", "失败")));
-        failed->msgType = NoticeViewController::kOutboxType;
-        failed->setUserMid(kMid);
-        failed->setCoId(QStringLiteral("20001"));
-        failed->setTransportStatus(2);
-        ASSERT_TRUE(failed->inserToStorage());
-    }
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(storeFailedSend());
     auto category = std::make_shared<NoticeTypeData>();
     category->clId = QStringLiteral("9199999999");
     category->name = QStringLiteral("空分类");
@@ -252,12 +256,7 @@ TEST_F(NoticeScreenTest, CardsTakeTheChosenSizeAndHoldTheirTexts)
 // whole; at the standard size 查看 is 65 × 30, 15 points from the right.
 TEST_F(NoticeScreenTest, TheFailedSendsRowTakesTheChosenSize)
 {
-    auto failed = PelmoMsgSenderModel::initWithObject(noticeOf(noticeJson("0", "失败")));
-    failed->msgType = NoticeViewController::kOutboxType;
-    failed->setUserMid(kMid);
-    failed->setCoId(QStringLiteral("20001"));
-    failed->setTransportStatus(2);
-    ASSERT_TRUE(failed->inserToStorage());
+    ASSERT_TRUE(storeFailedSend());
     for (const FontSizeCase &c : kFontSizes) {
         SCOPED_TRACE(c.name);
         ChosenFontSize chosen(c.size, kMid);
