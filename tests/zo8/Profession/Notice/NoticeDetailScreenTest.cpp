@@ -2,6 +2,7 @@
 // lists, offscreen against the gateway.
 
 #include "NoticeFixture.h"
+#include "../../ChosenFontSizeFixture.h"
 
 #include "Profession/Notice/Screens/NoticeBaseMansViewController.h"
 #include "Profession/Notice/Screens/NoticeDetailViewController.h"
@@ -20,8 +21,10 @@
 #include "ui/NavigationController.h"
 #include "ui/ScreenTestHelpers.h"
 #include "ui/TableView.h"
+#include "ui/UIStyle.h"
 #include "ui/Window.h"
 
+#include <QFontMetrics>
 #include <QTest>
 
 class NoticeDetailTest : public NoticeTest {
@@ -115,6 +118,36 @@ TEST_F(NoticeDetailTest, ShowsTheNoticeAndReportsItReadOncePerMember)
     ASSERT_TRUE(waitUntil([&] { return gateway.requests(402).size() == 2; }));
     ScreenTestHelpers::settle();
     EXPECT_EQ(gateway.requests(407).size(), 1);
+}
+
+// Every text of the detail takes the chosen size and its row holds it; at
+// the standard size the time row is 30 high and the publisher's row 40.
+TEST_F(NoticeDetailTest, TheTextsTakeTheChosenSizeAndTheirRowsHoldThem)
+{
+    const QString id = toUs();
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size, kMid);
+        auto *detail = openDetail(id);
+        ASSERT_TRUE(loaded(detail));
+        ScreenTestHelpers::settle();
+        EXPECT_EQ(detail->titleLabel()->font().pixelSize(), ChosenFontScale::rounded(18));
+        EXPECT_EQ(detail->contentLabel()->font().pixelSize(), ChosenFontScale::rounded(15));
+        const QList<std::pair<const Label *, int>> lines = {
+            {detail->timeLabel(), 12}, {detail->scope(), 13}, {detail->personLabel(), 13}};
+        for (const auto &[label, standard] : lines) {
+            SCOPED_TRACE(label->objectName().toStdString());
+            EXPECT_EQ(label->font().pixelSize(), ChosenFontScale::rounded(standard));
+            const QFontMetrics metrics(label->font());
+            EXPECT_GE(label->height(), metrics.height());
+            EXPECT_GE(label->width(), UIStyle::textWidth(label->font(), label->text().left(12)));
+        }
+        if (c.size == 16) {
+            EXPECT_EQ(detail->timeLabel()->height(), 30);
+            EXPECT_EQ(detail->personLabel()->height(), 40);
+        }
+        window.reset();
+    }
 }
 
 TEST_F(NoticeDetailTest, AttachmentsDecideTheGridAndThePicture)

@@ -26,6 +26,7 @@
 #include "component/control/attach/QVRShowImageControl.h"
 #include "component/text/BaseTextParserHandle.h"
 #include "component/text/CoreLabelLinkHandle.h"
+#include "utils/ChosenFontScale.h"
 #include "utils/ErrorView.h"
 
 #include "ui/ImageView.h"
@@ -88,28 +89,28 @@ NoticeDetailViewController::NoticeDetailViewController(QWidget *parent)
     }
     m_titleLabel = new Label(m_rows[TitleRow]->contentView());
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
-    m_titleLabel->setTextFont(UIStyle::font(18, true));
+    m_titleLabel->setTextFont(ChosenFontScale::font(18, true));
     m_titleLabel->setNumberOfLines(0);
     m_timeLabel = new Label(m_rows[TimeRow]->contentView());
     m_timeLabel->setObjectName(QStringLiteral("timeLabel"));
-    m_timeLabel->setTextFont(UIStyle::font(12));
+    m_timeLabel->setTextFont(ChosenFontScale::font(12));
     m_timeLabel->setTextColor(QColor(0x99, 0x99, 0x99));
     m_imageView = new ImageView(m_rows[ImageRow]->contentView());
     m_imageView->setContentMode(ImageView::ContentMode::AspectFill);
     m_contentLabel = new QVRCoreLabel(m_rows[ContentRow]->contentView());
     m_contentLabel->setObjectName(QStringLiteral("contentLabel"));
-    m_contentLabel->setTextFont(UIStyle::font(15));
+    m_contentLabel->setTextFont(ChosenFontScale::font(15));
     m_contentLabel->setNumberOfLines(0);
     m_imageControl = new QVRShowImageControl(m_rows[FilesRow]->contentView());
     m_imageControl->hide();
     m_scope = new Label(m_rows[ScopeRow]->contentView());
     m_scope->setObjectName(QStringLiteral("scope"));
-    m_scope->setTextFont(UIStyle::font(13));
+    m_scope->setTextFont(ChosenFontScale::font(13));
     m_scope->setTextColor(QColor(0x66, 0x66, 0x66));
     m_scope->setNumberOfLines(0);
     m_personLabel = new Label(m_rows[PersonRow]->contentView());
     m_personLabel->setObjectName(QStringLiteral("personLabel"));
-    m_personLabel->setTextFont(UIStyle::font(13));
+    m_personLabel->setTextFont(ChosenFontScale::font(13));
     m_personLabel->setTextColor(QColor(0x66, 0x66, 0x66));
     m_personLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
@@ -325,7 +326,7 @@ int NoticeDetailViewController::heightForRow(TableView *, const IndexPath &index
     case TitleRow:
         return qMax(40, noticeTextHeight(m_notice ? m_notice->title : QString(), m_titleLabel->font(), width) + 5);
     case TimeRow:
-        return 30;
+        return ChosenFontScale::grown(30, 12);
     case ImageRow:
         return m_notice && !m_notice->imgUrl.isEmpty() ? int(QVRScreen::width() / 320.0 * 120) : 0;
     case ContentRow: {
@@ -341,7 +342,7 @@ int NoticeDetailViewController::heightForRow(TableView *, const IndexPath &index
     case ScopeRow:
         return qMax(25, noticeTextHeight(m_scope->text(), m_scope->font(), width) + 5);
     case PersonRow:
-        return 40;
+        return ChosenFontScale::grown(40, 13);
     default:
         return 44;
     }
