@@ -4,6 +4,7 @@
 // and the member list written into the record.
 
 #include "../Screens/ProjectScreensFixture.h"
+#include "../../../ChosenFontSizeFixture.h"
 
 #include "Core/Network/ServiceParam.h"
 #include "Profession/Contact/ContactModule.h"
@@ -20,6 +21,10 @@
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/TableView.h"
+#include "ui/TableViewCell.h"
+#include "ui/UIStyle.h"
+
+#include <QFontMetrics>
 
 class ProjectMembersTabTest : public ProjectScreensTest {
 protected:
@@ -263,4 +268,45 @@ TEST_F(ProjectMembersListTest, AViewerWhoDoesNotRunTheProjectOnlyReads)
     ASSERT_TRUE(editor);
     EXPECT_FALSE(UIViewControllerPelmo::rightBtn(editor) && UIViewControllerPelmo::rightBtn(editor)->isVisible());
     EXPECT_TRUE(editor->trailingSwipeActions(editor->tableView(), IndexPath{0, 1}).isEmpty());
+}
+
+// The principal's row and the line above it take the chosen size and show
+// whole; at the standard size they keep their designed boxes.
+TEST_F(ProjectMembersTabTest, ThePrincipalsRowShowsWholeAtEverySize)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        ProjectDetailMainViewController *tab = open(kOffice);
+        ScreenTestHelpers::settle();
+        TableViewCell *cell = tab->tableView()->cellForRow(IndexPath{0, 0});
+        ASSERT_NE(cell, nullptr);
+        const Label *caption = nullptr;
+        for (const Label *label : cell->findChildren<Label *>())
+            if (label->text() == QStringLiteral("负责人"))
+                caption = label;
+        const auto *name = cell->findChild<Label *>(QStringLiteral("principalName"));
+        const Button *hand = chargeButton(tab);
+        ASSERT_TRUE(caption && name && hand);
+        EXPECT_EQ(name->font().pixelSize(), ChosenFontScale::rounded(15));
+        EXPECT_EQ(caption->QLabel::text(), caption->text());
+        EXPECT_GE(caption->width(), UIStyle::textWidth(caption->font(), caption->text()));
+        EXPECT_GE(name->width(), UIStyle::textWidth(name->font(), name->text()));
+        EXPECT_LE(caption->geometry().right(), name->x());
+        EXPECT_LE(name->geometry().right(), hand->x());
+        EXPECT_EQ(hand->shownTitle(), QStringLiteral("转交"));
+        EXPECT_GE(hand->height(), QFontMetrics(hand->font()).ascent() + QFontMetrics(hand->font()).descent() - 3);
+        const Label *line = tab->companylab();
+        EXPECT_GE(line->contentsRect().height(), QFontMetrics(line->font()).ascent() + QFontMetrics(line->font()).descent() - 3);
+        if (c.size == 16) {
+            const int w = cell->contentView()->width();
+            const int h = cell->contentView()->height();
+            EXPECT_EQ(caption->geometry(), QRect(15, 0, 60, h));
+            EXPECT_EQ(name->x(), 80);
+            EXPECT_EQ(hand->geometry(), QRect(w - 70, (h - 30) / 2, 60, 30));
+            EXPECT_EQ(line->height(), 30);
+        }
+        home->popToRootViewController(false);
+        ScreenTestHelpers::settle();
+    }
 }

@@ -16,6 +16,8 @@
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "Core/Utils/QVRTimeUtil.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
@@ -39,7 +41,7 @@ public:
         m_caption->setText(QStringLiteral("负责人"));
         m_caption->setTextColor(QColor(0x99, 0x99, 0x99));
         m_name->setObjectName(QStringLiteral("principalName"));
-        m_nameFont.setPixelSize(15);
+        m_nameFont.setPixelSize(ChosenFontScale::rounded(15));
         m_name->setTextFont(m_nameFont);
         m_button->setObjectName(QStringLiteral("btnChargeMan"));
         m_button->setTitle(QStringLiteral("转交"));
@@ -59,9 +61,16 @@ protected:
         TableViewCell::layoutSubviews();
         const int w = contentView()->width();
         const int h = contentView()->height();
-        m_caption->setGeometry(15, 0, 60, h);
-        m_name->setGeometry(80, 0, qMin(UIStyle::textWidth(m_nameFont, m_name->text()) + 4, qMax(0, w - 160)), h);
-        m_button->setGeometry(w - 70, (h - 30) / 2, 60, 30);
+        // 60 wide at the standard size, the name 5 points right of it and
+        // the 60 × 30 button: each wider or higher when its text grew.
+        const int caption = qMax(60, UIStyle::textWidth(m_caption->font(), m_caption->text()));
+        m_caption->setGeometry(15, 0, caption, h);
+        const int button = qMax(60, m_button->sizeHint().width());
+        const int buttonHeight = qMin(h, ChosenFontScale::grown(30, 17));
+        m_button->setGeometry(w - 10 - button, (h - buttonHeight) / 2, button, buttonHeight);
+        const int nameLeft = 20 + caption;
+        m_name->setGeometry(nameLeft, 0,
+                            qMin(UIStyle::textWidth(m_nameFont, m_name->text()) + 4, qMax(0, w - 20 - button - nameLeft)), h);
     }
 
 private:
@@ -88,7 +97,7 @@ void ProjectDetailMainViewController::viewDidLoad()
     m_companylab->setObjectName(QStringLiteral("companylab"));
     m_companylab->setTextColor(QColor(0x99, 0x99, 0x99));
     m_companylab->setContentsMargins(15, 8, 15, 0);
-    m_companylab->setFixedHeight(30);
+    m_companylab->setFixedHeight(ChosenFontScale::grown(30, 17));
     tableView()->setTableHeaderView(m_companylab);
 
     m_grid = std::make_shared<ContactCollectionViewDataSource>();
