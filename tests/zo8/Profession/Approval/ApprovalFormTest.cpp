@@ -369,6 +369,28 @@ TEST(ApprovalFormCells, TextsFollowTheChosenSizeAndTheTotalCaptionsStayWhole)
     }
 }
 
+// A line's 删除 shows its title whole beside the description at every size;
+// 50 × 44, 15 points from the right, at the standard size.
+TEST(ApprovalFormCells, TheDeleteKeyOfALineShowsItsTitleWhole)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        ApprovalDetailedTableViewCell line;
+        line.resize(375, ApprovalDetailedTableViewCell::kFixedHeight);
+        line.show();
+        ScreenTestHelpers::settle();
+        const Button *remove = line.deletebtn();
+        ASSERT_TRUE(remove->isVisible());
+        EXPECT_EQ(remove->shownTitle(), QStringLiteral("删除"));
+        EXPECT_LE(remove->geometry().right(), line.contentView()->width() - 15);
+        EXPECT_LE(line.contentLab()->geometry().right(), remove->x());
+        if (c.size == 16) {
+            EXPECT_EQ(remove->geometry(), QRect(line.contentView()->width() - 65, 102, 50, 44));
+        }
+    }
+}
+
 class ApprovalFormTest : public ApprovalTest {
 protected:
     // Seeded: wangqiang's expense approval, agreed by lina, waiting for the login member.

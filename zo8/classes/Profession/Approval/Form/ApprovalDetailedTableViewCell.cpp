@@ -212,8 +212,11 @@ void ApprovalDetailedTableViewCell::layoutSubviews()
     m_expenseType->setGeometry(0, 0, half, kRowHeight);
     m_time->setGeometry(half, 0, w - half, kRowHeight);
     m_moneyField->setGeometry(15, kRowHeight, w - 30, kRowHeight);
-    m_contentLab->setGeometry(10, 2 * kRowHeight, w - 80, kFixedHeight - 2 * kRowHeight - 4);
-    m_deletebtn->setGeometry(w - 65, 2 * kRowHeight + 14, 50, 44);
+    // 删除 is 50 wide at the standard size, wider when its title grew; the
+    // description gives way.
+    const int deleteWidth = qMax(50, m_deletebtn->sizeHint().width());
+    m_contentLab->setGeometry(10, 2 * kRowHeight, w - 30 - deleteWidth, kFixedHeight - 2 * kRowHeight - 4);
+    m_deletebtn->setGeometry(w - 15 - deleteWidth, 2 * kRowHeight + 14, deleteWidth, 44);
     // Lines under the type row, the amount and the description, and above
     // each optional row shown.
     int rule = 0;
