@@ -1,6 +1,7 @@
 #include "LocalShareClient.h"
 
 #include "foundation/Dispatch.h"
+#include "ui/UIStyle.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -125,8 +126,10 @@ void LocalShareClient::showShareMenu(QWidget *window, Selection selected)
         auto *button = new QPushButton(platformName(platform), panel);
         button->setObjectName(QStringLiteral("sharePlatform%1").arg(platform));
         button->setMinimumHeight(56);
-        button->setStyleSheet(QStringLiteral(
-            "QPushButton{background:white;border:1px solid #DDDDDD;border-radius:6px;font-size:13px;color:#333333;}"));
+        // The platform names take the member's text size like the app's own sheets.
+        button->setStyleSheet(QStringLiteral("QPushButton{background:white;border:1px solid #DDDDDD;border-radius:6px;"
+                                             "font-size:%1px;color:#333333;}")
+                                  .arg(qRound(13 * UIStyle::textScale())));
         QObject::connect(button, &QPushButton::clicked, sheet, [sheet, platform, selected] {
             sheet->deleteLater();
             if (selected)

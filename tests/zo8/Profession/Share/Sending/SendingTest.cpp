@@ -1,6 +1,8 @@
 // Sharing to outside platforms, shake to share and the send-to screen's
 // rules that need no server: action rows and the inbox.
 
+#include "../../../ChosenFontSizeFixture.h"
+
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Core/Storage/ShareInbox.h"
@@ -17,6 +19,7 @@
 #include "foundation/AppFolders.h"
 #include "foundation/UserDefaults.h"
 #include "services/LocalShareClient.h"
+#include "ui/UIStyle.h"
 #include "ui/ViewController.h"
 #include "ui/ScreenTestHelpers.h"
 #include "ui/Window.h"
@@ -25,6 +28,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetrics>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -173,6 +178,30 @@ TEST_F(SharingTest, LocalMenuSheetOffersTheListedPlatforms)
     ASSERT_TRUE(sms);
     sms->click();
     EXPECT_EQ(chosen, int(ShareClient::Sms));
+}
+
+// The menu's platform names take the chosen size (13 at the standard one)
+// and show whole in their keys.
+TEST_F(SharingTest, LocalMenuNamesTakeTheChosenSize)
+{
+    LocalShareClient local;
+    local.setSharePlatforms(PlatformShareUtil::menuPlatforms());
+    local.setMenuSettings({0, 0, false});
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        local.showShareMenu(&window, [](int, const QVariant &) {});
+        ASSERT_TRUE(local.menuSheet());
+        ScreenTestHelpers::settle();
+        const auto buttons = local.menuSheet()->findChildren<QPushButton *>();
+        ASSERT_FALSE(buttons.isEmpty());
+        for (const QPushButton *button : buttons) {
+            SCOPED_TRACE(button->text().toStdString());
+            EXPECT_EQ(button->font().pixelSize(), ChosenFontScale::rounded(13));
+            EXPECT_GE(button->width(), UIStyle::textWidth(button->font(), button->text()) + 2);
+            EXPECT_GE(button->height(), QFontMetrics(button->font()).height());
+        }
+    }
 }
 
 TEST_F(SharingTest, ShakeFollowsTheSwitchAndOpensOnePanel)
