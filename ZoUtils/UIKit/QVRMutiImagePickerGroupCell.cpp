@@ -3,6 +3,8 @@
 #include "QVRMutiImagePickerAssetCell.h"
 #include "services/MediaLibrary.h"
 #include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/UIStyle.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -16,8 +18,11 @@ QVRMutiImagePickerGroupCell::QVRMutiImagePickerGroupCell(const QString &reuseIde
 {
     m_imageThumbnail = new ImageView(contentView());
     m_imageThumbnail->setContentMode(ImageView::ContentMode::AspectFill);
-    m_labelName = new QLabel(contentView());
+    // The name and count take the member's text size (15 at the standard one).
+    m_labelName = new Label(contentView());
+    m_labelName->setTextFont(UIStyle::scaledFont(15));
     m_labelCount = new QLabel(contentView());
+    m_labelCount->setFont(UIStyle::scaledFont(15));
     m_labelCount->setStyleSheet(QStringLiteral("color: #888888;"));
 }
 

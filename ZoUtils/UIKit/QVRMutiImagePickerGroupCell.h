@@ -9,6 +9,7 @@
 #include <memory>
 
 class ImageView;
+class Label;
 class QLabel;
 
 class QVRMutiImagePickerGroupCell : public TableViewCell {
@@ -16,7 +17,8 @@ class QVRMutiImagePickerGroupCell : public TableViewCell {
 public:
     explicit QVRMutiImagePickerGroupCell(const QString &reuseIdentifier = {}, QWidget *parent = nullptr);
 
-    QLabel *labelName() const { return m_labelName; }
+    // The whole name; a long one shows cut with an ellipsis.
+    Label *labelName() const { return m_labelName; }
     QLabel *labelCount() const { return m_labelCount; }
     ImageView *imageThumbnail() const { return m_imageThumbnail; }
     QString group() const { return m_group; }
@@ -34,7 +36,7 @@ protected:
     void layoutSubviews() override;
 
 private:
-    QLabel *m_labelName;
+    Label *m_labelName;
     QLabel *m_labelCount;
     ImageView *m_imageThumbnail;
     QString m_group;

@@ -26,6 +26,7 @@
 #include "ui/CollectionView.h"
 #include "ui/NavigationBar.h"
 #include "ui/ImageView.h"
+#include "ui/Label.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
 #include "ui/UIStyle.h"
@@ -34,6 +35,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollBar>
@@ -245,6 +247,41 @@ TEST_F(MutiImagePickerTest, TheBottomKeysShowTheirWholeTitlesAtEveryFontSize)
         EXPECT_LE(grid->btnReview()->geometry().right(), grid->labelCount()->x());
         EXPECT_LE(grid->labelCount()->geometry().right(), grid->btnComplete()->x());
         EXPECT_LE(grid->btnComplete()->geometry().right(), grid->width());
+        screen->dismissViewController(false);
+        ScreenTestHelpers::settle();
+    }
+}
+
+// An album's row: its name and count take the chosen size and show whole
+// in the 80-point row; 15 points at the standard size.
+TEST_F(MutiImagePickerTest, AlbumRowsTakeTheChosenSizeAndShowWhole)
+{
+    album.add(QStringLiteral("a1.png"), 64, 48, Qt::red, QStringLiteral("旅行照片"));
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        QVRMutiImagePickerViewController *picker = open({});
+        ASSERT_NE(picker, nullptr);
+        QVRMutiImagePickerGroupViewController *list = picker->rootViewController();
+        ScreenTestHelpers::settle();
+        const auto rows = list->tableView()->visibleCells();
+        ASSERT_FALSE(rows.isEmpty());
+        for (TableViewCell *cell : rows) {
+            auto *row = qobject_cast<QVRMutiImagePickerGroupCell *>(cell);
+            ASSERT_NE(row, nullptr);
+            // A name too long for the row shows cut with an ellipsis.
+            const Label *name = row->labelName();
+            const QString shown = name->QLabel::text();
+            EXPECT_TRUE(shown == name->text() || shown.endsWith(QChar(0x2026))) << shown.toStdString();
+            for (const QLabel *label : std::initializer_list<const QLabel *>{name, row->labelCount()}) {
+                SCOPED_TRACE(label->text().toStdString());
+                EXPECT_EQ(label->font().pixelSize(), ChosenFontScale::rounded(15));
+                EXPECT_GE(label->width(), UIStyle::textWidth(label->font(), label->QLabel::text()));
+                EXPECT_GE(label->height(), QFontMetrics(label->font()).height());
+            }
+            EXPECT_LE(row->labelName()->geometry().right(), row->labelCount()->x());
+        }
+        EXPECT_EQ(list->heightForRow(list->tableView(), IndexPath{0, 0}), 80);
         screen->dismissViewController(false);
         ScreenTestHelpers::settle();
     }
