@@ -1,4 +1,5 @@
 #include "WeiboFixture.h"
+#include "../Share/Feed/AlbumRowChecks.h"
 
 #include "Profession/Weibo/Cells/PeopleMainShareViewCell.h"
 #include "Profession/Weibo/Screens/PeopleMainShareViewController.h"
@@ -180,6 +181,40 @@ TEST_F(PeopleMainShareTest, TheCellShowsTheDateFoldsLongTextAndSkipsUnchangedLay
     cell.configuration(edited);
     EXPECT_FALSE(cell.labelMap()->isHidden());
     EXPECT_EQ(cell.labelMap()->text(), QStringLiteral("西湖"));
+}
+
+// A day's first post with a long text and a place on the colleague's page:
+// the date column, the fold button and the place line take the chosen size
+// and show whole; at the standard size the column keeps its boxes.
+TEST_F(PeopleMainShareTest, TheDateFoldAndPlaceTakeTheChosenSizeAndShowWhole)
+{
+    auto *page = open("10002");
+    QString longText;
+    for (int i = 0; i < 6; ++i)
+        longText += QStringLiteral("第%1行\n").arg(i);
+    auto p = peoplePost("80", longText, peopleAt(2026, 3, 5, 9));
+    p->addr = QStringLiteral("西湖文化广场");
+    p->showTime = true;
+    AlbumRowStandard standard;
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        PeopleMainShareViewCell cell;
+        cell.setTableView(page->tableView());
+        const int height = int(PeopleMainShareViewCell::calculate(*p));
+        cell.resize(375, height);
+        cell.configuration(p);
+        cell.show();
+        ScreenTestHelpers::settle();
+        EXPECT_EQ(cell.content()->font().pixelSize(), ChosenFontScale::rounded(15));
+        expectAlbumRowShowsWhole(cell, height, c.size, standard);
+        if (c.size == 16) {
+            EXPECT_EQ(cell.timeview()->geometry(), QRect(10, 20, 56, 44));
+            EXPECT_EQ(cell.timeDay()->geometry(), QRect(0, 0, 28, 30));
+            EXPECT_EQ(cell.timeMonth()->geometry(), QRect(28, 10, 28, 16));
+            EXPECT_EQ(cell.content()->x(), 70);
+        }
+    }
 }
 
 TEST_F(PeopleMainShareTest, ListsTheMembersPostsPageAfterPageAndOpensThem)

@@ -1,5 +1,5 @@
 #include "WorkCycleFixture.h"
-#include "../../ChosenFontSizeFixture.h"
+#include "../Share/Feed/AlbumRowChecks.h"
 
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
 #include "Profession/WorkCycle/Cells/WorkCycleAlbumTableViewCell.h"
@@ -403,9 +403,7 @@ TEST_F(WorkCycleAlbumTest, TheDateFoldAndPlaceTakeTheChosenSizeAndShowWhole)
     p->addr = QStringLiteral("北京市海淀区买卖街40号");
     p->adName = QStringLiteral("香山公园");
     p->showTime = true;
-    // Each box at the standard size and its text's line there: a larger
-    // text needs its box higher by what its line grew.
-    QHash<QString, QPair<int, int>> standard;
+    AlbumRowStandard standard;
     for (const FontSizeCase &c : kFontSizes) {
         SCOPED_TRACE(c.name);
         ChosenFontSize chosen(c.size, kMid);
@@ -416,37 +414,11 @@ TEST_F(WorkCycleAlbumTest, TheDateFoldAndPlaceTakeTheChosenSizeAndShowWhole)
         cell->configuration(p);
         cell->show();
         ScreenTestHelpers::settle();
-        const Label *day = cell->timeDay();
-        const Label *month = cell->timeMonth();
-        const Button *fold = cell->btnAll();
-        const Label *place = cell->labelMap();
-        ASSERT_TRUE(fold->isVisible());
-        ASSERT_TRUE(place->isVisible());
-        EXPECT_EQ(day->font().pixelSize(), ChosenFontScale::rounded(22));
-        EXPECT_EQ(month->font().pixelSize(), ChosenFontScale::rounded(11));
-        const QList<std::tuple<QString, const QWidget *, QString>> texts = {
-            {"day", day, day->text()}, {"month", month, month->text()}, {"fold", fold, fold->currentTitle()},
-            {"place", place, place->text().left(3)}};
-        for (const auto &[name, box, text] : texts) {
-            SCOPED_TRACE(name.toStdString());
-            const int line = QFontMetrics(box->font()).height();
-            EXPECT_GE(box->width(), UIStyle::textWidth(box->font(), text));
-            if (c.size == 16)
-                standard.insert(name, {box->height(), line});
-            else
-                EXPECT_GE(box->height(), standard.value(name).first + line - standard.value(name).second - 1);
-        }
-        EXPECT_EQ(place->QLabel::text().isEmpty(), false);
-        EXPECT_LE(day->geometry().bottom(), cell->timeview()->height());
-        EXPECT_LE(month->geometry().bottom(), cell->timeview()->height());
-        EXPECT_LE(place->geometry().bottom(), height);
-        EXPECT_LE(fold->geometry().bottom(), place->geometry().top());
+        expectAlbumRowShowsWhole(*cell, height, c.size, standard);
         if (c.size == 16) {
             EXPECT_EQ(cell->timeview()->geometry(), QRect(6, 20, 62, 44));
-            EXPECT_EQ(day->geometry(), QRect(0, 0, 36, 30));
-            EXPECT_EQ(month->geometry(), QRect(36, 10, 26, 16));
-            EXPECT_EQ(fold->size(), QSize(44, 25));
-            EXPECT_EQ(place->height(), 20);
+            EXPECT_EQ(cell->timeDay()->geometry(), QRect(0, 0, 36, 30));
+            EXPECT_EQ(cell->timeMonth()->geometry(), QRect(36, 10, 26, 16));
         }
         delete cell;
     }

@@ -36,51 +36,43 @@ constexpr int kAlbumLink = 55;
 constexpr int kAlbumBottom = 15;
 constexpr int kAlbumLeft = 70;
 
-using TextSize = PelmoShareAlbumTableViewCell::TextSize;
+using Look = PelmoShareAlbumTableViewCell::Look;
 
-double albumScale(TextSize size)
+// The text column starts 70 points in at the standard size and moves right
+// as the date column beside it grows.
+int albumLeft()
 {
-    return size == TextSize::Chosen ? ChosenFontScale::factor() : 1.0;
-}
-
-int albumLeft(TextSize size)
-{
-    return size == TextSize::Chosen ? qRound(kAlbumLeft * albumScale(size)) : kAlbumLeft;
+    return qRound(kAlbumLeft * ChosenFontScale::factor());
 }
 
 // The fold button and the place line hold a text of the default size (17):
-// their rows grow with it where the row follows the chosen size.
+// their rows grow with it.
 constexpr int kDefaultText = 17;
 
-int grownFor(TextSize size, int standard, double text)
+int foldHeight()
 {
-    return size == TextSize::Chosen ? ChosenFontScale::grown(standard, text) : standard;
+    return ChosenFontScale::grown(kAlbumFold, kDefaultText);
 }
 
-int foldHeight(TextSize size)
+int placeHeight()
 {
-    return grownFor(size, kAlbumFold, kDefaultText);
+    return ChosenFontScale::grown(kAlbumPlace, kDefaultText);
 }
 
-int placeHeight(TextSize size)
-{
-    return grownFor(size, kAlbumPlace, kDefaultText);
-}
-
-QFont dateFont(TextSize size, int standard, bool bold)
+QFont dateFont(int standard, bool bold)
 {
     QFont font;
-    font.setPixelSize(size == TextSize::Chosen ? ChosenFontScale::rounded(standard) : standard);
+    font.setPixelSize(ChosenFontScale::rounded(standard));
     font.setBold(bold);
     return font;
 }
 
-QFont albumFont(TextSize size)
+QFont albumFont(Look look)
 {
-    if (size == TextSize::Chosen)
+    if (look == Look::WorkCircle)
         return PelmoShareFeedMetrics::font(15);
     QFont font;
-    font.setPixelSize(15);
+    font.setPixelSize(ChosenFontScale::rounded(15));
     return font;
 }
 
@@ -89,13 +81,13 @@ struct AlbumMeasured {
     int lines = 0;
 };
 
-AlbumMeasured albumMeasure(const PelmoShareAlbumTableViewCell::Row &row, TextSize size)
+AlbumMeasured albumMeasure(const PelmoShareAlbumTableViewCell::Row &row, Look look)
 {
     AlbumMeasured out;
     if (row.content.isEmpty())
         return out;
     const auto measured = QVRCoreLabelString::calculateSize(
-        row.content, albumFont(size), PelmoShareAlbumTableViewCell::contentWidth(),
+        row.content, albumFont(look), PelmoShareAlbumTableViewCell::contentWidth(),
         row.linesLimit ? PelmoShareAlbumTableViewCell::kFoldLines : 0, BaseTextParserHandle::shareHandle(), QVariant());
     if (measured) {
         out.height = qCeil(measured->height);
@@ -106,20 +98,19 @@ AlbumMeasured albumMeasure(const PelmoShareAlbumTableViewCell::Row &row, TextSiz
 
 }  // namespace
 
-PelmoShareAlbumTableViewCell::PelmoShareAlbumTableViewCell(const QString &reuseIdentifier, TextSize size,
-                                                           QWidget *parent)
-    : QVRCustomSeparatorCell(CellStyle::Default, reuseIdentifier, parent), m_size(size)
+PelmoShareAlbumTableViewCell::PelmoShareAlbumTableViewCell(const QString &reuseIdentifier, Look look, QWidget *parent)
+    : QVRCustomSeparatorCell(CellStyle::Default, reuseIdentifier, parent), m_look(look)
 {
     QWidget *root = contentView();
     m_timeview = new QWidget(root);
     m_timeview->setObjectName(QStringLiteral("timeview"));
     m_timeDay = new Label(m_timeview);
     m_timeDay->setObjectName(QStringLiteral("timeDay"));
-    m_timeDay->setTextFont(dateFont(size, 22, true));
+    m_timeDay->setTextFont(dateFont(22, true));
     m_timeMonth = new Label(m_timeview);
     m_timeMonth->setObjectName(QStringLiteral("timeMonth"));
     m_timeMonth->setTextColor(QColor(0x666666));
-    m_timeMonth->setTextFont(dateFont(size, 11, false));
+    m_timeMonth->setTextFont(dateFont(11, false));
     m_backView = new QWidget(root);
     m_backView->setAttribute(Qt::WA_StyledBackground, true);
     m_backView->setStyleSheet(QStringLiteral("background: #F8F8F8; border-radius: 1px;"));
@@ -155,14 +146,14 @@ double PelmoShareAlbumTableViewCell::contentWidth()
     return QVRScreen::width() - 100;
 }
 
-float PelmoShareAlbumTableViewCell::calculate(const Row &row, TextSize size)
+float PelmoShareAlbumTableViewCell::calculate(const Row &row, Look look)
 {
-    const AlbumMeasured text = albumMeasure(row, size);
+    const AlbumMeasured text = albumMeasure(row, look);
     double height = text.height;
     if (text.lines > kFoldLines)
-        height += foldHeight(size);
+        height += foldHeight();
     if (row.hasPlace)
-        height += placeHeight(size);
+        height += placeHeight();
     if (row.link) {
         height += kAlbumLink;
     } else {
@@ -176,9 +167,9 @@ float PelmoShareAlbumTableViewCell::calculate(const Row &row, TextSize size)
     return float(height + kAlbumBottom);
 }
 
-void PelmoShareAlbumTableViewCell::clearup(const Row &row, TextSize size)
+void PelmoShareAlbumTableViewCell::clearup(const Row &row, Look look)
 {
-    QVRCoreLabelString::clearup(row.content, albumFont(size), contentWidth(), row.linesLimit ? kFoldLines : 0,
+    QVRCoreLabelString::clearup(row.content, albumFont(look), contentWidth(), row.linesLimit ? kFoldLines : 0,
                                 BaseTextParserHandle::shareHandle(), QVariant());
 }
 
@@ -196,12 +187,12 @@ bool PelmoShareAlbumTableViewCell::showRow(const PelmoShareDisplayPtr &post, con
     ++m_layouts;
     CoreLabelLinkHandle::shareHandle()->setController(m_container);
 
-    m_content->setTextFont(albumFont(m_size));
-    m_timeDay->setTextFont(dateFont(m_size, 22, true));
-    m_timeMonth->setTextFont(dateFont(m_size, 11, false));
+    m_content->setTextFont(albumFont(m_look));
+    m_timeDay->setTextFont(dateFont(22, true));
+    m_timeMonth->setTextFont(dateFont(11, false));
     m_content->setNumberOfLines(row.linesLimit ? kFoldLines : 0);
     m_content->setText(row.content);
-    const AlbumMeasured text = albumMeasure(row, m_size);
+    const AlbumMeasured text = albumMeasure(row, m_look);
     m_textHeight = text.height;
     const bool folded = text.lines > kFoldLines;
     m_btnAll->setVisible(folded);
@@ -244,30 +235,28 @@ void PelmoShareAlbumTableViewCell::layoutSubviews()
 {
     QVRCustomSeparatorCell::layoutSubviews();
     const int width = int(contentWidth());
-    const int left = albumLeft(m_size);
+    const int left = albumLeft();
     int y = m_post && m_row.showTime ? kAlbumDateGap : 0;
-    if (m_size == TextSize::Chosen) {
-        // The column widens and grows with the text it stands beside.
-        const int dayHeight = ChosenFontScale::grown(30, 22);
-        const int monthHeight = ChosenFontScale::grown(16, 11);
-        m_timeview->setGeometry(6, y, left - 8, ChosenFontScale::grown(44, 22));
-        const int dayWidth = qRound(36 * albumScale(m_size));
-        m_timeDay->setGeometry(0, 0, dayWidth, dayHeight);
-        // The month keeps its place at the foot of the day.
-        m_timeMonth->setGeometry(dayWidth, dayHeight - 20, qMax(0, left - 8 - dayWidth), monthHeight);
-    } else {
-        m_timeview->setGeometry(10, y, 56, 44);
-        m_timeDay->setGeometry(0, 0, 28, 30);
-        m_timeMonth->setGeometry(28, 10, 28, 16);
-    }
+    // The date column widens and grows with its texts; the work circle's
+    // starts further left and gives the day more of it.
+    const double factor = ChosenFontScale::factor();
+    const int dayHeight = ChosenFontScale::grown(30, 22);
+    const int monthHeight = ChosenFontScale::grown(16, 11);
+    const int columnHeight = ChosenFontScale::grown(44, 22);
+    const bool circle = m_look == Look::WorkCircle;
+    const int columnLeft = circle ? 6 : 10;
+    const int columnWidth = left - columnLeft - (circle ? 2 : 4);
+    const int dayWidth = qRound((circle ? 36 : 28) * factor);
+    m_timeview->setGeometry(columnLeft, y, columnWidth, columnHeight);
+    m_timeDay->setGeometry(0, 0, dayWidth, dayHeight);
+    // The month keeps its place at the foot of the day.
+    m_timeMonth->setGeometry(dayWidth, dayHeight - 20, qMax(0, columnWidth - dayWidth), monthHeight);
     const int top = y;
     m_content->setGeometry(left, y, width, m_textHeight);
     y += m_textHeight;
     if (!m_btnAll->isHidden()) {
-        const int fold = foldHeight(m_size);
-        const int foldWidth = m_size == TextSize::Chosen
-            ? qMax(44, UIStyle::textWidth(m_btnAll->font(), m_btnAll->currentTitle()))
-            : 44;
+        const int fold = foldHeight();
+        const int foldWidth = qMax(44, UIStyle::textWidth(m_btnAll->font(), m_btnAll->currentTitle()));
         m_btnAll->setGeometry(left, y, foldWidth, fold);
         y += fold;
     }
@@ -281,8 +270,8 @@ void PelmoShareAlbumTableViewCell::layoutSubviews()
         y += m_gridHeight;
     }
     if (!m_labelMap->isHidden()) {
-        m_labelMap->setGeometry(left, y + 5, width, grownFor(m_size, 20, kDefaultText));
-        y += placeHeight(m_size);
+        m_labelMap->setGeometry(left, y + 5, width, ChosenFontScale::grown(20, kDefaultText));
+        y += placeHeight();
     }
     m_backView->setGeometry(left - 4, top, width + 8, qMax(0, y - top + 4));
     m_backView->lower();

@@ -25,9 +25,10 @@ class PelmoShareAlbumTableViewCell : public QVRCustomSeparatorCell {
 public:
     static constexpr int kFoldLines = 5;
 
-    // Whether the text, its indent and the date column follow the member's
-    // chosen text size.
-    enum class TextSize { Fixed, Chosen };
+    // Whose page the row is on: the colleague's page and the work-circle
+    // album place the date column and draw the text a little differently.
+    // Both follow the member's chosen text size.
+    enum class Look { ColleaguePage, WorkCircle };
     // What a row shows of its post, read by the feature.
     struct Row {
         qint64 id = 0;
@@ -66,7 +67,7 @@ public:
     Label *labelMap() const { return m_labelMap; }
 
 protected:
-    PelmoShareAlbumTableViewCell(const QString &reuseIdentifier, TextSize size, QWidget *parent);
+    PelmoShareAlbumTableViewCell(const QString &reuseIdentifier, Look look, QWidget *parent);
 
     // The row of a post record of the features (their records name these
     // fields alike); the id and whether the place line shows are theirs.
@@ -87,9 +88,9 @@ protected:
         return row;
     }
     // The row's height; leaves the text layout in the shared cache.
-    static float calculate(const Row &row, TextSize size);
+    static float calculate(const Row &row, Look look);
     // Drops the cached text layout of a row.
-    static void clearup(const Row &row, TextSize size);
+    static void clearup(const Row &row, Look look);
     // Shows the post; false when the row already showed it as it is.
     bool showRow(const PelmoShareDisplayPtr &post, const Row &row);
     // The next post is laid out anew.
@@ -101,7 +102,7 @@ protected:
 private:
     void push(ViewController *next);
 
-    TextSize m_size;
+    Look m_look;
     PelmoShareDisplayPtr m_post;
     Row m_row;
     bool m_laidOut = false;

@@ -5,7 +5,7 @@
 #include "component/control/attach/QVRShowImageControl.h"
 
 PeopleMainShareViewCell::PeopleMainShareViewCell(QWidget *parent)
-    : PelmoShareAlbumTableViewCell(kIdentifier, TextSize::Fixed, parent)
+    : PelmoShareAlbumTableViewCell(kIdentifier, Look::ColleaguePage, parent)
 {
 }
 
@@ -19,14 +19,14 @@ PelmoShareAlbumTableViewCell::Row PeopleMainShareViewCell::rowOf(const WeiboData
 
 float PeopleMainShareViewCell::calculate(const WeiboData &post)
 {
-    return PelmoShareAlbumTableViewCell::calculate(rowOf(post), TextSize::Fixed);
+    return PelmoShareAlbumTableViewCell::calculate(rowOf(post), Look::ColleaguePage);
 }
 
 void PeopleMainShareViewCell::clearup(const QList<std::shared_ptr<WeiboData>> &posts)
 {
     for (const auto &post : posts) {
         if (post)
-            PelmoShareAlbumTableViewCell::clearup(rowOf(*post), TextSize::Fixed);
+            PelmoShareAlbumTableViewCell::clearup(rowOf(*post), Look::ColleaguePage);
     }
 }
 

@@ -10,7 +10,7 @@
 #include <QMouseEvent>
 
 WorkCycleAlbumTableViewCell::WorkCycleAlbumTableViewCell(QWidget *parent)
-    : PelmoShareAlbumTableViewCell(kIdentifier, TextSize::Chosen, parent)
+    : PelmoShareAlbumTableViewCell(kIdentifier, Look::WorkCircle, parent)
 {
     m_pressTimer = new PressHold(kLongPressMs, [this] {
         m_longPressed = true;
@@ -34,14 +34,14 @@ PelmoShareAlbumTableViewCell::Row WorkCycleAlbumTableViewCell::rowOf(const WorkC
 
 float WorkCycleAlbumTableViewCell::calculate(const WorkCycleData &post)
 {
-    return PelmoShareAlbumTableViewCell::calculate(rowOf(post), TextSize::Chosen);
+    return PelmoShareAlbumTableViewCell::calculate(rowOf(post), Look::WorkCircle);
 }
 
 void WorkCycleAlbumTableViewCell::clearup(const QList<std::shared_ptr<WorkCycleData>> &posts)
 {
     for (const auto &post : posts) {
         if (post)
-            PelmoShareAlbumTableViewCell::clearup(rowOf(*post), TextSize::Chosen);
+            PelmoShareAlbumTableViewCell::clearup(rowOf(*post), Look::WorkCircle);
     }
 }
 
