@@ -5,6 +5,7 @@
 // the sales task's principal.
 
 #include "TaskFixture.h"
+#include "../../ChosenFontSizeFixture.h"
 #include "../ProgressTestSupport.h"
 
 #include "Profession/Task/Detail/TaskDetailFileViewController.h"
@@ -24,7 +25,13 @@
 #include "foundation/AppFolders.h"
 #include "TestSupport.h"
 
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/TableView.h"
+#include "ui/TableViewCell.h"
+#include "ui/UIStyle.h"
 #include <QFile>
+#include <QFontMetrics>
 #include <QScopeGuard>
 #include <QTest>
 #include "Core/Model/Contact/ContactData.h"
@@ -593,4 +600,42 @@ TEST_F(TaskDetailTabsTest, TheMembersTabFollowsARename)
     for (const QString &name : std::as_const(before))
         EXPECT_TRUE(waitUntil([&] { return shown().contains(name + QStringLiteral("新")); }, 5000))
             << qPrintable(name) << " in " << qPrintable(shown());
+}
+
+// The members tab's principal row and its publisher line take the chosen
+// size and show whole; at the standard size they keep their boxes.
+TEST_F(TaskDetailTabsTest, ThePrincipalsRowShowsWholeAtEverySize)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        TaskDetailManViewController *members = showMembersTab();
+        ASSERT_NE(members, nullptr);
+        ScreenTestHelpers::settle();
+        TableViewCell *row = members->tableView()->cellForRow(IndexPath{0, 0});
+        ASSERT_NE(row, nullptr);
+        const Label *caption = nullptr;
+        for (const Label *label : row->findChildren<Label *>())
+            if (label->text() == QStringLiteral("负责人"))
+                caption = label;
+        const auto *name = row->findChild<Label *>(QStringLiteral("principalName"));
+        const auto *change = row->findChild<Button *>(QStringLiteral("chargeMan"));
+        ASSERT_TRUE(caption && name && change);
+        EXPECT_EQ(name->font().pixelSize(), ChosenFontScale::rounded(15));
+        EXPECT_EQ(members->companylab()->font().pixelSize(), ChosenFontScale::rounded(12));
+        EXPECT_EQ(caption->QLabel::text(), caption->text());
+        EXPECT_GE(name->width(), UIStyle::textWidth(name->font(), name->text()));
+        EXPECT_LE(caption->geometry().right(), name->x());
+        EXPECT_LE(name->geometry().right(), change->x());
+        EXPECT_EQ(change->shownTitle(), QStringLiteral("更换"));
+        EXPECT_GE(change->height(), QFontMetrics(change->font()).ascent() + QFontMetrics(change->font()).descent() - 3);
+        if (c.size == 16) {
+            const int w = row->contentView()->width();
+            const int h = row->contentView()->height();
+            EXPECT_EQ(caption->geometry(), QRect(15, 0, 60, h));
+            EXPECT_EQ(name->x(), 80);
+            EXPECT_EQ(change->geometry(), QRect(w - 75, (h - 30) / 2, 60, 30));
+        }
+        window.reset();
+    }
 }

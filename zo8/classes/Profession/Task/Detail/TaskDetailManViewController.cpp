@@ -23,6 +23,8 @@
 #include "UIKit/DialogUtil.h"
 #include "UIKit/QVRScreen.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
@@ -50,7 +52,7 @@ public:
         caption->setTextColor(UIStyle::secondaryTextColor());
         name = new Label(contentView());
         name->setObjectName(QStringLiteral("principalName"));
-        name->setTextFont(UIStyle::font(15));
+        name->setTextFont(ChosenFontScale::font(15));
         change = new Button(QStringLiteral("更换"), contentView());
         change->setObjectName(QStringLiteral("chargeMan"));
         change->setTitleColor(QColor(0x5E, 0x7F, 0xAC));
@@ -60,11 +62,18 @@ public:
     void layoutSubviews() override
     {
         TableViewCell::layoutSubviews();
+        const int w = contentView()->width();
         const int h = contentView()->height();
-        caption->setGeometry(15, 0, 60, h);
-        const int nameWidth = qMin(UIStyle::textWidth(UIStyle::font(15), name->text()) + 4, contentView()->width() - 170);
-        name->setGeometry(80, 0, nameWidth, h);
-        change->setGeometry(contentView()->width() - 75, (h - 30) / 2, 60, 30);
+        // Designed 60 wide for 负责人 and 60 × 30 for 更换; a grown title
+        // widens its box and the name gives way.
+        const int captionWidth = qMax(60, UIStyle::textWidth(caption->font(), caption->text()));
+        caption->setGeometry(15, 0, captionWidth, h);
+        const int changeWidth = qMax(60, change->sizeHint().width());
+        const int changeHeight = qMin(h, ChosenFontScale::grown(30, 17));
+        change->setGeometry(w - 15 - changeWidth, (h - changeHeight) / 2, changeWidth, changeHeight);
+        const int nameLeft = 20 + captionWidth;
+        const int nameWidth = qMin(UIStyle::textWidth(name->font(), name->text()) + 4, w - 30 - changeWidth - nameLeft);
+        name->setGeometry(nameLeft, 0, qMax(0, nameWidth), h);
     }
     Label *caption;
     Label *name;
@@ -122,7 +131,7 @@ void TaskDetailManViewController::viewDidLoad()
     m_companylab = new Label(this);
     m_companylab->setObjectName(QStringLiteral("companylab"));
     m_companylab->setTextColor(UIStyle::secondaryTextColor());
-    m_companylab->setTextFont(UIStyle::font(12));
+    m_companylab->setTextFont(ChosenFontScale::font(12));
     m_companylab->setTextAlignment(Qt::AlignCenter);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
