@@ -6,10 +6,13 @@
 // written to the store, the mute switch and the linked client put back
 // after a refusal, complete and delete; the target and visibility editors.
 
+#include "../../../ChosenFontSizeFixture.h"
 #include "ProjectScreensFixture.h"
 
 #include "Profession/Message/MessageCentre/PelmoMessageViewController.h"
 #include "Profession/Project/Detail/ProjectDetailEditTargetViewController.h"
+#include "Profession/Project/Detail/ProjectDetailEditTitleViewController.h"
+#include "ui/TextField.h"
 #include "Profession/Project/Detail/ProjectDetailInfoViewController.h"
 #include "Profession/Project/Detail/ProjectDetailTab.h"
 #include "Core/Network/ServiceParam.h"
@@ -330,6 +333,22 @@ TEST_F(ProjectDetailScreenTest, CompleteAndDeleteFromTheInformationTab)
     EXPECT_EQ(home->topViewController(), below);
     EXPECT_EQ(below->updates, updates + 1);
     EXPECT_EQ(unread(kMeeting), 0);
+}
+
+// The name and goal editors' inputs take the chosen size (15 at the
+// standard one).
+TEST_F(ProjectDetailScreenTest, TheEditorsInputsTakeTheChosenSize)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        auto *title = push<ProjectDetailEditTitleViewController>(ProjectDetailEditTitleViewController::kIdentifier);
+        EXPECT_EQ(title->textField()->font().pixelSize(), ChosenFontScale::rounded(15));
+        auto *target = push<ProjectDetailEditTargetViewController>(ProjectDetailEditTargetViewController::kIdentifier);
+        EXPECT_EQ(target->textView()->font().pixelSize(), ChosenFontScale::rounded(15));
+        home->popToRootViewController(false);
+        ScreenTestHelpers::settle();
+    }
 }
 
 TEST_F(ProjectDetailScreenTest, TargetEditorAndVisibilityPicker)

@@ -3,6 +3,7 @@
 // load), the recording state, the option buttons, and the sub-screens and
 // editors it and the task detail open.
 
+#include "../../../ChosenFontSizeFixture.h"
 #include "../TaskFixture.h"
 #include "../../Voice/VoiceFakes.h"
 #include "../../Voice/VoiceFixtures.h"
@@ -648,6 +649,26 @@ TEST_F(TaskFormTest, TitleAndRemarkEditorsByTheirMarker)
             home->popViewController(false);
             ScreenTestHelpers::settle();
         }
+    }
+}
+
+// The title, remark and more screens' inputs take the chosen size (15 at
+// the standard one).
+TEST_F(TaskFormTest, TextInputsTakeTheChosenSize)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        auto *title = open<TaskTextEditScreen>(TaskDetailEditTitleViewController::kIdentifier,
+                                               [](TaskTextEditScreen *s) { s->setProperty("title", QStringLiteral("原文")); });
+        EXPECT_EQ(title->textView()->font().pixelSize(), ChosenFontScale::rounded(15));
+        auto task = std::make_shared<TaskData>();
+        auto *more = open<TaskMoreListViewController>(TaskMoreListViewController::kIdentifier, [&](TaskMoreListViewController *s) {
+            s->setProperty("task", QVariant::fromValue(QVRJsonModelPtr(task)));
+        });
+        EXPECT_EQ(more->textDetail()->font().pixelSize(), ChosenFontScale::rounded(15));
+        home->popToRootViewController(false);
+        ScreenTestHelpers::settle();
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "Core/Screens/UIViewControllerPelmo.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/TextView.h"
@@ -20,7 +22,7 @@ void ProjectDetailEditTargetViewController::viewDidLoad()
     navigationItem()->setTitle(QStringLiteral("项目目标"));
     m_textView = new TextView();
     m_textView->setObjectName(QStringLiteral("textView"));
-    m_textView->setTextFont(UIStyle::font(15));
+    m_textView->setTextFont(ChosenFontScale::font(15));
     m_textView->setFixedHeight(160);
     m_textView->setStyleSheet(QStringLiteral("TextView{background:white;border:none;padding:10px;}"));
     m_textView->setText(m_target);

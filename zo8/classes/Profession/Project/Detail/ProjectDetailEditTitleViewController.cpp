@@ -2,6 +2,8 @@
 
 #include "Core/Screens/UIViewControllerPelmo.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/TextField.h"
@@ -20,7 +22,7 @@ void ProjectDetailEditTitleViewController::viewDidLoad()
     navigationItem()->setTitle(QStringLiteral("项目名称"));
     m_textField = new TextField();
     m_textField->setObjectName(QStringLiteral("textField"));
-    m_textField->setTextFont(UIStyle::font(15));
+    m_textField->setTextFont(ChosenFontScale::font(15));
     m_textField->setFixedHeight(44);
     m_textField->setStyleSheet(QStringLiteral("TextField{background:white;border:none;padding-left:15px;}"));
     m_textField->setText(m_title);

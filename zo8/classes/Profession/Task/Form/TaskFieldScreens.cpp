@@ -9,6 +9,8 @@
 #include "component/control/CheckBox.h"
 #include "component/control/DateInputTableViewCell.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
@@ -146,7 +148,7 @@ void TaskTextEditScreen::setUp(const QString &title, const QString &text, bool e
     navigationItem()->setTitle(title);
     m_textView = new TextView();
     m_textView->setObjectName(QStringLiteral("textView"));
-    m_textView->setTextFont(UIStyle::font(15));
+    m_textView->setTextFont(ChosenFontScale::font(15));
     m_textView->setFrameShape(QFrame::NoFrame);
     m_textView->setText(text);
     m_textView->setEditable(editable);
@@ -235,7 +237,7 @@ void TaskMoreListViewController::viewDidLoad()
     m_textDetail = new TextView(m_cellDetail->contentView());
     m_textDetail->setObjectName(QStringLiteral("textDetail"));
     m_textDetail->setPlaceholder(QStringLiteral("添加备注"));
-    m_textDetail->setTextFont(UIStyle::font(15));
+    m_textDetail->setTextFont(ChosenFontScale::font(15));
     m_textDetail->setFrameShape(QFrame::NoFrame);
     m_textDetail->setText(m_task->content);
     column->addWidget(m_textDetail, 1);
