@@ -1,8 +1,10 @@
+#include "../../ChosenFontSizeFixture.h"
 #include "Profession/Task/Screens/ZTAlterVeiw.h"
 #include "Profession/Task/Screens/ZTScoreAlterView.h"
 
 #include "UIKit/QVRTextView.h"
 #include "ui/Button.h"
+#include "ui/Label.h"
 #include "ui/ScreenTestHelpers.h"
 #include "ui/TextField.h"
 #include "ui/Window.h"
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QTest>
 #include <QPointer>
 #include <functional>
@@ -158,6 +161,43 @@ TEST_F(TaskDialogsTest, AScoreIsOneToFiveStarsWithACommentOfAtMost256Characters)
             ScreenTestHelpers::click(dialog, QPoint(5, 5));
         EXPECT_TRUE(gone(dialog)) << cancel;
         EXPECT_FALSE(scored.has_value()) << cancel;
+    }
+}
+
+// The reply and score dialogs: their caption and keys take the chosen size
+// and show whole, each inside the box; the reply box is 280 × 200 at the
+// standard size.
+TEST_F(TaskDialogsTest, TheDialogsTextsTakeTheChosenSizeAndShowWhole)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        QPointer<ZTAlterVeiw> answer = reply();
+        ScreenTestHelpers::typeText(answer->customTextfield(), QStringLiteral("收到"));
+        ScreenTestHelpers::settle();
+        QPointer<ZTScoreAlterView> rating = score();
+        for (QWidget *box : {answer->box(), rating->box()}) {
+            for (const Label *label : box->findChildren<Label *>()) {
+                SCOPED_TRACE(label->text().toStdString());
+                EXPECT_EQ(label->font().pixelSize(), ChosenFontScale::rounded(16));
+                EXPECT_GE(label->height(), QFontMetrics(label->font()).ascent() + QFontMetrics(label->font()).descent() - 3);
+            }
+            for (const Button *key : box->findChildren<Button *>()) {
+                if (!key->isVisible() || key->objectName().startsWith(QLatin1String("btScore_")))
+                    continue;  // the stars are pictures of their own
+                SCOPED_TRACE(key->currentTitle().toStdString());
+                EXPECT_EQ(key->shownTitle(), key->currentTitle());
+                EXPECT_LE(key->mapTo(box, key->rect().bottomRight()).y(), box->height());
+            }
+        }
+        EXPECT_EQ(answer->btn1()->font().pixelSize(), ChosenFontScale::rounded(15));
+        if (c.size == 16) {
+            EXPECT_EQ(answer->box()->size(), QSize(280, 200));
+            EXPECT_EQ(answer->sendBtn()->size(), QSize(56, 36));
+        }
+        delete answer;
+        delete rating;
+        ScreenTestHelpers::settle();
     }
 }
 

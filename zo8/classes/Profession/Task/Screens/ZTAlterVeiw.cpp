@@ -2,6 +2,8 @@
 
 #include "Core/Network/NetErrorHandle.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/TextField.h"
@@ -16,7 +18,7 @@ Button *replyButton(const QString &title, QWidget *parent)
 {
     auto *button = new Button(title, parent);
     button->setTitleColor(QColor(0x5E, 0x7F, 0xAC));
-    button->setTitleFont(UIStyle::font(15));
+    button->setTitleFont(ChosenFontScale::font(15));
     button->setBackgroundColor(Qt::white);
     button->setBackgroundColor(UIStyle::cellHighlightColor(), Button::Highlighted);
     button->setBorder(QColor(0xCA, 0xD0, 0xD5), 0.5);
@@ -25,9 +27,15 @@ Button *replyButton(const QString &title, QWidget *parent)
     return button;
 }
 
+// 200 high at the standard size, higher by what the caption's line grows.
+int boxHeight()
+{
+    return ChosenFontScale::grown(200, UIStyle::font(16, true));
+}
+
 }  // namespace
 
-ZTAlterVeiw::ZTAlterVeiw(QWidget *parent) : TaskInputOverlay(QSize(280, 200), parent)
+ZTAlterVeiw::ZTAlterVeiw(QWidget *parent) : TaskInputOverlay(QSize(280, boxHeight()), parent)
 {
     QWidget *alterView = box();
     alterView->setObjectName(QStringLiteral("alterView"));
@@ -36,7 +44,7 @@ ZTAlterVeiw::ZTAlterVeiw(QWidget *parent) : TaskInputOverlay(QSize(280, 200), pa
     column->setContentsMargins(15, 15, 15, 15);
     column->setSpacing(10);
     auto *caption = new Label(QStringLiteral("接收任务"), alterView);
-    caption->setTextFont(UIStyle::font(16, true));
+    caption->setTextFont(ChosenFontScale::font(16, true));
     caption->setTextAlignment(Qt::AlignCenter);
     column->addWidget(caption);
     m_btn1 = replyButton(QStringLiteral("好的，收到"), alterView);
@@ -57,7 +65,7 @@ ZTAlterVeiw::ZTAlterVeiw(QWidget *parent) : TaskInputOverlay(QSize(280, 200), pa
     m_sendBtn->setTitleColor(Qt::white);
     m_sendBtn->setBackgroundColor(QColor(0x5E, 0x7F, 0xAC));
     m_sendBtn->setCornerRadius(3);
-    m_sendBtn->setFixedSize(56, 36);
+    m_sendBtn->setFixedSize(qMax(56, m_sendBtn->sizeHint().width()), 36);
     // Shows once there is something to send.
     m_sendBtn->hide();
     line->addWidget(m_sendBtn);

@@ -1,5 +1,7 @@
 #include "ZTScoreAlterView.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/ProgressHUD.h"
@@ -19,7 +21,7 @@ ZTScoreAlterView::ZTScoreAlterView(QWidget *parent) : TaskInputOverlay(QSize(280
     column->setContentsMargins(15, 15, 15, 15);
     column->setSpacing(10);
     auto *caption = new Label(QStringLiteral("验收评分"), scoreView);
-    caption->setTextFont(UIStyle::font(16, true));
+    caption->setTextFont(ChosenFontScale::font(16, true));
     caption->setTextAlignment(Qt::AlignCenter);
     column->addWidget(caption);
 
