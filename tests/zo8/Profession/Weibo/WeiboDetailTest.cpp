@@ -1,3 +1,4 @@
+#include "../../ChosenFontSizeFixture.h"
 #include "WeiboFixture.h"
 
 #include "Profession/Weibo/Cells/WeiboDetailCells.h"
@@ -29,6 +30,7 @@
 #include "ui/TableView.h"
 #include "ui/Window.h"
 
+#include <QFontMetrics>
 #include <QApplication>
 #include <QClipboard>
 #include <QThread>
@@ -586,6 +588,34 @@ TEST_F(WeiboDetailTest, TheFollowListShowsTheStoredRowsThenTheServersAndFollowsA
     auto *again = qobject_cast<ContactAttentionTableViewCell *>(screen->tableView()->cellForRow(IndexPath{0, 0}));
     ASSERT_TRUE(again);
     EXPECT_EQ(again->btnAttention()->titleForState(Button::Normal), QStringLiteral("取消关注"));
+}
+
+// A followed colleague's row: 取消关注 takes the chosen size and shows whole
+// beside the name, inside the row; 90 × 31 at the standard size.
+TEST(ContactAttentionRow, TheKeyShowsItsTitleWholeAtEverySize)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        auto element = std::make_shared<AttentionElementData>();
+        element->attentMid = QStringLiteral("10002");
+        element->status = AttentionElementData::kFollowed;
+        ContactAttentionTableViewCell cell;
+        cell.resize(375, ContactAttentionsViewController::kRowHeight);
+        cell.configuration(element, QStringLiteral("20001"));
+        cell.show();
+        ScreenTestHelpers::settle();
+        const Button *key = cell.btnAttention();
+        EXPECT_EQ(key->font().pixelSize(), ChosenFontScale::rounded(14));
+        EXPECT_EQ(key->shownTitle(), QStringLiteral("取消关注"));
+        EXPECT_GE(key->height(), QFontMetrics(key->font()).ascent() + QFontMetrics(key->font()).descent() - 3);
+        EXPECT_GE(key->y(), 0);
+        EXPECT_LE(key->geometry().bottom(), cell.contentView()->height());
+        EXPECT_LE(cell.mName()->geometry().right(), key->x());
+        if (c.size == 16) {
+            EXPECT_EQ(key->geometry(), QRect(cell.contentView()->width() - 102, 12, 90, 31));
+        }
+    }
 }
 
 TEST_F(WeiboSearchTest, AReplyMadeOnTheDetailShowsInTheFeedBelowAtOnce)

@@ -5,6 +5,8 @@
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Core/Model/Contact/ContactData.h"
 #include "component/control/attach/AvatarImageView.h"
+#include "utils/ChosenFontScale.h"
+
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -19,7 +21,7 @@ ContactAttentionTableViewCell::ContactAttentionTableViewCell(QWidget *parent)
     m_mName->setObjectName(QStringLiteral("mName"));
     m_btnAttention = new Button(root);
     m_btnAttention->setObjectName(QStringLiteral("btnAttention"));
-    m_btnAttention->setTitleFont(UIStyle::font(14));
+    m_btnAttention->setTitleFont(ChosenFontScale::font(14));
     m_btnAttention->setAction([this] {
         if (m_handler)
             m_handler(this);
@@ -58,6 +60,10 @@ void ContactAttentionTableViewCell::layoutSubviews()
     QVRCustomSeparatorCell::layoutSubviews();
     const int width = contentView()->width();
     m_mlogo->setGeometry(12, 8, 39, 39);
-    m_mName->setGeometry(62, 0, width - 62 - 110, contentView()->height());
-    m_btnAttention->setGeometry(width - 102, 12, 90, 31);
+    // 90 × 31 at the standard size; a grown title widens and heightens the
+    // key around its middle, and the name gives way.
+    const int keyWidth = qMax(90, m_btnAttention->sizeHint().width());
+    const int keyHeight = qMin(contentView()->height(), ChosenFontScale::grown(31, 14));
+    m_mName->setGeometry(62, 0, qMax(0, width - 62 - keyWidth - 20), contentView()->height());
+    m_btnAttention->setGeometry(width - 12 - keyWidth, 12 + (31 - keyHeight) / 2, keyWidth, keyHeight);
 }
