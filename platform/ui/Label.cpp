@@ -112,6 +112,10 @@ Label::Label(QWidget *parent) : QLabel(parent)
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    // A rich text (a found word in colour) would take presses for links it
+    // cannot open and keep the tap from the row under it: only a label given
+    // a link handler answers the mouse.
+    setTextInteractionFlags(Qt::NoTextInteraction);
     connect(this, &QLabel::linkActivated, this, [this](const QString &link) {
         if (m_linkHandler)
             m_linkHandler(link);

@@ -200,6 +200,33 @@ TEST_F(AttendAdminScreensTest, RuleListPagesByTheLastRuleId)
     ASSERT_TRUE(waitUntil([&] { return list->ruleListArr().size() == size; }));
 }
 
+// Another administrator changes a rule while the list lies below a screen
+// pushed over it: shown again, the list reads the change, with no pull.
+TEST_F(AttendAdminScreensTest, ARuleChangedMeanwhileShowsWhenTheListShowsAgain)
+{
+    auto *list = openRules();
+    const auto rowReads = [&](const QString &text) {
+        for (const QString &row : ScreenTestHelpers::tableRowTexts(list->tableView()))
+            if (row.contains(text))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(waitUntil([&] { return rowReads(QStringLiteral("杭州总部考勤")); }));
+    ASSERT_FALSE(rowReads(QStringLiteral("07:35")));
+    list->manage();
+    ScreenTestHelpers::settle();
+    ASSERT_NE(topScreen(), list);
+    ASSERT_EQ(attendance->apply(QJsonObject{{"action", "rule"}, {"rId", "5001"}, {"onTime", "07:35"}})
+                  .value("ret")
+                  .toInt(-1),
+              0);
+    const int asked = sent(GatewayAttendanceAdmin::kRuleList);
+    navigation->popViewController(false);
+    ScreenTestHelpers::settle();
+    EXPECT_TRUE(waitUntil([&] { return rowReads(QStringLiteral("07:35")); }));
+    EXPECT_EQ(sent(GatewayAttendanceAdmin::kRuleList), asked + 1);
+}
+
 TEST_F(AttendAdminScreensTest, NotesWrapAndRuleRowsGrowAtTheChosenSize)
 {
     loginAs(kAdmin, 3);

@@ -10,6 +10,7 @@
 #include "Core/MainTab/MainViewController.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Model/Contact/CompanyContactData.h"
+#include "Profession/Chat/Screens/TalkViewController.h"
 #include "Profession/Home/PelmoViewController.h"
 #include "Profession/Message/MessageCentre/PelmoMessageViewController.h"
 #include "Profession/Home/PelmoViewLocalSearchDataSource.h"
@@ -25,11 +26,16 @@
 #include "GatewayDiscussion.h"
 #include "GatewayMessages.h"
 #include "TestSupport.h"
+#include "foundation/AppFolders.h"
+#include "foundation/UserDefaults.h"
 
 #include "ui/NavigationController.h"
 #include "ui/ScreenTestHelpers.h"
+#include "ui/Label.h"
 #include "ui/TableView.h"
+#include "ui/TableViewCell.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -125,4 +131,58 @@ TEST(ConversationTabWholeProgram, SeededConversationsAndAColleagueFoundByPinyin)
         return qobject_cast<PelmoMessageViewController *>(ScreenTestHelpers::topScreen(window)) != nullptr;
     }, 5000));
     save(window, QStringLiteral("conversation-message-centre"));
+}
+
+// The search finds colleagues and a chat for one word: the chat's row, below
+// the colleagues, opens when a hand taps its title beside the word drawn in
+// colour.
+TEST(ConversationTabWholeProgram, AFoundChatOpensWhenTappedOnItsTitle)
+{
+    // A data root of its own, the case before logged out: it logs in afresh.
+    { const E2eLaunch::LogOutAtEnd loggedOut; }
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    AppFolders::setDataRoot(root.path());
+    UserDefaults::resetStandardUserDefaults();
+    E2eLaunch::Run run;
+    FakeGateway &gateway = run.gateway;
+    ASSERT_TRUE(run.startGateway());
+    GatewayMessages &messages = run.install<GatewayMessages>();
+    run.install<GatewayContacts>();
+    run.install<GatewayChat>(messages);
+    E2eLaunch::usePushWakeUp(gateway);
+    ASSERT_TRUE(run.logIn(QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
+    PelmoWindow *window = run.delegate().window();
+    window->resize(375, 667);
+    auto *main = qobject_cast<MainViewController *>(window->rootViewController());
+    ASSERT_NE(main, nullptr);
+    main->setSelectedIndex(0);
+    PelmoViewController *list = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        list = qobject_cast<PelmoViewController *>(ScreenTestHelpers::topScreen(window));
+        return list && hasChatWith(list, QStringLiteral("10003"));
+    }, 60000));
+    E2eLaunch::waitForQuiet(gateway);
+    PelmoViewLocalSearchDataSource *search = list->localSearchDataSource();
+    list->displayViewController()->setActive(true, false);
+    ASSERT_TRUE(waitUntil([&] {
+        list->searchBar()->setText(QStringLiteral("王"));
+        return !search->companyContacts.isEmpty() && !search->datas.isEmpty();
+    }, 30000));
+    ScreenTestHelpers::settle();
+    TableView *results = list->displayViewController()->searchResultsTableView();
+    TableViewCell *row = results->cellForRow(IndexPath{2, 1});
+    ASSERT_NE(row, nullptr);
+    Label *title = nullptr;
+    for (Label *label : row->findChildren<Label *>())
+        if (label->isVisible() && label->isRichText() && (!title || label->y() < title->y()))
+            title = label;
+    ASSERT_NE(title, nullptr);
+    // Where a finger lands on the title line, right of the name.
+    const QPoint at = title->mapTo(window, QPoint(title->width() * 2 / 3, title->height() / 2));
+    QWidget *under = window->childAt(at);
+    ASSERT_NE(under, nullptr);
+    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(window, at));
+    EXPECT_TRUE(waitUntil([&] { return qobject_cast<TalkViewController *>(ScreenTestHelpers::topScreen(window)) != nullptr; },
+                          5000));
 }

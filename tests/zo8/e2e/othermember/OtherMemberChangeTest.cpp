@@ -35,6 +35,8 @@
 #include "Profession/CRM/Screens/CRMMyLientListcViewController.h"
 #include "Profession/Contact/Screens/ContactInfoViewController.h"
 #include "Profession/Home/PelmoViewController.h"
+#include "Profession/WorkBench/WorkCurrentCompanyTableViewCell.h"
+#include "Profession/WorkBench/WorkViewController.h"
 #include "Profession/Task/Detail/TaskDetailFileViewController.h"
 #include "Profession/Task/Lists/SonTaskViewController.h"
 #include "Profession/Task/Lists/TaskListViewController.h"
@@ -48,6 +50,7 @@
 
 #include "GatewayAttendance.h"
 #include "GatewayChat.h"
+#include "GatewayCompanies.h"
 #include "GatewayContactMessages.h"
 #include "GatewayCrm.h"
 #include "GatewayCrmAdmin.h"
@@ -101,6 +104,7 @@ struct World : ApprovalE2eWorld {
     GatewayCrm crm{gateway};
     GatewayCrmAdmin crmAdmin{gateway, crm, &contacts};
     GatewayAttendance attendance{gateway};
+    GatewayCompanies companies{gateway, &contacts, &contactMessages};
 
     ::testing::AssertionResult startAll()
     {
@@ -109,6 +113,7 @@ struct World : ApprovalE2eWorld {
             return started;
         chat.install();
         contactMessages.install();
+        companies.install();
         tasks.install();
         GatewayTaskFileNotices(gateway, tasks, messages).install();
         crm.install();
@@ -436,6 +441,45 @@ QString handlingState(QWidget *screen)
     return {};
 }
 
+// The 工作 tab's company header once it reads `name`; null when it does not.
+WorkViewController *workHeaderReading(MainViewController *main, const QString &name)
+{
+    NavigationController *nav = tabNav(main, 2);
+    auto *work = nav ? qobject_cast<WorkViewController *>(nav->viewControllers().value(0)) : nullptr;
+    const auto reads = [&] {
+        for (auto *header : work->findChildren<WorkCurrentCompanyTableViewCell *>())
+            if (header->isVisible() && header->name()->text() == name)
+                return true;
+        return false;
+    };
+    return work && waitUntil(reads, 20000) ? work : nullptr;
+}
+
+// The 考勤 screen pushed on the work tab once its first slot shows a time.
+AttendanceIndexViewController *openClock(World &world, MainViewController *main)
+{
+    NavigationController *nav = tabNav(main, 2);
+    auto *clock = nav ? push<AttendanceIndexViewController>(nav, AttendanceIndexViewController::kIdentifier) : nullptr;
+    if (!clock || !waitUntil([&] { return clock->slotTimeLabel(1) && clock->slotTimeLabel(1)->text().contains(':'); }, 20000))
+        return nullptr;
+    E2eLaunch::waitForQuiet(world.gateway);
+    return clock;
+}
+
+// 打卡详情 of the member's today pushed over the open screen.
+ViewController *pushTodaysDetails(World &world, NavigationController *nav, const QString &mid)
+{
+    auto *detail = qobject_cast<AttendReportDetailsViewController *>(
+        ControllerManager::instantiateViewControllerWithIdentifier(AttendReportDetailsViewController::kIdentifier));
+    if (!detail)
+        return nullptr;
+    detail->setProperty("memberId", mid);
+    detail->setProperty("rDate", QString::number(QDateTime(QDate::currentDate(), QTime(0, 0)).toMSecsSinceEpoch()));
+    nav->pushViewController(detail, false);
+    E2eLaunch::waitForQuiet(world.gateway);
+    return detail;
+}
+
 // One kind: the member logs in, opens the screen; the other member acts;
 // the open screen and, after going back, the one below show it.
 struct Case {
@@ -446,7 +490,8 @@ struct Case {
     std::function<QWidget *(World &, MainViewController *, PelmoWindow *)> open;
     // The other member's action.
     std::function<bool(World &)> act;
-    // What the open screen shows once the change came.
+    // What the open screen shows once the change came (none: nothing tells
+    // of the change, and the screen below asks again when it shows).
     std::function<bool(QWidget *)> shows;
     // What the screen below shows after going back (none: nothing below).
     std::function<bool(QWidget *)> belowShows;
@@ -498,15 +543,19 @@ TEST_P(OtherMemberChange, TheOpenScreenAndTheOneBelowFollowWithoutInput)
 
     QWidget *screen = c.open(world, main, window);
     ASSERT_NE(screen, nullptr);
-    ASSERT_FALSE(c.shows(screen)) << "the change shows before it was made";
+    ASSERT_TRUE(!c.shows || !c.shows(screen)) << "the change shows before it was made";
     QWidget *below = nullptr;
     if (NavigationController *nav = qobject_cast<ViewController *>(screen)->navigationController()) {
         const auto stack = nav->viewControllers();
         below = stack.size() >= 2 ? stack.at(stack.size() - 2) : nullptr;
     }
+    ASSERT_TRUE(c.shows || c.belowShows);
     ASSERT_TRUE(c.act(world));
     // No input: the screen follows the pulled message on its own.
-    EXPECT_TRUE(waitUntil([&] { return c.shows(screen); }, 20000));
+    if (c.shows)
+        EXPECT_TRUE(waitUntil([&] { return c.shows(screen); }, 20000));
+    else
+        E2eLaunch::waitForQuiet(world.gateway);
     E2eLaunch::saveScreenshot(window, QStringLiteral("other-member-%1").arg(QString::fromUtf8(c.name)));
     if (c.belowShows) {
         ASSERT_NE(below, nullptr);
@@ -1083,6 +1132,45 @@ const Case kCases[] = {
      [](QWidget *below) {
          auto *clock = qobject_cast<AttendanceIndexViewController *>(below);
          return clock && clock->slotResultLabel(1)->text().contains(QStringLiteral("请假"));
+     }},
+    // 考勤 lies below 打卡详情 while an administrator moves the start of
+    // the member's rule: no message tells of it; back on 考勤 the slot
+    // reads the new time.
+    {"attendance_rule_changed", "zhangwei", "zhang123",
+     [](World &world, MainViewController *main, PelmoWindow *) -> QWidget * {
+         AttendanceIndexViewController *clock = openClock(world, main);
+         return clock ? pushTodaysDetails(world, clock->navigationController(), QStringLiteral("10001")) : nullptr;
+     },
+     [](World &world) {
+         return world.attendance.apply(QJsonObject{{"action", "rule"}, {"rId", "5001"}, {"onTime", "07:35"}})
+                    .value("ret")
+                    .toInt(-1)
+                == 0;
+     },
+     nullptr,
+     [](QWidget *below) {
+         auto *clock = qobject_cast<AttendanceIndexViewController *>(below);
+         return clock && clock->slotTimeLabel(1)->text() == QStringLiteral("07:35");
+     }},
+    // The 工作 tab lies below the notice list while the super administrator
+    // renames the company: back on 工作 the header reads the new name.
+    {"work_header_company_renamed", "lina", "lina123",
+     [](World &world, MainViewController *main, PelmoWindow *) -> QWidget * {
+         WorkViewController *work = workHeaderReading(main, QStringLiteral("示例科技有限公司"));
+         if (!work)
+             return nullptr;
+         E2eLaunch::waitForQuiet(world.gateway);
+         return push<NoticeViewController>(work->navigationController(), NoticeViewController::kIdentifier);
+     },
+     [](World &world) {
+         return asMember(world, 355, {{"mid", "10001"}, {"mCoId", "20001"}, {"coName", "示例科技集团"}}) == 0;
+     },
+     nullptr,
+     [](QWidget *below) {
+         for (auto *header : below->findChildren<WorkCurrentCompanyTableViewCell *>())
+             if (header->isVisible() && header->name()->text() == QStringLiteral("示例科技集团"))
+                 return true;
+         return false;
      }},
     // The notice list is open while a colleague publishes one.
     {"notice_list", "zhangwei", "zhang123",

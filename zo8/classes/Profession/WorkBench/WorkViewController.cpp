@@ -11,6 +11,7 @@
 
 #include "Core/Company/PelmoModulePlugData.h"
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Core/MainTab/MainShortcutTool.h"
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/ServiceParam.h"
@@ -148,6 +149,18 @@ void WorkViewController::viewDidLoad()
     m_collectionView->setDataSource(this);
     resizeEvent(nullptr);
     m_optionLists->informationData();
+    // The header follows every stored change of the current company.
+    QPointer<WorkViewController> self(this);
+    m_companyFollower = std::make_unique<PelmoRecordChangeFollower>(
+        this, QList<PelmoRecordChange::Kind>{PelmoRecordChange::Kind::Company},
+        [](PelmoRecordChange::Kind, const QString &id) {
+            PelmoMainModule *hub = WorkBenchAnswers::hub();
+            return id.isEmpty() || (hub && id == hub->coId());
+        },
+        [self] {
+            if (self && self->m_collectionView)
+                self->m_collectionView->reloadData();
+        });
 }
 
 void WorkViewController::resizeEvent(QResizeEvent *event)
@@ -163,6 +176,13 @@ void WorkViewController::viewWillAppear(bool animated)
 {
     BaseViewController::viewWillAppear(animated);
     update();
+    // Nothing tells of a change an administrator made to the company: shown
+    // again, the header asks for it.
+    if (m_shownBefore && hasCompany()) {
+        m_detailAsked = false;
+        loadCompanyDetail(true);
+    }
+    m_shownBefore = true;
 }
 
 void WorkViewController::viewWillDisappear(bool animated)
@@ -346,7 +366,7 @@ void WorkViewController::openCompanyInfo()
     navigationController()->pushViewController(info, true);
 }
 
-void WorkViewController::loadCompanyDetail()
+void WorkViewController::loadCompanyDetail(bool quiet)
 {
     PelmoMainModule *hub = WorkBenchAnswers::hub();
     const auto network = hub ? hub->networkModule() : nullptr;
@@ -378,8 +398,8 @@ void WorkViewController::loadCompanyDetail()
                     },
                     Qt::QueuedConnection);
         },
-        [self](const QVRResponsePtr &error) {
-            if (!self)
+        [self, quiet](const QVRResponsePtr &error) {
+            if (!self || quiet)
                 return;
             ProgressHUD::showToast(self, WorkBenchAnswers::errorText(error));
         });

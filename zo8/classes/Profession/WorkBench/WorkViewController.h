@@ -17,6 +17,7 @@
 #include <memory>
 
 class CollectionView;
+class PelmoRecordChangeFollower;
 class MainShortcutTool;
 class PelmoModulePlugData;
 class WorkOptionLists;
@@ -76,12 +77,15 @@ private:
     QWidget *makeCompanyHeader();
     // The company information screen of the current company.
     void openCompanyInfo();
-    void loadCompanyDetail();
+    // quiet: a failure shows nothing (the header keeps what it has).
+    void loadCompanyDetail(bool quiet = false);
 
     CollectionView *m_collectionView = nullptr;
     std::unique_ptr<MainShortcutTool> m_shortCutTool;
     QList<std::shared_ptr<PelmoModulePlugData>> m_plugs;
     bool m_detailAsked = false;
+    bool m_shownBefore = false;
+    std::unique_ptr<PelmoRecordChangeFollower> m_companyFollower;  // the header's company
     std::unique_ptr<WorkOptionLists> m_optionLists;
     quint64 m_reloadToken = 0;
 };

@@ -66,6 +66,11 @@ void AttendanceRulesManageViewController::viewWillAppear(bool animated)
 {
     QVRRefreshBaseViewController::viewWillAppear(animated);
     m_isVisible = true;
+    // Another administrator's changes come with no message: shown again,
+    // the list asks again (its first showing was asked by the opening).
+    if (m_shownBefore)
+        update();
+    m_shownBefore = true;
 }
 
 void AttendanceRulesManageViewController::viewWillDisappear(bool animated)

@@ -77,6 +77,7 @@ private:
     bool m_isAttendManager = false;
     bool m_addNewRule = false;
     bool m_isVisible = false;
+    bool m_shownBefore = false;
     // Each first page counts; an answer to an older one is dropped.
     int m_generation = 0;
 };

@@ -524,6 +524,9 @@ void AttendanceIndexViewController::viewDidAppear(bool animated)
     if (m_shouldLoadTime)
         loadReportAuth();
     if (m_shouldLoadTime) {
+        // No message tells of a rule an administrator changed meanwhile:
+        // the day and its rule are asked again with the clock.
+        m_shouldLoadStatus = true;
         startTimer();
         loadServTime();
     }
