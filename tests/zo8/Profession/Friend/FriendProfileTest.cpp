@@ -11,14 +11,12 @@
 #include "Profession/Friend/FriendDetailInfoViewController.h"
 #include "Profession/Friend/FriendInfoEditViewController.h"
 
-#include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/TableViewCell.h"
 #include "ui/TextField.h"
 
 #include <QPixmap>
-#include <QTest>
 
 #include <atomic>
 
@@ -165,26 +163,8 @@ TEST_F(FriendScreensTest, BlacklistingKeepsTheFriendAndDeletingRemovesHim)
     ASSERT_TRUE(waitUntil([&] { return readFriend(kPal) && readFriend(kPal)->status == 1; }, 5000));
     EXPECT_EQ(menuTitles(screen).value(1), QStringLiteral("加入黑名单"));
 
-    // 删除 from the menu asks first; 取消 keeps him, 确定 removes him.
-    const auto chooseDelete = [&] {
-        screen->btnEditAction();
-        for (const auto &item : screen->pupopView()->items())
-            if (item->title == QStringLiteral("删除"))
-                item->selectAction();
-        ScreenTestHelpers::settle();
-        AlertView *alert = ScreenTestHelpers::visibleAlert(window.get());
-        return alert && alert->title() == QStringLiteral("确定删除？");
-    };
-    ASSERT_TRUE(chooseDelete());
-    ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("取消"), window.get()));
-    QTest::qWait(300);
-    EXPECT_EQ(gateway.requests(1261).size(), 2);
-    EXPECT_TRUE(readFriend(kPal));
-    EXPECT_EQ(nav->topViewController(), screen);
-    ASSERT_TRUE(chooseDelete());
-    EXPECT_EQ(gateway.requests(1261).size(), 2) << "sent before the answer";
-    ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("确定"), window.get()));
-    // The row goes and the profile closes.
+    // Deleted at once, without a question: the row goes and the profile closes.
+    screen->deleteFriend();
     ASSERT_TRUE(sent(1261, 3));
     EXPECT_EQ(gateway.requests(1261).last().value("status"), "2");
     ASSERT_TRUE(waitUntil([&] { return !readFriend(kPal); }, 5000));

@@ -28,7 +28,6 @@
 
 #include "foundation/Log.h"
 #include "foundation/NotificationCenter.h"
-#include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -648,14 +647,7 @@ void FriendDetailInfoViewController::outBlackList()
 
 void FriendDetailInfoViewController::deleteFriend()
 {
-    // The friendship ends on both sides and cannot be taken back: asked first.
-    QPointer<FriendDetailInfoViewController> self(this);
-    auto *alert = new AlertView(QStringLiteral("确定删除？"), QString(), QStringLiteral("取消"), {QStringLiteral("确定")},
-                                [self](int, const QString &title) {
-                                    if (self && title == QStringLiteral("确定"))
-                                        self->changeRelation(FriendContactData::Deleted);
-                                });
-    alert->show(window());
+    changeRelation(FriendContactData::Deleted);
 }
 
 // ---- buttons ----
