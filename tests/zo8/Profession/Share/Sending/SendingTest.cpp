@@ -1,6 +1,8 @@
 // Sharing to outside platforms, shake to share and the send-to screen's
 // rules that need no server: action rows and the inbox.
 
+#include "../../../ChosenFontSizeFixture.h"
+
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Core/Storage/ShareInbox.h"
@@ -17,6 +19,7 @@
 #include "foundation/AppFolders.h"
 #include "foundation/UserDefaults.h"
 #include "services/LocalShareClient.h"
+#include "ui/UIStyle.h"
 #include "ui/ViewController.h"
 #include "ui/ScreenTestHelpers.h"
 #include "ui/Window.h"
@@ -26,7 +29,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -173,6 +178,43 @@ TEST_F(SharingTest, LocalMenuSheetOffersTheListedPlatforms)
     ASSERT_TRUE(sms);
     sms->click();
     EXPECT_EQ(chosen, int(ShareClient::Sms));
+}
+
+TEST_F(SharingTest, TheMenusCaptionsTakeTheChosenSizeAndShowWhole)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        LocalShareClient local;
+        local.setSharePlatforms(PlatformShareUtil::menuPlatforms());
+        local.setMenuSettings({0, 0, false});
+        int chosenPlatform = 0;
+        local.showShareMenu(&window, [&](int platform, const QVariant &) { chosenPlatform = platform; });
+        ScreenTestHelpers::settle();
+        ASSERT_TRUE(local.menuSheet());
+        const auto *panel = local.menuSheet()->findChild<QWidget *>(QStringLiteral("sharePanel"));
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(panel->geometry().bottom(), window.height() - 1);
+        const auto buttons = local.menuSheet()->findChildren<QPushButton *>();
+        ASSERT_EQ(buttons.size(), 6);
+        for (const QPushButton *button : buttons) {
+            SCOPED_TRACE(button->text().toStdString());
+            EXPECT_EQ(button->font().pixelSize(), ChosenFontScale::rounded(13));
+            EXPECT_LE(UIStyle::textWidth(button->font(), button->text()) + 2, button->width());
+            EXPECT_GE(button->height(), button->fontMetrics().height());
+            EXPECT_TRUE(panel->rect().contains(button->geometry()));
+            if (c.size == 16) {
+                EXPECT_EQ(button->height(), 56);
+            }
+        }
+        if (c.size == 16) {
+            EXPECT_EQ(panel->height(), 32 + 2 * 56 + 12);
+            EXPECT_EQ(buttons.at(3)->y(), buttons.at(0)->y());  // four a row
+        }
+        QWidget *last = buttons.last();
+        QTest::mouseClick(last, Qt::LeftButton, {}, last->rect().center());
+        EXPECT_NE(chosenPlatform, 0);
+    }
 }
 
 TEST_F(SharingTest, ShakeFollowsTheSwitchAndOpensOnePanel)
