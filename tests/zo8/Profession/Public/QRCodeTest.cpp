@@ -1,7 +1,10 @@
 #define ZX_USE_UTF8 1
 #include "PublicFixture.h"
+#include "../../ChosenFontSizeFixture.h"
 
 #include "Core/Storage/UserDefaultsKeyManager.h"
+#include "GatewayAccount.h"
+#include "Profession/Account/UserModule.h"
 #include "Image/QVRPhotoAlbum.h"
 #include "Profession/Public/PelmoQRCodeTool.h"
 #include "Profession/Public/QRCodeViewController.h"
@@ -10,6 +13,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/NavigationItem.h"
+#include "ui/UIStyle.h"
 
 #include <ZXing/ReadBarcode.h>
 
@@ -18,6 +22,16 @@
 #include <QTemporaryDir>
 
 namespace {
+
+// Whether a row of a drawn label holds any of its text's ink (pixels well
+// off white).
+bool inkOnRow(const QImage &image, int y)
+{
+    for (int x = 0; x < image.width(); ++x)
+        if (qGray(image.pixel(x, y)) < 200)
+            return true;
+    return false;
+}
 
 TEST(QRCodeToolTest, CodesAreMadeAtLevelMAndReadBack)
 {
@@ -139,6 +153,40 @@ TEST_F(QRCardTest, AFailedAskRefusesSavingAndASavedCardLandsInTheAlbum)
     ASSERT_TRUE(waitUntil([&] { return !QDir(album.path()).entryList(QDir::Files).isEmpty(); }));
     const QString saved = QDir(album.path()).filePath(QDir(album.path()).entryList(QDir::Files).first());
     EXPECT_EQ(PelmoQRCodeTool::readQRCode(QImage(saved)), QStringLiteral("https://qr.zo8.example/m/zhangwei"));
+}
+
+TEST_F(QRCardTest, TheNameAndNumberLinesShowWholeAboveTheCodeAtEverySize)
+{
+    GatewayAccount account(gateway);
+    account.install();
+    // The profile is read afresh, not left from an earlier card without a server answer.
+    if (auto users = std::dynamic_pointer_cast<UserModule>(PelmoMainModule::mainModule()->userModuleProtocol()))
+        users->setCurrentUser(nullptr);
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        QRCodeViewController *card = open(false);
+        ASSERT_TRUE(waitUntil([&] { return card->codeLabel()->text() == QStringLiteral("佩莫号: zhangwei"); }));
+        const Label *name = card->nameLabel();
+        const Label *number = card->codeLabel();
+        if (c.size == 16) {
+            EXPECT_EQ(name->geometry(), QRect(90, 22, 230, 26));
+            EXPECT_EQ(number->geometry().topLeft(), QPoint(90, 50));
+        }
+        for (const Label *line : {name, number}) {
+            SCOPED_TRACE(line->text().toStdString());
+            EXPECT_EQ(line->font().pixelSize(), ChosenFontScale::rounded(17));
+            // Drawn whole, descenders ("g") included: no ink on the box's edge rows.
+            const QImage drawn = const_cast<Label *>(line)->grab().toImage();
+            EXPECT_FALSE(inkOnRow(drawn, 0));
+            EXPECT_FALSE(inkOnRow(drawn, drawn.height() - 1));
+            EXPECT_LE(UIStyle::textWidth(line->font(), line->text()), line->width());
+        }
+        EXPECT_LE(name->geometry().bottom(), number->geometry().top());
+        EXPECT_LE(number->geometry().bottom(), card->codeImage()->geometry().top());
+        navigation->popViewController(false);
+        ScreenTestHelpers::settle();
+    }
 }
 
 }  // namespace
