@@ -23,16 +23,6 @@
 
 namespace {
 
-// Whether a row of a drawn label holds any of its text's ink (pixels well
-// off white).
-bool inkOnRow(const QImage &image, int y)
-{
-    for (int x = 0; x < image.width(); ++x)
-        if (qGray(image.pixel(x, y)) < 200)
-            return true;
-    return false;
-}
-
 TEST(QRCodeToolTest, CodesAreMadeAtLevelMAndReadBack)
 {
     for (const QString &text : {QStringLiteral("https://qr.zo8.example/c/886001"), QStringLiteral("佩莫号: 张伟 ✓"),
@@ -176,10 +166,7 @@ TEST_F(QRCardTest, TheNameAndNumberLinesShowWholeAboveTheCodeAtEverySize)
         for (const Label *line : {name, number}) {
             SCOPED_TRACE(line->text().toStdString());
             EXPECT_EQ(line->font().pixelSize(), ChosenFontScale::rounded(17));
-            // Drawn whole, descenders ("g") included: no ink on the box's edge rows.
-            const QImage drawn = const_cast<Label *>(line)->grab().toImage();
-            EXPECT_FALSE(inkOnRow(drawn, 0));
-            EXPECT_FALSE(inkOnRow(drawn, drawn.height() - 1));
+            EXPECT_FALSE(drawnToItsEdgeRows(const_cast<Label *>(line)));  // descenders ("g") included
             EXPECT_LE(UIStyle::textWidth(line->font(), line->text()), line->width());
         }
         EXPECT_LE(name->geometry().bottom(), number->geometry().top());
