@@ -115,11 +115,8 @@ TEST_F(CRMAdminTest, AnOptionsFieldStartsPastItsGrownControl)
     for (const FontSizeCase &c : kFontSizes) {
         SCOPED_TRACE(c.name);
         ChosenFontSize chosen(c.size);
-        auto *editor = open<CRMClientCustomClassifyViewController>(
-            CRMClientCustomClassifyViewController::kIdentifier,
-            {{"dictKey", "customer_class"}, {"isDefault", "1"}, {"status", 0}});
-        ASSERT_TRUE(waitFor([&] { return editor->datas().size() == 3; }));
-        ScreenTestHelpers::settle();
+        auto *editor = openOptions(QStringLiteral("customer_class"));
+        ASSERT_EQ(editor->datas().size(), 3);
         auto *cell = qobject_cast<CRMClientCustomClassifyTableViewCell *>(editor->tableView()->cellForRow({0, 0}));
         ASSERT_TRUE(cell);
         const QWidget *control = cell->findChild<QWidget *>(QStringLiteral("editControl"));
@@ -141,11 +138,7 @@ TEST_F(CRMAdminTest, AnOptionsKeyShowsItsSignWholeInTheMiddleOfItsCircle)
     for (const FontSizeCase &c : kFontSizes) {
         SCOPED_TRACE(c.name);
         ChosenFontSize chosen(c.size);
-        auto *editor = open<CRMClientCustomClassifyViewController>(
-            CRMClientCustomClassifyViewController::kIdentifier,
-            {{"dictKey", "customer_level"}, {"isDefault", "1"}, {"status", 0}});
-        ASSERT_TRUE(waitFor([&] { return editor->datas().size() >= 2; }));
-        ScreenTestHelpers::settle();
+        auto *editor = openOptions(QStringLiteral("customer_level"));
         const int last = int(editor->datas().size()) - 1;
         for (const int row : {0, last}) {
             SCOPED_TRACE(row == 0 ? "−" : "＋");
