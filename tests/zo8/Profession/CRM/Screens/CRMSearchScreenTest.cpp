@@ -7,6 +7,7 @@
 
 #include "Profession/CRM/Cells/CRMDistanceMyClientListTableViewCell.h"
 #include "Profession/CRM/Screens/CRMClientScreeningView.h"
+#include "Profession/CRM/Screens/CRMDropMenuView.h"
 #include "Profession/CRM/Screens/CRMNavSearchBar.h"
 #include "Profession/CRM/Screens/CRMSearchViewController.h"
 
@@ -272,6 +273,23 @@ TEST_F(CRMSearchTest, TheBarsKeysShowTheirWholeTitlesAtEverySize)
             EXPECT_GE(field.width(), 150) << qPrintable(condition);
             EXPECT_LE(bar->btnCancel()->geometry().right(), w);
         }
+        // The condition menu shows its entries whole and takes a tap on one.
+        bar->btnDropDownClick();
+        ScreenTestHelpers::settle();
+        auto *menu = window->findChild<CRMDropMenuView *>(QStringLiteral("CRMDropMenuView"));
+        ASSERT_TRUE(menu);
+        const auto entries = menu->findChildren<Button *>();
+        ASSERT_EQ(entries.size(), 3);
+        for (const Button *entry : entries) {
+            EXPECT_EQ(entry->shownTitle().toStdString(), entry->titleForState(Button::Normal).toStdString());
+            EXPECT_TRUE(menu->rect().contains(entry->geometry()));
+            if (c.size == 16) {
+                EXPECT_EQ(entry->size(), QSize(130, 40));
+            }
+        }
+        ScreenTestHelpers::click(entries.at(1));
+        ScreenTestHelpers::settle();
+        EXPECT_EQ(bar->searchCondition(), QStringLiteral("地区"));
         // A tap on the title's middle closes the search.
         ScreenTestHelpers::click(bar->btnCancel());
         EXPECT_TRUE(QTest::qWaitFor([&] { return ScreenTestHelpers::topScreen(window.get()) == home->topViewController(); }, 3000));
