@@ -202,6 +202,23 @@ TEST_F(CRMAdminTest, TheStatisticsShowTheServersCountsAndOpenTheirClients)
     }
 }
 
+TEST_F(CRMAdminTest, TheStatisticsReportDateTakesTheChosenSize)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        auto opener = std::make_shared<CRMStatisticsData>();
+        opener->oId = kMid;
+        auto *screen = open<CRMStatisticalDetailsViewController>(CRMStatisticalDetailsViewController::kIdentifier,
+                                                                 {{"datas", QVariant::fromValue(opener)}});
+        ASSERT_TRUE(waitFor([&] { return !screen->reportDate()->text().isEmpty(); }));
+        EXPECT_EQ(screen->reportDate()->font().pixelSize(), ChosenFontScale::rounded(12));
+        EXPECT_EQ(screen->reportDate()->QLabel::text(), screen->reportDate()->text());
+        home->popToRootViewController(false);
+        ScreenTestHelpers::settle();
+    }
+}
+
 TEST_F(CRMAdminTest, TheCountListPagesByWidthAndAsksAFailedPageAgain)
 {
     window->resize(414, 736);
