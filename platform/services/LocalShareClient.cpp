@@ -3,6 +3,7 @@
 #include "foundation/Dispatch.h"
 #include "ui/UIStyle.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -120,30 +121,39 @@ void LocalShareClient::showShareMenu(QWidget *window, Selection selected)
     auto *grid = new QGridLayout(panel);
     grid->setContentsMargins(16, 16, 16, 16);
     grid->setSpacing(12);
-    constexpr int kColumns = 4;
+    // The captions take the chosen text size; a key grows with its caption's
+    // line, and the menu keeps four keys a row while the widest caption fits.
+    const QFont captionFont = UIStyle::scaledFont(13);
+    const int keyHeight = 56 + qMax(0, QFontMetrics(captionFont).height() - QFontMetrics(UIStyle::font(13)).height());
+    int widest = 0;
+    for (int platform : platforms)
+        widest = qMax(widest, UIStyle::textWidth(captionFont, platformName(platform)));
+    const int room = panel->parentWidget()->width() - 32;
+    int columns = 4;
+    while (columns > 1 && (room - (columns - 1) * 12) / columns < widest + 8)
+        --columns;
     for (int i = 0; i < platforms.size(); ++i) {
         const int platform = platforms.at(i);
         auto *button = new QPushButton(platformName(platform), panel);
         button->setObjectName(QStringLiteral("sharePlatform%1").arg(platform));
-        button->setMinimumHeight(56);
-        // The platform names take the member's text size like the app's own sheets.
-        button->setStyleSheet(QStringLiteral("QPushButton{background:white;border:1px solid #DDDDDD;border-radius:6px;"
-                                             "font-size:%1px;color:#333333;}")
-                                  .arg(qRound(13 * UIStyle::textScale())));
+        button->setMinimumHeight(keyHeight);
+        button->setFont(captionFont);
+        button->setStyleSheet(
+            QStringLiteral("QPushButton{background:white;border:1px solid #DDDDDD;border-radius:6px;color:#333333;}"));
         QObject::connect(button, &QPushButton::clicked, sheet, [sheet, platform, selected] {
             sheet->deleteLater();
             if (selected)
                 selected(platform, QVariant());
         });
-        grid->addWidget(button, i / kColumns, i % kColumns);
+        grid->addWidget(button, i / columns, i % columns);
     }
-    const int rows = (int(platforms.size()) + kColumns - 1) / kColumns;
-    int height = 32 + rows * 56 + qMax(0, rows - 1) * 12;
+    const int rows = (int(platforms.size()) + columns - 1) / columns;
+    int height = 32 + rows * keyHeight + qMax(0, rows - 1) * 12;
     if (settings.showCancel) {
         auto *cancel = new QPushButton(QStringLiteral("取消"), panel);
         cancel->setObjectName(QStringLiteral("shareCancel"));
         QObject::connect(cancel, &QPushButton::clicked, sheet, [sheet] { sheet->deleteLater(); });
-        grid->addWidget(cancel, rows, 0, 1, kColumns);
+        grid->addWidget(cancel, rows, 0, 1, columns);
         height += 44 + 12;
     }
     sheet->placePanel(height);

@@ -5,8 +5,10 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QtMath>
 
 #include <algorithm>
 #include <utility>
@@ -102,6 +104,31 @@ QString fittedLines(const QString &text, const QFont &font, int width, int lines
     return shown.join(QLatin1Char('\n'));
 }
 
+// A one-line rich text cut at the width with an ellipsis, its styles kept
+// up to the cut; the text as it is when it fits, or when it holds breaks
+// (those show as lines of their own).
+QString elidedRichLine(const QString &html, const QFont &font, int width)
+{
+    QTextDocument doc;
+    doc.setDefaultFont(font);
+    doc.setDocumentMargin(0);
+    doc.setHtml(html);
+    if (doc.blockCount() != 1 || qCeil(doc.idealWidth()) <= width)
+        return html;
+    const QTextBlock block = doc.begin();
+    const QTextLayout *layout = block.layout();
+    if (!layout || layout->lineCount() != 1 || layout->lineAt(0).textLength() != block.length() - 1)
+        return html;
+    const int room = qMax(0, width - qCeil(QFontMetricsF(font).horizontalAdvance(QChar(0x2026))));
+    const int cut = layout->lineAt(0).xToCursor(room, QTextLine::CursorOnCharacter);
+    QTextCursor cursor(&doc);
+    cursor.setPosition(block.position() + qMax(0, cut));
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    cursor.insertText(QString(QChar(0x2026)));
+    return doc.toHtml();
+}
+
 }  // namespace
 
 Label::Label(QWidget *parent) : QLabel(parent)
@@ -143,7 +170,7 @@ void Label::setText(const QString &text)
 
 void Label::setAttributedText(const QString &html)
 {
-    if (m_rich && html == m_text && textFormat() == Qt::RichText && QLabel::text() == m_text)
+    if (m_rich && html == m_text && textFormat() == Qt::RichText && QLabel::text() == m_shown)
         return;
     m_text = html;
     m_rich = true;
@@ -221,7 +248,11 @@ void Label::setLinkHandler(std::function<void(const QString &)> handler)
 void Label::refresh()
 {
     QLabel::setWordWrap(m_lines != 1);
-    if (m_rich || m_lines == 0) {
+    if (m_rich && m_lines == 1) {
+        const int w = contentsRect().width();
+        m_shown = w > 0 ? elidedRichLine(m_text, font(), w) : m_text;
+        QLabel::setText(m_shown);
+    } else if (m_rich || m_lines == 0) {
         m_shown = m_text;
         QLabel::setText(m_text);
     } else if (m_lines > 1) {
@@ -285,13 +316,13 @@ void Label::changeEvent(QEvent *event)
     QLabel::changeEvent(event);
     // A one-line text is elided for its font: another font (its own or
     // inherited) elides it again.
-    if (event->type() == QEvent::FontChange && m_lines != 0 && !m_rich)
+    if (event->type() == QEvent::FontChange && m_lines != 0 && (!m_rich || m_lines == 1))
         refresh();
 }
 
 void Label::resizeEvent(QResizeEvent *event)
 {
     QLabel::resizeEvent(event);
-    if (m_lines != 0 && !m_rich && event->size().width() != event->oldSize().width())
+    if (m_lines != 0 && (!m_rich || m_lines == 1) && event->size().width() != event->oldSize().width())
         refresh();
 }

@@ -10,7 +10,9 @@
 #include "foundation/UserDefaults.h"
 #include "utils/ChosenFontScale.h"
 
+#include <QImage>
 #include <QString>
+#include <QWidget>
 #include <QVariant>
 
 struct FontSizeCase {
@@ -50,3 +52,15 @@ private:
     QString m_key;
     QVariant m_before;
 };
+
+// Whether a text drawn in the view reaches its top or bottom row: a line
+// whose box is lower than its glyphs (a descender, "g") shows cut there.
+inline bool drawnToItsEdgeRows(QWidget *view)
+{
+    const QImage drawn = view->grab().toImage();
+    for (int y : {0, drawn.height() - 1})
+        for (int x = 0; x < drawn.width(); ++x)
+            if (qGray(drawn.pixel(x, y)) < 200)
+                return true;
+    return false;
+}

@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
+#include <QTextDocument>
 #include <QtMath>
 
 #include "TestSupport.h"
@@ -361,6 +362,46 @@ TEST_F(ControlsTest, AOneLineLabelLaysOutOnlyAPrefixOfAHugeText)
     row->setText(huge);
     EXPECT_TRUE(row->QLabel::text().endsWith(QChar(0x2026)));
     EXPECT_LE(row->fontMetrics().horizontalAdvance(row->QLabel::text()), 200);
+}
+
+// A one-line rich text (a search result with its keyword in colour) gives
+// way with an ellipsis as a plain one does, its colours kept up to the cut,
+// and shows whole again when it fits.
+TEST_F(ControlsTest, AOneLineRichLabelIsCutWithAnEllipsisKeepingItsColours)
+{
+    const QString html = QStringLiteral("<span style=\"color:#1685FE\">李</span>娜同意了你的审批：申请调休一天");
+    const auto shownWidth = [](const Label &label) {
+        QTextDocument doc;
+        doc.setDefaultFont(label.font());
+        doc.setDocumentMargin(0);
+        doc.setHtml(label.QLabel::text());
+        return qCeil(doc.idealWidth());
+    };
+    const auto shownPlain = [](const Label &label) {
+        QTextDocument doc;
+        doc.setHtml(label.QLabel::text());
+        return doc.toPlainText();
+    };
+    Label label(screen);
+    label.setTextFont(UIStyle::font(17));
+    label.resize(150, 24);
+    label.show();
+    label.setAttributedText(html);
+    EXPECT_EQ(label.attributedText(), html);
+    EXPECT_TRUE(shownPlain(label).endsWith(QChar(0x2026))) << qPrintable(shownPlain(label));
+    EXPECT_TRUE(shownPlain(label).startsWith(QStringLiteral("李娜同意")));
+    EXPECT_LE(shownWidth(label), label.contentsRect().width());
+    EXPECT_TRUE(label.QLabel::text().contains(QStringLiteral("#1685fe"), Qt::CaseInsensitive));
+
+    // A larger font cuts it sooner; a width that holds it shows it whole.
+    label.setTextFont(UIStyle::font(23));
+    EXPECT_LE(shownWidth(label), label.contentsRect().width());
+    label.resize(600, 34);
+    EXPECT_EQ(label.QLabel::text(), html);
+    // A label of more lines wraps, it is not cut.
+    label.resize(150, 100);
+    label.setNumberOfLines(0);
+    EXPECT_EQ(label.QLabel::text(), html);
 }
 
 // Widths kept from earlier labels never change what a label shows: above,

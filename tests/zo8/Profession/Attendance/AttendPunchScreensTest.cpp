@@ -1,4 +1,5 @@
 #include "AttendanceFixture.h"
+#include "../../ChosenFontSizeFixture.h"
 
 #include "../../component/control/media/MediaFakes.h"
 #include "../Public/Place/PlaceFakes.h"
@@ -250,6 +251,25 @@ TEST_F(AttendPunchScreensTest, PromptsAndShortcutsByReasonKind)
     reason->addFileController()->addFile(pickedPicture(Qt::red));
     EXPECT_EQ(reason->firstRowHeight(), 125 + int(reason->addFileController()->height()));
     EXPECT_GE(reason->firstRowHeight(), before);
+}
+
+TEST_F(AttendPunchScreensTest, ThePlacesRefreshKeyShowsItsWholeTitleAtEverySize)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        AttendAddReasonViewController *reason = openReason(4, 1);
+        Button *refresh = nullptr;
+        for (Button *key : reason->findChildren<Button *>())
+            if (key->titleForState(Button::Normal) == QStringLiteral("刷新"))
+                refresh = key;
+        ASSERT_TRUE(refresh);
+        if (c.size == 16) {
+            EXPECT_EQ(refresh->size(), QSize(50, 30));
+        }
+        EXPECT_EQ(refresh->shownTitle(), QStringLiteral("刷新"));
+        EXPECT_LE(refresh->mapTo(reason, QPoint(refresh->width(), 0)).x(), reason->width());
+    }
 }
 
 TEST_F(AttendPunchScreensTest, AddExplanationNeedsTextAndSendsOne)

@@ -2,6 +2,8 @@
 // patterns, the create form's checks, the successor of a left company and
 // the row texts.
 
+#include "../../ChosenFontSizeFixture.h"
+
 #include "Core/Model/Company/CoInfoData.h"
 #include "Profession/Company/ChangemNoViewController.h"
 #include "Profession/Company/CompanyLeaving.h"
@@ -10,6 +12,11 @@
 #include "Profession/Company/WorkCompanyListTableViewCell.h"
 #include "Profession/WorkBench/WorkCurrentCompanyTableViewCell.h"
 
+#include "ui/Button.h"
+#include "ui/Label.h"
+
+#include <QCoreApplication>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 namespace {
@@ -84,6 +91,43 @@ TEST(CompanyRules, RowTextsAndWidths)
     };
     for (const Width &w : QList<Width>{{243, 320, 244}, {244, 320, 235}, {298, 375, 299}, {299, 375, 290}, {10, 414, 285}})
         EXPECT_EQ(WorkCompanyListTableViewCell::nameWidthFor(w.measured, w.screen), w.expected) << w.measured << " " << w.screen;
+}
+
+// The work tab's header shows the company's name whole at every size: a
+// grown name takes a second line above the number instead of "…".
+TEST(CompanyRules, TheWorkHeaderShowsALongNameWholeAtEverySize)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        for (const qint64 status : {qint64(1), qint64(2)}) {
+            SCOPED_TRACE(std::string(c.name) + (status == 2 ? " applied" : ""));
+            ChosenFontSize chosen(c.size);
+            WorkCurrentCompanyTableViewCell cell;
+            const int h = 100 * c.size / 16;
+            cell.resize(375, h);
+            const auto shown = company("1", status, QStringLiteral("示例科技有限公司"));
+            shown->coNo = QStringLiteral("886001");
+            cell.show();
+            cell.configuration(shown);
+            QCoreApplication::processEvents();
+            const Label *name = cell.name();
+            const Label *number = cell.mNo();
+            QTextDocument doc;
+            doc.setHtml(name->QLabel::text());
+            const QString plain = doc.toPlainText();
+            if (c.size == 16) {
+                EXPECT_EQ(name->geometry(), QRect(15 + 50 + 12, h / 2 - 26, name->width(), 24));
+                EXPECT_EQ(number->y(), h / 2 + 4);
+            } else {
+                EXPECT_EQ(plain, QStringLiteral("示例科技有限公司") + (status == 2 ? QStringLiteral("(待审核)") : QString()));
+                EXPECT_GE(name->height(), name->heightForWidth(name->width()));
+            }
+            EXPECT_EQ(name->font().pixelSize(), ChosenFontScale::rounded(17));
+            EXPECT_LE(name->geometry().bottom(), number->y());
+            EXPECT_LE(number->geometry().bottom(), h - 1);
+            EXPECT_GE(name->y(), 0);
+            EXPECT_LT(name->geometry().right(), cell.switchCorporation()->x());
+        }
+    }
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #define ZX_USE_UTF8 1
 #include "PublicFixture.h"
+#include "../../ChosenFontSizeFixture.h"
 
 #include "Core/Storage/UserDefaultsKeyManager.h"
+#include "GatewayAccount.h"
+#include "Profession/Account/UserModule.h"
 #include "Image/QVRPhotoAlbum.h"
 #include "Profession/Public/PelmoQRCodeTool.h"
 #include "Profession/Public/QRCodeViewController.h"
@@ -10,6 +13,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/NavigationItem.h"
+#include "ui/UIStyle.h"
 
 #include <ZXing/ReadBarcode.h>
 
@@ -139,6 +143,37 @@ TEST_F(QRCardTest, AFailedAskRefusesSavingAndASavedCardLandsInTheAlbum)
     ASSERT_TRUE(waitUntil([&] { return !QDir(album.path()).entryList(QDir::Files).isEmpty(); }));
     const QString saved = QDir(album.path()).filePath(QDir(album.path()).entryList(QDir::Files).first());
     EXPECT_EQ(PelmoQRCodeTool::readQRCode(QImage(saved)), QStringLiteral("https://qr.zo8.example/m/zhangwei"));
+}
+
+TEST_F(QRCardTest, TheNameAndNumberLinesShowWholeAboveTheCodeAtEverySize)
+{
+    GatewayAccount account(gateway);
+    account.install();
+    // The profile is read afresh, not left from an earlier card without a server answer.
+    if (auto users = std::dynamic_pointer_cast<UserModule>(PelmoMainModule::mainModule()->userModuleProtocol()))
+        users->setCurrentUser(nullptr);
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        QRCodeViewController *card = open(false);
+        ASSERT_TRUE(waitUntil([&] { return card->codeLabel()->text() == QStringLiteral("佩莫号: zhangwei"); }));
+        const Label *name = card->nameLabel();
+        const Label *number = card->codeLabel();
+        if (c.size == 16) {
+            EXPECT_EQ(name->geometry(), QRect(90, 22, 230, 26));
+            EXPECT_EQ(number->geometry().topLeft(), QPoint(90, 50));
+        }
+        for (const Label *line : {name, number}) {
+            SCOPED_TRACE(line->text().toStdString());
+            EXPECT_EQ(line->font().pixelSize(), ChosenFontScale::rounded(17));
+            EXPECT_FALSE(drawnToItsEdgeRows(const_cast<Label *>(line)));  // descenders ("g") included
+            EXPECT_LE(UIStyle::textWidth(line->font(), line->text()), line->width());
+        }
+        EXPECT_LE(name->geometry().bottom(), number->geometry().top());
+        EXPECT_LE(number->geometry().bottom(), card->codeImage()->geometry().top());
+        navigation->popViewController(false);
+        ScreenTestHelpers::settle();
+    }
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include "../../ChosenFontSizeFixture.h"
+
 #include "component/control/CustomSearchBar.h"
 #include "component/control/CustomSearchDisplayController.h"
 #include "component/control/KDSearchBar.h"
@@ -130,6 +132,37 @@ TEST(KDSearchBar, DefaultConditionAndWideField)
     }
     std::unique_ptr<KDSearchBar> bar(KDSearchBar::newSearchBar(QStringLiteral("项目名称")));
     EXPECT_EQ(bar->searchCondition(), QStringLiteral("项目名称"));
+}
+
+TEST(KDSearchBar, TheKeysShowTheirWholeTitlesBesideTheFieldAtEverySize)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        for (const QString &condition : {QStringLiteral("项目名称"), QStringLiteral("负责人")}) {
+            SCOPED_TRACE(std::string(c.name) + " " + condition.toStdString());
+            ChosenFontSize chosen(c.size);
+            Owner owner;
+            owner.dropTitles = QVariantList{QStringLiteral("项目名称"), QStringLiteral("负责人")};
+            std::unique_ptr<KDSearchBar> bar(KDSearchBar::newSearchBar(condition));
+            bar->setDelegate(&owner);
+            bar->initBar(condition);
+            bar->resize(375, KDSearchBar::kHeight);
+            const bool person = condition == QStringLiteral("负责人");
+            ASSERT_EQ(bar->btnMan()->isHidden(), !person);
+            if (c.size == 16) {
+                EXPECT_EQ(bar->btnDownDrop()->geometry(), QRect(0, 0, 80, KDSearchBar::kHeight));
+                EXPECT_EQ(bar->textField()->geometry().left(), 85);
+                EXPECT_EQ(bar->textField()->width(), person ? 160 : 190);
+                EXPECT_EQ(bar->btnCancel()->geometry(), QRect(315, 0, 60, KDSearchBar::kHeight));
+            }
+            for (const Button *key : {bar->btnDownDrop(), bar->btnCancel()})
+                EXPECT_EQ(key->shownTitle().toStdString(), key->titleForState(Button::Normal).toStdString());
+            const QRect field = bar->textField()->geometry();
+            EXPECT_GT(field.left(), bar->btnDownDrop()->geometry().right());
+            const QRect end = person ? bar->btnMan()->geometry() : field;
+            EXPECT_LT(end.right(), bar->btnCancel()->geometry().left());
+            EXPECT_GE(field.width(), 100);
+        }
+    }
 }
 
 TEST(KDSearchBar, PersonConditionShowsThePersonButtonAndKeepsTheContact)

@@ -4,7 +4,10 @@
 // it with its text, its font's size and whether the text shows whole. A
 // text counts as cut when it shows shortened without an ellipsis, or when
 // its box (or a box around it, up to a list's viewport, which scrolls
-// rather than cuts) is narrower or lower than the text needs.
+// rather than cuts) is narrower or lower than the text needs; a one-line
+// rich text counts as cut when it is wider than its box, which shows it
+// without an ellipsis. A text shortened with an ellipsis is marked, so that
+// a key whose title was whole at the standard size can be found cut.
 
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -16,6 +19,8 @@
 #include <QHash>
 #include <QLabel>
 #include <QStyle>
+#include <QTextDocument>
+#include <QtMath>
 #include <QWidget>
 
 namespace FontCensus {
@@ -25,6 +30,8 @@ struct Text {
     QString text;
     int pixels = 0;
     QString cut;  // empty when the text shows whole
+    bool key = false;        // a button's title
+    bool shortened = false;  // shown shortened, with its ellipsis
 };
 
 // Where a widget sits under the screen: class and name of each level.
@@ -84,6 +91,22 @@ inline QString cutOf(const QString &full, const QString &shown, const QFont &fon
     return QString();
 }
 
+// A one-line rich text's plain text, and whether it shows cut (wider than
+// its box) or shortened with its ellipsis.
+inline QString richCut(const Label *label, QString *cut, bool *shortened)
+{
+    QTextDocument doc;
+    doc.setDefaultFont(label->font());
+    doc.setDocumentMargin(0);
+    doc.setHtml(label->QLabel::text());
+    const QString shown = doc.toPlainText();
+    *shortened = shown.endsWith(QChar(0x2026));
+    const int width = qCeil(doc.idealWidth());
+    if (doc.blockCount() == 1 && width > label->contentsRect().width() + 1)
+        *cut = QStringLiteral("rich text needs %1 points of width, has %2").arg(width).arg(label->contentsRect().width());
+    return shown;
+}
+
 // Every text shown in the screen.
 inline QList<Text> read(QWidget *screen)
 {
@@ -94,12 +117,21 @@ inline QList<Text> read(QWidget *screen)
         Text t;
         const QPoint origin = widget->mapTo(widget->window(), QPoint());
         if (auto *label = qobject_cast<Label *>(widget)) {
-            if (label->isRichText() || label->text().trimmed().isEmpty())
+            if (label->text().trimmed().isEmpty())
                 continue;
-            t.text = label->text();
-            const QRect box = label->contentsRect().translated(origin);
-            t.cut = cutOf(label->text(), label->QLabel::text(), label->font(), box, label->alignment(),
-                          shownRect(label), label->numberOfLines() != 1);
+            if (label->isRichText()) {
+                if (label->numberOfLines() != 1)
+                    continue;
+                t.text = richCut(label, &t.cut, &t.shortened);
+                if (t.text.trimmed().isEmpty())
+                    continue;
+            } else {
+                t.text = label->text();
+                const QRect box = label->contentsRect().translated(origin);
+                t.cut = cutOf(label->text(), label->QLabel::text(), label->font(), box, label->alignment(),
+                              shownRect(label), label->numberOfLines() != 1);
+                t.shortened = label->QLabel::text() != label->text();
+            }
         } else if (auto *plain = qobject_cast<QLabel *>(widget)) {
             if (plain->textFormat() == Qt::RichText || plain->text().trimmed().isEmpty()
                 || Qt::mightBeRichText(plain->text()))
@@ -116,6 +148,8 @@ inline QList<Text> read(QWidget *screen)
             const QString shown = own ? own->shownTitle() : t.text;
             const QRect box(origin, button->size());
             t.cut = cutOf(t.text, shown, button->font(), box, Qt::AlignCenter, shownRect(button), false);
+            t.key = true;
+            t.shortened = shown != t.text;
         } else {
             continue;
         }

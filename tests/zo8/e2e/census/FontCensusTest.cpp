@@ -1,9 +1,10 @@
 // The chosen text size over every screen the program registers: after a
 // password login against the seeded world each screen is opened at the
 // standard size, then at 超大 and 特大, and every label and button it shows
-// is read. A text drawn below its standard size times the chosen factor, or
-// cut without its ellipsis, is a finding; the test lists the findings and
-// fails while there is any.
+// is read. A text drawn below its standard size times the chosen factor,
+// cut without its ellipsis, or a key whose title showed whole at the
+// standard size and shows shortened (to "…") at the chosen one, is a
+// finding; the test lists the findings and fails while there is any.
 // ZO_FONT_CENSUS_ONLY=<identifier,...> narrows the run to some screens
 // while mending them.
 
@@ -36,6 +37,7 @@
 #include "ui/ScreenRegistry.h"
 #include "ui/ScreenTestHelpers.h"
 
+#include <QSet>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -52,6 +54,20 @@ const Exclusion kExclusions[] = {
     {"BadgeView", "a badge is a 22 × 22 picture with its count in bold 12"},
     {"TabBar", "the tab titles follow 11 × size / 16 in the tab bar's own font, checked by the main tab's tests"},
 };
+
+// Keys whose title is a name that may give way, with its ellipsis, to the
+// other texts of its row.
+const Exclusion kNamesThatGiveWay[] = {
+    {"Button#companyBut", "a visit record's client name gives way to the record's status"},
+};
+
+bool givesWay(const QString &path)
+{
+    for (const Exclusion &e : kNamesThatGiveWay)
+        if (path.contains(QString::fromLatin1(e.pathPart)))
+            return true;
+    return false;
+}
 
 QString excluded(const QString &path)
 {
@@ -160,14 +176,18 @@ TEST_F(FontCensusTest, EveryScreenShowsItsTextsAtTheChosenSizeAndWhole)
         identifiers = only.split(QLatin1Char(','), Qt::SkipEmptyParts);
     ChosenFontSize chosen(16);
     QHash<QString, QHash<QString, int>> standard;
+    QHash<QString, QSet<QString>> wholeKeys;  // keys whose title shows whole at the standard size
     for (const QString &identifier : std::as_const(identifiers)) {
         if (skipped(identifier))
             continue;
         const auto texts = census(identifier);
         if (qEnvironmentVariableIsSet("ZO_FONT_CENSUS_DEBUG"))
             qInfo("census %s: %d texts", qPrintable(identifier), int(texts.size()));
-        for (const FontCensus::Text &t : texts)
+        for (const FontCensus::Text &t : texts) {
             standard[identifier].insert(t.path, t.pixels);
+            if (t.key && !t.shortened)
+                wholeKeys[identifier].insert(t.path);
+        }
     }
     QStringList findings;
     int read = 0;
@@ -188,6 +208,8 @@ TEST_F(FontCensusTest, EveryScreenShowsItsTextsAtTheChosenSizeAndWhole)
                     list.append(where + QStringLiteral(" drawn at %1, standard %2").arg(t.pixels).arg(before.value(t.path)));
                 if (!t.cut.isEmpty())
                     list.append(where + QStringLiteral(" cut: ") + t.cut);
+                if (t.key && t.shortened && wholeKeys.value(identifier).contains(t.path) && !givesWay(t.path))
+                    list.append(where + QStringLiteral(" key shortened, whole at the standard size"));
             }
         }
     }

@@ -80,7 +80,9 @@ void QRCodeViewController::viewDidLoad()
     const int nameHeight = ChosenFontScale::grown(26, 17);
     m_name->setGeometry(90, 22, 230, nameHeight);
     m_code = new Label(m_backView);
-    m_code->setGeometry(90, 24 + nameHeight, 230, ChosenFontScale::grown(22, 17));
+    // At least its font's whole line, so that descenders ("g") are not cut.
+    m_code->setGeometry(90, 24 + nameHeight, 230,
+                        qMax(ChosenFontScale::grown(22, 17), QFontMetrics(m_code->font()).height()));
     m_code->setTextColor(QColor(0x88, 0x88, 0x88));
     m_codeImage = new ImageView(m_backView);
     m_codeImage->setGeometry((335 - kCodeSide) / 2, 96, kCodeSide, kCodeSide);

@@ -160,12 +160,30 @@ void WorkCurrentCompanyTableViewCell::layoutSubviews()
     // The name above the middle, the number below it, each as high as its
     // text at the chosen size.
     const int nameHeight = ChosenFontScale::rounded(24);
-    m_name->setGeometry(textLeft, h / 2 - 2 - nameHeight, textWidth, nameHeight);
-    // A long name gives way with an ellipsis (the line is rich text, which
-    // the label does not cut itself).
-    if (m_company)
-        m_name->setAttributedText(nameText(m_company, m_name->font(), textWidth));
-    m_number->setGeometry(textLeft, h / 2 + 4, textWidth, ChosenFontScale::rounded(20));
+    const int numberHeight = ChosenFontScale::rounded(20);
+    // At a grown size a name too long for its line takes a second one in
+    // the header that grew with it, and gives way only past that; the
+    // standard header keeps its one line.
+    const QString whole = nameText(m_company, m_name->font(), 100000);
+    const bool twoLines = m_company && ChosenFontScale::factor() > 1
+                          && nameText(m_company, m_name->font(), textWidth) != whole;
+    if (twoLines) {
+        const int lines = 2 * m_name->fontMetrics().lineSpacing();
+        const int top = qMax(2, (h - lines - 6 - numberHeight) / 2);
+        m_name->setNumberOfLines(2);
+        m_name->setGeometry(textLeft, top, textWidth, lines);
+        // What two lines hold, less a character for where the first breaks.
+        const int room = 2 * textWidth - m_name->fontMetrics().horizontalAdvance(QChar(0x4E00));
+        m_name->setAttributedText(nameText(m_company, m_name->font(), room));
+        m_number->setGeometry(textLeft, top + lines + 6, textWidth, numberHeight);
+    } else {
+        m_name->setNumberOfLines(1);
+        m_name->setGeometry(textLeft, h / 2 - 2 - nameHeight, textWidth, nameHeight);
+        // A long name gives way with an ellipsis, "(待审核)" kept whole.
+        if (m_company)
+            m_name->setAttributedText(nameText(m_company, m_name->font(), textWidth));
+        m_number->setGeometry(textLeft, h / 2 + 4, textWidth, numberHeight);
+    }
     m_divider->setGeometry(dividerX, h / 5, 1, h * 3 / 5);
     const int buttonSide = 28;
     m_switch->setGeometry(dividerX + (fengeImg - buttonSide) / 2, h / 2 - buttonSide + switchBut / 4, buttonSide,

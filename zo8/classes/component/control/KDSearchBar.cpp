@@ -99,13 +99,22 @@ bool KDSearchBar::isPersonCondition() const
 void KDSearchBar::layoutSubviews()
 {
     const bool person = isPersonCondition();
-    const int fieldWidth = person ? kNarrowField : kWideField;
-    m_btnDownDrop->setGeometry(0, 0, kDropWidth, height());
-    m_textField->setGeometry(kFieldX, (height() - 30) / 2, fieldWidth, 30);
-    m_btnMan->setGeometry(kFieldX + kNarrowField, 0, 30, height());
+    // The condition key and 取消 keep their designed widths until a title
+    // grown at the chosen size needs more; the field moves over and keeps
+    // its width while the room before 取消 allows.
+    const int dropWidth = qMax(kDropWidth, m_btnDownDrop->sizeHint().width());
+    const int cancelWidth = qMax(60, m_btnCancel->sizeHint().width());
+    const int fieldX = kFieldX + dropWidth - kDropWidth;
+    const int room = width() - cancelWidth - 5 - fieldX;
+    const int wide = room < kWideField ? qMax(kWideField - kNarrowField, room) : kWideField;
+    const int narrow = wide - (kWideField - kNarrowField);
+    const int fieldWidth = person ? narrow : wide;
+    m_btnDownDrop->setGeometry(0, 0, dropWidth, height());
+    m_textField->setGeometry(fieldX, (height() - 30) / 2, fieldWidth, 30);
+    m_btnMan->setGeometry(fieldX + narrow, 0, 30, height());
     m_btnMan->setVisible(person);
-    m_manImage->setGeometry(kFieldX + fieldWidth - 24, (height() - 20) / 2, 20, 20);
-    m_btnCancel->setGeometry(width() - 60, 0, 60, height());
+    m_manImage->setGeometry(fieldX + fieldWidth - 24, (height() - 20) / 2, 20, 20);
+    m_btnCancel->setGeometry(width() - cancelWidth, 0, cancelWidth, height());
 }
 
 void KDSearchBar::resizeEvent(QResizeEvent *event)

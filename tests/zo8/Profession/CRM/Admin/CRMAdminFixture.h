@@ -8,6 +8,7 @@
 #include "../Screens/CRMScreensFixture.h"
 
 #include "Profession/CRM/Admin/CRMAdminRegistration.h"
+#include "Profession/CRM/Admin/CRMClientCustomClassifyViewController.h"
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
 
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
@@ -54,6 +55,14 @@ protected:
         home->pushViewController(screen, false);
         ScreenTestHelpers::settle();
         return qobject_cast<T *>(screen);
+    }
+    // An enabled item's option editor with its options and the new-option row shown.
+    CRMClientCustomClassifyViewController *openOptions(const QString &dictKey)
+    {
+        auto *editor = open<CRMClientCustomClassifyViewController>(
+            CRMClientCustomClassifyViewController::kIdentifier, {{"dictKey", dictKey}, {"isDefault", "1"}, {"status", 0}});
+        EXPECT_TRUE(waitFor([&] { return editor->datas().size() >= 2; }));
+        return editor;
     }
     int outboxEntries(int msgType) const
     {

@@ -115,11 +115,8 @@ TEST_F(CRMAdminTest, AnOptionsFieldStartsPastItsGrownControl)
     for (const FontSizeCase &c : kFontSizes) {
         SCOPED_TRACE(c.name);
         ChosenFontSize chosen(c.size);
-        auto *editor = open<CRMClientCustomClassifyViewController>(
-            CRMClientCustomClassifyViewController::kIdentifier,
-            {{"dictKey", "customer_class"}, {"isDefault", "1"}, {"status", 0}});
-        ASSERT_TRUE(waitFor([&] { return editor->datas().size() == 3; }));
-        ScreenTestHelpers::settle();
+        auto *editor = openOptions(QStringLiteral("customer_class"));
+        ASSERT_EQ(editor->datas().size(), 3);
         auto *cell = qobject_cast<CRMClientCustomClassifyTableViewCell *>(editor->tableView()->cellForRow({0, 0}));
         ASSERT_TRUE(cell);
         const QWidget *control = cell->findChild<QWidget *>(QStringLiteral("editControl"));
@@ -131,6 +128,42 @@ TEST_F(CRMAdminTest, AnOptionsFieldStartsPastItsGrownControl)
         EXPECT_GE(field->x(), control->geometry().right() + 10);
         EXPECT_GE(field->height(), field->fontMetrics().height());
         EXPECT_LE(field->geometry().right(), cell->contentView()->width() - 15);
+    }
+}
+
+// The round −/＋ keys of the option rows: their signs drawn whole and in the
+// middle of the circle at every size.
+TEST_F(CRMAdminTest, AnOptionsKeyShowsItsSignWholeInTheMiddleOfItsCircle)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        auto *editor = openOptions(QStringLiteral("customer_level"));
+        const int last = int(editor->datas().size()) - 1;
+        for (const int row : {0, last}) {
+            SCOPED_TRACE(row == 0 ? "−" : "＋");
+            auto *cell = qobject_cast<CRMClientCustomClassifyTableViewCell *>(editor->tableView()->cellForRow({0, row}));
+            ASSERT_TRUE(cell);
+            Button *key = cell->editControl();
+            if (c.size == 16) {
+                EXPECT_EQ(key->geometry(), QRect(15, (cell->contentView()->height() - 24) / 2, 24, 24));
+            }
+            // The sign is the white ink inside the coloured circle.
+            const QImage drawn = key->grab().toImage();
+            QRect ink;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x)
+                    if (qGray(drawn.pixel(x, y)) > 235 && qAlpha(drawn.pixel(x, y)) > 200
+                        && QLineF(QPointF(x + 0.5, y + 0.5), QRectF(key->rect()).center()).length() < key->width() / 2.0 - 2)
+                        ink |= QRect(x, y, 1, 1);
+            ASSERT_FALSE(ink.isEmpty());
+            const QPointF off = QRectF(ink).center() - QRectF(key->rect()).center();
+            EXPECT_LE(qAbs(off.x()), 1.0) << off.x();
+            EXPECT_LE(qAbs(off.y()), 1.0) << off.y();
+            EXPECT_GE(ink.width(), key->width() / 4) << ink.width() << "x" << ink.height() << " in " << key->width();
+        }
+        home->popToRootViewController(false);
+        ScreenTestHelpers::settle();
     }
 }
 
@@ -166,6 +199,23 @@ TEST_F(CRMAdminTest, TheStatisticsShowTheServersCountsAndOpenTheirClients)
         list->didSelectRow(list->tableView(), {0, 0});
         EXPECT_EQ(top()->objectName(), QStringLiteral("CRMFollowRecordViewController"));
         EXPECT_EQ(top()->property("customerId").toString(), list->datas().first()->customerId);
+    }
+}
+
+TEST_F(CRMAdminTest, TheStatisticsReportDateTakesTheChosenSize)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        auto opener = std::make_shared<CRMStatisticsData>();
+        opener->oId = kMid;
+        auto *screen = open<CRMStatisticalDetailsViewController>(CRMStatisticalDetailsViewController::kIdentifier,
+                                                                 {{"datas", QVariant::fromValue(opener)}});
+        ASSERT_TRUE(waitFor([&] { return !screen->reportDate()->text().isEmpty(); }));
+        EXPECT_EQ(screen->reportDate()->font().pixelSize(), ChosenFontScale::rounded(12));
+        EXPECT_EQ(screen->reportDate()->QLabel::text(), screen->reportDate()->text());
+        home->popToRootViewController(false);
+        ScreenTestHelpers::settle();
     }
 }
 

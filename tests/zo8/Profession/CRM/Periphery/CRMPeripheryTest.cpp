@@ -641,6 +641,38 @@ TEST_F(CRMAddressMapTest, ShowModeOffersOnlyTheMapApplicationsPresent)
                     .endsWith(QStringLiteral("|name:文一广场")));
 }
 
+TEST_F(CRMAddressMapTest, TheCalloutGrowsWithItsTextsAndItsButtonStillNavigates)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        auto *map = openMap(clientPlace());
+        ASSERT_TRUE(map && map->callout());
+        QWidget *callout = map->callout();
+        auto *name = callout->findChild<Label *>(QStringLiteral("calloutName"));
+        auto *address = callout->findChild<Label *>(QStringLiteral("calloutAddress"));
+        auto *nav = callout->findChild<Button *>(QStringLiteral("navButton"));
+        ASSERT_TRUE(name && address && nav);
+        if (c.size == 16) {
+            EXPECT_EQ(callout->size(), QSize(247, 56));
+            EXPECT_EQ(name->geometry(), QRect(10, 5, 180, 15));
+            EXPECT_EQ(address->geometry(), QRect(10, 23, 180, 15));
+        } else {
+            EXPECT_GT(callout->height(), 56);
+        }
+        EXPECT_EQ(name->font().pixelSize(), ChosenFontScale::rounded(15));
+        EXPECT_EQ(address->font().pixelSize(), ChosenFontScale::rounded(12));
+        EXPECT_LE(name->geometry().bottom(), address->y());
+        EXPECT_TRUE(callout->rect().contains(address->geometry()));
+        EXPECT_TRUE(callout->rect().contains(nav->geometry()));
+        nav->click();
+        ScreenTestHelpers::settle();
+        ASSERT_TRUE(ScreenTestHelpers::chooseSheetItem(QStringLiteral("取消"), window.get()));
+        home->popToRootViewController(false);
+        ScreenTestHelpers::settle();
+    }
+}
+
 TEST_F(CRMAddressMapTest, AHostileNameCannotAddFieldsToTheDirections)
 {
     auto place = clientPlace();

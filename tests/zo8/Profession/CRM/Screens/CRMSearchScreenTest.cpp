@@ -3,15 +3,18 @@
 // searches with a late answer, and handing a client back.
 
 #include "CRMScreensFixture.h"
+#include "../../../ChosenFontSizeFixture.h"
 
 #include "Profession/CRM/Cells/CRMDistanceMyClientListTableViewCell.h"
 #include "Profession/CRM/Screens/CRMClientScreeningView.h"
+#include "Profession/CRM/Screens/CRMDropMenuView.h"
 #include "Profession/CRM/Screens/CRMNavSearchBar.h"
 #include "Profession/CRM/Screens/CRMSearchViewController.h"
 
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "UIKit/QVRAutoRefreshFootControl.h"
 
+#include "ui/Button.h"
 #include "ui/CollectionView.h"
 #include "ui/Label.h"
 #include "ui/TextField.h"
@@ -244,6 +247,53 @@ TEST_F(CRMSearchTest, ResultsGoBackToThePickerOrOpenTheTimeline)
     search->navSearchBar()->btnCancelClick();
     QTest::qWait(300);
     EXPECT_EQ(ScreenTestHelpers::topScreen(window.get()), home->topViewController());
+}
+
+TEST_F(CRMSearchTest, TheBarsKeysShowTheirWholeTitlesAtEverySize)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        open();
+        CRMNavSearchBar *bar = search->navSearchBar();
+        const int w = bar->width();
+        if (c.size == 16) {
+            EXPECT_EQ(bar->btnDownDrop()->geometry(), QRect(6, 0, 70, 44));
+            EXPECT_EQ(bar->btnCancel()->geometry(), QRect(w - 54, 0, 50, 44));
+            EXPECT_EQ(bar->textField()->geometry(), QRect(80, 7, w - 138, 30));
+        }
+        for (const QString &condition : {QStringLiteral("跟进人"), QStringLiteral("地区"), QStringLiteral("客户/联系人")}) {
+            bar->menuItemClick(condition);
+            ScreenTestHelpers::settle();
+            for (const Button *key : {bar->btnDownDrop(), bar->btnCancel()})
+                EXPECT_EQ(key->shownTitle().toStdString(), key->titleForState(Button::Normal).toStdString()) << qPrintable(condition);
+            const QRect field = bar->textField()->geometry();
+            EXPECT_GT(field.left(), bar->btnDownDrop()->geometry().right()) << qPrintable(condition);
+            EXPECT_LT(field.right(), bar->btnCancel()->geometry().left()) << qPrintable(condition);
+            EXPECT_GE(field.width(), 150) << qPrintable(condition);
+            EXPECT_LE(bar->btnCancel()->geometry().right(), w);
+        }
+        // The condition menu shows its entries whole and takes a tap on one.
+        bar->btnDropDownClick();
+        ScreenTestHelpers::settle();
+        auto *menu = window->findChild<CRMDropMenuView *>(QStringLiteral("CRMDropMenuView"));
+        ASSERT_TRUE(menu);
+        const auto entries = menu->findChildren<Button *>();
+        ASSERT_EQ(entries.size(), 3);
+        for (const Button *entry : entries) {
+            EXPECT_EQ(entry->shownTitle().toStdString(), entry->titleForState(Button::Normal).toStdString());
+            EXPECT_TRUE(menu->rect().contains(entry->geometry()));
+            if (c.size == 16) {
+                EXPECT_EQ(entry->size(), QSize(130, 40));
+            }
+        }
+        ScreenTestHelpers::click(entries.at(1));
+        ScreenTestHelpers::settle();
+        EXPECT_EQ(bar->searchCondition(), QStringLiteral("地区"));
+        // A tap on the title's middle closes the search.
+        ScreenTestHelpers::click(bar->btnCancel());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ScreenTestHelpers::topScreen(window.get()) == home->topViewController(); }, 3000));
+    }
 }
 
 }  // namespace

@@ -156,6 +156,21 @@ protected:
         return waitUntil([&] { return profile->data() && profile->data()->short_code == QStringLiteral("6601"); }, 5000);
     }
 
+    // The profile of the record, answered, at each size screen tests go through.
+    void atEverySize(const std::function<void(const FontSizeCase &, ContactInfoViewController *)> &check)
+    {
+        detailAnswer = answer(record);
+        for (const FontSizeCase &c : kFontSizes) {
+            SCOPED_TRACE(c.name);
+            ChosenFontSize chosen(c.size);
+            ContactInfoViewController *profile = open();
+            ASSERT_TRUE(answered(profile));
+            check(c, profile);
+            window->setRootViewController(nullptr);
+            ScreenTestHelpers::settle();
+        }
+    }
+
     static QStringList rowKeys(ContactInfoViewController *profile)
     {
         QStringList keys;
@@ -242,12 +257,7 @@ TEST_F(ColleagueProfileTest, ServerRecordFillsHeaderAndRowsAndTheStore)
 TEST_F(ColleagueProfileTest, TheRoleTagStaysOnTheScreenAtEverySize)
 {
     record[QStringLiteral("role_id")] = 3;
-    detailAnswer = answer(record);
-    for (const FontSizeCase &c : kFontSizes) {
-        SCOPED_TRACE(c.name);
-        ChosenFontSize chosen(c.size);
-        ContactInfoViewController *profile = open();
-        ASSERT_TRUE(answered(profile));
+    atEverySize([](const FontSizeCase &c, ContactInfoViewController *profile) {
         const auto *tag = profile->findChild<Label *>(QStringLiteral("roleId"));
         const auto *sex = profile->findChild<Label *>(QStringLiteral("sex"));
         const auto *name = profile->findChild<Label *>(QStringLiteral("mName"));
@@ -267,9 +277,30 @@ TEST_F(ColleagueProfileTest, TheRoleTagStaysOnTheScreenAtEverySize)
         } else {
             EXPECT_GT(tag->height(), 20);
         }
-        window->setRootViewController(nullptr);
-        ScreenTestHelpers::settle();
-    }
+    });
+}
+
+TEST_F(ColleagueProfileTest, TheNumberLineShowsWholeBetweenTheNameAndTheButtonsAtEverySize)
+{
+    record[QStringLiteral("mNo")] = QStringLiteral("gaoyang");
+    atEverySize([](const FontSizeCase &c, ContactInfoViewController *profile) {
+        auto *number = profile->findChild<Label *>(QStringLiteral("mNo"));
+        const auto *name = profile->findChild<Label *>(QStringLiteral("mName"));
+        const auto *detail = profile->findChild<Button *>(QStringLiteral("detailButton"));
+        const auto *send = profile->findChild<Button *>(QStringLiteral("button"));
+        ASSERT_TRUE(number && name && detail && send);
+        EXPECT_EQ(number->text(), QStringLiteral("佩莫号:gaoyang"));
+        EXPECT_FALSE(drawnToItsEdgeRows(number));  // the "g" and "y" whole
+        EXPECT_LE(name->geometry().bottom(), number->geometry().top());
+        EXPECT_LE(number->geometry().bottom(), detail->geometry().top());
+        EXPECT_LT(detail->geometry().bottom(), send->geometry().top());
+        EXPECT_LE(send->geometry().bottom(), send->parentWidget()->height());
+        if (c.size == 16) {
+            EXPECT_EQ(number->geometry().topLeft(), QPoint(88, 44));
+            EXPECT_EQ(send->geometry(), QRect(15, 100, 165, 38));
+            EXPECT_EQ(send->parentWidget()->height(), 150);
+        }
+    });
 }
 
 TEST_F(ColleagueProfileTest, RoleChangeAcceptedThenRefused)

@@ -3,6 +3,7 @@
 // message, and the module message list base with a record of its own.
 
 #include "../Model/ConversationFixture.h"
+#include "../../../ChosenFontSizeFixture.h"
 
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
@@ -21,6 +22,7 @@
 #include "ui/Window.h"
 
 #include <QDateTime>
+#include <QTextDocument>
 #include <functional>
 
 namespace {
@@ -374,6 +376,50 @@ TEST_F(MsgGroupCellsTest, SearchCellsHighlightOnlyWhereTheTextIs)
     cell.configuration(chat);
     EXPECT_TRUE(cell.content()->text().contains(QStringLiteral("@王强"))) << cell.content()->text().toStdString();
     EXPECT_FALSE(cell.content()->text().contains(QStringLiteral("@[")));
+}
+
+// A search result row as the conversation list's: its picture grows with
+// the texts beside it, and a long preview gives way with an ellipsis.
+TEST_F(MsgGroupCellsTest, SearchRowsGrowTheirPictureAndCutALongPreviewWithAnEllipsis)
+{
+    auto notices = row(PelmoMsgGroupData::kTypeNotice);
+    notices->title = QStringLiteral("审批");
+    notices->lastMessage = QStringLiteral("李娜同意了你的审批：申请调休一天，周五下午交接完再走");
+    const auto shown = [](const Label *label, qreal *width) {
+        QTextDocument doc;
+        doc.setDefaultFont(label->font());
+        doc.setDocumentMargin(0);
+        doc.setHtml(label->QLabel::text());
+        *width = doc.idealWidth();
+        return doc.toPlainText();
+    };
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size, kMid);
+        SearchPelmoMsgGroupTableViewCell cell;
+        cell.setKeyword(QStringLiteral("李"));
+        cell.resize(375, qRound(SearchPelmoBaseMsgGroupTableViewCell::calculate(notices)));
+        cell.configuration(notices);
+        const QRect picture = cell.mlogo()->geometry();
+        EXPECT_EQ(picture.width(), ChosenFontScale::rounded(44));
+        EXPECT_EQ(picture.height(), picture.width());
+        if (c.size == 16) {
+            EXPECT_EQ(picture, QRect(10, (cell.height() - 44) / 2, 44, 44));
+            EXPECT_EQ(cell.content()->x(), 64);
+        }
+        for (const Label *text : {cell.title(), cell.content()}) {
+            EXPECT_GT(text->x(), picture.right());
+            EXPECT_GE(text->y(), 0);
+            EXPECT_LE(text->geometry().bottom(), cell.height() - 1);
+        }
+        EXPECT_LE(cell.title()->geometry().bottom(), cell.content()->y());
+        qreal width = 0;
+        const QString preview = shown(cell.content(), &width);
+        EXPECT_TRUE(preview.endsWith(QChar(0x2026))) << qPrintable(preview);
+        EXPECT_TRUE(preview.startsWith(QStringLiteral("李娜")));
+        EXPECT_LE(width, cell.content()->contentsRect().width());
+        EXPECT_TRUE(cell.content()->QLabel::text().contains(QStringLiteral("1685fe"), Qt::CaseInsensitive));
+    }
 }
 
 TEST_F(MsgGroupCellsTest, ModuleListLoadsSortsAndActsOnSwipes)

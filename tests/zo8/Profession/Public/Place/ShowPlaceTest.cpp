@@ -1,6 +1,7 @@
 // The place display, its navigation sheet and the composer's place strip.
 
 #include "PlaceScreenFixture.h"
+#include "../../../ChosenFontSizeFixture.h"
 
 #include "Profession/Public/Place/QVRMapPlaceShowView.h"
 #include "Profession/Public/Place/ShowPlaceMapViewController.h"
@@ -52,6 +53,41 @@ TEST_F(ShowPlaceTest, PinCalloutAndCoordinates)
     EXPECT_EQ(calloutText(screen, QStringLiteral("calloutName")), QStringLiteral("青禾书店"));
     EXPECT_EQ(calloutText(screen, QStringLiteral("calloutAddress")), QStringLiteral("杭州市西湖区文一路8号"));
     EXPECT_FALSE(pin->calloutView->isHidden());
+}
+
+TEST_F(ShowPlaceTest, TheCalloutsTextsTakeTheChosenSizeAndShowWhole)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        auto *screen = show(QStringLiteral("青禾书店"), QStringLiteral("杭州市西湖区文一路8号"));
+        const MapView::Pin *pin = screen->mapView()->pin(screen->mapView()->selectedPin());
+        ASSERT_TRUE(pin && pin->calloutView);
+        QWidget *callout = pin->calloutView;
+        auto *name = callout->findChild<Label *>(QStringLiteral("calloutName"));
+        auto *address = callout->findChild<Label *>(QStringLiteral("calloutAddress"));
+        const auto *nav = callout->findChild<Button *>(QStringLiteral("navButton"));
+        ASSERT_TRUE(name && address && nav);
+        const int w = screen->width();
+        if (c.size == 16) {
+            EXPECT_EQ(callout->size(), QSize(w - 73, 56));
+            EXPECT_EQ(name->geometry(), QRect(10, 5, w - 140, 18));
+            EXPECT_EQ(address->geometry(), QRect(10, 23, w - 140, 15));
+            EXPECT_EQ(nav->geometry(), QRect(w - 130, 10, 50, 24));
+        }
+        EXPECT_EQ(name->font().pixelSize(), ChosenFontScale::rounded(15));
+        EXPECT_EQ(address->font().pixelSize(), ChosenFontScale::rounded(12));
+        for (Label *line : {name, address}) {
+            SCOPED_TRACE(line->text().toStdString());
+            EXPECT_EQ(line->QLabel::text(), line->text());
+            EXPECT_GE(line->height(), ChosenFontScale::rounded(line == name ? 15 : 12));
+            EXPECT_TRUE(callout->rect().contains(line->geometry()));
+        }
+        EXPECT_LE(name->geometry().bottom(), address->y());
+        EXPECT_LT(name->geometry().right(), nav->x());
+        navigation->popToRootViewController(false);
+        ScreenTestHelpers::settle();
+    }
 }
 
 TEST_F(ShowPlaceTest, NamesLikeTheAddressOrEmptyShowThePlaceholder)

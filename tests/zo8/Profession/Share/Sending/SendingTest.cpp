@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -201,6 +202,41 @@ TEST_F(SharingTest, LocalMenuNamesTakeTheChosenSize)
             EXPECT_GE(button->width(), UIStyle::textWidth(button->font(), button->text()) + 2);
             EXPECT_GE(button->height(), QFontMetrics(button->font()).height());
         }
+
+TEST_F(SharingTest, TheMenusCaptionsTakeTheChosenSizeAndShowWhole)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        LocalShareClient local;
+        local.setSharePlatforms(PlatformShareUtil::menuPlatforms());
+        local.setMenuSettings({0, 0, false});
+        int chosenPlatform = 0;
+        local.showShareMenu(&window, [&](int platform, const QVariant &) { chosenPlatform = platform; });
+        ScreenTestHelpers::settle();
+        ASSERT_TRUE(local.menuSheet());
+        const auto *panel = local.menuSheet()->findChild<QWidget *>(QStringLiteral("sharePanel"));
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(panel->geometry().bottom(), window.height() - 1);
+        const auto buttons = local.menuSheet()->findChildren<QPushButton *>();
+        ASSERT_EQ(buttons.size(), 6);
+        for (const QPushButton *button : buttons) {
+            SCOPED_TRACE(button->text().toStdString());
+            EXPECT_EQ(button->font().pixelSize(), ChosenFontScale::rounded(13));
+            EXPECT_LE(UIStyle::textWidth(button->font(), button->text()) + 2, button->width());
+            EXPECT_GE(button->height(), button->fontMetrics().height());
+            EXPECT_TRUE(panel->rect().contains(button->geometry()));
+            if (c.size == 16) {
+                EXPECT_EQ(button->height(), 56);
+            }
+        }
+        if (c.size == 16) {
+            EXPECT_EQ(panel->height(), 32 + 2 * 56 + 12);
+            EXPECT_EQ(buttons.at(3)->y(), buttons.at(0)->y());  // four a row
+        }
+        QWidget *last = buttons.last();
+        QTest::mouseClick(last, Qt::LeftButton, {}, last->rect().center());
+        EXPECT_NE(chosenPlatform, 0);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "VoiceCodeButton.h"
 
 #include "ui/Label.h"
+#include "utils/ChosenFontScale.h"
 
 #include <QResizeEvent>
 
@@ -10,9 +11,7 @@ VoiceCodeButton::VoiceCodeButton(QWidget *parent) : Button(parent), m_label(new 
     setContentEdgeInsets(QMargins(0, 6, 0, 6));
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_label->setTextAlignment(Qt::AlignCenter);
-    QFont font;
-    font.setPixelSize(14);
-    m_label->setTextFont(font);
+    m_label->setTextFont(ChosenFontScale::font(14));
 }
 
 QString VoiceCodeButton::countingText(qint64 seconds)
@@ -51,8 +50,8 @@ QString VoiceCodeButton::attributedTitle() const
 {
     // The left part dims while the button is disabled; the right part keeps its colour.
     const QString left = isEnabled() ? QStringLiteral("#333333") : QStringLiteral("#999999");
-    return QStringLiteral("<span style=\"color:%1\">%2</span><span style=\"color:#2784CD; font-size:14px\">%3</span>")
-        .arg(left, m_left.toHtmlEscaped(), m_right.toHtmlEscaped());
+    return QStringLiteral("<span style=\"color:%1\">%2</span><span style=\"color:#2784CD; font-size:%4px\">%3</span>")
+        .arg(left, m_left.toHtmlEscaped(), m_right.toHtmlEscaped(), QString::number(ChosenFontScale::rounded(14)));
 }
 
 QSize VoiceCodeButton::sizeHint() const

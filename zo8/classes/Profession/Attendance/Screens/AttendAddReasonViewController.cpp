@@ -149,7 +149,8 @@ void AttendAddReasonViewController::viewDidLoad()
     m_refresh = new Button(QStringLiteral("刷新"), placeRow);
     m_refresh->setTitleFont(ChosenFontScale::font(14));
     m_refresh->setTitleColor(QColor(0x44, 0xAD, 0xFF));
-    m_refresh->setFixedSize(50, 30);
+    // 50 × 30, wider where its title grown at the chosen size needs it.
+    m_refresh->setFixedSize(qMax(50, m_refresh->sizeHint().width()), qMax(30, m_refresh->sizeHint().height()));
     m_refresh->setAction([self] {
         if (self)
             self->refreshLocation();

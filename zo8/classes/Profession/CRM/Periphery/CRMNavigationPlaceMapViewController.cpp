@@ -5,7 +5,6 @@
 #include "Profession/Public/Place/ShowPlaceMapViewController.h"
 
 #include "Core/Screens/UIViewControllerPelmo.h"
-#include "Foundation/NSStrUtil.h"
 
 #include "services/UrlOpener.h"
 #include "ui/ActionSheet.h"
@@ -54,13 +53,6 @@ CRMNavigationPlaceMapViewController::~CRMNavigationPlaceMapViewController()
 MapView *CRMNavigationPlaceMapViewController::mapView() const
 {
     return m_mapView;
-}
-
-QString CRMNavigationPlaceMapViewController::calloutName(const PelmoAddressModel &place)
-{
-    if (NSStrUtil::notEmptyOrNull(place.adName) && place.adName != place.addr)
-        return place.adName;
-    return PelmoAddressModel::placeholderName();
 }
 
 QUrl CRMNavigationPlaceMapViewController::baiduDirectionUrl(const QGeoCoordinate &from, const PelmoAddressModel &place)
@@ -359,32 +351,8 @@ void CRMNavigationPlaceMapViewController::modifyAction()
 
 QWidget *CRMNavigationPlaceMapViewController::makeCallout()
 {
-    auto *content = new QWidget();
+    QWidget *content = ShowPlaceMapViewController::makeCallout(247, 15, 15, *m_address, this, [this] { navAction(); });
     content->setObjectName(QStringLiteral("navigationCallout"));
-    content->setFixedSize(247, 56);
-    auto *background = new ImageView(content);
-    background->setContentMode(ImageView::ContentMode::ScaleToFill);
-    background->setPixmap(PlaceImages::pixmap(QStringLiteral("bg_daohangbeijing")));
-    background->setGeometry(0, 0, 247, 56);
-    const auto makeLabel = [content](int y, int size, const QString &text, const QString &name) {
-        auto *label = new Label(content);
-        label->setObjectName(name);
-        QFont font = label->font();
-        font.setPixelSize(size);
-        label->setTextFont(font);
-        label->setTextColor(Qt::white);
-        label->setText(text);
-        label->setGeometry(10, y, 180, 15);
-        return label;
-    };
-    makeLabel(5, 15, calloutName(*m_address), QStringLiteral("calloutName"));
-    makeLabel(23, 12, m_address->addr, QStringLiteral("calloutAddress"));
-    auto *nav = new Button(content);
-    nav->setObjectName(QStringLiteral("navButton"));
-    nav->setImage(PlaceImages::pixmap(QStringLiteral("icon_daohang")), Button::Normal);
-    nav->setImage(PlaceImages::pixmap(QStringLiteral("icon_daohang_f")), Button::Highlighted);
-    nav->setGeometry(190, 10, 50, 24);
-    connect(nav, &QAbstractButton::clicked, this, [this] { navAction(); });
     return content;
 }
 

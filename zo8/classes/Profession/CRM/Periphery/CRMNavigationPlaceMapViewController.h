@@ -54,8 +54,6 @@ public:
     bool hasInfo() const { return m_hasInfo; }
     QWidget *callout() const { return m_callout; }
 
-    // The callout's first line: adName unless empty or the address itself.
-    static QString calloutName(const PelmoAddressModel &place);
     // Directions to the place in the outside map application; each value is
     // escaped on its own, so nothing in a name can add query fields.
     static QUrl baiduDirectionUrl(const QGeoCoordinate &from, const PelmoAddressModel &place);

@@ -34,19 +34,32 @@ void CRMDropMenuView::show(QWidget *host)
     raise();
 }
 
+int CRMDropMenuView::rowHeight() const
+{
+    int height = kRowHeight;
+    for (const Button *row : m_rows)
+        height = qMax(height, row->sizeHint().height());
+    return height;
+}
+
 QRect CRMDropMenuView::box() const
 {
-    const int height = int(m_titles.size()) * kRowHeight;
-    int x = m_anchor.center().x() - kWidth / 2;
-    x = qBound(4, x, qMax(4, width() - kWidth - 4));
-    return QRect(x, m_anchor.bottom() + kArrow, kWidth, height);
+    // Designed 130 wide; wider where a title grown at the chosen size needs it.
+    int boxWidth = kWidth;
+    for (const Button *row : m_rows)
+        boxWidth = qMax(boxWidth, row->sizeHint().width());
+    const int height = int(m_titles.size()) * rowHeight();
+    int x = m_anchor.center().x() - boxWidth / 2;
+    x = qBound(4, x, qMax(4, width() - boxWidth - 4));
+    return QRect(x, m_anchor.bottom() + kArrow, boxWidth, height);
 }
 
 void CRMDropMenuView::layoutContent()
 {
     const QRect r = box();
+    const int row = rowHeight();
     for (int i = 0; i < m_rows.size(); ++i)
-        m_rows.at(i)->setGeometry(r.x(), r.y() + i * kRowHeight, r.width(), kRowHeight);
+        m_rows.at(i)->setGeometry(r.x(), r.y() + i * row, r.width(), row);
 }
 
 void CRMDropMenuView::paintEvent(QPaintEvent *event)
@@ -69,7 +82,7 @@ void CRMDropMenuView::paintEvent(QPaintEvent *event)
     painter.drawPath(path);
     painter.setPen(QPen(QColor(0xEE, 0xEE, 0xEE), 0.5));
     for (int i = 1; i < m_rows.size(); ++i)
-        painter.drawLine(r.left() + 8, r.top() + i * kRowHeight, r.right() - 8, r.top() + i * kRowHeight);
+        painter.drawLine(r.left() + 8, r.top() + i * rowHeight(), r.right() - 8, r.top() + i * rowHeight());
 }
 
 void CRMDropMenuView::pick(int index)

@@ -32,6 +32,8 @@ protected:
 
 private:
     QRect box() const;
+    // A row: 40 high, higher where a title grown at the chosen size needs it.
+    int rowHeight() const;
 
     QStringList m_titles;
     QRect m_anchor;

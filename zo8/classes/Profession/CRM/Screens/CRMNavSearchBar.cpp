@@ -138,7 +138,12 @@ void CRMNavSearchBar::resizeEvent(QResizeEvent *)
 {
     const int w = width();
     const int h = height();
-    m_btnDownDrop->setGeometry(6, 0, 70, h);
-    m_btnCancel->setGeometry(w - 54, 0, 50, h);
-    m_textField->setGeometry(80, 7, qMax(0, w - 80 - 58), h - 14);
+    // The two keys keep their designed widths (70 and 50) until a title
+    // grown at the chosen size needs more; the field takes what is left.
+    const int dropWidth = qMax(70, m_btnDownDrop->sizeHint().width());
+    const int cancelWidth = qMax(50, m_btnCancel->sizeHint().width());
+    m_btnDownDrop->setGeometry(6, 0, dropWidth, h);
+    m_btnCancel->setGeometry(w - 4 - cancelWidth, 0, cancelWidth, h);
+    const int fieldLeft = 6 + dropWidth + 4;
+    m_textField->setGeometry(fieldLeft, 7, qMax(0, w - 8 - cancelWidth - fieldLeft), h - 14);
 }

@@ -1,5 +1,7 @@
 #include "CRMStatisticalDetailsViewController.h"
 
+#include "utils/ChosenFontScale.h"
+
 #include "Profession/CRM/Admin/CRMAdminRequests.h"
 
 #include "Profession/CRM/Screens/CRMClientRequests.h"
@@ -93,9 +95,7 @@ void CRMStatisticalDetailsViewController::viewDidLoad()
     m_reportDate = new Label(m_rows.last()->contentView());
     m_reportDate->setObjectName(QStringLiteral("report_date"));
     m_reportDate->setTextColor(QColor(0x90, 0x90, 0x95));
-    QFont small = m_reportDate->font();
-    small.setPixelSize(12);
-    m_reportDate->setFont(small);
+    m_reportDate->setTextFont(ChosenFontScale::font(12));
     m_rows.last()->contentView()->layout()->addWidget(m_reportDate);
     // Nothing shows until the counts have come.
     setShown(false);

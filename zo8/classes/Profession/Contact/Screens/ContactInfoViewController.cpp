@@ -237,9 +237,13 @@ void ContactInfoViewController::buildHeader()
     QFont nameFont = UIStyle::font(17);
     nameFont.setPointSize(17);
     const int nameHeight = ChosenFontScale::grown(24, nameFont);
-    const int numberHeight = ChosenFontScale::grown(20, 17);
     const int detailHeight = ChosenFontScale::grown(26, 17);
-    const int grown = (nameHeight - 24) + (numberHeight - 20) + (detailHeight - 26);
+    // The number's line is at least its font's whole line, so that its
+    // descenders are not cut; the room above the buttons takes it.
+    const int numberHeight = qMax(ChosenFontScale::grown(20, 17), QFontMetrics(ChosenFontScale::font(17)).height());
+    const int detailBottom = 15 + nameHeight + 5 + numberHeight + 3 + detailHeight;
+    const int grown = qMax((nameHeight - 24) + (ChosenFontScale::grown(20, 17) - 20) + (detailHeight - 26),
+                           detailBottom + 2 - 100);
     header->setFixedHeight(150 + grown);
     m_mLogo = new ImageView(header);
     m_mLogo->setObjectName(QStringLiteral("mLogo"));

@@ -160,6 +160,23 @@ void setUpMsgGroupViews(Label *title, Label *content, Label *time, ImageView *ml
     unreadView->raise();
 }
 
+void layOutMsgGroupRow(const QSize &row, int side, Label *title, Label *content, Label *time, ImageView *mlogo,
+                       BadgeView *unreadView)
+{
+    const int w = row.width();
+    const int h = row.height();
+    const double s = ChosenFontScale::factor();
+    mlogo->setGeometry(10, (h - side) / 2, side, side);
+    unreadView->move(10 + side - 14, qMax(0, (h - side) / 2 - 6));
+    const int left = 10 + side + 10;
+    const int timeWidth = qRound(90 * s);
+    const int line = qRound(22 * s);
+    time->setGeometry(w - timeWidth - 10, qRound(9 * s), timeWidth, line);
+    title->setGeometry(left, qRound(8 * s), qMax(0, w - left - timeWidth - 14), line);
+    // The preview widens with the screen beyond the 320-point design.
+    content->setGeometry(left, h / 2 + qRound(3 * s), qMax(0, w - left - 40), qRound(20 * s));
+}
+
 // ---- base ----
 
 PelmoBaseMsgGroupTableViewCell::PelmoBaseMsgGroupTableViewCell(const QString &reuseIdentifier, QWidget *parent)
@@ -254,19 +271,7 @@ ImageView *PelmoBaseMsgGroupTableViewCell::addMark(const QString &imageName)
 void PelmoBaseMsgGroupTableViewCell::layoutSubviews()
 {
     TableViewCell::layoutSubviews();
-    const int w = contentView()->width();
-    const int h = contentView()->height();
-    const double s = fontScale();
-    const int side = m_logoSide;
-    m_mlogo->setGeometry(10, (h - side) / 2, side, side);
-    m_unreadView->move(10 + side - 14, qMax(0, (h - side) / 2 - 6));
-    const int left = 10 + side + 10;
-    const int timeWidth = qRound(90 * s);
-    const int line = qRound(22 * s);
-    m_time->setGeometry(w - timeWidth - 10, qRound(9 * s), timeWidth, line);
-    m_title->setGeometry(left, qRound(8 * s), qMax(0, w - left - timeWidth - 14), line);
-    // The preview widens with the screen beyond the 320-point design.
-    m_content->setGeometry(left, h / 2 + qRound(3 * s), qMax(0, w - left - 40), qRound(20 * s));
+    layOutMsgGroupRow(contentView()->size(), m_logoSide, m_title, m_content, m_time, m_mlogo, m_unreadView);
 }
 
 // ---- summary and module-list rows ----

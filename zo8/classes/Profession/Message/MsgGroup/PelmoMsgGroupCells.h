@@ -152,6 +152,11 @@ private:
 QString msgGroupCellIdentifier(quint64 dataType);
 // Names and styles the views every list and search cell has.
 void setUpMsgGroupViews(Label *title, Label *content, Label *time, ImageView *mlogo, BadgeView *unreadView);
+// The row's layout at the chosen size: the picture `side` points square on
+// the left, its badge at its corner, title and time above the middle, the
+// preview below it.
+void layOutMsgGroupRow(const QSize &row, int side, Label *title, Label *content, Label *time, ImageView *mlogo,
+                       BadgeView *unreadView);
 // Registers the three cells on a table under their identifiers.
 class TableView;
 void registerMsgGroupCells(TableView *tableView);

@@ -66,16 +66,9 @@ void SearchPelmoBaseMsgGroupTableViewCell::configuration(const Model &model)
 void SearchPelmoBaseMsgGroupTableViewCell::layoutSubviews()
 {
     TableViewCell::layoutSubviews();
-    const int w = contentView()->width();
-    const int h = contentView()->height();
-    m_mlogo->setGeometry(10, (h - 44) / 2, 44, 44);
-    m_unreadView->move(40, qMax(0, (h - 44) / 2 - 6));
-    const double s = ChosenFontScale::factor();
-    const int timeWidth = qRound(90 * s);
-    const int line = qRound(22 * s);
-    m_time->setGeometry(w - timeWidth - 10, qRound(9 * s), timeWidth, line);
-    m_title->setGeometry(64, qRound(8 * s), qMax(0, w - 64 - timeWidth - 14), line);
-    m_content->setGeometry(64, h / 2 + qRound(3 * s), qMax(0, w - 64 - 40), qRound(20 * s));
+    // As the conversation list's rows: the picture grows with the texts beside it.
+    layOutMsgGroupRow(contentView()->size(), ChosenFontScale::rounded(44), m_title, m_content, m_time, m_mlogo,
+                      m_unreadView);
 }
 
 SearchDiscussMsgGroupTableViewCell::SearchDiscussMsgGroupTableViewCell(QWidget *parent)

@@ -13,6 +13,7 @@
 #include "ui/MapView.h"
 #include "ui/NavigationItem.h"
 #include "ui/ProgressHUD.h"
+#include "utils/ChosenFontScale.h"
 
 #include <QUrl>
 
@@ -82,33 +83,42 @@ void ShowPlaceMapViewController::viewDidLoad()
 
 QWidget *ShowPlaceMapViewController::makeCallout()
 {
-    const int w = width() > 0 ? width() : 375;
-    auto *content = new QWidget();
+    QWidget *content = makeCallout((width() > 0 ? width() : 375) - 73, 18, 15, *m_address, this, [this] { navAction(); });
     content->setObjectName(QStringLiteral("placeCallout"));
-    content->setFixedSize(w - 73, 56);
+    return content;
+}
+
+QWidget *ShowPlaceMapViewController::makeCallout(int width, int nameHeight, int addressHeight,
+                                                 const PelmoAddressModel &place, QObject *receiver,
+                                                 std::function<void()> navigate)
+{
+    // The lines grow by what their texts grow at the chosen size; the
+    // address and the callout's foot move down by as much.
+    const int nameLine = ChosenFontScale::grown(nameHeight, 15.0);
+    const int addressLine = ChosenFontScale::grown(addressHeight, 12.0);
+    const int height = 56 + (nameLine - nameHeight) + (addressLine - addressHeight);
+    auto *content = new QWidget();
+    content->setFixedSize(width, height);
     auto *background = new ImageView(content);
     background->setContentMode(ImageView::ContentMode::ScaleToFill);
     background->setPixmap(PlaceImages::pixmap(QStringLiteral("bg_daohangbeijing")));
-    background->setGeometry(0, 0, w - 73, 56);
-    auto makeLabel = [content](int y, int size, const QString &text, const QString &name) {
+    background->setGeometry(0, 0, width, height);
+    const auto makeLabel = [content, width](int y, int lineHeight, int size, const QString &text, const QString &name) {
         auto *label = new Label(content);
         label->setObjectName(name);
-        QFont font = label->font();
-        font.setPixelSize(size);
-        label->setTextFont(font);
+        label->setTextFont(ChosenFontScale::font(size));
         label->setTextColor(Qt::white);
         label->setText(text);
-        label->setGeometry(10, y, content->width() - 67, size + 3);
-        return label;
+        label->setGeometry(10, y, width - 67, lineHeight);
     };
-    makeLabel(5, 15, calloutName(*m_address), QStringLiteral("calloutName"));
-    makeLabel(23, 12, m_address->addr, QStringLiteral("calloutAddress"));
+    makeLabel(5, nameLine, 15, calloutName(place), QStringLiteral("calloutName"));
+    makeLabel(23 + nameLine - nameHeight, addressLine, 12, place.addr, QStringLiteral("calloutAddress"));
     auto *nav = new Button(content);
     nav->setObjectName(QStringLiteral("navButton"));
     nav->setImage(PlaceImages::pixmap(QStringLiteral("icon_daohang")), Button::Normal);
     nav->setImage(PlaceImages::pixmap(QStringLiteral("icon_daohang_f")), Button::Highlighted);
-    nav->setGeometry(w - 130, 10, 50, 24);
-    connect(nav, &QAbstractButton::clicked, this, [this] { navAction(); });
+    nav->setGeometry(width - 57, (height - 24) / 2 - 6, 50, 24);
+    QObject::connect(nav, &QAbstractButton::clicked, receiver, [navigate = std::move(navigate)] { navigate(); });
     return content;
 }
 

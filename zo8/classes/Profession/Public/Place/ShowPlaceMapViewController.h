@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <functional>
+
 class ActionSheet;
 class MapView;
 
@@ -32,6 +34,13 @@ public:
     // The desktop map hand-off ("geo:").
     static QUrl geoUrl(const PelmoAddressModel &place);
     static QGeoCoordinate coordinateOf(const PelmoAddressModel &place);
+    // A pin's callout `width` points wide: the place's name and address in
+    // white over the callout picture, the navigation button on the right
+    // calling `navigate`. Its lines are designed `nameHeight` and
+    // `addressHeight` high (at most 56 for the whole); at a larger chosen
+    // size its texts grow and the callout with them.
+    static QWidget *makeCallout(int width, int nameHeight, int addressHeight, const PelmoAddressModel &place,
+                                QObject *receiver, std::function<void()> navigate);
 
     // The callout's navigation button: the sheet of outside map applications.
     ActionSheet *navAction();
