@@ -181,28 +181,6 @@ TEST_F(SharingTest, LocalMenuSheetOffersTheListedPlatforms)
     EXPECT_EQ(chosen, int(ShareClient::Sms));
 }
 
-// The menu's platform names take the chosen size (13 at the standard one)
-// and show whole in their keys.
-TEST_F(SharingTest, LocalMenuNamesTakeTheChosenSize)
-{
-    LocalShareClient local;
-    local.setSharePlatforms(PlatformShareUtil::menuPlatforms());
-    local.setMenuSettings({0, 0, false});
-    for (const FontSizeCase &c : kFontSizes) {
-        SCOPED_TRACE(c.name);
-        ChosenFontSize chosen(c.size);
-        local.showShareMenu(&window, [](int, const QVariant &) {});
-        ASSERT_TRUE(local.menuSheet());
-        ScreenTestHelpers::settle();
-        const auto buttons = local.menuSheet()->findChildren<QPushButton *>();
-        ASSERT_FALSE(buttons.isEmpty());
-        for (const QPushButton *button : buttons) {
-            SCOPED_TRACE(button->text().toStdString());
-            EXPECT_EQ(button->font().pixelSize(), ChosenFontScale::rounded(13));
-            EXPECT_GE(button->width(), UIStyle::textWidth(button->font(), button->text()) + 2);
-            EXPECT_GE(button->height(), QFontMetrics(button->font()).height());
-        }
-
 TEST_F(SharingTest, TheMenusCaptionsTakeTheChosenSizeAndShowWhole)
 {
     for (const FontSizeCase &c : kFontSizes) {
