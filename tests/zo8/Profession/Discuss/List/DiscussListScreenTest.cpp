@@ -105,10 +105,10 @@ protected:
         auto *list = host<DiscussViewController>(DiscussViewController::kIdentifier);
         if (!list)
             return nullptr;
-        const bool loaded = waitUntil([list] {
-            return UIViewControllerPelmo::dataSource(list) == UIViewControllerPelmo::kDataSourceServer
-                && list->datas().size() >= 14;
-        });
+        // No test stores 14 rows beforehand, so these are the server's first
+        // page. The data source is not asked: a discussion refresh that comes
+        // meanwhile reads the rows again from the store and leaves it local.
+        const bool loaded = waitUntil([list] { return list->datas().size() >= 14; });
         return loaded ? list : nullptr;
     }
 };
@@ -343,8 +343,20 @@ TEST_F(DiscussListScreenTest, CompleteRestartDeleteAndLeaveActOnlyWhenTheServerA
     EXPECT_FALSE(gateway.lastRequest(909)->pairs.contains("mCoId"));
     EXPECT_EQ(db()->rowCount<DiscussData>(QVRDBWhere(QStringLiteral("dId=? and status=3"), {QStringLiteral("30116")})), 1);
 
+    // 已完成 already holds 30119-30134. The stored 30116 shows only until the
+    // server's first page, the 14 newest, replaces it; it comes with the next.
     list->finishSelectItem(DiscussViewController::kStatusCompleted);
+    ASSERT_TRUE(waitUntil([&] {
+        return list->datas().size() == 14
+            && std::all_of(list->datas().cbegin(), list->datas().cend(), [](const auto &d) { return d->status == 3; });
+    }));
+    EXPECT_EQ(list->datas().first()->dId, QStringLiteral("30134"));
+    EXPECT_FALSE(rowOf(list->datas(), QStringLiteral("30116")));
+    EXPECT_TRUE(list->footView()->hasMore());
+    list->refreshControlBeginLoad(list->footView());
     ASSERT_TRUE(waitUntil([&] { return rowOf(list->datas(), QStringLiteral("30116")) != nullptr; }));
+    EXPECT_EQ(ids(list->datas()).mid(14), (QStringList{"30120", "30119", "30116"}));
+    EXPECT_EQ(listRequests().last().value("nextId"), QStringLiteral("30121"));
     list->restartAction(rowOf(list->datas(), QStringLiteral("30116")));
     ASSERT_TRUE(waitUntil([&] { return !rowOf(list->datas(), QStringLiteral("30116")); }));
     EXPECT_EQ(listGateway->status(QStringLiteral("30116")), 2);
@@ -407,6 +419,37 @@ TEST_F(DiscussListScreenTest, MergeKeepsShownRowsPutsOutboxFirstAndTheNewestMerg
         QTest::qWait(20);
         EXPECT_EQ(list->datas().size(), 1);
     }
+
+    // A local read begun before a page lands (a message arriving during a
+    // refresh) holds older rows: it never replaces the page, nor cuts it short.
+    for (int round = 0; round < 5; ++round) {
+        list->loadComplete(many, true);
+        ASSERT_TRUE(waitUntil([&] { return list->datas().size() == 300; }));
+        auto read = std::make_shared<bool>(false);
+        list->loadDataFromDb([read](const Records &) { *read = true; });
+        list->loadComplete(Records{older}, true);
+        ASSERT_TRUE(waitUntil([&] { return *read; }));
+        ScreenTestHelpers::settle();
+        QTest::qWait(20);
+        EXPECT_EQ(ids(list->datas()), QStringList{older->dId});
+    }
+
+    // One asked for while a next page is being merged (a message arriving as
+    // the page comes) waits for it, so it reads and keeps the longer list.
+    list->refreshControlBeginLoad(list->headView());
+    ASSERT_TRUE(waitUntil([&] { return list->datas().size() == 14 && !list->loading(); }));
+    const Records page{listRow(QStringLiteral("30104"), 2), listRow(QStringLiteral("30103"), 2)};
+    for (const auto &r : page)
+        ASSERT_TRUE(r->inserToStorage());
+    auto read = std::make_shared<std::optional<Records>>();
+    list->loadComplete(page, false);
+    list->loadDataFromDb([read](const Records &rows) { *read = rows; });
+    ASSERT_TRUE(waitUntil([&] { return read->has_value(); }));
+    EXPECT_EQ((*read)->size(), 16);
+    ScreenTestHelpers::settle();
+    QTest::qWait(20);
+    EXPECT_EQ(list->datas().size(), 16);
+    EXPECT_EQ(ids(list->datas()).mid(14), (QStringList{"30104", "30103"}));
 }
 
 TEST_F(DiscussListScreenTest, TitleMenuChangesOnlyTheFilterAndAHeldRowOpensOnlyTheSheet)

@@ -50,6 +50,8 @@
 #include <QIcon>
 #include <QPixmap>
 
+#include <utility>
+
 namespace {
 
 struct FilterItem {
@@ -245,8 +247,10 @@ void DiscussViewController::finishSelectItem(int tag)
         m_titleView->viewDidLayoutSubviews();
     }
     m_tag = tag;
-    // A merge begun for the previous filter must not land in this one.
+    // A merge begun for the previous filter must not land in this one, nor a
+    // read held for it start in this one: the filter starts its own.
     m_shownSerial = ++m_mergeSerial;
+    m_heldReads.clear();
     if (footView())
         footView()->setHasMore(true);
     if (tag == kStatusPending) {
@@ -317,18 +321,27 @@ bool DiscussViewController::shouldUpdateForPushData(qint64 kinds)
 
 void DiscussViewController::loadDataFromDb(std::function<void(const Records &)> block)
 {
+    // While a merge is under way the list is about to change: a read now would
+    // count the rows of the old list and then replace the new one with as many.
+    if (m_mergesRunning > 0) {
+        m_heldReads.append(block);
+        return;
+    }
     const int count = int(m_datas.size());
     UIViewControllerPelmo::setDataSource(this, UIViewControllerPelmo::kDataSourceLocal);
     const QString mid = me();
     const QString coId = listCoId();
     const int status = m_tag;
+    // Numbered as it starts: a server page that lands while this read runs is
+    // newer than the rows it reads.
+    const quint64 serial = ++m_mergeSerial;
     QPointer<DiscussViewController> self(this);
-    DispatchQueue::globalQueue()->async([self, mid, coId, status, count, block] {
+    DispatchQueue::globalQueue()->async([self, mid, coId, status, count, serial, block] {
         const Records rows = DiscussListStore::readLocal(mid, coId, status, count);
-        dispatchMainAsync([self, rows, block] {
+        dispatchMainAsync([self, rows, serial, block] {
             if (!self)
                 return;
-            self->loadComplete(rows, true);
+            self->mergeRows(rows, true, serial);
             if (block)
                 block(rows);
         });
@@ -382,7 +395,12 @@ void DiscussViewController::loadDataFromService(std::optional<qint64> cursor, Pa
 
 void DiscussViewController::loadComplete(const std::optional<Records> &records, bool first)
 {
-    const quint64 serial = ++m_mergeSerial;
+    mergeRows(records, first, ++m_mergeSerial);
+}
+
+void DiscussViewController::mergeRows(const std::optional<Records> &records, bool first, quint64 serial)
+{
+    ++m_mergesRunning;
     const Records shown = m_datas;  // the snapshot, taken here on the main thread
     const Records given = records.value_or(Records());
     const QString mid = me();
@@ -393,18 +411,35 @@ void DiscussViewController::loadComplete(const std::optional<Records> &records, 
         const Records outbox = first ? DiscussListStore::outboxEntries(mid, coId, status) : Records();
         const Records merged = DiscussListStore::merge(shown, given, first, outbox);
         dispatchMainAsync([self, serial, merged] {
-            if (!self || serial < self->m_shownSerial)
+            if (!self)
                 return;
-            self->m_shownSerial = serial;
-            Records rows;
-            for (const auto &r : merged)
-                if (!self->m_removed.contains(r->dId))
-                    rows.append(r);
-            self->m_datas = rows;
-            self->tableView()->reloadData();
+            --self->m_mergesRunning;
+            if (serial >= self->m_shownSerial) {
+                self->m_shownSerial = serial;
+                Records rows;
+                for (const auto &r : merged)
+                    if (!self->m_removed.contains(r->dId))
+                        rows.append(r);
+                self->m_datas = rows;
+                self->tableView()->reloadData();
+            }
+            self->startHeldReads();
         });
     };
     DispatchQueue::globalQueue()->async(work);
+}
+
+void DiscussViewController::startHeldReads()
+{
+    if (m_mergesRunning > 0 || m_heldReads.isEmpty())
+        return;
+    // One read serves every caller that waited.
+    const QList<std::function<void(const Records &)>> blocks = std::exchange(m_heldReads, {});
+    loadDataFromDb([blocks](const Records &rows) {
+        for (const auto &block : blocks)
+            if (block)
+                block(rows);
+    });
 }
 
 void DiscussViewController::refreshControlBeginLoad(QVRRefreshControlProtocol *control)

@@ -8,9 +8,11 @@
 // press on a row completes, restarts, deletes or leaves it, or files it
 // under a label.
 //
-// Merges run on a background queue over a snapshot taken here; each gets a
-// serial number when it starts, and an answer older than one already shown
-// is dropped, so a late local read never hides a newer server page.
+// Merges run on a background queue over a snapshot taken here. Rows get a
+// serial number when they are read (a local read as it starts, a server page
+// as it arrives), and rows older than those already shown are dropped, so a
+// local read that began before a server page landed never hides it. A local
+// read asked for while a merge is under way waits until it has landed.
 
 #include "Core/Screens/PelmoTableViewCellDelegate.h"
 #include "Core/Screens/QVRRefreshBaseViewController.h"
@@ -106,6 +108,9 @@ protected:
 private:
     void setNavTitileView();
     void useApplyHandle(bool on);
+    // The merge of rows numbered `serial`.
+    void mergeRows(const std::optional<Records> &records, bool first, quint64 serial);
+    void startHeldReads();
     void applyPageLoaded(std::optional<int> count, std::function<void()> finish);
     void loadFirstPages();
     void changeStatus(const std::shared_ptr<DiscussData> &discussion, int status);
@@ -125,9 +130,12 @@ private:
     BarButtonItem *m_groupToggle = nullptr;
     bool m_subViewShouldShow = false;
     int m_tag = kStatusInProgress;
-    // Merge order: the serial of the last merge started and of the last shown.
+    // Merge order: the serial of the last rows read and of the last shown.
     quint64 m_mergeSerial = 0;
     quint64 m_shownSerial = 0;
+    // Merges not landed yet, and the blocks of the local reads waiting for them.
+    int m_mergesRunning = 0;
+    QList<std::function<void(const Records &)>> m_heldReads;
     // Discussions taken out of the list since the last server refresh began.
     QSet<QString> m_removed;
 };
