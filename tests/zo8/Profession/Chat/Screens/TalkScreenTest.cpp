@@ -172,6 +172,24 @@ TEST_F(TalkScreenTest, StoredRowsAreMeasuredAgain)
     }
 }
 
+TEST_F(TalkScreenTest, AKeptHeightTakesTheWholePixelsThatHoldIt)
+{
+    // A kept height is used as it is, rounded up; none kept is measured
+    // (51 for these rows without a time header).
+    store(4);
+    TalkViewController *talk = open();
+    ASSERT_TRUE(pageTo(talk, 4));
+    const struct {
+        int row;
+        float kept;
+        int height;
+    } cases[] = {{1, 60.0f, 60}, {2, 60.25f, 61}, {3, 60.999f, 61}, {1, 0.0f, 51}};
+    for (const auto &c : cases) {
+        talk->chatArray.at(c.row)->height = c.kept;
+        EXPECT_EQ(talk->heightForRow(talk->tableView(), {0, c.row}), c.height) << c.kept;
+    }
+}
+
 TEST_F(TalkScreenTest, AFullLastPageEndsPagingOnTheNextEmptyOne)
 {
     store(10);

@@ -363,12 +363,24 @@ void ChatDisplayBaseViewController::_reloadData()
     soundTalks = sounds;
 }
 
+namespace {
+
+// The whole pixels a kept height takes: its ceiling, without the library
+// call a float's ceiling costs here, for a layout asks every row.
+int keptRowPixels(float height)
+{
+    const int whole = int(height);
+    return whole + (float(whole) < height ? 1 : 0);
+}
+
+}  // namespace
+
 int ChatDisplayBaseViewController::rowHeight(PelmoIMModel &message, qint64 talkType)
 {
     // A header that appeared later changes the height: measure again then.
     if (message.height <= 0)
         message.height = KDTalkCellFactory::heightForMessage(message, talkType);
-    return qCeil(message.height);
+    return keptRowPixels(message.height);
 }
 
 void ChatDisplayBaseViewController::reloadData(int count)
@@ -414,16 +426,22 @@ int ChatDisplayBaseViewController::numberOfRowsInSection(TableView *tableView, i
 int ChatDisplayBaseViewController::heightForRow(TableView *tableView, const IndexPath &indexPath)
 {
     Q_UNUSED(tableView)
-    if (indexPath.row < 0 || indexPath.row >= chatArray.size())
+    const int row = indexPath.row;
+    const qsizetype count = chatArray.size();
+    if (row < 0 || row >= count)
         return 0;
     // A layout asks the rows in order, and each kept height lives in a
     // message of its own far from the others: fetch a later row's message
     // ahead, so that its height is in cache when asked.
     constexpr int kAhead = 8;
-    if (indexPath.row + kAhead < chatArray.size())
-        if (const Message &ahead = chatArray.at(indexPath.row + kAhead))
+    const Message *rows = chatArray.constData();
+    if (row + kAhead < count)
+        if (const PelmoIMModel *ahead = rows[row + kAhead].get())
             __builtin_prefetch(&ahead->height);
-    return rowHeight(*chatArray.at(indexPath.row), talkType);
+    PelmoIMModel &message = *rows[row];
+    if (message.height > 0)
+        return keptRowPixels(message.height);
+    return rowHeight(message, talkType);
 }
 
 TableViewCell *ChatDisplayBaseViewController::cellForRow(TableView *tableView, const IndexPath &indexPath)
