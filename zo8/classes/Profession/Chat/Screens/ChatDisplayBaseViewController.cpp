@@ -356,7 +356,7 @@ void ChatDisplayBaseViewController::_reloadData()
             continue;
         if (i == 0 || message->time.toLongLong() - chatArray.at(i - 1)->time.toLongLong() > kTimeHeaderGap) {
             message->showTime = true;
-            message->height = 0;  // measured without the header
+            message->forgetHeight();  // measured without the header
         }
     }
     imageTalks = images;
@@ -413,7 +413,7 @@ void ChatDisplayBaseViewController::clear()
         KDTalkTableViewCell::clearup(chatArray);
     // Heights depend on the font size and width of the screen showing them.
     for (const Message &message : std::as_const(chatArray))
-        message->height = 0;
+        message->forgetHeight();
     chatArray.clear();
 }
 
@@ -430,18 +430,28 @@ int ChatDisplayBaseViewController::heightForRow(TableView *tableView, const Inde
     const qsizetype count = chatArray.size();
     if (row < 0 || row >= count)
         return 0;
+    const quint64 generation = PelmoIMModel::heightsGeneration();
+    if (generation != m_laidOutGeneration) {
+        m_laidOut.clear();
+        m_laidOutGeneration = generation;
+    }
+    if (m_laidOut.size() < size_t(count))
+        m_laidOut.resize(size_t(count));
+    const Message *rows = chatArray.constData();
+    PelmoIMModel &message = *rows[row];
+    LaidOutRow &laidOut = m_laidOut[size_t(row)];
+    if (laidOut.message == &message)
+        return laidOut.height;
     // A layout asks the rows in order, and each kept height lives in a
     // message of its own far from the others: fetch a later row's message
     // ahead, so that its height is in cache when asked.
     constexpr int kAhead = 8;
-    const Message *rows = chatArray.constData();
     if (row + kAhead < count)
         if (const PelmoIMModel *ahead = rows[row + kAhead].get())
             __builtin_prefetch(&ahead->height);
-    PelmoIMModel &message = *rows[row];
-    if (message.height > 0)
-        return keptRowPixels(message.height);
-    return rowHeight(message, talkType);
+    const int height = message.height > 0 ? keptRowPixels(message.height) : rowHeight(message, talkType);
+    laidOut = {&message, height};
+    return height;
 }
 
 TableViewCell *ChatDisplayBaseViewController::cellForRow(TableView *tableView, const IndexPath &indexPath)
