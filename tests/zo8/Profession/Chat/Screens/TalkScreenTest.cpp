@@ -172,6 +172,65 @@ TEST_F(TalkScreenTest, StoredRowsAreMeasuredAgain)
     }
 }
 
+TEST_F(TalkScreenTest, AKeptHeightTakesTheWholePixelsThatHoldIt)
+{
+    // A message that comes with a kept height is laid out at it, rounded
+    // up; one without is measured (51 for a short text without a header).
+    store(1);
+    TalkViewController *talk = open();
+    ASSERT_TRUE(pageTo(talk, 1));
+    const struct {
+        float kept;
+        int height;
+    } cases[] = {{60.0f, 60}, {60.25f, 61}, {60.999f, 61}, {0.0f, 51}};
+    for (const auto &c : cases) {
+        auto row = std::make_shared<TalkData>();
+        row->friendId = kFriend;
+        row->time = talk->chatArray.last()->time;
+        row->content = QStringLiteral("好的");
+        row->height = c.kept;
+        talk->chatArray.append(row);
+        EXPECT_EQ(talk->heightForRow(talk->tableView(), {0, int(talk->chatArray.size()) - 1}), c.height) << c.kept;
+    }
+}
+
+TEST_F(TalkScreenTest, ARowTakesTheHeightOfTheMessageNowInIt)
+{
+    // Once laid out, a row whose message changed, or was replaced by
+    // another (which may take the gone one's address), gets that message's
+    // height.
+    store(4);
+    TalkViewController *talk = open();
+    ASSERT_TRUE(pageTo(talk, 4));
+    TableView *table = talk->tableView();
+    ASSERT_EQ(table->rectForRow({0, 2}).height(), 51);
+    const QString tall = QStringLiteral("明天上午九点在三楼开会，记得带上电脑和上周的数据。").repeated(12);
+    const QString time = talk->chatArray.last()->time;
+    const auto message = [&](const QString &text) {
+        auto row = std::make_shared<TalkData>();
+        row->friendId = kFriend;
+        row->time = time;
+        row->content = text;
+        return row;
+    };
+
+    talk->chatArray.at(2)->content = tall;
+    talk->chatArray.at(2)->forgetHeight();
+    table->reloadData();
+    const int tallHeight = table->rectForRow({0, 2}).height();
+    EXPECT_GT(tallHeight, 3 * 51);
+
+    // A row asked for by itself holds its only reference to the message.
+    talk->chatArray.append(message(QStringLiteral("好的")));
+    const IndexPath last{0, 4};
+    EXPECT_EQ(talk->heightForRow(table, last), 51);
+    const PelmoIMModel *gone = talk->chatArray.last().get();
+    talk->chatArray.last().reset();
+    talk->chatArray.last() = message(tall);
+    SCOPED_TRACE(talk->chatArray.last().get() == gone ? "at the same address" : "at another address");
+    EXPECT_EQ(talk->heightForRow(table, last), tallHeight);
+}
+
 TEST_F(TalkScreenTest, AFullLastPageEndsPagingOnTheNextEmptyOne)
 {
     store(10);

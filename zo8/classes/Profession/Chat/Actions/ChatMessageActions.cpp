@@ -81,7 +81,7 @@ void markWithdrawn(PelmoIMModel &message, const QString &me)
 {
     message.content = kWithdrawnText;
     message.contentType = PelmoIMModel::DisplayText;
-    message.height = 0;
+    message.forgetHeight();
     if (auto *talk = dynamic_cast<TalkData *>(&message))
         talk->me_id = me;
 }

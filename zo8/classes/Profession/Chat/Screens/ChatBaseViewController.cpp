@@ -354,7 +354,7 @@ void ChatBaseViewController::receive(const QList<Message> &messages)
         chatArray.append(message);
         if (!before || message->time.toLongLong() - before->time.toLongLong() > kTimeHeaderGap) {
             message->showTime = true;
-            message->height = 0;
+            message->forgetHeight();
         }
         if (message->contentType == PelmoIMModel::Image)
             imageTalks.append(message);

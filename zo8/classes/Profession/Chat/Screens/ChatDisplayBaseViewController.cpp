@@ -356,19 +356,31 @@ void ChatDisplayBaseViewController::_reloadData()
             continue;
         if (i == 0 || message->time.toLongLong() - chatArray.at(i - 1)->time.toLongLong() > kTimeHeaderGap) {
             message->showTime = true;
-            message->height = 0;  // measured without the header
+            message->forgetHeight();  // measured without the header
         }
     }
     imageTalks = images;
     soundTalks = sounds;
 }
 
+namespace {
+
+// The whole pixels a kept height takes: its ceiling, without the library
+// call a float's ceiling costs here, for a layout asks every row.
+int keptRowPixels(float height)
+{
+    const int whole = int(height);
+    return whole + (float(whole) < height ? 1 : 0);
+}
+
+}  // namespace
+
 int ChatDisplayBaseViewController::rowHeight(PelmoIMModel &message, qint64 talkType)
 {
     // A header that appeared later changes the height: measure again then.
     if (message.height <= 0)
         message.height = KDTalkCellFactory::heightForMessage(message, talkType);
-    return qCeil(message.height);
+    return keptRowPixels(message.height);
 }
 
 void ChatDisplayBaseViewController::reloadData(int count)
@@ -401,7 +413,7 @@ void ChatDisplayBaseViewController::clear()
         KDTalkTableViewCell::clearup(chatArray);
     // Heights depend on the font size and width of the screen showing them.
     for (const Message &message : std::as_const(chatArray))
-        message->height = 0;
+        message->forgetHeight();
     chatArray.clear();
 }
 
@@ -414,16 +426,32 @@ int ChatDisplayBaseViewController::numberOfRowsInSection(TableView *tableView, i
 int ChatDisplayBaseViewController::heightForRow(TableView *tableView, const IndexPath &indexPath)
 {
     Q_UNUSED(tableView)
-    if (indexPath.row < 0 || indexPath.row >= chatArray.size())
+    const int row = indexPath.row;
+    const qsizetype count = chatArray.size();
+    if (row < 0 || row >= count)
         return 0;
+    const quint64 generation = PelmoIMModel::heightsGeneration();
+    if (generation != m_laidOutGeneration) {
+        m_laidOut.clear();
+        m_laidOutGeneration = generation;
+    }
+    if (m_laidOut.size() < size_t(count))
+        m_laidOut.resize(size_t(count));
+    const Message *rows = chatArray.constData();
+    PelmoIMModel &message = *rows[row];
+    LaidOutRow &laidOut = m_laidOut[size_t(row)];
+    if (laidOut.message == &message)
+        return laidOut.height;
     // A layout asks the rows in order, and each kept height lives in a
     // message of its own far from the others: fetch a later row's message
     // ahead, so that its height is in cache when asked.
     constexpr int kAhead = 8;
-    if (indexPath.row + kAhead < chatArray.size())
-        if (const Message &ahead = chatArray.at(indexPath.row + kAhead))
+    if (row + kAhead < count)
+        if (const PelmoIMModel *ahead = rows[row + kAhead].get())
             __builtin_prefetch(&ahead->height);
-    return rowHeight(*chatArray.at(indexPath.row), talkType);
+    const int height = message.height > 0 ? keptRowPixels(message.height) : rowHeight(message, talkType);
+    laidOut = {&message, height};
+    return height;
 }
 
 TableViewCell *ChatDisplayBaseViewController::cellForRow(TableView *tableView, const IndexPath &indexPath)

@@ -13,6 +13,7 @@
 #include <QList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class ImageView;
 class PelmoIMModel;
@@ -69,7 +70,7 @@ public:
     {
         for (const auto &row : rows)
             if (row)
-                row->height = 0;
+                row->forgetHeight();
     }
 
     // Drops the text layouts of the shown messages and the list.
@@ -122,4 +123,13 @@ private:
 
     ImageView *m_backView = nullptr;
     PlayAudio *m_palyaudio = nullptr;
+    // The height the last layout gave each row, beside the message it came
+    // from: while no kept height was dropped and no message went, a layout
+    // reads them here side by side, not from messages spread over memory.
+    struct LaidOutRow {
+        const PelmoIMModel *message = nullptr;
+        int height = 0;
+    };
+    std::vector<LaidOutRow> m_laidOut;
+    quint64 m_laidOutGeneration = 0;
 };

@@ -111,7 +111,7 @@ void turnIntoLine(DiscussProgressData &entry, bool own)
     }
     entry.type = DiscussProgressData::kSystemLine;
     entry.contentType = 0;
-    entry.height = 0;
+    entry.forgetHeight();
 }
 
 void storeLine(const DiscussProgressData &message, bool own)

@@ -506,7 +506,7 @@ void DiscussProgressViewController::receiveChehuiProgressMsg(const QVariant &obj
         if (!entry || entry->rpId.toLongLong() != id)
             continue;
         withdrawn->showTime = chatArray.at(i)->showTime;
-        withdrawn->height = 0;
+        withdrawn->forgetHeight();
         chatArray[i] = withdrawn;
         tableView()->reloadRows({IndexPath{0, int(i)}});
         return;

@@ -10,7 +10,11 @@
 QVR_MODEL_DEFINE(PelmoIMModel)
 
 PelmoIMModel::PelmoIMModel() = default;
-PelmoIMModel::~PelmoIMModel() = default;
+PelmoIMModel::~PelmoIMModel()
+{
+    // Another message may take this one's place at its address.
+    noteHeightsChanged();
+}
 
 void PelmoIMModel::announce(const QString &name)
 {

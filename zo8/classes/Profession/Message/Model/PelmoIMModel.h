@@ -12,6 +12,7 @@
 #include "Core/Model/PelmoDisplayDataProtocol.h"
 
 #include <QString>
+#include <atomic>
 #include <memory>
 
 class PelmoAddressModel;
@@ -82,6 +83,7 @@ public:
     bool selected = false;
     bool showTime = false;
     bool readed = false;
+    // Kept row height, 0 until measured; dropped through forgetHeight().
     float height = 0;
     QString itype;
     QString universal;
@@ -91,6 +93,17 @@ public:
 
     // The attachment being sent; memory only.
     std::shared_ptr<PelmoFileModel> sendFile;
+
+    // Drops the kept row height, so that the row is measured again.
+    void forgetHeight()
+    {
+        height = 0;
+        noteHeightsChanged();
+    }
+    // Moves on whenever a kept height is dropped or a message goes: a list
+    // that keeps its rows' heights beside the messages knows they still hold
+    // while it stays the same.
+    static quint64 heightsGeneration() { return s_heightsGeneration.load(std::memory_order_relaxed); }
 
     void setDataStatu(int value) { dataStatu = value; }
     void setReachStatu(int value) { reachStatu = value; }
@@ -136,6 +149,9 @@ public:
 
 private:
     void announce(const QString &name);
+    static void noteHeightsChanged() { s_heightsGeneration.fetch_add(1, std::memory_order_relaxed); }
+
+    static inline std::atomic<quint64> s_heightsGeneration{0};
 
     quint64 m_displayType = 0;
     QString m_displayText;
