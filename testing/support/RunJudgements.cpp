@@ -174,4 +174,19 @@ bool cutWithoutEllipsis(const QString &shown, double textWidth, double boxWidth)
     return !end.endsWith(QChar(0x2026)) && !end.endsWith(QLatin1String("..."));
 }
 
+bool cutToItsEllipsis(const QString &shown, const QString &whole)
+{
+    const QString line = shown.trimmed();
+    if (line.isEmpty())
+        return !whole.trimmed().isEmpty();
+    QString left;
+    if (line.endsWith(QChar(0x2026)))
+        left = line.chopped(1).trimmed();
+    else if (line.endsWith(QLatin1String("...")))
+        left = line.chopped(3).trimmed();
+    else
+        return false;
+    return left.toUcs4().size() <= 1 && whole.trimmed() != line;
+}
+
 }  // namespace RunJudgements

@@ -140,3 +140,28 @@ TEST(RunJudgementsTest, ATextWiderThanItsBoxIsCutUnlessItEndsInAnEllipsis)
     EXPECT_FALSE(cutWithoutEllipsis(QStringLiteral("客户来源"), 63.5, 60.0));
     EXPECT_FALSE(cutWithoutEllipsis(QString(), 70.0, 60.0));
 }
+
+TEST(RunJudgementsTest, ATextElidedDownToItsEllipsisIsCut)
+{
+    struct Case {
+        const char *shown;
+        const char *whole;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"\u2026", "客户来源", true},
+        {"客\u2026", "客户来源", true},
+        {" 客 \u2026 ", "客户来源", true},
+        {"A...", "ABCDEF", true},
+        {"\U0001F600\u2026", "\U0001F600\U0001F600\U0001F600", true},  // one glyph of two halves
+        {"客户\u2026", "客户来源", false},
+        {"客户来源", "客户来源", false},
+        {"\u2026", "\u2026", false},  // the text itself: work going on
+        {"", "客户来源", true},  // not even the ellipsis fits
+        {"", "", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(cutToItsEllipsis(QString::fromUtf8(c.shown), QString::fromUtf8(c.whole)), c.cut);
+    }
+}
