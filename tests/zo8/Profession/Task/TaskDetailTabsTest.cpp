@@ -5,6 +5,7 @@
 // the sales task's principal.
 
 #include "TaskFixture.h"
+#include "../../ChosenFontSizeFixture.h"
 #include "../ProgressTestSupport.h"
 
 #include "Profession/Task/Detail/TaskDetailFileViewController.h"
@@ -593,4 +594,33 @@ TEST_F(TaskDetailTabsTest, TheMembersTabFollowsARename)
     for (const QString &name : std::as_const(before))
         EXPECT_TRUE(waitUntil([&] { return shown().contains(name + QStringLiteral("新")); }, 5000))
             << qPrintable(name) << " in " << qPrintable(shown());
+}
+
+// The principal's row at every chosen size: its caption shows whole, and
+// the name and the hand-over button stand clear of it.
+TEST_F(TaskDetailTabsTest, ThePrincipalRowShowsItsCaptionWholeAtEveryFontSize)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        TaskDetailManViewController *members = nullptr;
+        ASSERT_NO_FATAL_FAILURE(members = showMembersTab());
+        ASSERT_TRUE(members && members->isVisible());
+        TableViewCell *row = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            ScreenTestHelpers::settle();
+            row = members->tableView()->cellForRow(IndexPath{0, 0});
+            return row && row->isVisible();
+        }, 5000));
+        Label *caption = nullptr;
+        for (Label *label : row->findChildren<Label *>())
+            if (label->text() == QStringLiteral("负责人"))
+                caption = label;
+        ASSERT_NE(caption, nullptr);
+        // What the label draws (QLabel's text), not the whole it keeps.
+        EXPECT_EQ(static_cast<QLabel *>(caption)->text(), QStringLiteral("负责人"));
+        const auto *name = row->findChild<Label *>(QStringLiteral("principalName"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_GE(name->x(), caption->geometry().right());
+    }
 }

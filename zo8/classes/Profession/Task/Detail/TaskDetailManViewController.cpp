@@ -61,9 +61,12 @@ public:
     {
         TableViewCell::layoutSubviews();
         const int h = contentView()->height();
-        caption->setGeometry(15, 0, 60, h);
-        const int nameWidth = qMin(UIStyle::textWidth(UIStyle::font(15), name->text()) + 4, contentView()->width() - 170);
-        name->setGeometry(80, 0, nameWidth, h);
+        // The caption grows with the chosen size; the name follows it.
+        const int captionWidth = qMax(60, UIStyle::textWidth(caption->font(), caption->text()) + 2);
+        caption->setGeometry(15, 0, captionWidth, h);
+        const int nameX = 20 + captionWidth;
+        const int nameWidth = qMin(UIStyle::textWidth(UIStyle::font(15), name->text()) + 4, contentView()->width() - 90 - nameX);
+        name->setGeometry(nameX, 0, qMax(0, nameWidth), h);
         change->setGeometry(contentView()->width() - 75, (h - 30) / 2, 60, 30);
     }
     Label *caption;
