@@ -8,6 +8,8 @@
 #include "Profession/Attendance/Model/ReportRuleData.h"
 #include "Profession/Contact/Picker/ContactPickerTools.h"
 #include "Profession/Contact/Picker/NavContactViewController.h"
+#include "Profession/Message/Model/PelmoMsgReceivedModel.h"
+#include "Profession/SignIn/AttendMessageHandle.h"
 
 #include "Core/Model/Place/PelmoAddressModel.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
@@ -132,6 +134,37 @@ TEST_F(AttendAdminScreensTest, AnUnsetPositionReportStandsRightOfItsTitle)
     EXPECT_GT(statusArea.left(), titleArea.right()) << "the status is drawn over the title";
     EXPECT_LE(statusArea.right(), window->width());
     EXPECT_GE(status->width(), status->fontMetrics().horizontalAdvance(status->text()));
+}
+
+// Another administrator switches position reports on while the page shows:
+// the rule his change brings turns "未设置" into "已开启" with no input.
+TEST_F(AttendAdminScreensTest, TheReportingRowFollowsARuleAnotherAdministratorSet)
+{
+    QVRDBHelper *db = PelmoMainModule::mainModule()->dbModule();
+    db->createTableWithModelClass(QVRRecordClass::of<ReportRuleData>());
+    db->deleteWithClass(QVRRecordClass::of<ReportRuleData>(), QVRDBWhere());
+    auto *page = openPage();
+    ASSERT_TRUE(waitUntil([&] { return page->isCoLocation(); }));
+    const auto status = [&]() -> QString {
+        ScreenTestHelpers::settle();
+        for (const Label *label : page->findChildren<Label *>())
+            if (label->property("tag").toInt() == AttendanceRuleSettingViewController::kPlaceStatusTag
+                && label->isVisibleTo(window.get()))
+                return label->text();
+        return QString();
+    };
+    ASSERT_EQ(status(), QStringLiteral("未设置"));
+
+    // The rule message as the pull hands it over.
+    auto message = std::make_shared<PelmoMsgReceivedModel>();
+    message->btype = QStringLiteral("1933");
+    message->content = QString::fromUtf8(
+        QJsonDocument(QJsonObject{{"aOpen", "1"}, {"part", "1"}, {"aTimeType", "1"}}).toJson());
+    message->setCoId(kCoId);
+    message->gmtCreate = QStringLiteral("1700000001933");
+    AttendMessageHandle handle;
+    ASSERT_TRUE(handle.handle(message));
+    EXPECT_TRUE(waitUntil([&] { return status() == QStringLiteral("已开启"); }, 5000)) << status().toStdString();
 }
 
 TEST_F(AttendAdminScreensTest, GatewayRefusesAdministrationToOthers)
