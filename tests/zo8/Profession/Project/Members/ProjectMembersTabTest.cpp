@@ -3,6 +3,7 @@
 // principal shown at once and undone on refusal, adding undone on refusal
 // and the member list written into the record.
 
+#include "../../../ChosenFontSizeFixture.h"
 #include "../Screens/ProjectScreensFixture.h"
 
 #include "Core/Network/ServiceParam.h"
@@ -174,6 +175,33 @@ TEST_F(ProjectMembersTabTest, AddingWritesTheMemberListAndARefusalPutsItBack)
 }
 
 // The member list editor, opened from the tab's grid row on its list.
+// The principal's row at every chosen size: its caption shows whole, and
+// the name stands clear of it (a project's and a cost project's detail).
+TEST_F(ProjectMembersTabTest, ThePrincipalRowShowsItsCaptionWholeAtEveryFontSize)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        ProjectDetailMainViewController *tab = open(kOffice);
+        TableViewCell *row = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            ScreenTestHelpers::settle();
+            row = tab->tableView()->cellForRow(IndexPath{0, 0});
+            return row && row->isVisible();
+        }, 5000));
+        Label *caption = nullptr;
+        for (Label *label : row->findChildren<Label *>())
+            if (label->text() == QStringLiteral("负责人"))
+                caption = label;
+        ASSERT_NE(caption, nullptr);
+        // What the label draws (QLabel's text), not the whole it keeps.
+        EXPECT_EQ(static_cast<QLabel *>(caption)->text(), QStringLiteral("负责人"));
+        const auto *name = row->findChild<Label *>(QStringLiteral("principalName"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_GE(name->x(), caption->geometry().right());
+    }
+}
+
 class ProjectMembersListTest : public ProjectMembersTabTest {
 protected:
     ProjectMembersListViewController *openEditor(ProjectDetailMainViewController *tab)

@@ -59,8 +59,11 @@ protected:
         TableViewCell::layoutSubviews();
         const int w = contentView()->width();
         const int h = contentView()->height();
-        m_caption->setGeometry(15, 0, 60, h);
-        m_name->setGeometry(80, 0, qMin(UIStyle::textWidth(m_nameFont, m_name->text()) + 4, qMax(0, w - 160)), h);
+        // The caption grows with the chosen size; the name follows it.
+        const int captionWidth = qMax(60, UIStyle::textWidth(m_caption->font(), m_caption->text()) + 2);
+        m_caption->setGeometry(15, 0, captionWidth, h);
+        const int nameX = 20 + captionWidth;
+        m_name->setGeometry(nameX, 0, qMin(UIStyle::textWidth(m_nameFont, m_name->text()) + 4, qMax(0, w - 80 - nameX)), h);
         m_button->setGeometry(w - 70, (h - 30) / 2, 60, 30);
     }
 
