@@ -6,6 +6,7 @@
 
 #include "TaskFixture.h"
 #include "../../ChosenFontSizeFixture.h"
+#include "../../PrincipalRowCheck.h"
 #include "../ProgressTestSupport.h"
 
 #include "Profession/Task/Detail/TaskDetailFileViewController.h"
@@ -606,21 +607,6 @@ TEST_F(TaskDetailTabsTest, ThePrincipalRowShowsItsCaptionWholeAtEveryFontSize)
         TaskDetailManViewController *members = nullptr;
         ASSERT_NO_FATAL_FAILURE(members = showMembersTab());
         ASSERT_TRUE(members && members->isVisible());
-        TableViewCell *row = nullptr;
-        ASSERT_TRUE(waitUntil([&] {
-            ScreenTestHelpers::settle();
-            row = members->tableView()->cellForRow(IndexPath{0, 0});
-            return row && row->isVisible();
-        }, 5000));
-        Label *caption = nullptr;
-        for (Label *label : row->findChildren<Label *>())
-            if (label->text() == QStringLiteral("负责人"))
-                caption = label;
-        ASSERT_NE(caption, nullptr);
-        // What the label draws (QLabel's text), not the whole it keeps.
-        EXPECT_EQ(static_cast<QLabel *>(caption)->text(), QStringLiteral("负责人"));
-        const auto *name = row->findChild<Label *>(QStringLiteral("principalName"));
-        ASSERT_NE(name, nullptr);
-        EXPECT_GE(name->x(), caption->geometry().right());
+        expectPrincipalRowWhole(members->tableView());
     }
 }

@@ -4,6 +4,7 @@
 // and the member list written into the record.
 
 #include "../../../ChosenFontSizeFixture.h"
+#include "../../../PrincipalRowCheck.h"
 #include "../Screens/ProjectScreensFixture.h"
 
 #include "Core/Network/ServiceParam.h"
@@ -183,22 +184,7 @@ TEST_F(ProjectMembersTabTest, ThePrincipalRowShowsItsCaptionWholeAtEveryFontSize
         SCOPED_TRACE(c.name);
         ChosenFontSize chosen(c.size);
         ProjectDetailMainViewController *tab = open(kOffice);
-        TableViewCell *row = nullptr;
-        ASSERT_TRUE(waitUntil([&] {
-            ScreenTestHelpers::settle();
-            row = tab->tableView()->cellForRow(IndexPath{0, 0});
-            return row && row->isVisible();
-        }, 5000));
-        Label *caption = nullptr;
-        for (Label *label : row->findChildren<Label *>())
-            if (label->text() == QStringLiteral("负责人"))
-                caption = label;
-        ASSERT_NE(caption, nullptr);
-        // What the label draws (QLabel's text), not the whole it keeps.
-        EXPECT_EQ(static_cast<QLabel *>(caption)->text(), QStringLiteral("负责人"));
-        const auto *name = row->findChild<Label *>(QStringLiteral("principalName"));
-        ASSERT_NE(name, nullptr);
-        EXPECT_GE(name->x(), caption->geometry().right());
+        expectPrincipalRowWhole(tab->tableView());
     }
 }
 
