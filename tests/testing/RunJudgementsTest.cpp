@@ -25,6 +25,7 @@ TEST(RunJudgementsTest, TextsLeaveOutTimesAndAgesAndCompareAsAMultiset)
 {
     const QStringList shown = comparableTexts({QStringLiteral(" 周报 "), QStringLiteral("刚刚"), QStringLiteral("5分钟前"),
                                                QStringLiteral("10:42"), QStringLiteral("昨天 09:30"),
+                                               QStringLiteral("上午 8:20"), QStringLiteral("凌晨 4:53"),
                                                QStringLiteral("2026-12-17 08:00"), QStringLiteral("12月17日"),
                                                QStringLiteral("李娜"), QStringLiteral("李娜"), QString(),
                                                QStringLiteral("审批中")});
