@@ -240,6 +240,9 @@ TEST_F(AttendAdminScreensTest, NotesWrapAndRuleRowsGrowAtTheChosenSize)
         SCOPED_TRACE(c.name);
         ChosenFontSize chosen(c.size);
         auto *page = openPage();
+        // The third note stands in the reporting rows, shown once 1930 answers.
+        ASSERT_TRUE(waitUntil([&] { return page->isCoLocation(); }));
+        ScreenTestHelpers::settle();
         int notes = 0;
         for (TableViewCell *cell : page->tableView()->visibleCells()) {
             const Label *note = cell->textLabel();
