@@ -138,7 +138,11 @@ void QVRImageDownloadOperation::start()
         m_reply = nullptr;
     }
     reply->disconnect();
-    reply->abort();
+    // A reply that already carries an error (a refusal whose error came
+    // before its headers were read here) must not be aborted: Qt would
+    // set a second error on it. Deleting it ends its transfer.
+    if (!reply->isFinished() && reply->error() == QNetworkReply::NoError)
+        reply->abort();
     delete reply;
 }
 
@@ -148,9 +152,9 @@ void QVRImageDownloadOperation::onHead(QNetworkReply *reply)
         return;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status > 399) {
+        // The end of start() lets the transfer go.
         finishWith({}, {}, QVRImageError::make(QVRURLErrorDomain, status, QStringLiteral("HTTP status %1").arg(status)),
                    true, 1);
-        reply->abort();
         return;
     }
     const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();

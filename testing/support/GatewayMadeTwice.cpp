@@ -8,7 +8,16 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-GatewayMadeTwice::GatewayMadeTwice(FakeGateway &gateway) : m_gateway(gateway) {}
+GatewayMadeTwice::GatewayMadeTwice(FakeGateway &gateway)
+    : m_gateway(gateway), m_now([] { return QDateTime::currentMSecsSinceEpoch(); })
+{
+}
+
+void GatewayMadeTwice::setClock(std::function<qint64()> now)
+{
+    QMutexLocker locker(&m_lock);
+    m_now = std::move(now);
+}
 
 void GatewayMadeTwice::install()
 {
@@ -44,9 +53,9 @@ void GatewayMadeTwice::note(const GatewayRequest &request)
     made.member = request.value(QStringLiteral("mid"));
     made.itype = request.itype;
     made.content = RunJudgements::contentOf(request.pairs);
-    made.atMs = QDateTime::currentMSecsSinceEpoch();
     made.ids = ids;
     QMutexLocker locker(&m_lock);
+    made.atMs = m_now();
     m_made.append(made);
 }
 

@@ -14,6 +14,8 @@
 #include <QList>
 #include <QMutex>
 
+#include <functional>
+
 class FakeGateway;
 struct GatewayRequest;
 
@@ -27,9 +29,12 @@ public:
     // Each recorded request (FakeGateway's observer).
     void note(const GatewayRequest &request);
     QList<RunJudgements::MadeTwice> found() const;
+    // The milliseconds each made item is stamped with (the wall clock).
+    void setClock(std::function<qint64()> now);
 
 private:
     FakeGateway &m_gateway;
     mutable QMutex m_lock;
     QList<RunJudgements::Made> m_made;
+    std::function<qint64()> m_now;
 };

@@ -18,7 +18,7 @@ bool tellsTime(const QString &text)
         "^(刚刚|\\d+\\s*(秒|分钟|小时|天|周|个月|年)前|(今天|昨天|前天|星期[一二三四五六日天]|周[一二三四五六日天])"
         "(\\s*\\d{1,2}:\\d{2})?|(\\d{4}[-/.年]\\d{1,2}[-/.月]|\\d{1,2}[-/月])(0?[1-9]|[12]\\d|3[01])日?"
         "(\\s*\\d{1,2}:\\d{2}(:\\d{2})?)?"
-        "|\\d{1,2}:\\d{2}(:\\d{2})?)$"));
+        "|((凌晨|早上|上午|中午|下午|晚上)\\s*)?\\d{1,2}:\\d{2}(:\\d{2})?)$"));
     return age.match(text).hasMatch();
 }
 
@@ -172,6 +172,21 @@ bool cutWithoutEllipsis(const QString &shown, double textWidth, double boxWidth)
         return false;
     const QString end = shown.trimmed().right(3);
     return !end.endsWith(QChar(0x2026)) && !end.endsWith(QLatin1String("..."));
+}
+
+bool cutToItsEllipsis(const QString &shown, const QString &whole)
+{
+    const QString line = shown.trimmed();
+    if (line.isEmpty())
+        return !whole.trimmed().isEmpty();
+    QString left;
+    if (line.endsWith(QChar(0x2026)))
+        left = line.chopped(1).trimmed();
+    else if (line.endsWith(QLatin1String("...")))
+        left = line.chopped(3).trimmed();
+    else
+        return false;
+    return left.toUcs4().size() <= 1 && whole.trimmed() != line;
 }
 
 }  // namespace RunJudgements

@@ -68,5 +68,11 @@ QList<MadeTwice> madeTwice(const QList<Made> &made, qint64 windowMs);
 // A line of text wider than its box (by more than the few pixels of space
 // a last glyph's advance holds) that does not end in an ellipsis: cut off.
 bool cutWithoutEllipsis(const QString &shown, double textWidth, double boxWidth);
+// A line elided down to nothing, to its ellipsis, or to one character and
+// its ellipsis, from a longer whole: nothing of what it says is left to
+// read.
+// A text that is an ellipsis itself (a "…" standing for work going on) is
+// whole.
+bool cutToItsEllipsis(const QString &shown, const QString &whole);
 
 }  // namespace RunJudgements

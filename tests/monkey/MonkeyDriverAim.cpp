@@ -76,7 +76,11 @@ void MonkeyDriver::aimOnce(double pick, QPointF within, const std::shared_ptr<Wa
         // it still rose moved away under the finger (a screen presented
         // from an alert lost its bar's first tap so, and the map took the
         // button for one that does nothing).
-        if (tries < kMonkeyMovingAimWaits && layerMoving()) {
+        // So does it while the window changes screens (pushed, popped,
+        // presented): a press then is dropped, and on the sanitizer build,
+        // where changes take several times longer, one aimed press in ten
+        // went so.
+        if (tries < kMonkeyMovingAimWaits && (layerMoving() || m_window->isChangingScreens())) {
             m_steps.push_front(Step{holdMs, [this, pick, within, watch, field, held, holdMs, tries] {
                 aimOnce(pick, within, watch, field, held, holdMs, tries + 1);
             }, SpendEvent});

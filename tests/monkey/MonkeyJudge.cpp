@@ -48,54 +48,6 @@ constexpr int kKeepFontTag = 6666;
 // A cut text is read again this much later before it counts.
 constexpr int kCutRecheckMs = 800;
 
-// How wide the box a one-line text is drawn in: its label's or button's
-// width, cut by every parent up to the screen, or up to its row's content
-// (a row swiped aside moves its content out of the row's bounds).
-double monkeyBoxWidth(QWidget *widget, QWidget *root)
-{
-    QRect box = widget->contentsRect();
-    if (auto *label = qobject_cast<QLabel *>(widget)) {
-        const int inset = label->margin() + qMax(0, label->indent());
-        box.adjust(inset, 0, -inset, 0);
-    }
-    box.moveTopLeft(widget->mapTo(root, box.topLeft()));
-    for (QWidget *w = widget->parentWidget(); w && w != root; w = w->parentWidget()) {
-        if (qobject_cast<TableViewCell *>(w) || qobject_cast<CollectionViewCell *>(w))
-            break;
-        const QRect parent(w->mapTo(root, QPoint(0, 0)), w->size());
-        box.setLeft(qMax(box.left(), parent.left()));
-        box.setRight(qMin(box.right(), parent.right()));
-    }
-    return box.width();
-}
-
-// A one-line text wider than what its box shows of it, as a finding's
-// line; empty when it is whole, elided or out of sight.
-QString monkeyCutLine(QWidget *w, const QString &className)
-{
-    const auto *label = qobject_cast<QLabel *>(w);
-    const bool oneLine = label ? !label->wordWrap() && !Qt::mightBeRichText(label->text())
-                               : !qobject_cast<Button *>(w) || qobject_cast<Button *>(w)->icon().isNull();
-    const QString drawn = label ? label->text() : ScreenJudge::drawnText(w).simplified();
-    if (!oneLine || drawn.contains(QLatin1Char('\n')))
-        return QString();
-    QWidget *root = w->window();
-    for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
-        if (qobject_cast<ViewController *>(p)) {
-            root = p;
-            break;
-        }
-    const double width = QFontMetricsF(w->font()).horizontalAdvance(drawn);
-    const double box = monkeyBoxWidth(w, root);
-    // A box cut away whole shows nothing: that text is out of sight.
-    if (box <= 0 || !RunJudgements::cutWithoutEllipsis(drawn, width, box))
-        return QString();
-    return QStringLiteral("cut text: %1: %2 \u00ab%3\u00bb needs %4 px, shows %5")
-        .arg(className, QString::fromLatin1(w->metaObject()->className()), drawn.left(40))
-        .arg(qRound(width))
-        .arg(qRound(box));
-}
-
 }  // namespace
 
 MonkeyJudge::MonkeyJudge(Window *window, const QString &gatewayBase, std::uint64_t seed, int events, QObject *parent)
@@ -231,7 +183,7 @@ void MonkeyJudge::judgeSizes(ViewController *shown)
             continue;
         // Cut: read again a moment later, as a row's menu still sliding
         // out shows part of its buttons.
-        if (!monkeyCutLine(w, className).isEmpty())
+        if (!ScreenJudge::cutLine(w, className).isEmpty())
             cut << QPointer<QWidget>(w);
         // Sizes: the kinds of view the chosen size applies to, laid out
         // with the screen (rows are made later and size themselves).
@@ -259,7 +211,7 @@ void MonkeyJudge::judgeSizes(ViewController *shown)
             for (const QPointer<QWidget> &w : cut) {
                 if (!w || !w->isVisible())
                     continue;
-                const QString line = monkeyCutLine(w, className);
+                const QString line = ScreenJudge::cutLine(w, className);
                 if (!line.isEmpty() && !m_reported.contains(line)) {
                     m_reported.insert(line);
                     MonkeyJournal::shared().finding(line);

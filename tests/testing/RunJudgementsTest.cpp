@@ -4,9 +4,14 @@
 
 #include "EnvelopeBuilder.h"
 #include "FakeGateway.h"
+#include "GatewayContacts.h"
+#include "GatewayLogin.h"
 #include "GatewayMadeTwice.h"
+#include "GatewayMessages.h"
+#include "GatewayWorkCircle.h"
 #include "HttpProbe.h"
 #include "RunJudgements.h"
+#include "TestSupport.h"
 
 #include <QJsonArray>
 
@@ -20,6 +25,7 @@ TEST(RunJudgementsTest, TextsLeaveOutTimesAndAgesAndCompareAsAMultiset)
 {
     const QStringList shown = comparableTexts({QStringLiteral(" 周报 "), QStringLiteral("刚刚"), QStringLiteral("5分钟前"),
                                                QStringLiteral("10:42"), QStringLiteral("昨天 09:30"),
+                                               QStringLiteral("上午 8:20"), QStringLiteral("凌晨 4:53"),
                                                QStringLiteral("2026-12-17 08:00"), QStringLiteral("12月17日"),
                                                QStringLiteral("李娜"), QStringLiteral("李娜"), QString(),
                                                QStringLiteral("审批中")});
@@ -132,6 +138,78 @@ TEST(RunJudgementsTest, TheGatewayNamesASendMadeTwiceAndNotOneMadeOnce)
     EXPECT_EQ(first.value("keys").toString(), QStringLiteral("content,itype,mid"));
 }
 
+TEST(RunJudgementsTest, TheSeededWorldNamesAPostSentTwiceWithinSecondsButNotOneSentAgainLaterOrARead)
+{
+    // The old fault replayed: the member's send goes out twice with the same
+    // content, and the seeded work circle answers each with a post of its own.
+    struct Row {
+        const char *name;
+        int itype;
+        EnvelopeBuilder::Pairs pairs;
+        qint64 apartMs;
+        bool found;
+    };
+    const Row rows[] = {
+        {"a post sent twice 2 s apart", 1407,
+         {{"content", "周报已交"}, {"isPub", "1"}, {"gmtCreate", "1700000000000"}}, 2000, true},
+        {"the same post sent again 20 s later", 1407,
+         {{"content", "周报已交"}, {"isPub", "1"}, {"gmtCreate", "1700000000000"}}, 20000, false},
+        {"the posts read twice", 1408, {{"size", "20"}, {"forReply", "1"}}, 2000, false},
+    };
+    const QString kMe = QStringLiteral("10001");
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        FakeGateway gateway;
+        QString error;
+        ASSERT_TRUE(gateway.loadWorld(testingFile(QStringLiteral("world.json")), &error)) << error.toStdString();
+        ASSERT_TRUE(gateway.start());
+        GatewayMessages messages(gateway);
+        messages.install();
+        GatewayContacts contacts(gateway);
+        contacts.install();
+        GatewayWorkCircle circle(gateway, contacts, messages);
+        circle.install();
+        GatewayMadeTwice made(gateway);
+        made.install();
+        std::atomic<qint64> now{1'800'000'000'000};
+        made.setClock([&now] { return now.load(); });
+        gateway.setObserver([&made](const GatewayRequest &r) { made.note(r); });
+
+        EnvelopeBuilder::Pairs pairs{{"itype", QString::number(row.itype)}, {"mid", kMe}, {"s", "2"}, {"version", "5.32"}};
+        pairs += row.pairs;
+        HttpProbe http;
+        const QString key = loggedInKey(gateway, kMe);
+        QStringList answered;
+        for (int send = 0; send < 2; ++send) {
+            if (send)
+                now += row.apartMs;
+            const QJsonObject answer = http.post(gateway.baseUrl() + QStringLiteral("gateWay.do"),
+                                                 EnvelopeBuilder::body(pairs, key)).json();
+            ASSERT_EQ(answer.value("ret").toInt(-99), 0) << answer.value("msg").toString().toStdString();
+            answered << answer.value("object").toObject().value("msgId").toString();
+        }
+        if (row.itype == 1407) {
+            ASSERT_FALSE(answered.at(0).isEmpty());
+            ASSERT_NE(answered.at(0), answered.at(1));  // two posts on the server
+        }
+        const QJsonArray list = http.get(gateway.baseUrl() + QStringLiteral("local/made_twice")).json().value("list").toArray();
+        if (!row.found) {
+            EXPECT_TRUE(list.isEmpty()) << QJsonDocument(list).toJson().toStdString();
+            continue;
+        }
+        ASSERT_EQ(list.size(), 1);
+        const QJsonObject twice = list.at(0).toObject();
+        EXPECT_EQ(twice.value("member").toString(), kMe);
+        EXPECT_EQ(twice.value("itype").toInt(), 1407);
+        const QJsonArray ids = twice.value("ids").toArray();
+        ASSERT_EQ(ids.size(), 2);
+        for (int send = 0; send < 2; ++send)
+            EXPECT_TRUE(ids.at(send).toString().split(QLatin1Char(',')).contains(answered.at(send)))
+                << ids.at(send).toString().toStdString();
+        EXPECT_EQ(twice.value("apartMs").toInteger(), row.apartMs);
+    }
+}
+
 TEST(RunJudgementsTest, ATextWiderThanItsBoxIsCutUnlessItEndsInAnEllipsis)
 {
     EXPECT_TRUE(cutWithoutEllipsis(QStringLiteral("客户来源"), 70.0, 60.0));
@@ -139,4 +217,29 @@ TEST(RunJudgementsTest, ATextWiderThanItsBoxIsCutUnlessItEndsInAnEllipsis)
     EXPECT_FALSE(cutWithoutEllipsis(QStringLiteral("客户..."), 70.0, 60.0));
     EXPECT_FALSE(cutWithoutEllipsis(QStringLiteral("客户来源"), 63.5, 60.0));
     EXPECT_FALSE(cutWithoutEllipsis(QString(), 70.0, 60.0));
+}
+
+TEST(RunJudgementsTest, ATextElidedDownToItsEllipsisIsCut)
+{
+    struct Case {
+        const char *shown;
+        const char *whole;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"\u2026", "客户来源", true},
+        {"客\u2026", "客户来源", true},
+        {" 客 \u2026 ", "客户来源", true},
+        {"A...", "ABCDEF", true},
+        {"\U0001F600\u2026", "\U0001F600\U0001F600\U0001F600", true},  // one glyph of two halves
+        {"客户\u2026", "客户来源", false},
+        {"客户来源", "客户来源", false},
+        {"\u2026", "\u2026", false},  // the text itself: work going on
+        {"", "客户来源", true},  // not even the ellipsis fits
+        {"", "", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(cutToItsEllipsis(QString::fromUtf8(c.shown), QString::fromUtf8(c.whole)), c.cut);
+    }
 }

@@ -17,6 +17,8 @@
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFontMetricsF>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMetaProperty>
 #include <QPlainTextEdit>
@@ -60,6 +62,27 @@ bool inLongList(QWidget *widget, QWidget *root)
     return false;
 }
 
+// How wide the box a one-line text is drawn in: its label's or button's
+// width, cut by every parent up to the screen, or up to its row's content
+// (a row swiped aside moves its content out of the row's bounds).
+double boxWidth(QWidget *widget, QWidget *root)
+{
+    QRect box = widget->contentsRect();
+    if (auto *label = qobject_cast<QLabel *>(widget)) {
+        const int inset = label->margin() + qMax(0, label->indent());
+        box.adjust(inset, 0, -inset, 0);
+    }
+    box.moveTopLeft(widget->mapTo(root, box.topLeft()));
+    for (QWidget *w = widget->parentWidget(); w && w != root; w = w->parentWidget()) {
+        if (qobject_cast<TableViewCell *>(w) || qobject_cast<CollectionViewCell *>(w))
+            break;
+        const QRect parent(w->mapTo(root, QPoint(0, 0)), w->size());
+        box.setLeft(qMax(box.left(), parent.left()));
+        box.setRight(qMin(box.right(), parent.right()));
+    }
+    return box.width();
+}
+
 }  // namespace
 
 namespace ScreenJudge {
@@ -76,6 +99,41 @@ QString drawnText(QWidget *widget)
     if (auto *button = qobject_cast<QAbstractButton *>(widget))
         return button->text();
     return QString();
+}
+
+// A one-line text that its box cuts, as a finding's line: wider than the
+// box without an ellipsis, or cut down to its ellipsis (what it said is
+// lost); empty when it is whole, elided with enough left, or out of sight.
+QString cutLine(QWidget *w, const QString &className)
+{
+    const auto *label = qobject_cast<QLabel *>(w);
+    const bool oneLine = label ? !label->wordWrap() && !Qt::mightBeRichText(label->text())
+                               : !qobject_cast<Button *>(w) || qobject_cast<Button *>(w)->icon().isNull();
+    // QLabel's text is what it shows; our Label keeps the whole besides.
+    const QString drawn = label ? label->text() : drawnText(w).simplified();
+    if (!oneLine || drawn.contains(QLatin1Char('\n')))
+        return QString();
+    QWidget *root = w->window();
+    for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<ViewController *>(p)) {
+            root = p;
+            break;
+        }
+    const double width = QFontMetricsF(w->font()).horizontalAdvance(drawn);
+    const double box = boxWidth(w, root);
+    // A box cut away whole shows nothing: that text is out of sight.
+    if (box <= 0)
+        return QString();
+    const auto *whole = qobject_cast<Label *>(w);
+    if (whole && RunJudgements::cutToItsEllipsis(drawn, whole->text()))
+        return QStringLiteral("cut text: %1: %2 \u00ab%3\u00bb shows only \u00ab%4\u00bb")
+            .arg(className, QString::fromLatin1(w->metaObject()->className()), whole->text().left(40), drawn);
+    if (!RunJudgements::cutWithoutEllipsis(drawn, width, box))
+        return QString();
+    return QStringLiteral("cut text: %1: %2 \u00ab%3\u00bb needs %4 px, shows %5")
+        .arg(className, QString::fromLatin1(w->metaObject()->className()), drawn.left(40))
+        .arg(qRound(width))
+        .arg(qRound(box));
 }
 
 bool inCell(QWidget *widget, QWidget *root)

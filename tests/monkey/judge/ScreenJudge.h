@@ -19,6 +19,11 @@ namespace ScreenJudge {
 
 // The text a label or button draws, as plain text.
 QString drawnText(QWidget *widget);
+// A one-line label's or button's text its box cuts (wider without an
+// ellipsis, or cut down to its ellipsis), as the finding's line naming the
+// screen's class; empty when it shows whole, elided with enough left, or
+// out of sight.
+QString cutLine(QWidget *widget, const QString &className);
 // Inside a table's or a grid's row.
 bool inCell(QWidget *widget, QWidget *root);
 // The labels and buttons of a screen a hand sees, inside `area` of it.

@@ -8,6 +8,7 @@
 #include "ui/TableViewCell.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
+#include "foundation/Log.h"
 
 #include "TestSupport.h"
 
@@ -84,4 +85,45 @@ TEST(ShortcutsPupop, ATapOnTheFadingMenuRunsNoSecondChoice)
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 0);
     EXPECT_TRUE(waitUntil([&] { return !menu->isVisible(); }, 3000));
+}
+
+namespace {
+QStringList g_menuWarnings;
+void keepMenuWarning(const QString &line)
+{
+    if (line.contains(QLatin1String("Warning")))
+        g_menuWarnings << line;
+}
+}  // namespace
+
+// A menu opened again with fewer entries (a screen whose entries depend on
+// what it shows) lays out only its new rows: the table is never asked for a
+// row the entries no longer have.
+TEST(ShortcutsPupop, OpenedAgainWithFewerEntriesTheMenuShowsOnlyThemAndAsksForNoDroppedRow)
+{
+    Stack stack;
+    NavigationController *nav = stack.nav;
+    ViewController *root = stack.root;
+    ScreenTestHelpers::settle();
+
+    QPointer<QVRShortcutsPupopViewController> menu = new QVRShortcutsPupopViewController(root);
+    const auto entry = [](const char *title, int tag) {
+        return std::make_shared<QVRBasePupopItem>(QString::fromUtf8(title), QImage(), [] {}, tag);
+    };
+    menu->setItems({entry("编辑", 0), entry("转让", 1), entry("删除", 2)});
+    menu->showInView(nav);
+    ASSERT_TRUE(waitUntil([&] { return menu->backBoardView() && menu->backBoardView()->isVisible(); }, 3000));
+    menu->hide();
+    ASSERT_TRUE(waitUntil([&] { return !menu->isVisible(); }, 3000));
+
+    g_menuWarnings.clear();
+    Log::setSink(&keepMenuWarning);
+    menu->setItems({entry("编辑", 0)});
+    menu->showInView(nav);
+    ScreenTestHelpers::settle();
+    Log::setSink(nullptr);
+    EXPECT_TRUE(g_menuWarnings.isEmpty()) << g_menuWarnings.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(waitUntil([&] { return menu->backBoardView() && menu->backBoardView()->isVisible(); }, 3000));
+    EXPECT_EQ(ScreenTestHelpers::tableRowTexts(menu->tableView()), QStringList{QStringLiteral("编辑")});
+    EXPECT_EQ(menu->tableView()->visibleCells().size(), 1);
 }

@@ -8,6 +8,8 @@
 #include "Profession/Attendance/Model/ReportRuleData.h"
 #include "Profession/Contact/Picker/ContactPickerTools.h"
 #include "Profession/Contact/Picker/NavContactViewController.h"
+#include "Profession/Message/Model/PelmoMsgReceivedModel.h"
+#include "Profession/SignIn/AttendMessageHandle.h"
 
 #include "Core/Model/Place/PelmoAddressModel.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
@@ -134,6 +136,37 @@ TEST_F(AttendAdminScreensTest, AnUnsetPositionReportStandsRightOfItsTitle)
     EXPECT_GE(status->width(), status->fontMetrics().horizontalAdvance(status->text()));
 }
 
+// Another administrator switches position reports on while the page shows:
+// the rule his change brings turns "未设置" into "已开启" with no input.
+TEST_F(AttendAdminScreensTest, TheReportingRowFollowsARuleAnotherAdministratorSet)
+{
+    QVRDBHelper *db = PelmoMainModule::mainModule()->dbModule();
+    db->createTableWithModelClass(QVRRecordClass::of<ReportRuleData>());
+    db->deleteWithClass(QVRRecordClass::of<ReportRuleData>(), QVRDBWhere());
+    auto *page = openPage();
+    ASSERT_TRUE(waitUntil([&] { return page->isCoLocation(); }));
+    const auto status = [&]() -> QString {
+        ScreenTestHelpers::settle();
+        for (const Label *label : page->findChildren<Label *>())
+            if (label->property("tag").toInt() == AttendanceRuleSettingViewController::kPlaceStatusTag
+                && label->isVisibleTo(window.get()))
+                return label->text();
+        return QString();
+    };
+    ASSERT_EQ(status(), QStringLiteral("未设置"));
+
+    // The rule message as the pull hands it over.
+    auto message = std::make_shared<PelmoMsgReceivedModel>();
+    message->btype = QStringLiteral("1933");
+    message->content = QString::fromUtf8(
+        QJsonDocument(QJsonObject{{"aOpen", "1"}, {"part", "1"}, {"aTimeType", "1"}}).toJson());
+    message->setCoId(kCoId);
+    message->gmtCreate = QStringLiteral("1700000001933");
+    AttendMessageHandle handle;
+    ASSERT_TRUE(handle.handle(message));
+    EXPECT_TRUE(waitUntil([&] { return status() == QStringLiteral("已开启"); }, 5000)) << status().toStdString();
+}
+
 TEST_F(AttendAdminScreensTest, GatewayRefusesAdministrationToOthers)
 {
     loginAs(kMember, 1);
@@ -234,6 +267,9 @@ TEST_F(AttendAdminScreensTest, NotesWrapAndRuleRowsGrowAtTheChosenSize)
         SCOPED_TRACE(c.name);
         ChosenFontSize chosen(c.size);
         auto *page = openPage();
+        // The third note stands in the reporting rows, shown once 1930 answers.
+        ASSERT_TRUE(waitUntil([&] { return page->isCoLocation(); }));
+        ScreenTestHelpers::settle();
         int notes = 0;
         for (TableViewCell *cell : page->tableView()->visibleCells()) {
             const Label *note = cell->textLabel();

@@ -70,6 +70,8 @@ void AttendMessageHandle::reportLocationConfigure(const Message &message)
         rule->setUserMid(me);
         rule->temp = false;
         rule->inserToStorage();
+        // The administration page showing the company's reporting follows.
+        PelmoRecordChange::announce(PelmoRecordChange::Kind::Attendance);
     } else {
         Log::warning(QStringLiteral("attendance: a report rule message without a readable rule"));
     }

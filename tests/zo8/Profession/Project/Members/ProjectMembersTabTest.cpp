@@ -3,6 +3,7 @@
 // principal shown at once and undone on refusal, adding undone on refusal
 // and the member list written into the record.
 
+#include "../../../ChosenFontSizeFixture.h"
 #include "../Screens/ProjectScreensFixture.h"
 #include "../../../ChosenFontSizeFixture.h"
 

@@ -114,6 +114,13 @@ void AttendanceRuleSettingViewController::viewDidLoad()
     if (isCompanyAdministrator())
         loadCoLocation();
     loadStatus();
+    // The reporting row reads the stored rule as it is laid out.
+    QPointer<AttendanceRuleSettingViewController> self(this);
+    m_follower = std::make_unique<PelmoRecordChangeFollower>(
+        this, QList<PelmoRecordChange::Kind>{PelmoRecordChange::Kind::Attendance}, nullptr, [self] {
+            if (self)
+                self->tableView()->reloadData();
+        });
 }
 
 bool AttendanceRuleSettingViewController::isCompanyAdministrator() const

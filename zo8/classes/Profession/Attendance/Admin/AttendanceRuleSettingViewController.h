@@ -7,9 +7,12 @@
 // manager (role 1, 2 named by an administrator) the first three rows only.
 // The server decides every administrative request again.
 
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Core/Screens/BaseTableViewController.h"
 
 #include <QStringList>
+
+#include <memory>
 
 class Label;
 class Switch;
@@ -67,4 +70,6 @@ private:
     Switch *m_publicSwitch = nullptr;
     Label *m_placeStatus = nullptr;
     QHash<QString, TableViewCell *> m_cells;
+    // A report rule stored from another administrator's change.
+    std::unique_ptr<PelmoRecordChangeFollower> m_follower;
 };
