@@ -5,10 +5,13 @@
 #include "FileuploadTableViewCell.h"
 
 #include "Profession/FileTransfer/Model/FileUploadRequest.h"
+#include "Core/Model/File/PelmoTransportNotification.h"
 #include "Core/Model/File/PelmoUploadFileModel.h"
 #include "Profession/FileTransfer/PelmoFileUploadModule.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Hub/PelmoMsgSenderModuleProtocol.h"
+#include "Profession/Message/Sender/PelmoMsgSenderModule.h"
+#include "Profession/Message/Sender/PelmoOutboxFailures.h"
 #include "component/control/media/SelectSourceTools.h"
 
 #include "Core/Hub/PelmoMainModule.h"
@@ -77,6 +80,38 @@ void FileUpLoadViewController::viewDidLoad()
                                           [this] { uploadFileAction(); });
     tableView()->setTableFooterView(new QWidget());
     tableView()->reloadData();
+    // What an earlier run could not settle (the server away, the process
+    // ended) is asked now, so the list does not call it failed for nothing.
+    for (const auto &entry : m_uploadFiles)
+        askServer(entry);
+}
+
+void FileUpLoadViewController::uploadStatusChanged(const Notification &notification)
+{
+    const auto record = PelmoTransportNotification::recordOf<PelmoMsgSenderModel>(notification.object);
+    if (!record || record->msgType != type)
+        return;
+    for (const auto &shown : m_uploadFiles)
+        if (shown && shown->transportId() == record->transportId()) {
+            askServer(record);
+            return;
+        }
+}
+
+void FileUpLoadViewController::askServer(const std::shared_ptr<PelmoMsgSenderModel> &entry)
+{
+    // Asked once per failure: the answer either ends it as sent or leaves
+    // it for 重新上传, which asks again.
+    if (!entry || entry->transportStatus() != 2 || entry->sentAt <= 0)
+        return;
+    const PelmoOutboxFailures::DeliveredCheck check = PelmoOutboxFailures::deliveredCheck(entry->msgType);
+    if (!check)
+        return;
+    check(entry, [entry](PelmoOutboxFailures::Held held, const QJsonObject &item) {
+        const auto sender = std::dynamic_pointer_cast<PelmoMsgSenderModule>(outbox());
+        if (held == PelmoOutboxFailures::Held::Yes && sender && entry->transportStatus() == 2)
+            sender->takeAsSent(entry, item);
+    });
 }
 
 void FileUpLoadViewController::loadUploadFiles()

@@ -57,11 +57,16 @@ public:
     TableViewCell *cellForRow(TableView *tableView, const IndexPath &indexPath) override;
     int heightForRow(TableView *tableView, const IndexPath &indexPath) override;
     void didSelectRow(TableView *tableView, const IndexPath &indexPath) override;
+    void uploadStatusChanged(const Notification &notification) override;
 
 protected:
     void viewDidLoad() override;
 
 private:
+    // A failed send that may have reached the server (its answer was lost)
+    // is asked of the server: the row shows it sent once the server has it.
+    void askServer(const std::shared_ptr<PelmoMsgSenderModel> &entry);
+
     QList<std::shared_ptr<PelmoMsgSenderModel>> m_uploadFiles;
     FileUpLoadViewControllerDelegate *m_delegate = nullptr;
     QPointer<QObject> m_delegateObject;
