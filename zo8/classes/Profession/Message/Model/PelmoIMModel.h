@@ -91,6 +91,9 @@ public:
 
     // The attachment being sent; memory only.
     std::shared_ptr<PelmoFileModel> sendFile;
+    // Why the last send failed, as the member is told (the server's refusal
+    // or the connection's state); memory only, empty when not known.
+    QString failReason;
 
     void setDataStatu(int value) { dataStatu = value; }
     void setReachStatu(int value) { reachStatu = value; }
