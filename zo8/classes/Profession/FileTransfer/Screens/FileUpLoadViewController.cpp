@@ -98,19 +98,27 @@ void FileUpLoadViewController::uploadStatusChanged(const Notification &notificat
         }
 }
 
-void FileUpLoadViewController::askServer(const std::shared_ptr<PelmoMsgSenderModel> &entry)
+void FileUpLoadViewController::askServer(const std::shared_ptr<PelmoMsgSenderModel> &entry,
+                                         std::function<void(bool sent)> done)
 {
     // Asked once per failure: the answer either ends it as sent or leaves
     // it for 重新上传, which asks again.
-    if (!entry || entry->transportStatus() != 2 || entry->sentAt <= 0)
+    const PelmoOutboxFailures::DeliveredCheck check =
+        entry && entry->transportStatus() == 2 && entry->sentAt > 0
+            ? PelmoOutboxFailures::deliveredCheck(entry->msgType)
+            : nullptr;
+    if (!check) {
+        if (done)
+            done(false);
         return;
-    const PelmoOutboxFailures::DeliveredCheck check = PelmoOutboxFailures::deliveredCheck(entry->msgType);
-    if (!check)
-        return;
-    check(entry, [entry](PelmoOutboxFailures::Held held, const QJsonObject &item) {
+    }
+    check(entry, [entry, done](PelmoOutboxFailures::Held held, const QJsonObject &item) {
         const auto sender = std::dynamic_pointer_cast<PelmoMsgSenderModule>(outbox());
-        if (held == PelmoOutboxFailures::Held::Yes && sender && entry->transportStatus() == 2)
+        const bool sent = held == PelmoOutboxFailures::Held::Yes && sender && entry->transportStatus() == 2;
+        if (sent)
             sender->takeAsSent(entry, item);
+        if (done)
+            done(sent);
     });
 }
 
