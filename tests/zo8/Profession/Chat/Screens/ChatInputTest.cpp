@@ -9,11 +9,9 @@
 #include "Profession/Chat/InputBar/FaceToolBar.h"
 #include "Profession/Voice/RecordAudio.h"
 
+#include "../FailedMarkSupport.h"
 #include "Network/NetworkUtil.h"
-#include "Profession/Chat/Cells/KDTalkTableViewRightCell.h"
 
-#include "ui/ActionSheet.h"
-#include "ui/Button.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
 
@@ -87,14 +85,7 @@ TEST_F(ChatInputTest, TheRedMarkOfAFailedTextSaysWhyItFailed)
         ASSERT_TRUE(talk->sendTextAction(QString::fromUtf8(c.name)));
         const auto sent = talk->chatArray.last();
         ASSERT_TRUE(waitUntil([&] { return sent->dataStatu == PelmoIMModel::StatuFailed; }, 20000));
-        const int row = int(talk->chatArray.indexOf(sent));
-        talk->tableView()->scrollToRow(IndexPath{0, row}, TableView::ScrollPosition::Bottom);
-        ScreenTestHelpers::settle();
-        auto *cell = qobject_cast<KDTalkTableViewRightCell *>(talk->tableView()->cellForRow(IndexPath{0, row}));
-        ASSERT_TRUE(cell);
-        ASSERT_TRUE(waitUntil([&] { return cell->btnFailed()->isVisible(); }, 5000));
-        ScreenTestHelpers::click(cell->btnFailed());
-        ActionSheet *sheet = ScreenTestHelpers::visibleActionSheet(window.get());
+        ActionSheet *sheet = tapFailedMark(talk, sent, window.get());
         ASSERT_TRUE(sheet);
         EXPECT_EQ(sheet->title(), QString::fromUtf8(c.why));
         EXPECT_EQ(ScreenTestHelpers::sheetItemTitles(window.get()), (QStringList{QStringLiteral("重发"), QStringLiteral("删除"), QStringLiteral("取消")}));
