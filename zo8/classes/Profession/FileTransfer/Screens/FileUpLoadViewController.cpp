@@ -10,8 +10,6 @@
 #include "Profession/FileTransfer/PelmoFileUploadModule.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Hub/PelmoMsgSenderModuleProtocol.h"
-#include "Profession/Message/Sender/PelmoMsgSenderModule.h"
-#include "Profession/Message/Sender/PelmoOutboxFailures.h"
 #include "component/control/media/SelectSourceTools.h"
 
 #include "Core/Hub/PelmoMainModule.h"
@@ -103,23 +101,10 @@ void FileUpLoadViewController::askServer(const std::shared_ptr<PelmoMsgSenderMod
 {
     // Asked once per failure: the answer either ends it as sent or leaves
     // it for 重新上传, which asks again.
-    const PelmoOutboxFailures::DeliveredCheck check =
-        entry && entry->transportStatus() == 2 && entry->sentAt > 0
-            ? PelmoOutboxFailures::deliveredCheck(entry->msgType)
-            : nullptr;
-    if (!check) {
-        if (done)
-            done(false);
-        return;
-    }
-    check(entry, [entry, done](PelmoOutboxFailures::Held held, const QJsonObject &item) {
-        const auto sender = std::dynamic_pointer_cast<PelmoMsgSenderModule>(outbox());
-        const bool sent = held == PelmoOutboxFailures::Held::Yes && sender && entry->transportStatus() == 2;
-        if (sent)
-            sender->takeAsSent(entry, item);
-        if (done)
-            done(sent);
-    });
+    if (const auto sender = outbox())
+        sender->settleIfHeld(entry, std::move(done));
+    else if (done)
+        done(false);
 }
 
 void FileUpLoadViewController::loadUploadFiles()
