@@ -707,6 +707,19 @@ FakeGateway::RawHandler FakeGateway::rawHandler(int itype) const
     return d->handlers.value(itype);
 }
 
+FakeGateway::RawHandler FakeGateway::loseAnswers(int itype)
+{
+    const RawHandler handled = rawHandler(itype);
+    onRaw(itype, [handled](const GatewayRequest &r) {
+        if (handled)
+            handled(r);
+        GatewayResponse lost;
+        lost.status = 503;
+        return lost;
+    });
+    return handled;
+}
+
 void FakeGateway::removeHandler(int itype)
 {
     std::lock_guard lock(d->mutex);

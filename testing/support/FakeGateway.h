@@ -71,6 +71,10 @@ public:
     // The handler of a code (null without one), so that a later one can
     // hand the requests it does not take to it.
     RawHandler rawHandler(int itype) const;
+    // The code's requests are handled as before, but their answers are lost
+    // on the way back (HTTP 503): the server has what the client never heard.
+    // Returns the handler it wraps, to put back with onRaw().
+    RawHandler loseAnswers(int itype);
 
     // Uploads. Default: the file part is kept as a file (see addFile) under
     // a new key ("uploads/<random>/<name>") and answered as {"ret":0,"object":{"id","url","mime","name",

@@ -149,18 +149,26 @@ TEST_F(FileSystemTest, RestoringFromTheDeletedFilesReloadsOpenBrowsers)
 
 TEST_F(FileSystemTest, ForwardingPlacesTheFileInTheFolderShownAndGoesBackToTheFirstScreen)
 {
+    FileSystemRegistration::registerWithHub();  // the look-up of a lost answer
     colleagueRecord(3);
     struct Case {
         const char *name;
         QString relayType;
         bool address;  // a server address rather than a file on the device
+        bool lost;     // the filing's answer lost: the server is asked
     } cases[] = {
-        {"a file shared in from another program", QStringLiteral("2"), false},
-        {"a file the client already has, by address", QStringLiteral("1"), true},
+        {"a file shared in from another program", QStringLiteral("2"), false, false},
+        {"a file the client already has, by address", QStringLiteral("1"), true, false},
+        {"a file shared in, the answer lost", QStringLiteral("2"), false, true},
+        {"a file by address, the answer lost", QStringLiteral("1"), true, true},
     };
+    const FakeGateway::RawHandler file = gateway.rawHandler(1111);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         gateway.clearRequests();
+        gateway.onRaw(1111, file);
+        if (c.lost)
+            gateway.loseAnswers(1111);
         auto *root = qobject_cast<FileSystemViewController *>(
             ControllerManager::instantiateViewControllerWithIdentifier(FileSystemViewController::kIdentifier));
         root->setProperty("relayType", c.relayType);
@@ -198,6 +206,7 @@ TEST_F(FileSystemTest, ForwardingPlacesTheFileInTheFolderShownAndGoesBackToTheFi
         ASSERT_TRUE(waitFor([&] { return ScreenTestHelpers::visibleToastText(window.get()) == QStringLiteral("已发送"); },
                             20000));
         ASSERT_TRUE(waitFor([&] { return navigation->viewControllers().size() == 1; }));
+        EXPECT_EQ(gateway.requests(1111).size(), 1);
         window.reset();
         ScreenTestHelpers::settle();
     }

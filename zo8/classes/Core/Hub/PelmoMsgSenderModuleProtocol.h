@@ -34,4 +34,13 @@ public:
                                                          Complete complete) = 0;
     // Sends a stored entry again; null (no completion) for an unknown id.
     virtual std::shared_ptr<PelmoMsgSenderModel> sendMsgRetry(qint64 transportId, Complete complete) = 0;
+    // A failed entry whose send may have reached the server (its answer was
+    // lost) is asked of the server and taken as sent when the server holds
+    // it: done(true) then, done(false) when it lacks it, cannot tell, or the
+    // send never reached it. On the main thread.
+    virtual void settleIfHeld(const std::shared_ptr<PelmoMsgSenderModel> & /*entry*/, std::function<void(bool sent)> done)
+    {
+        if (done)
+            done(false);
+    }
 };

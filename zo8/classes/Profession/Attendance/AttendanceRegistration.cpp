@@ -23,7 +23,73 @@
 #include "Screens/AttendWorkdayChooseTimeViewController.h"
 
 #include "Core/Database/DatabaseConfiguration.h"
+#include "Core/Network/ServiceParam.h"
 #include "Core/Screens/ControllerManager.h"
+#include "Profession/Message/Sender/OutboxSentLookup.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace {
+
+// A range as "type:did" texts in order: the request's "type" and "dIds",
+// or the items of a listed entry's "manList" (an array, or its JSON text).
+QStringList rangeOf(const QString &type, const QString &dIds)
+{
+    if (type == QLatin1String("3"))
+        return {QStringLiteral("3:")};
+    QStringList out;
+    for (const QString &did : dIds.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        out << QStringLiteral("2:") + did.trimmed();
+    out.sort();
+    return out;
+}
+
+QStringList rangeOf(const QJsonValue &manList)
+{
+    const QJsonArray items = manList.isArray()
+                                 ? manList.toArray()
+                                 : QJsonDocument::fromJson(OutboxSentLookup::textOf(manList).toUtf8()).array();
+    QStringList out;
+    for (const QJsonValue &v : items) {
+        const QString type = OutboxSentLookup::textOf(v.toObject().value("type"));
+        out << (type == QLatin1String("3") ? QStringLiteral("3:")
+                                           : type + QLatin1Char(':') + OutboxSentLookup::textOf(v.toObject().value("did")));
+    }
+    out.sort();
+    return out;
+}
+
+// A manager or report-viewer save sets the member's entry: the server holds
+// it when the list shows his entry with the range sent. A save naming
+// several members set them all at once, so one of them tells.
+void registerManagerLookups()
+{
+    for (const auto &[save, list, members] :
+         {std::tuple{AttendanceManagerAddAndEditViewController::kSaveManager,
+                     AttendanceManagerAndAttendanceResultListViewController::kManagers, "memberId"},
+          std::tuple{AttendanceManagerAddAndEditViewController::kSaveViewers,
+                     AttendanceManagerAndAttendanceResultListViewController::kViewers, "mIds"}}) {
+        OutboxSentLookup::Match saved;
+        saved.requestCode = save;
+        saved.listCode = list;
+        saved.list = [](ServiceParam &param, const QJsonObject &request) {
+            param.put(QStringLiteral("mid"), OutboxSentLookup::textOf(request.value("mid")));
+            param.setSize(40);
+        };
+        const QString field = QLatin1String(members);
+        saved.also = [field](const QJsonObject &entry, const QJsonObject &request, const PelmoMsgSenderModel &) {
+            const QStringList mids = OutboxSentLookup::textOf(request.value(field)).split(QLatin1Char(','), Qt::SkipEmptyParts);
+            return mids.contains(OutboxSentLookup::textOf(entry.value("mid")))
+                   && rangeOf(entry.value("manList"))
+                          == rangeOf(OutboxSentLookup::textOf(request.value("type")),
+                                     OutboxSentLookup::textOf(request.value("dIds")));
+        };
+        OutboxSentLookup::install(AttendanceManagerAddAndEditViewController::kOutboxType, saved);
+    }
+}
+
+}  // namespace
 
 void AttendanceRegistration::registerWithHub()
 {
@@ -34,6 +100,7 @@ void AttendanceRegistration::registerWithHub()
     DatabaseConfiguration::registerRecordClass<ReportRuleData>();
     DatabaseConfiguration::registerRecordClass<ManageResultData>();
     AttendAutoSignIn::install();
+    registerManagerLookups();
 }
 
 void AttendanceRegistration::registerScreens()

@@ -79,11 +79,19 @@ QStringList optionValues(const QJsonArray &options)
 void registerAdminLookups()
 {
     // A permission save sets the member's range: the server holds it when
-    // his range reads as sent.
-    // The range is asked for by the member; it does not name him.
-    OutboxSentLookup::Match range = OutboxSentLookup::shownIn(1519, QStringLiteral("empId"), {});
+    // the company's permissions show his with the range sent. The list, not
+    // the member's own entry: that one is refused while he has none yet, so
+    // a first save could never be told apart from an unanswered look-up. A
+    // range beyond the first page reads as not held, and setting it again
+    // makes nothing twice.
+    OutboxSentLookup::Match range;
     range.requestCode = 1520;
-    range.same.clear();
+    range.listCode = 1518;
+    range.list = [](ServiceParam &param, const QJsonObject &) {
+        param.put(QStringLiteral("page"), QStringLiteral("1"));
+        param.setSize(100);
+    };
+    range.same = {{QStringLiteral("empId"), QStringLiteral("mid")}};
     range.also = [](const QJsonObject &item, const QJsonObject &request, const PelmoMsgSenderModel &) {
         return idsOf(item.value("mids")) == idsOf(request.value("mids"))
                && idsOf(item.value("dpIds")) == idsOf(request.value("scDpIds"));

@@ -4,11 +4,13 @@
 #include "Profession/Message/Model/TalkData.h"
 
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Network/NetErrorHandle.h"
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/ServiceParam.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "Foundation/QVRJSONSerializingDictionary.h"
+#include "Network/QVRNetErrorModel.h"
 #include "Profession/FileTransfer/FileTransferRegistration.h"
 #include "Profession/FileTransfer/PelmoFileUploadModule.h"
 #include "Profession/Message/Model/PelmoMsgReceivedModel.h"
@@ -217,9 +219,24 @@ void PelmoIMModule::afterUpload(bool ok, const std::shared_ptr<PelmoIMModel> &me
     release(waiting->conversation);
 }
 
+QString PelmoIMModule::failureReason(const QVRResponsePtr &error)
+{
+    if (!error)
+        return QString();
+    if (const auto net = std::dynamic_pointer_cast<QVRNetErrorModel>(error)) {
+        if (!net->shownReason.isEmpty())
+            return net->shownReason;
+        return net->errorCode == QVRNetErrorModel::NoNetwork ? NetErrorHandle::kNoNetworkText
+                                                              : NetErrorHandle::kConnectionText;
+    }
+    const QString text = error->getErrorObject().toString().trimmed();
+    return text.isEmpty() ? NetErrorHandle::kConnectionText : text;
+}
+
 void PelmoIMModule::fail(const std::shared_ptr<PelmoIMModel> &message, const QVRResponsePtr &error,
                          const Failed &failed)
 {
+    message->failReason = failureReason(error);
     message->setDataStatuWithKVO(PelmoIMModel::StatuFailed);
     if (failed)
         failed(error);
@@ -242,6 +259,7 @@ void PelmoIMModule::_sendMessage(const std::shared_ptr<PelmoIMModel> &message,
             return;
         showText(error ? error->getErrorObject().toString() : QString());
         m_uploadDatas.remove(key);
+        message->failReason = failureReason(error);
         message->setDataStatuWithKVO(PelmoIMModel::StatuFailed);
         updateRow(message);
     };

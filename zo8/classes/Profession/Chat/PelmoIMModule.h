@@ -70,6 +70,9 @@ protected:
     void failCutSends(const QVRRecordClass &cls,
                       std::function<void(const std::shared_ptr<PelmoIMModel> &message)> lookUp);
     std::weak_ptr<bool> aliveToken() const { return m_alive; }
+    // What a failed send tells the member: the server's refusal, else the
+    // connection's state as the failure toasts word it.
+    static QString failureReason(const QVRResponsePtr &error);
 
 private:
     // A send held until the attachments of the messages sent before it in

@@ -232,13 +232,7 @@ TEST_F(CRMAdminTest, PermissionsPageByAHundredAndAPageOneReloadReplacesThem)
 TEST_F(CRMAdminTest, ASaveWhoseAnswerWasLostIsLookedUpBeforeItGoesAgain)
 {
     CRMRegistration::registerWithHub();
-    const FakeGateway::RawHandler save = gateway.rawHandler(1520);
-    gateway.onRaw(1520, [save](const GatewayRequest &r) {
-        save(r);
-        GatewayResponse lost;
-        lost.status = 503;
-        return lost;
-    });
+    const FakeGateway::RawHandler save = gateway.loseAnswers(1520);
     auto *list = open<CRMPurviewManageViewController>(CRMPurviewManageViewController::kIdentifier);
     ASSERT_TRUE(waitFor([&] { return list->datas().size() == 1; }));
     list->rightBtnClickAction();
@@ -256,9 +250,10 @@ TEST_F(CRMAdminTest, ASaveWhoseAnswerWasLostIsLookedUpBeforeItGoesAgain)
     EXPECT_EQ(top(), editor);
 
     gateway.onRaw(1520, save);
+    const qsizetype asked = gateway.requests(1518).size();
     QMetaObject::invokeMethod(editor, [editor] { editor->saveAction(); });
     ASSERT_TRUE(waitFor([&] { return top() == list; }));
-    EXPECT_FALSE(gateway.requests(1519).isEmpty());
+    EXPECT_GT(gateway.requests(1518).size(), asked);
     EXPECT_EQ(gateway.requests(1520).size(), 1);
     EXPECT_EQ(outboxEntries(CRMAdminRequests::kPermissionOutboxKind), 1);
 }

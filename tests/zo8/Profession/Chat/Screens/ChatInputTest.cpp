@@ -9,6 +9,9 @@
 #include "Profession/Chat/InputBar/FaceToolBar.h"
 #include "Profession/Voice/RecordAudio.h"
 
+#include "../FailedMarkSupport.h"
+#include "Network/NetworkUtil.h"
+
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
 
@@ -54,6 +57,42 @@ TEST_F(ChatInputTest, ATextIsShownSendingThenSentAndBlankTextsAreRefused)
     EXPECT_EQ(contentOf(requests.first()).value("content").toString(), QStringLiteral("你好[微笑]"));
     // The stored row is the shown one.
     EXPECT_TRUE(storedTalk(sent->talkId));
+}
+
+TEST_F(ChatInputTest, TheRedMarkOfAFailedTextSaysWhyItFailed)
+{
+    // In this order: the last stops the gateway.
+    const struct {
+        const char *name;
+        std::function<void()> cut;
+        const char *why;
+    } cases[] = {
+        {"refused by the server",
+         [this] { gateway.on(601, [](const GatewayRequest &) { return QJsonObject{{"ret", -3}, {"msg", "对方已不是你的好友"}}; }); },
+         "对方已不是你的好友"},
+        {"no network", [] { NetworkUtil::setStatusOverride([] { return false; }); }, "网络没有开启!"},
+        {"the gateway away",
+         [this] {
+             NetworkUtil::setStatusOverride({});
+             gateway.stop();
+         },
+         "网络连接异常，请检查网络设置是否正常!"},
+    };
+    TalkViewController *talk = open();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.cut();
+        ASSERT_TRUE(talk->sendTextAction(QString::fromUtf8(c.name)));
+        const auto sent = talk->chatArray.last();
+        ASSERT_TRUE(waitUntil([&] { return sent->dataStatu == PelmoIMModel::StatuFailed; }, 20000));
+        ActionSheet *sheet = tapFailedMark(talk, sent, window.get());
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->title(), QString::fromUtf8(c.why));
+        EXPECT_EQ(ScreenTestHelpers::sheetItemTitles(window.get()), (QStringList{QStringLiteral("重发"), QStringLiteral("删除"), QStringLiteral("取消")}));
+        ScreenTestHelpers::chooseSheetItem(QStringLiteral("取消"), window.get());
+        ScreenTestHelpers::settle();
+    }
+    NetworkUtil::setStatusOverride({});
 }
 
 TEST_F(ChatInputTest, HoldToTalkSendsCancelsAndDropsAFailedRecording)

@@ -3,6 +3,7 @@
 // mentions, the "@" trigger, and withdrawing.
 
 #include "DiscussChatScreensFixture.h"
+#include "../../Chat/FailedMarkSupport.h"
 
 #include "Core/Database/DatabaseConfiguration.h"
 #include "Core/Hub/PelmoMainModule.h"
@@ -206,6 +207,28 @@ TEST_F(DiscussChatTest, SendsTextWithMentionsAndOtherKinds)
     ASSERT_TRUE(waitUntil([&] { return gateway.requests(906).size() == sent + 3; }, 10000));
     EXPECT_TRUE(gateway.requests(906).last().value("link").contains(QStringLiteral("https://example.com/a")));
     ASSERT_TRUE(waitUntil([&] { return chat->chatArray.last()->dataStatu == PelmoIMModel::StatuDone; }, 10000));
+}
+
+TEST_F(DiscussChatTest, TheRedMarkOfAFailedTextSaysWhyItFailed)
+{
+    auto *chat = open(kWeekly);
+    const struct {
+        const char *text;
+        const char *why;
+    } cases[] = {{"被拒收", "你已不是该会议成员"}, {"网关不在", "网络连接异常，请检查网络设置是否正常!"}};
+    gateway.on(906, [](const GatewayRequest &) { return QJsonObject{{"ret", -1}, {"msg", "你已不是该会议成员"}}; });
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_TRUE(chat->sendTextAction(QString::fromUtf8(c.text)));
+        const auto sent = chat->chatArray.last();
+        ASSERT_TRUE(waitUntil([&] { return sent->dataStatu == PelmoIMModel::StatuFailed; }, 20000));
+        ActionSheet *sheet = tapFailedMark(chat, sent, window.get());
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->title(), QString::fromUtf8(c.why));
+        ScreenTestHelpers::chooseSheetItem(QStringLiteral("取消"), window.get());
+        ScreenTestHelpers::settle();
+        gateway.stop();  // the next one finds nobody there
+    }
 }
 
 TEST_F(DiscussChatTest, TypingAtOpensThePickerOnlyAfterAnotherCharacter)

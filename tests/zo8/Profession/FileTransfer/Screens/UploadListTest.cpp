@@ -1,5 +1,6 @@
 #include "FileScreenFixture.h"
 
+#include "Profession/FileSystem/FileSystemRegistration.h"
 #include "Profession/FileTransfer/Model/FileUploadRequest.h"
 #include "Profession/FileTransfer/Screens/DownLoadViewController.h"
 #include "Profession/FileTransfer/Screens/FileUpLoadViewController.h"
@@ -16,6 +17,10 @@
 #include "ui/Label.h"
 #include "ui/NavigationItem.h"
 #include "ui/TableView.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
 
 namespace {
 
@@ -191,6 +196,42 @@ TEST_F(UploadListTest, FailedRowResendsOrIsDeletedWithItsAttachments)
     EXPECT_EQ(db()->rowCount<PelmoMsgSenderModel>(QVRDBWhere(QStringLiteral("transportId=?"), {key})), 0);
     EXPECT_EQ(db()->rowCount<FileUploadRequest>(QVRDBWhere(QStringLiteral("transportId=?"), {key})), 0);
     EXPECT_EQ(db()->rowCount<PelmoUploadFileModel>(QVRDBWhere(QStringLiteral("relateTransportId=?"), {key})), 0);
+}
+
+TEST_F(UploadListTest, AFilingWhoseAnswerWasLostShowsAsUploadedOnceTheServerIsFoundToHoldIt)
+{
+    FileSystemRegistration::registerWithHub();
+    gateway.loseAnswers(1111);
+    // The folder's list cannot be had at first: nothing can be told.
+    bool away = true;
+    const qint64 sent = QDateTime::currentMSecsSinceEpoch();
+    gateway.on(1115, [&away, sent](const GatewayRequest &r) {
+        if (away)
+            return QJsonObject{{"ret", -1}, {"msg", "系统繁忙"}};
+        QJsonArray filed;
+        for (const char *name : {"plan.pdf", "notes.txt"})
+            filed.append(QJsonObject{{"docName", name}, {"mid", r.value("mid")}, {"cdate", sent}});
+        return QJsonObject{{"ret", 0}, {"list", filed}};
+    });
+    FileUpLoadViewController *screen = list();
+    screen->uploadFiles({documentCopy(QStringLiteral("notes.txt"))});
+    ASSERT_TRUE(waitFor([&] { return status(screen) == QStringLiteral("上传失败") && !gateway.requests(1115).isEmpty(); }));
+    QTest::qWait(200);
+    EXPECT_EQ(status(screen), QStringLiteral("上传失败"));
+
+    // Opened again once the server answers: asked, found, shown as sent,
+    // with no tap and nothing sent twice.
+    away = false;
+    screen = list();
+    EXPECT_TRUE(waitFor([&] { return status(screen) == QStringLiteral("上传成功"); })) << status(screen).toStdString();
+    EXPECT_EQ(gateway.requests(1111).size(), 1);
+    EXPECT_FALSE(ScreenTestHelpers::visibleActionSheet(window.get()));
+
+    // Lost while the list is shown: asked at once.
+    screen->uploadFiles({documentCopy(QStringLiteral("plan.pdf"))});
+    EXPECT_TRUE(waitFor([&] { return gateway.requests(1111).size() == 2 && status(screen) == QStringLiteral("上传成功"); }))
+        << status(screen).toStdString();
+    EXPECT_EQ(gateway.requests(1111).size(), 2);
 }
 
 TEST_F(UploadListTest, ListsTheMembersSendsOfItsTypeAndRecord)

@@ -112,7 +112,9 @@ void KDTalkTableViewRightCell::prepareForReuse()
 void KDTalkTableViewRightCell::upLoadContent()
 {
     QPointer<KDTalkTableViewRightCell> self(this);
-    auto *sheet = new ActionSheet(QString(), QStringLiteral("取消"), QString(),
+    // The sheet says why the send failed, when that is known.
+    const QString why = talkData() ? talkData()->failReason : QString();
+    auto *sheet = new ActionSheet(why, QStringLiteral("取消"), QString(),
                                   {QStringLiteral("重发"), QStringLiteral("删除")}, [self](int, const QString &title) {
                                       if (self)
                                           self->failedSheetClicked(title);

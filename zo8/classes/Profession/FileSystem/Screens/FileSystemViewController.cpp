@@ -904,18 +904,27 @@ void FileSystemViewController::forwardHere()
         // An address the server already has: filed here without an upload.
         auto param = fessionForUploadFileController(nullptr);
         param->put(QStringLiteral("fiUrls"), m_sendFilePath.toString());
-        outbox->sendMsg(
+        auto sent = std::make_shared<std::shared_ptr<PelmoMsgSenderModel>>();
+        *sent = outbox->sendMsg(
             param, nullptr, [](const std::shared_ptr<PelmoMsgSenderModel> &record) { record->msgType = 0; }, nullptr,
-            [self](bool success, const QVRResponsePtr &result) {
-                dispatchMainAsync([self, success, result] {
+            [self, sent](bool success, const QVRResponsePtr &result) {
+                dispatchMainAsync([self, sent, success, result] {
+                    const auto done = [self](bool filed, const QVRResponsePtr &why) {
+                        if (filed) {
+                            if (Window *window = Window::keyWindow())
+                                ProgressHUD::showToast(window, QStringLiteral("已发送"));
+                            if (self)
+                                self->returnToFirstScreen();
+                        } else if (self) {
+                            self->toast(failureText(why));
+                        }
+                    };
                     if (success) {
-                        if (Window *window = Window::keyWindow())
-                            ProgressHUD::showToast(window, QStringLiteral("已发送"));
-                        if (self)
-                            self->returnToFirstScreen();
-                    } else if (self) {
-                        self->toast(failureText(result));
+                        done(true, result);
+                        return;
                     }
+                    // A lost answer: the server may have filed it already.
+                    FileUpLoadViewController::askServer(*sent, [done, result](bool filed) { done(filed, result); });
                 });
             });
         return;
@@ -948,14 +957,23 @@ void FileSystemViewController::forwardHere()
             const quint64 status = record->transportStatus();
             if (status != 2 && status != 3)
                 return;
+            if (status == 2) {
+                // A lost answer: the server may have filed it already, and
+                // its taking as sent comes back here as a success.
+                FileUpLoadViewController::askServer(record, [token, left](bool filed) {
+                    if (filed || left->isEmpty())
+                        return;
+                    // A failed send stays in the upload list, where it can be sent again.
+                    left->clear();
+                    NotificationCenter::defaultCenter().removeObserver(*token);
+                    if (Window *window = Window::keyWindow())
+                        ProgressHUD::showToast(window, QStringLiteral("转发失败，可在文件管理中重新上传"));
+                });
+                return;
+            }
             left->remove(record->transportId());
             Window *window = Window::keyWindow();
-            if (status == 2) {
-                // A failed send stays in the upload list, where it can be sent again.
-                NotificationCenter::defaultCenter().removeObserver(*token);
-                if (window)
-                    ProgressHUD::showToast(window, QStringLiteral("转发失败，可在文件管理中重新上传"));
-            } else if (left->isEmpty()) {
+            if (left->isEmpty()) {
                 NotificationCenter::defaultCenter().removeObserver(*token);
                 if (window)
                     ProgressHUD::showToast(window, QStringLiteral("已发送"));

@@ -5,6 +5,7 @@
 #include "FileuploadTableViewCell.h"
 
 #include "Profession/FileTransfer/Model/FileUploadRequest.h"
+#include "Core/Model/File/PelmoTransportNotification.h"
 #include "Core/Model/File/PelmoUploadFileModel.h"
 #include "Profession/FileTransfer/PelmoFileUploadModule.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
@@ -77,6 +78,33 @@ void FileUpLoadViewController::viewDidLoad()
                                           [this] { uploadFileAction(); });
     tableView()->setTableFooterView(new QWidget());
     tableView()->reloadData();
+    // What an earlier run could not settle (the server away, the process
+    // ended) is asked now, so the list does not call it failed for nothing.
+    for (const auto &entry : m_uploadFiles)
+        askServer(entry);
+}
+
+void FileUpLoadViewController::uploadStatusChanged(const Notification &notification)
+{
+    const auto record = PelmoTransportNotification::recordOf<PelmoMsgSenderModel>(notification.object);
+    if (!record || record->msgType != type)
+        return;
+    for (const auto &shown : m_uploadFiles)
+        if (shown && shown->transportId() == record->transportId()) {
+            askServer(record);
+            return;
+        }
+}
+
+void FileUpLoadViewController::askServer(const std::shared_ptr<PelmoMsgSenderModel> &entry,
+                                         std::function<void(bool sent)> done)
+{
+    // Asked once per failure: the answer either ends it as sent or leaves
+    // it for 重新上传, which asks again.
+    if (const auto sender = outbox())
+        sender->settleIfHeld(entry, std::move(done));
+    else if (done)
+        done(false);
 }
 
 void FileUpLoadViewController::loadUploadFiles()

@@ -18,6 +18,7 @@
 #include <QList>
 #include <QPointer>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 class FileUpLoadViewControllerDelegate;
@@ -57,6 +58,13 @@ public:
     TableViewCell *cellForRow(TableView *tableView, const IndexPath &indexPath) override;
     int heightForRow(TableView *tableView, const IndexPath &indexPath) override;
     void didSelectRow(TableView *tableView, const IndexPath &indexPath) override;
+    void uploadStatusChanged(const Notification &notification) override;
+
+    // A failed send that may have reached the server (its answer was lost)
+    // is asked of the server and taken as sent when the server has it;
+    // done(true) then, done(false) when it lacks it, cannot tell, or the
+    // send never reached it. On the main thread.
+    static void askServer(const std::shared_ptr<PelmoMsgSenderModel> &entry, std::function<void(bool sent)> done = {});
 
 protected:
     void viewDidLoad() override;

@@ -93,6 +93,9 @@ public:
 
     // The attachment being sent; memory only.
     std::shared_ptr<PelmoFileModel> sendFile;
+    // Why the last send failed, as the member is told (the server's refusal
+    // or the connection's state); memory only, empty when not known.
+    QString failReason;
 
     // Drops the kept row height, so that the row is measured again.
     void forgetHeight()

@@ -183,6 +183,29 @@ void PelmoMsgSenderModule::takeAsSent(const std::shared_ptr<PelmoMsgSenderModel>
     succeed(entry, entry->entityObject(), answer, complete);
 }
 
+void PelmoMsgSenderModule::settleIfHeld(const std::shared_ptr<PelmoMsgSenderModel> &entry,
+                                        std::function<void(bool sent)> done)
+{
+    const PelmoOutboxFailures::DeliveredCheck check =
+        entry && entry->transportStatus() == 2 && entry->sentAt > 0 ? PelmoOutboxFailures::deliveredCheck(entry->msgType)
+                                                                    : nullptr;
+    if (!check) {
+        if (done)
+            done(false);
+        return;
+    }
+    std::weak_ptr<PelmoMsgSenderModule> weakSelf = weak_from_this();
+    check(entry, [weakSelf, entry, done](PelmoOutboxFailures::Held held, const QJsonObject &item) {
+        const auto self = weakSelf.lock();
+        // A resend meanwhile settles the entry itself.
+        const bool sent = held == PelmoOutboxFailures::Held::Yes && self && entry->transportStatus() == 2;
+        if (sent)
+            self->takeAsSent(entry, item);
+        if (done)
+            done(sent);
+    });
+}
+
 bool PelmoMsgSenderModule::sendWithAttachments(const std::shared_ptr<ServiceParam> &param,
                                                const std::shared_ptr<PelmoMsgSenderModel> &entry,
                                                const std::shared_ptr<BaseData> &entity,

@@ -67,6 +67,8 @@ public:
                                                           const std::shared_ptr<FileUploadRequest> &fileRequest,
                                                           Complete complete);
 
+    void settleIfHeld(const std::shared_ptr<PelmoMsgSenderModel> &entry, std::function<void(bool sent)> done) override;
+
     // Ends a failed entry as sent: the server holds what it published
     // (item, as the server lists it, stands for the lost answer).
     void takeAsSent(const std::shared_ptr<PelmoMsgSenderModel> &entry, const QJsonObject &item,

@@ -21,6 +21,8 @@
 #include "FakeGateway.h"
 #include "ForwardingProxy.h"
 #include "GatewayApprovals.h"
+#include "GatewayAttendance.h"
+#include "GatewayAttendanceAdmin.h"
 #include "GatewayColleagueCircle.h"
 #include "GatewayContacts.h"
 #include "GatewayCostProject.h"
@@ -63,8 +65,23 @@ const QString kMid = QStringLiteral("10001");
 const QString kCoId = QStringLiteral("20001");
 const QString kKey = QStringLiteral("5f1d0c0a3b6e4a2f9c1e7d8b2a4c6e10");
 
+struct World;
+struct Kind;
+
+// A save that sets a state rather than making an item: the server holds
+// it when its state reads as sent. `clear` puts the state back before a row.
+struct Held {
+    int (*made)(const World &world, const QString &title);
+    void (*clear)(World &world);
+};
+int permissionSet(const World &world, const QString &);
+void clearPermission(World &world);
+int managerSet(const World &world, const QString &);
+void clearManager(World &world);
+int draftsKept(const World &world, const QString &title);
+
 // One kind as its form hands it to the outbox, and how the server lists
-// the member's items of it.
+// the member's items of it (or tells its state).
 struct Kind {
     const char *name;
     int code;
@@ -74,6 +91,10 @@ struct Kind {
     int listCode;
     QMap<QString, QString> listPairs;
     const char *titleField;
+    Held held{};
+    // No request lists what it made: a send that may have reached the
+    // server is kept, neither offered nor sent again.
+    bool keptWhenUnknown = false;
 };
 
 const QList<Kind> &kinds()
@@ -146,6 +167,19 @@ const QList<Kind> &kinds()
                                 {"info", QString::fromUtf8(QJsonDocument(info).toJson(QJsonDocument::Compact))}};
          },
          1528, {{"dictKey", "attendance_reason"}}, "dictValue"},
+        {"client permission", 1520, 23, false,
+         [](const QString &) { return QVariantMap{{"empId", "10002"}, {"mids", "10001"}, {"scDpIds", ""}}; }, 0, {},
+         nullptr, {permissionSet, clearPermission}},
+        {"attendance manager", 2136, 26, false,
+         [](const QString &) { return QVariantMap{{"memberId", "10002"}, {"type", "3"}}; }, 0, {}, nullptr,
+         {managerSet, clearManager}},
+        {"client record draft", 1508, 19, true,
+         [](const QString &title) {
+             return QVariantMap{{"customerId", qEnvironmentVariable("ZO_ONCE_CUSTOMER")}, {"content", title},
+                                {"type", "1"}, {"msgType", "1"},
+                                {"recordDate", QString::number(QDateTime::currentMSecsSinceEpoch())}};
+         },
+         0, {}, nullptr, {draftsKept, nullptr}, true},
     };
     return all;
 }
@@ -268,6 +302,8 @@ struct World {
     GatewayFileSystem fileSystem{gateway};
     GatewayWorkBench workBench{gateway};
     GatewayCrmAdmin crmAdmin{gateway, crm};
+    GatewayAttendance attendance{gateway};
+    GatewayAttendanceAdmin attendanceAdmin{gateway, attendance};
 
     bool up()
     {
@@ -293,12 +329,16 @@ struct World {
         fileSystem.install();
         workBench.install();
         crmAdmin.install();
+        attendance.install();
+        attendanceAdmin.install();
         return true;
     }
 
     // The member's items of the kind with this title, as the server lists them.
     int made(const Kind &kind, const QString &title) const
     {
+        if (kind.held.made)
+            return kind.held.made(*this, title);
         GatewayRequest mine;
         mine.itype = kind.listCode;
         mine.pairs = kind.listPairs;
@@ -315,6 +355,44 @@ struct World {
         return n;
     }
 };
+
+int permissionSet(const World &world, const QString &)
+{
+    return world.crmAdmin.permission(QStringLiteral("10002")).value("mids").toString() == kMid;
+}
+
+void clearPermission(World &world)
+{
+    GatewayRequest drop;
+    drop.itype = 1521;
+    drop.pairs = {{"mid", kMid}, {"mCoId", kCoId}, {"empId", "10002"}};
+    world.gateway.rawHandler(drop.itype)(drop);
+}
+
+int managerSet(const World &world, const QString &)
+{
+    const auto store = world.attendanceAdmin.store();
+    std::lock_guard lock(store->mutex);
+    return int(std::count_if(store->managerEntries.cbegin(), store->managerEntries.cend(), [](const QJsonObject &e) {
+        return e.value("mid").toString() == QLatin1String("10002")
+               && e.value("manList").toArray() == QJsonArray{QJsonObject{{"type", 3}}};
+    }));
+}
+
+void clearManager(World &world)
+{
+    const auto store = world.attendanceAdmin.store();
+    std::lock_guard lock(store->mutex);
+    store->managerEntries.removeIf([](const QJsonObject &e) { return e.value("mid").toString() == QLatin1String("10002"); });
+}
+
+int draftsKept(const World &world, const QString &title)
+{
+    int n = 0;
+    for (const QString &id : world.crmRecords.draftIds(kMid))
+        n += world.crmRecords.draft(id).value("content").toString() == title;
+    return n;
+}
 
 }  // namespace
 
@@ -351,6 +429,9 @@ TEST(OutboxOnce, EveryKindCutOffAnyWayIsOnTheServerOnceAndOfferedOnlyWhenTheServ
             };
             const bool serverHad = how == How::CrashAfterServer || how == How::LostAnswer;
             const bool crash = how == How::CrashAfterServer || how == How::CrashBeforeServer;
+            if (kind.held.clear)
+                kind.held.clear(world);
+            const qsizetype reachedBefore = world.gateway.requests(kind.code).size();
             if (how == How::Refused)
                 proxy.stop();
             else
@@ -385,8 +466,14 @@ TEST(OutboxOnce, EveryKindCutOffAnyWayIsOnTheServerOnceAndOfferedOnlyWhenTheServ
             const bool offered = !serverHad && !kind.autoRetry;
             EXPECT_TRUE(seen.contains(offered ? QStringLiteral("once-alerts 1 ") : QStringLiteral("once-alerts 0 ")))
                 << seen.toStdString();
-            EXPECT_TRUE(seen.contains(QStringLiteral("once-settled 3\n"))) << seen.toStdString();
-            EXPECT_EQ(world.made(kind, title), 1);
+            // A kind no request lists is sent again only when it is known
+            // not to have reached the server.
+            const bool kept = kind.keptWhenUnknown && how != How::Refused;
+            EXPECT_TRUE(seen.contains(kept ? QStringLiteral("once-settled 2\n") : QStringLiteral("once-settled 3\n")))
+                << seen.toStdString();
+            const int once = kept && !serverHad ? 0 : 1;
+            EXPECT_EQ(world.made(kind, title), once);
+            EXPECT_EQ(world.gateway.requests(kind.code).size() - reachedBefore, once) << "requests that reached the server";
         }
     }
     proxy.stop();
