@@ -103,19 +103,8 @@ QJsonObject GatewayTasks::State::applyLocked(const QJsonObject &event, Outbox &o
         const QString replyTo = GatewayValues::text(event.value("rpId"));
         QList<QJsonObject> &entries = progress[id];
         if (GatewayValues::idOf(replyTo)) {
-            qsizetype root = -1;
-            for (qsizetype i = 0; i < entries.size(); ++i) {
-                if (GatewayValues::text(entries[i].value("rpId")) == replyTo)
-                    root = i;
-            }
-            if (root < 0)
+            if (!GatewayValues::attachReply(entries, entry, replyTo))
                 return GatewayValues::failure(QStringLiteral("no such entry"));
-            entry.insert("prId", replyTo);
-            entry.insert("upId", replyTo);
-            entry.insert("up_mid", GatewayValues::text(entries[root].value("mid")));
-            QJsonArray replies = entries[root].value("childReplys").toArray();
-            replies.append(entry);
-            entries[root].insert("childReplys", replies);
         } else {
             entry.insert("root", true);
             entries.append(entry);

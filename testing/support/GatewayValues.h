@@ -125,6 +125,27 @@ inline QJsonObject listBefore(const QList<QJsonObject> &records, const GatewayRe
     return QJsonObject{{"ret", 0}, {"list", list}};
 }
 
+// Files `entry` as a reply under the root entry whose "rpId" is `rootId`
+// (the last such root), with "prId" and "upId" naming that root and
+// "up_mid" its author; false, and nothing filed, when there is no such root.
+inline bool attachReply(QList<QJsonObject> &roots, QJsonObject &entry, const QString &rootId)
+{
+    qsizetype root = -1;
+    for (qsizetype i = 0; i < roots.size(); ++i) {
+        if (text(roots[i].value("rpId")) == rootId)
+            root = i;
+    }
+    if (root < 0)
+        return false;
+    entry.insert("prId", rootId);
+    entry.insert("upId", rootId);
+    entry.insert("up_mid", text(roots[root].value("mid")));
+    QJsonArray replies = roots[root].value("childReplys").toArray();
+    replies.append(entry);
+    roots[root].insert("childReplys", replies);
+    return true;
+}
+
 // The message a timeline entry of a feature's events delivers to its member:
 // the first one the event sends him, or a silent message nobody takes when
 // it sends none.
