@@ -149,6 +149,13 @@ struct GatewayCostProject::State {
         }
     }
 
+    // A file attached or deleted changes the project as an edit does: the
+    // other members get its 1009, so their open 文件 tabs ask again.
+    void tellFilesChanged(Outbox &out, const QJsonObject &project, const QString &from, const QString &warn) const
+    {
+        send(out, project, from, {}, 1009, projectFor(project), warn.arg(nameOf(from), project.value("title").toString()));
+    }
+
     // Empty when the fields may be written into a project of the company.
     QString refusalOfFields(const QJsonObject &fields, const QString &coId, bool creating) const
     {
@@ -716,29 +723,37 @@ void GatewayCostProject::installMembersAndFiles()
             attached.append(QJsonObject{{"id", key}, {"url", key}, {"name", QFileInfo(key).fileName()},
                                         {"fileSize", QString::number(double(m_gateway.file(key).size()) / 1024.0, 'f', 2)}});
         }
-        std::lock_guard lock(state->mutex);
-        const qint64 id = GatewayValues::idOf(r.value("pjId"));
-        if (!id || !state->projects.contains(id))
-            return GatewayValues::failure(QStringLiteral("项目不存在或已被删除"), -604);
-        if (!state->membersOf(state->projects.value(id)).contains(mid))
-            return GatewayValues::failure(QStringLiteral("你不是该项目的成员"), -617);
-        for (QJsonObject file : std::as_const(attached)) {
-            file.insert("tfId", QString::number(state->nextTf++));
-            file.insert("project_id", QString::number(id));
-            file.insert("mid", mid);
-            file.insert("cdate", QString::number(cpNow()));
-            state->files[id].prepend(file);
+        State::Outbox out;
+        {
+            std::lock_guard lock(state->mutex);
+            const qint64 id = GatewayValues::idOf(r.value("pjId"));
+            if (!id || !state->projects.contains(id))
+                return GatewayValues::failure(QStringLiteral("项目不存在或已被删除"), -604);
+            if (!state->membersOf(state->projects.value(id)).contains(mid))
+                return GatewayValues::failure(QStringLiteral("你不是该项目的成员"), -617);
+            for (QJsonObject file : std::as_const(attached)) {
+                file.insert("tfId", QString::number(state->nextTf++));
+                file.insert("project_id", QString::number(id));
+                file.insert("mid", mid);
+                file.insert("cdate", QString::number(cpNow()));
+                state->files[id].prepend(file);
+            }
+            state->tellFilesChanged(out, state->projects.value(id), mid, QStringLiteral("%1上传了文件：%2"));
         }
+        for (const auto &[to, message] : std::as_const(out))
+            m_messages.queue(to, message);
         return QJsonObject{{"ret", 0}};
     });
     // 827 is shared with the project files: ids of other files go on.
     const FakeGateway::RawHandler projectFiles = m_gateway.rawHandler(827);
-    m_gateway.onRaw(827, [state, projectFiles](const GatewayRequest &r) {
+    m_gateway.onRaw(827, [this, state, projectFiles](const GatewayRequest &r) {
+        State::Outbox out;
+        bool removed = false;
         {
             std::lock_guard lock(state->mutex);
             const QString tfId = r.value("tfId");
             const QString mid = r.value("mid");
-            for (auto it = state->files.begin(); it != state->files.end(); ++it) {
+            for (auto it = state->files.begin(); it != state->files.end() && !removed; ++it) {
                 for (qsizetype i = 0; i < it->size(); ++i) {
                     if (GatewayValues::text(it->at(i).value("tfId")) != tfId)
                         continue;
@@ -747,9 +762,16 @@ void GatewayCostProject::installMembersAndFiles()
                     if (!may)
                         return GatewayResponse::json(GatewayValues::failure(QStringLiteral("没有权限删除该文件")));
                     it->removeAt(i);
-                    return GatewayResponse::json(QJsonObject{{"ret", 0}});
+                    state->tellFilesChanged(out, project, mid, QStringLiteral("%1删除了文件：%2"));
+                    removed = true;
+                    break;
                 }
             }
+        }
+        if (removed) {
+            for (const auto &[to, message] : std::as_const(out))
+                m_messages.queue(to, message);
+            return GatewayResponse::json(QJsonObject{{"ret", 0}});
         }
         if (projectFiles)
             return projectFiles(r);

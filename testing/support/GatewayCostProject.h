@@ -27,7 +27,7 @@
 //        1012 deletes an entry: its author or a role above 1
 //   1005 the files tab, 1007 attaches uploaded "fiIds", 1019 takes the
 //        uploads; 827 deletes one of these files (other files go on to the
-//        project files)
+//        project files); both queue a 1009 to the other members
 //
 // World section "costProjects":
 //   {"list": [{"title", "cId", "prinId", "members": [...], "status", "vb",

@@ -148,6 +148,15 @@ struct GatewayProjects::State {
         }
     }
 
+    // A file attached or deleted changes the project as an edit does: the
+    // other members get its 809, so their open 文件 tabs ask again.
+    void tellFilesChanged(Outbox &out, const QJsonObject &project, const QString &from, const QString &warn) const
+    {
+        const QString text = warn.arg(nameOf(from), project.value("title").toString());
+        send(out, project, from, {},
+             [&](const QString &to) { return message(809, projectFor(project, to), text, project, from, to); });
+    }
+
     QJsonObject newProject(const QJsonObject &event, const QString &from, qint64 created)
     {
         const qint64 id = nextPj++;
@@ -920,34 +929,51 @@ void GatewayProjects::installScreens()
             attached.append(QJsonObject{{"id", key}, {"url", key}, {"name", name},
                                         {"fileSize", QString::number(double(m_gateway.file(key).size()) / 1024.0, 'f', 2)}});
         }
-        std::lock_guard lock(state->mutex);
-        const qint64 id = GatewayValues::idOf(r.value("pjId"));
-        if (!id || !state->projects.contains(id))
-            return GatewayValues::failure(QStringLiteral("项目不存在或已被删除"), -604);
-        if (!state->membersOf(state->projects.value(id)).contains(mid))
-            return GatewayValues::failure(QStringLiteral("你不是该项目的成员"), -617);
-        for (const QJsonObject &file : std::as_const(attached))
-            state->addFile(id, mid, file, projectNowMs());
+        State::Outbox out;
+        {
+            std::lock_guard lock(state->mutex);
+            const qint64 id = GatewayValues::idOf(r.value("pjId"));
+            if (!id || !state->projects.contains(id))
+                return GatewayValues::failure(QStringLiteral("项目不存在或已被删除"), -604);
+            if (!state->membersOf(state->projects.value(id)).contains(mid))
+                return GatewayValues::failure(QStringLiteral("你不是该项目的成员"), -617);
+            for (const QJsonObject &file : std::as_const(attached))
+                state->addFile(id, mid, file, projectNowMs());
+            state->tellFilesChanged(out, state->projects.value(id), mid, QStringLiteral("%1上传了文件：%2"));
+        }
+        for (const auto &[to, message] : std::as_const(out))
+            m_messages.queue(to, message);
         return QJsonObject{{"ret", 0}};
     });
-    m_gateway.on(827, [state](const GatewayRequest &r) {
-        std::lock_guard lock(state->mutex);
-        const QString tfId = r.value("tfId");
-        const QString mid = r.value("mid");
-        for (auto it = state->pjFiles.begin(); it != state->pjFiles.end(); ++it) {
-            for (qsizetype i = 0; i < it->size(); ++i) {
-                if (GatewayValues::text(it->at(i).value("tfId")) != tfId)
-                    continue;
-                const QJsonObject project = state->projects.value(it.key());
-                const bool may = GatewayValues::text(it->at(i).value("mid")) == mid || GatewayValues::text(project.value("cId")) == mid
-                                 || GatewayValues::text(project.value("prinId")) == mid;
-                if (!may)
-                    return GatewayValues::failure(QStringLiteral("没有权限删除该文件"));
-                it->removeAt(i);
-                return QJsonObject{{"ret", 0}};
+    m_gateway.on(827, [this, state](const GatewayRequest &r) {
+        State::Outbox out;
+        {
+            std::lock_guard lock(state->mutex);
+            const QString tfId = r.value("tfId");
+            const QString mid = r.value("mid");
+            bool removed = false;
+            for (auto it = state->pjFiles.begin(); it != state->pjFiles.end() && !removed; ++it) {
+                for (qsizetype i = 0; i < it->size(); ++i) {
+                    if (GatewayValues::text(it->at(i).value("tfId")) != tfId)
+                        continue;
+                    const QJsonObject project = state->projects.value(it.key());
+                    const bool may = GatewayValues::text(it->at(i).value("mid")) == mid
+                                     || GatewayValues::text(project.value("cId")) == mid
+                                     || GatewayValues::text(project.value("prinId")) == mid;
+                    if (!may)
+                        return GatewayValues::failure(QStringLiteral("没有权限删除该文件"));
+                    it->removeAt(i);
+                    state->tellFilesChanged(out, project, mid, QStringLiteral("%1删除了文件：%2"));
+                    removed = true;
+                    break;
+                }
             }
+            if (!removed)
+                return GatewayValues::failure(QStringLiteral("文件不存在"), -604);
         }
-        return GatewayValues::failure(QStringLiteral("文件不存在"), -604);
+        for (const auto &[to, message] : std::as_const(out))
+            m_messages.queue(to, message);
+        return QJsonObject{{"ret", 0}};
     });
 }
 
