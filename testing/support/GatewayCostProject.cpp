@@ -824,7 +824,7 @@ void GatewayCostProject::installProgress()
         if (const qint64 one = GatewayValues::idOf(r.value("rpId"))) {
             const qsizetype root = State::rootHolding(entries, one);
             if (root >= 0)
-                list.append(entries.at(root));
+                list.append(GatewayValues::newestRepliesFirst(entries.at(root)));
             return QJsonObject{{"ret", 0}, {"list", list}};
         }
         const qint64 before = GatewayValues::idOf(r.value("nextId"));
@@ -832,7 +832,7 @@ void GatewayCostProject::installProgress()
         for (auto it = entries.crbegin(); it != entries.crend() && list.size() < size; ++it) {
             if (before && GatewayValues::idOf(GatewayValues::text(it->value("rpId"))) >= before)
                 continue;
-            list.append(*it);
+            list.append(GatewayValues::newestRepliesFirst(*it));
         }
         return QJsonObject{{"ret", 0}, {"list", list}};
     });

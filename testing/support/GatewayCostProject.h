@@ -22,7 +22,8 @@
 //        role above 1 in the project's company
 //   1004 members (members only); 1008 adds, 1011 removes "pjmans", 1017
 //        hands it to "prin" (same rights as an edit)
-//   1003 the feed ("nextId" paging; "rpId" the root holding that entry),
+//   1003 the feed, newest roots and replies first ("nextId" paging; "rpId"
+//        the root holding that entry),
 //        1015 a new entry ("content") or reply ("upId"): members only;
 //        1012 deletes an entry: its author or a role above 1
 //   1005 the files tab, 1007 attaches uploaded "fiIds", 1019 takes the

@@ -1179,7 +1179,7 @@ void GatewayProjects::installProgress()
                 for (const QJsonValue &reply : root.value("childReplys").toArray())
                     holds = holds || GatewayValues::idOf(GatewayValues::text(reply.toObject().value("rpId"))) == one;
                 if (holds)
-                    list.append(root);
+                    list.append(GatewayValues::newestRepliesFirst(root));
             }
             return QJsonObject{{"ret", 0}, {"list", list}};
         }
@@ -1188,7 +1188,7 @@ void GatewayProjects::installProgress()
         for (auto it = entries.crbegin(); it != entries.crend() && list.size() < size; ++it) {
             if (before && GatewayValues::idOf(GatewayValues::text(it->value("rpId"))) >= before)
                 continue;
-            list.append(*it);
+            list.append(GatewayValues::newestRepliesFirst(*it));
         }
         return QJsonObject{{"ret", 0}, {"list", list}};
     });

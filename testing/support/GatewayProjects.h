@@ -42,7 +42,7 @@
 //        the answered one's author): members only, an empty entry refused;
 //        answers the entry in "object" and queues an 820
 //   808  a project's feed, newest roots first with their replies in
-//        "childReplys", "size" of them older than "nextId"; with "rpId" the
+//        "childReplys" (newest first too), "size" of them older than "nextId"; with "rpId" the
 //        one root holding that entry; members and those who may see it
 //   812  delete an entry or reply ("rpId"): its author or a role above 1
 //        in the project's company; an 812 queued

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -144,6 +145,25 @@ inline bool attachReply(QList<QJsonObject> &roots, QJsonObject &entry, const QSt
     replies.append(entry);
     roots[root].insert("childReplys", replies);
     return true;
+}
+
+// A root entry as a feed answers it: its replies newest first, the order
+// the client reads them back from its store in, so a feed shows its replies
+// alike before and after a relaunch.
+inline QJsonObject newestRepliesFirst(QJsonObject root)
+{
+    const QJsonArray replies = root.value("childReplys").toArray();
+    if (replies.size() < 2)
+        return root;
+    QList<QJsonValue> sorted(replies.begin(), replies.end());
+    std::stable_sort(sorted.begin(), sorted.end(), [](const QJsonValue &a, const QJsonValue &b) {
+        return idOf(text(a.toObject().value("rpId"))) > idOf(text(b.toObject().value("rpId")));
+    });
+    QJsonArray out;
+    for (const QJsonValue &reply : std::as_const(sorted))
+        out.append(reply);
+    root.insert("childReplys", out);
+    return root;
 }
 
 // The message a timeline entry of a feature's events delivers to its member:
