@@ -234,14 +234,8 @@ struct GatewayProjects::State : GatewayProjectRecords {
             QJsonObject entry = newEntry(id, from, event, coId, projectNowMs());
             if (entry.value("content").toString().isEmpty() && !entry.contains("files"))
                 return GatewayValues::failure(QStringLiteral("text is missing"));
-            const QString replyTo = GatewayValues::text(event.value("rpId"));
-            QList<QJsonObject> &entries = progress[id];
-            if (GatewayValues::idOf(replyTo)) {
-                if (!GatewayValues::attachReply(entries, entry, replyTo))
-                    return GatewayValues::failure(QStringLiteral("no such entry"));
-            } else {
-                entries.append(entry);
-            }
+            if (!GatewayValues::fileEntry(progress[id], entry, GatewayValues::text(event.value("rpId"))))
+                return GatewayValues::failure(QStringLiteral("no such entry"));
             const QString text = entry.value("content").toString();
             const QString warn = QStringLiteral("%1：%2").arg(nameOf(from), text.isEmpty() ? QStringLiteral("[图片]") : text);
             send(out, project, from, only, [&](const QString &to) { return message(820, entry, warn, project, from, to); });
@@ -251,30 +245,11 @@ struct GatewayProjects::State : GatewayProjectRecords {
             const QString rpId = GatewayValues::text(event.value("rpId"));
             if (!GatewayValues::idOf(rpId))
                 return GatewayValues::failure(QStringLiteral("no such entry"));
-            QList<QJsonObject> &entries = progress[id];
-            bool found = false;
-            for (qsizetype i = 0; i < entries.size() && !found; ++i) {
-                const QString author = GatewayValues::text(entries[i].value("mid"));
-                if (GatewayValues::text(entries[i].value("rpId")) == rpId) {
-                    if (author != from && roleOf(from, coId) < 2)
-                        return GatewayValues::failure(QStringLiteral("没有权限删除该进展"));
-                    entries.removeAt(i);
-                    found = true;
-                    break;
-                }
-                QJsonArray replies = entries[i].value("childReplys").toArray();
-                for (qsizetype j = 0; j < replies.size(); ++j) {
-                    if (GatewayValues::text(replies[j].toObject().value("rpId")) == rpId) {
-                        if (GatewayValues::text(replies[j].toObject().value("mid")) != from && roleOf(from, coId) < 2)
-                            return GatewayValues::failure(QStringLiteral("没有权限删除该进展"));
-                        replies.removeAt(j);
-                        entries[i].insert("childReplys", replies);
-                        found = true;
-                        break;
-                    }
-                }
-            }
-            if (!found)
+            const auto removal = GatewayValues::removeEntry(
+                progress[id], rpId, [&](const QString &author) { return author == from || roleOf(from, coId) >= 2; });
+            if (removal == GatewayValues::Removal::Refused)
+                return GatewayValues::failure(QStringLiteral("没有权限删除该进展"));
+            if (removal == GatewayValues::Removal::Missing)
                 return GatewayValues::failure(QStringLiteral("no such entry"));
             const QJsonObject content{{"rpId", rpId}, {"pjId", QString::number(id)}};
             const QString warn = QStringLiteral("%1删除了一条项目进展").arg(nameOf(from));

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace GatewayValues {
@@ -145,6 +146,44 @@ inline bool attachReply(QList<QJsonObject> &roots, QJsonObject &entry, const QSt
     replies.append(entry);
     roots[root].insert("childReplys", replies);
     return true;
+}
+
+// Files `entry` as a reply under the root `replyTo` names, or as a new
+// root when it names none; false when it names a root that is not there.
+inline bool fileEntry(QList<QJsonObject> &roots, QJsonObject &entry, const QString &replyTo)
+{
+    if (idOf(replyTo))
+        return attachReply(roots, entry, replyTo);
+    roots.append(entry);
+    return true;
+}
+
+enum class Removal { Removed, Missing, Refused };
+
+// Removes the root entry or reply whose "rpId" is `rpId` from `roots`,
+// when `may` (given its author) lets it, or always without `may`.
+inline Removal removeEntry(QList<QJsonObject> &roots, const QString &rpId,
+                           const std::function<bool(const QString &author)> &may = {})
+{
+    for (qsizetype i = 0; i < roots.size(); ++i) {
+        if (text(roots[i].value("rpId")) == rpId) {
+            if (may && !may(text(roots[i].value("mid"))))
+                return Removal::Refused;
+            roots.removeAt(i);
+            return Removal::Removed;
+        }
+        QJsonArray replies = roots[i].value("childReplys").toArray();
+        for (qsizetype j = 0; j < replies.size(); ++j) {
+            if (text(replies[j].toObject().value("rpId")) != rpId)
+                continue;
+            if (may && !may(text(replies[j].toObject().value("mid"))))
+                return Removal::Refused;
+            replies.removeAt(j);
+            roots[i].insert("childReplys", replies);
+            return Removal::Removed;
+        }
+    }
+    return Removal::Missing;
 }
 
 // A root entry as a feed answers it: its replies newest first, the order
