@@ -19,6 +19,9 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -26,6 +29,37 @@
 
 #include <functional>
 #include <memory>
+
+// A pull answer being built: each message as the server sends it, numbered
+// on from `sendNo` and made at `createdFrom` plus its number.
+struct BenchPullAnswer {
+    BenchPullAnswer(int firstSendNo, qint64 created, const QString &company)
+        : sendNo(firstSendNo), createdFrom(created), coId(company)
+    {
+    }
+
+    int sendNo;
+    qint64 createdFrom;
+    QString coId;
+    QJsonArray list;
+
+    // `category` < 0 leaves the message's category to the handler.
+    void add(int btype, const QJsonObject &content, const QString &warn, int category = -1)
+    {
+        QJsonObject message{{"send_no", QString::number(sendNo++)},
+                            {"btype", QString::number(btype)},
+                            {"content", QString::fromUtf8(QJsonDocument(content).toJson(QJsonDocument::Compact))},
+                            {"warn_type", 1},
+                            {"warn_content", warn},
+                            {"voiceType", 1},
+                            {"gmtCreate", QString::number(createdFrom + sendNo)},
+                            {"coId", coId}};
+        if (category >= 0)
+            message.insert("msgType", category);
+        list.append(message);
+    }
+    QString text() const { return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)); }
+};
 
 struct BenchStoredRows {
     QHash<QString, QStringList> columns;
@@ -171,8 +205,10 @@ struct BenchHandlerPull {
     }
 
     // The timed loop: each round handles the whole answer over emptied
-    // tables and checks that every message was acknowledged.
-    void run(benchmark::State &state, int messages)
+    // tables and checks that every message was acknowledged; at the end,
+    // `storedAll` (when given) says whether the records are all there.
+    void run(benchmark::State &state, int messages, const std::function<bool(QVRDBHelper &)> &storedAll = {},
+             const char *error = "not every record stored")
     {
         for (auto _ : state) {
             state.PauseTiming();
@@ -183,6 +219,66 @@ struct BenchHandlerPull {
             QCoreApplication::processEvents();
             if (ack.count(QLatin1Char(',')) != messages - 1)
                 state.SkipWithError("not every message acknowledged");
+        }
+        state.SetItemsProcessed(state.iterations() * messages);
+        if (storedAll && !storedAll(*helper))
+            state.SkipWithError(error);
+    }
+};
+
+// The plain program of a pull over the rows the handler stored: the writer
+// on the raw file, and the read and row of the conversation entry every
+// message touches.
+struct BenchPlainPull {
+    BenchPlainWriter writer;
+    sqlite3_stmt *entryRead;
+    QString entryKey;
+
+    BenchPlainPull(const BenchHandlerPull &handler)
+        : writer(handler.rawPath, handler.stored, handler.tables)
+        , entryRead(writer.prepare("select rowid from PelmoMsgGroupData where userMid=? and dataType=?"))
+        , entryKey(handler.stored.rows.value(QStringLiteral("PelmoMsgGroupData")).keys().value(0))
+    {
+    }
+
+    // False, the run skipped, when the handler stored other than `count`
+    // rows of `table`.
+    static bool stored(benchmark::State &state, const BenchHandlerPull &handler, const QString &table, qsizetype count,
+                       const char *error)
+    {
+        if (handler.stored.rows.value(table).size() == count)
+            return true;
+        state.SkipWithError(error);
+        return false;
+    }
+    void readEntry(const QString &me, const QString &dataType) { BenchPlainWriter::read(entryRead, {me, dataType}); }
+    // The entry's row and the message's received row, which every message
+    // writes after its own.
+    void writeEntryAndReceived(const QJsonObject &message)
+    {
+        writer.write(QStringLiteral("PelmoMsgGroupData"), entryKey);
+        writer.write(QStringLiteral("PelmoMsgReceivedModel"), message.value(QStringLiteral("send_no")).toString() + QStringLiteral("+0"));
+    }
+
+    // The timed loop: each round over emptied tables parses the answer
+    // afresh and hands each message with its content and type to `each`,
+    // all in one transaction.
+    template <class Each>
+    void run(benchmark::State &state, const QString &list, int messages, Each &&each)
+    {
+        for (auto _ : state) {
+            state.PauseTiming();
+            writer.clear();
+            state.ResumeTiming();
+            const QJsonArray parsed = QJsonDocument::fromJson(list.toUtf8()).array();
+            writer.begin();
+            for (const QJsonValue &value : parsed) {
+                const QJsonObject message = value.toObject();
+                const QJsonObject content =
+                    QJsonDocument::fromJson(message.value(QStringLiteral("content")).toString().toUtf8()).object();
+                each(message, content, message.value(QStringLiteral("btype")).toString().toInt());
+            }
+            writer.commit();
         }
         state.SetItemsProcessed(state.iterations() * messages);
     }

@@ -49,33 +49,22 @@ QString aIdOf(int approval)
 // Per approval: it is filed for the member, then nine replies.
 QString answerList()
 {
-    QJsonArray list;
-    int sendNo = 400000;
-    const auto add = [&](int btype, const QJsonObject &content, const QString &warn) {
-        list.append(QJsonObject{{"send_no", QString::number(sendNo++)},
-                                {"btype", QString::number(btype)},
-                                {"content", QString::fromUtf8(QJsonDocument(content).toJson(QJsonDocument::Compact))},
-                                {"warn_type", 1},
-                                {"warn_content", warn},
-                                {"voiceType", 1},
-                                {"gmtCreate", QString::number(1797000000000LL + sendNo)},
-                                {"coId", kCompany}});
-    };
+    BenchPullAnswer answer{400000, 1797000000000LL, kCompany};
     for (int a = 0; a < kApprovals; ++a) {
         const QJsonObject approval{{"aId", aIdOf(a)}, {"title", QStringLiteral("采购申请 %1").arg(a)},
                                    {"content", QStringLiteral("第 %1 批办公用品采购").arg(a)}, {"cId", "10002"},
                                    {"aType", 1}, {"aStatus", 1}, {"dStatus", 12}, {"coId", kCompany},
                                    {"lMans", QJsonArray{QJsonObject{{"mid", kMe}, {"dStatus", "12"}}}},
                                    {"bDate", QString::number(1797000000000LL + a)}};
-        add(1807, approval, QStringLiteral("李娜提交了审批：采购申请"));
+        answer.add(1807, approval, QStringLiteral("李娜提交了审批：采购申请"));
         for (int r = 0; r < kRepliesEach; ++r)
-            add(1821,
+            answer.add(1821,
                 QJsonObject{{"rpId", QString::number(7350000001LL + a * kRepliesEach + r)}, {"aId", aIdOf(a)},
                             {"mid", "10003"}, {"content", QStringLiteral("回复 %1：已看过").arg(r)},
                             {"title", approval.value("title")}, {"cDate", QString::number(1797000001000LL + r)}},
                 QStringLiteral("王强回复了审批"));
     }
-    return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
+    return answer.text();
 }
 
 const QStringList kTables{QStringLiteral("ApprovalData"), QStringLiteral("ApprovalMsgGroupData"),
@@ -95,10 +84,10 @@ BenchHandlerPull &fixture()
 
 void BM_ApprovalPull500(benchmark::State &state)
 {
-    BenchHandlerPull &f = fixture();
-    f.run(state, kMessages);
-    if (f.helper->rowCount<ApprovalMsgGroupData>() != kApprovals || f.helper->rowCount<ApprovalData>() != kApprovals)
-        state.SkipWithError("not every approval stored");
+    fixture().run(
+        state, kMessages,
+        [](QVRDBHelper &db) { return db.rowCount<ApprovalMsgGroupData>() == kApprovals && db.rowCount<ApprovalData>() == kApprovals; },
+        "not every approval stored");
 }
 BENCHMARK(BM_ApprovalPull500)->Unit(benchmark::kMillisecond);
 
@@ -108,38 +97,22 @@ BENCHMARK(BM_ApprovalPull500)->Unit(benchmark::kMillisecond);
 void BM_PlainApprovalPull500(benchmark::State &state)
 {
     BenchHandlerPull &f = fixture();
-    if (f.stored.rows.value(QStringLiteral("ApprovalMsgGroupData")).size() != kApprovals) {
-        state.SkipWithError("the handler did not store every approval");
+    if (!BenchPlainPull::stored(state, f, QStringLiteral("ApprovalMsgGroupData"), kApprovals,
+                                "the handler did not store every approval"))
         return;
-    }
-    BenchPlainWriter plain(f.rawPath, f.stored, kTables);
-    sqlite3_stmt *rowRead = plain.prepare("select rowid from ApprovalMsgGroupData where userMid=? and aId=? and temp=0 and coId=?");
-    sqlite3_stmt *entryRead = plain.prepare("select rowid from PelmoMsgGroupData where userMid=? and dataType=?");
-    const QString entryKey = f.stored.rows.value(QStringLiteral("PelmoMsgGroupData")).keys().value(0);
-    for (auto _ : state) {
-        state.PauseTiming();
-        plain.clear();
-        state.ResumeTiming();
-        const QJsonArray messages = QJsonDocument::fromJson(f.list.toUtf8()).array();
-        plain.begin();
-        for (const QJsonValue &value : messages) {
-            const QJsonObject message = value.toObject();
-            const QJsonObject content =
-                QJsonDocument::fromJson(message.value(QStringLiteral("content")).toString().toUtf8()).object();
-            const int btype = message.value(QStringLiteral("btype")).toString().toInt();
-            const QString aId = content.value(QStringLiteral("aId")).toString();
-            const QString key = QStringLiteral("%1+%2+0+%3").arg(kMe, kCompany, aId);
-            BenchPlainWriter::read(rowRead, {kMe, aId, kCompany});
-            BenchPlainWriter::read(entryRead, {kMe, QStringLiteral("12")});
-            if (btype == 1807)
-                plain.write(QStringLiteral("ApprovalData"), key);
-            plain.write(QStringLiteral("ApprovalMsgGroupData"), key);
-            plain.write(QStringLiteral("PelmoMsgGroupData"), entryKey);
-            plain.write(QStringLiteral("PelmoMsgReceivedModel"), message.value(QStringLiteral("send_no")).toString() + QStringLiteral("+0"));
-        }
-        plain.commit();
-    }
-    state.SetItemsProcessed(state.iterations() * kMessages);
+    BenchPlainPull plain(f);
+    sqlite3_stmt *rowRead =
+        plain.writer.prepare("select rowid from ApprovalMsgGroupData where userMid=? and aId=? and temp=0 and coId=?");
+    plain.run(state, f.list, kMessages, [&](const QJsonObject &message, const QJsonObject &content, int btype) {
+        const QString aId = content.value(QStringLiteral("aId")).toString();
+        const QString key = QStringLiteral("%1+%2+0+%3").arg(kMe, kCompany, aId);
+        BenchPlainWriter::read(rowRead, {kMe, aId, kCompany});
+        plain.readEntry(kMe, QStringLiteral("12"));
+        if (btype == 1807)
+            plain.writer.write(QStringLiteral("ApprovalData"), key);
+        plain.writer.write(QStringLiteral("ApprovalMsgGroupData"), key);
+        plain.writeEntryAndReceived(message);
+    });
 }
 BENCHMARK(BM_PlainApprovalPull500)->Unit(benchmark::kMillisecond);
 

@@ -58,39 +58,27 @@ QString tkIdOf(int task)
 // Per task: the new task, two progress entries, a change and an urge.
 QString answerList()
 {
-    QJsonArray list;
-    int sendNo = 300000;
-    const auto add = [&](int btype, const QJsonObject &content, int category, const QString &warn) {
-        list.append(QJsonObject{{"send_no", QString::number(sendNo++)},
-                                {"btype", QString::number(btype)},
-                                {"content", QString::fromUtf8(QJsonDocument(content).toJson(QJsonDocument::Compact))},
-                                {"warn_type", 1},
-                                {"warn_content", warn},
-                                {"voiceType", 1},
-                                {"msgType", category},
-                                {"gmtCreate", QString::number(1700000000000LL + sendNo)},
-                                {"coId", "20001"}});
-    };
+    BenchPullAnswer answer{300000, 1700000000000LL, QStringLiteral("20001")};
     for (int t = 0; t < kTasks; ++t) {
         const QJsonObject task{{"tkId", tkIdOf(t)}, {"title", QStringLiteral("任务 %1").arg(t)},
                                {"content", QStringLiteral("整理第 %1 批客户资料并归档").arg(t)},
                                {"cId", "10002"}, {"prinId", kMe}, {"tMans", "10003"}, {"status", 1},
                                {"tType", 1 + t % 2}, {"vb", 1}, {"coId", "20001"},
                                {"cDate", QString::number(1700000000000LL + t)}};
-        add(704, task, 3, QStringLiteral("李娜给你分配了任务"));
+        answer.add(704, task, QStringLiteral("李娜给你分配了任务"), 3);
         for (int p = 0; p < 2; ++p)
-            add(706,
-                QJsonObject{{"tkId", tkIdOf(t)}, {"rpId", QString::number(7100000001LL + t * 2 + p)}, {"mid", "10002"},
-                            {"content", QStringLiteral("进展 %1：已完成一部分，明天继续").arg(p)},
-                            {"cDate", QString::number(1700000001000LL + t * 2 + p)}, {"root", true}},
-                4, QStringLiteral("李娜：进展"));
+            answer.add(706,
+                       QJsonObject{{"tkId", tkIdOf(t)}, {"rpId", QString::number(7100000001LL + t * 2 + p)}, {"mid", "10002"},
+                                   {"content", QStringLiteral("进展 %1：已完成一部分，明天继续").arg(p)},
+                                   {"cDate", QString::number(1700000001000LL + t * 2 + p)}, {"root", true}},
+                       QStringLiteral("李娜：进展"), 4);
         QJsonObject changed = task;
         changed.insert("status", 2);
-        add(705, changed, 3, QStringLiteral("李娜更新了任务"));
-        add(734, QJsonObject{{"bt", "25"}, {"bId", tkIdOf(t)}, {"title", task.value("title")}, {"mid", "10002"}, {"coId", "20001"}},
-            4, QStringLiteral("李娜催办了任务"));
+        answer.add(705, changed, QStringLiteral("李娜更新了任务"), 3);
+        answer.add(734, QJsonObject{{"bt", "25"}, {"bId", tkIdOf(t)}, {"title", task.value("title")}, {"mid", "10002"}, {"coId", "20001"}},
+                   QStringLiteral("李娜催办了任务"), 4);
     }
-    return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
+    return answer.text();
 }
 
 const QStringList kTables{QStringLiteral("TaskData"), QStringLiteral("TaskMsgGroupData"), QStringLiteral("TaskProgressData"),
@@ -107,10 +95,10 @@ BenchHandlerPull &fixture()
 
 void BM_TaskPull500(benchmark::State &state)
 {
-    BenchHandlerPull &f = fixture();
-    f.run(state, kMessages);
-    if (f.helper->rowCount<TaskMsgGroupData>() != kTasks || f.helper->rowCount<TaskProgressData>() != 2 * kTasks)
-        state.SkipWithError("not every task stored");
+    fixture().run(
+        state, kMessages,
+        [](QVRDBHelper &db) { return db.rowCount<TaskMsgGroupData>() == kTasks && db.rowCount<TaskProgressData>() == 2 * kTasks; },
+        "not every task stored");
 }
 BENCHMARK(BM_TaskPull500)->Unit(benchmark::kMillisecond);
 
@@ -119,42 +107,25 @@ BENCHMARK(BM_TaskPull500)->Unit(benchmark::kMillisecond);
 void BM_PlainTaskPull500(benchmark::State &state)
 {
     BenchHandlerPull &f = fixture();
-    if (f.stored.rows.value(QStringLiteral("TaskMsgGroupData")).size() != kTasks) {
-        state.SkipWithError("the handler did not store every task");
+    if (!BenchPlainPull::stored(state, f, QStringLiteral("TaskMsgGroupData"), kTasks, "the handler did not store every task"))
         return;
-    }
-    BenchPlainWriter plain(f.rawPath, f.stored, kTables);
-    sqlite3_stmt *rowRead = plain.prepare("select rowid from TaskMsgGroupData where userMid=? and tkId=?");
-    sqlite3_stmt *entryRead = plain.prepare("select rowid from PelmoMsgGroupData where userMid=? and dataType=?");
-    const QString entryKey = f.stored.rows.value(QStringLiteral("PelmoMsgGroupData")).keys().value(0);
-    for (auto _ : state) {
-        state.PauseTiming();
-        plain.clear();
-        state.ResumeTiming();
-        const QJsonArray messages = QJsonDocument::fromJson(f.list.toUtf8()).array();
-        plain.begin();
-        for (const QJsonValue &value : messages) {
-            const QJsonObject message = value.toObject();
-            const QJsonObject content =
-                QJsonDocument::fromJson(message.value(QStringLiteral("content")).toString().toUtf8()).object();
-            const int btype = message.value(QStringLiteral("btype")).toString().toInt();
-            const QString tkId = btype == 734 ? content.value(QStringLiteral("bId")).toString()
-                                              : content.value(QStringLiteral("tkId")).toString();
-            BenchPlainWriter::read(rowRead, {kMe, tkId});
-            BenchPlainWriter::read(entryRead, {kMe, QStringLiteral("2")});
-            if (btype == 704 || btype == 705)
-                plain.write(QStringLiteral("TaskData"), kMe + QLatin1Char('+') + tkId + QStringLiteral("+1"));
-            if (btype == 706)
-                plain.write(QStringLiteral("TaskProgressData"), kMe + QLatin1Char('+') + content.value(QStringLiteral("rpId")).toString());
-            plain.write(QStringLiteral("TaskMsgGroupData"), f.stored.rows.value(QStringLiteral("TaskMsgGroupData")).contains(kMe + QLatin1Char('+') + tkId + QStringLiteral("+1"))
-                                                          ? kMe + QLatin1Char('+') + tkId + QStringLiteral("+1")
-                                                          : kMe + QLatin1Char('+') + tkId + QStringLiteral("+0"));
-            plain.write(QStringLiteral("PelmoMsgGroupData"), entryKey);
-            plain.write(QStringLiteral("PelmoMsgReceivedModel"), message.value(QStringLiteral("send_no")).toString() + QStringLiteral("+0"));
-        }
-        plain.commit();
-    }
-    state.SetItemsProcessed(state.iterations() * kMessages);
+    BenchPlainPull plain(f);
+    sqlite3_stmt *rowRead = plain.writer.prepare("select rowid from TaskMsgGroupData where userMid=? and tkId=?");
+    plain.run(state, f.list, kMessages, [&](const QJsonObject &message, const QJsonObject &content, int btype) {
+        const QString tkId = btype == 734 ? content.value(QStringLiteral("bId")).toString()
+                                          : content.value(QStringLiteral("tkId")).toString();
+        BenchPlainWriter::read(rowRead, {kMe, tkId});
+        plain.readEntry(kMe, QStringLiteral("2"));
+        if (btype == 704 || btype == 705)
+            plain.writer.write(QStringLiteral("TaskData"), kMe + QLatin1Char('+') + tkId + QStringLiteral("+1"));
+        if (btype == 706)
+            plain.writer.write(QStringLiteral("TaskProgressData"), kMe + QLatin1Char('+') + content.value(QStringLiteral("rpId")).toString());
+        plain.writer.write(QStringLiteral("TaskMsgGroupData"),
+                           f.stored.rows.value(QStringLiteral("TaskMsgGroupData")).contains(kMe + QLatin1Char('+') + tkId + QStringLiteral("+1"))
+                               ? kMe + QLatin1Char('+') + tkId + QStringLiteral("+1")
+                               : kMe + QLatin1Char('+') + tkId + QStringLiteral("+0"));
+        plain.writeEntryAndReceived(message);
+    });
 }
 BENCHMARK(BM_PlainTaskPull500)->Unit(benchmark::kMillisecond);
 

@@ -1,20 +1,16 @@
 #include "GatewayCostProject.h"
 
-#include "GatewayNames.h"
-
 #include "FakeGateway.h"
 #include "GatewayMessages.h"
 #include "GatewayProgressFiles.h"
+#include "GatewayProjectRecords.h"
 #include "GatewayValues.h"
-#include "GatewayWorld.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMap>
-#include <QSet>
 
 #include <algorithm>
 #include <mutex>
@@ -59,60 +55,14 @@ const QStringList &GatewayCostProject::contractFields()
     return fields;
 }
 
-struct GatewayCostProject::State {
-    std::mutex mutex;
-    QString worldCoId;
-    GatewayNames names;
-    QHash<QString, int> roles;
-    QSet<QString> colleagues;
-    QMap<qint64, QJsonObject> projects;
-    QMap<qint64, QJsonObject> deleted;
-    QHash<qint64, QList<QJsonObject>> progress;  // roots, replies in "childReplys"
-    QHash<qint64, QList<QJsonObject>> files;     // newest first
-    qint64 nextPj = kFirstPjId;
-    qint64 nextRp = kFirstRpId;
-    qint64 nextTf = 9200000001LL;
-
-    using Outbox = QList<QPair<QString, QJsonObject>>;
-
-    QString nameOf(const QString &mid) const { return names.value(mid, mid); }
-
-    QStringList membersOf(const QJsonObject &project) const
-    {
-        QStringList out{GatewayValues::text(project.value("cId")), GatewayValues::text(project.value("prinId"))};
-        out += GatewayValues::distinctMembers(project.value("memberIds"));
-        out.removeAll(QString());
-        out.removeDuplicates();
-        return out;
-    }
-
-    bool inCompany(const QString &mid, const QString &coId) const { return coId == worldCoId && colleagues.contains(mid); }
-
-    int roleOf(const QString &mid, const QString &coId) const { return coId == worldCoId ? roles.value(mid, 1) : 1; }
-
-    int refusalFor(const QString &mid, const QJsonObject &project) const
-    {
-        if (membersOf(project).contains(mid))
-            return 0;
-        if (!inCompany(mid, GatewayValues::text(project.value("coId"))))
-            return -625;
-        return project.value("vb").toInt(1) == 1 ? 0 : -617;
-    }
+struct GatewayCostProject::State : GatewayProjectRecords {
+    explicit State(const FakeGateway &gateway) : GatewayProjectRecords(gateway, kFirstPjId, kFirstRpId, 9200000001LL) {}
 
     // The creator, the principal or a role above 1 in the project's company.
     bool mayManage(const QString &mid, const QJsonObject &project) const
     {
         return GatewayValues::text(project.value("cId")) == mid || GatewayValues::text(project.value("prinId")) == mid
                || (inCompany(mid, GatewayValues::text(project.value("coId"))) && roleOf(mid, GatewayValues::text(project.value("coId"))) > 1);
-    }
-
-    void writeMembers(QJsonObject &project, const QStringList &members) const
-    {
-        QJsonArray mans;
-        for (const QString &mid : members)
-            mans.append(QJsonObject{{"mid", mid}, {"mName", nameOf(mid)}});
-        project.insert("memberIds", QJsonArray::fromStringList(members));
-        project.insert("mans", QString::fromUtf8(QJsonDocument(mans).toJson(QJsonDocument::Compact)));
     }
 
     static QJsonObject projectFor(const QJsonObject &project)
@@ -147,6 +97,13 @@ struct GatewayCostProject::State {
                 continue;
             out.append({mid, message(btype, content, warn, project, from)});
         }
+    }
+
+    // A file attached or deleted changes the project as an edit does: the
+    // other members get its 1009, so their open 文件 tabs ask again.
+    void tellFilesChanged(Outbox &out, const QJsonObject &project, const QString &from, const QString &warn) const override
+    {
+        send(out, project, from, {}, 1009, projectFor(project), warn.arg(nameOf(from), project.value("title").toString()));
     }
 
     // Empty when the fields may be written into a project of the company.
@@ -203,12 +160,7 @@ struct GatewayCostProject::State {
         writeFields(project, fields);
         if (fields.contains("status"))
             project.insert("status", fields.value("status").toInt(1));
-        QStringList members = GatewayValues::distinctMembers(fields.value("members"));
-        members.prepend(GatewayValues::text(project.value("prinId")));
-        members.prepend(from);
-        members.removeDuplicates();
-        writeMembers(project, members);
-        projects.insert(id, project);
+        keepNew(id, project, from, fields.value("members"));
         return project;
     }
 
@@ -218,26 +170,7 @@ struct GatewayCostProject::State {
                            {"content", text}, {"cDate", QString::number(when)}, {"coId", coId}, {"prId", "0"}};
     }
 
-    // The root index holding an entry or reply; -1 for none.
-    static qsizetype rootHolding(const QList<QJsonObject> &roots, qint64 rpId, QString *author = nullptr)
-    {
-        for (qsizetype i = 0; i < roots.size(); ++i) {
-            if (GatewayValues::idOf(GatewayValues::text(roots[i].value("rpId"))) == rpId) {
-                if (author)
-                    *author = GatewayValues::text(roots[i].value("mid"));
-                return i;
-            }
-            for (const QJsonValue &reply : roots[i].value("childReplys").toArray())
-                if (GatewayValues::idOf(GatewayValues::text(reply.toObject().value("rpId"))) == rpId) {
-                    if (author)
-                        *author = GatewayValues::text(reply.toObject().value("mid"));
-                    return i;
-                }
-        }
-        return -1;
-    }
-
-    QJsonObject applyLocked(const QJsonObject &event, Outbox &out, const QStringList &only = {});
+    QJsonObject applyLocked(const QJsonObject &event, Outbox &out, const QStringList &only = {}) override;
 };
 
 QJsonObject GatewayCostProject::State::applyLocked(const QJsonObject &event, Outbox &out, const QStringList &only)
@@ -296,12 +229,9 @@ QJsonObject GatewayCostProject::State::applyLocked(const QJsonObject &event, Out
             const qsizetype root = rootHolding(roots, upId, &author);
             if (root < 0)
                 return GatewayValues::failure(QStringLiteral("该动态不存在或已被删除"));
-            entry.insert("prId", roots[root].value("rpId"));
             entry.insert("upId", QString::number(upId));
             entry.insert("up_mid", author);
-            QJsonArray replies = roots[root].value("childReplys").toArray();
-            replies.append(entry);
-            roots[root].insert("childReplys", replies);
+            fileReply(roots, root, entry);
         } else {
             roots.append(entry);
         }
@@ -417,18 +347,15 @@ QJsonObject GatewayCostProject::State::applyLocked(const QJsonObject &event, Out
 }
 
 GatewayCostProject::GatewayCostProject(FakeGateway &gateway, GatewayMessages &messages)
-    : m_gateway(gateway), m_messages(messages), m_state(std::make_shared<State>())
+    : m_gateway(gateway), m_messages(messages), m_state(std::make_shared<State>(gateway))
 {
-    m_state->names.bind(&gateway);
 }
 
 GatewayCostProject::~GatewayCostProject() = default;
 
 QJsonObject GatewayCostProject::apply(const QJsonObject &event)
 {
-    return m_messages.changeAndQueue(m_state->mutex, [&](State::Outbox &out) {
-        return m_state->applyLocked(event, out);
-    });
+    return m_state->applyQueued(m_messages, event);
 }
 
 QJsonObject GatewayCostProject::project(const QString &pjId) const
@@ -439,17 +366,12 @@ QJsonObject GatewayCostProject::project(const QString &pjId) const
 
 QStringList GatewayCostProject::projectIds() const
 {
-    std::lock_guard lock(m_state->mutex);
-    QStringList ids;
-    for (auto it = m_state->projects.cbegin(); it != m_state->projects.cend(); ++it)
-        ids.append(QString::number(it.key()));
-    return ids;
+    return m_state->projectIds();
 }
 
 QList<QJsonObject> GatewayCostProject::progressOf(const QString &pjId) const
 {
-    std::lock_guard lock(m_state->mutex);
-    return m_state->progress.value(GatewayValues::idOf(pjId));
+    return m_state->progressOf(pjId);
 }
 
 QJsonObject GatewayCostProject::saveState() const
@@ -474,7 +396,7 @@ QJsonObject GatewayCostProject::saveState() const
     return QJsonObject{{"projects", rows(m_state->projects)},
                        {"deleted", rows(m_state->deleted)},
                        {"progress", lists(m_state->progress)},
-                       {"files", lists(m_state->files)},
+                       {"files", lists(m_state->tabFiles)},
                        {"nextPj", QString::number(m_state->nextPj)},
                        {"nextRp", QString::number(m_state->nextRp)},
                        {"nextTf", QString::number(m_state->nextTf)}};
@@ -502,7 +424,7 @@ void GatewayCostProject::restoreState(const QJsonObject &saved)
     m_state->projects = rows(saved.value("projects"));
     m_state->deleted = rows(saved.value("deleted"));
     m_state->progress = lists(saved.value("progress"));
-    m_state->files = lists(saved.value("files"));
+    m_state->tabFiles = lists(saved.value("files"));
     m_state->nextPj = qMax(m_state->nextPj, GatewayValues::text(saved.value("nextPj")).toLongLong());
     m_state->nextRp = qMax(m_state->nextRp, GatewayValues::text(saved.value("nextRp")).toLongLong());
     m_state->nextTf = qMax(m_state->nextTf, GatewayValues::text(saved.value("nextTf")).toLongLong());
@@ -516,47 +438,16 @@ void GatewayCostProject::install()
     QList<QJsonObject> timeline;
     {
         std::lock_guard lock(state->mutex);
-        state->worldCoId = GatewayValues::text(world.value("company").toObject().value("coId"));
-        for (const QJsonValue &v : world.value("members").toArray()) {
-            const QJsonObject m = v.toObject();
-            const QString mid = GatewayValues::text(m.value("mid"));
-            state->names.insert(mid, m.value("mName").toString());
-            state->roles.insert(mid, m.value("roleId").toInt(1));
-            state->colleagues.insert(mid);
-        }
-        const QHash<QString, QString> people = GatewayWorld::companyPeople(world);
-        for (auto it = people.cbegin(); it != people.cend(); ++it) {
-            state->colleagues.insert(it.key());
-            if (!state->names.contains(it.key()))
-                state->names.insert(it.key(), it.value());
-        }
-        const QJsonArray list = section.value("list").toArray();
-        qint64 when = cpNow() - qint64(list.size() + 1) * 8 * 3600 * 1000;
-        for (const QJsonValue &v : list) {
-            const QJsonObject o = v.toObject();
-            when += 8 * 3600 * 1000;
+        state->readPeople(world, false);
+        GatewayProjectRecords::seedEach(section.value("list").toArray(), cpNow(), 8 * 3600 * 1000, [&](const QJsonObject &o, qint64 when) {
             const QJsonObject project = state->newProject(o, GatewayValues::text(o.value("cId")), when);
             const qint64 id = GatewayValues::idOf(GatewayValues::text(project.value("pjId")));
             qint64 at = when;
-            for (const QJsonValue &pv : o.value("progress").toArray()) {
-                const QJsonObject p = pv.toObject();
-                QJsonObject entry = state->newEntry(id, GatewayValues::text(p.value("from")), p.value("content").toString(),
-                                                    state->worldCoId, at += 60 * 1000);
-                QJsonArray replies;
-                for (const QJsonValue &rv : p.value("replies").toArray()) {
-                    const QJsonObject reply = rv.toObject();
-                    QJsonObject r = state->newEntry(id, GatewayValues::text(reply.value("from")), reply.value("content").toString(),
-                                                    state->worldCoId, at += 60 * 1000);
-                    r.insert("prId", entry.value("rpId"));
-                    r.insert("upId", entry.value("rpId"));
-                    r.insert("up_mid", entry.value("mid"));
-                    replies.append(r);
-                }
-                if (!replies.isEmpty())
-                    entry.insert("childReplys", replies);
-                state->progress[id].append(entry);
-            }
-        }
+            state->seedProgress(id, o.value("progress").toArray(), at, [&](const QJsonObject &p, qint64 stamp) {
+                return state->newEntry(id, GatewayValues::text(p.value("from")), p.value("content").toString(),
+                                       state->worldCoId, stamp);
+            });
+        });
         for (const QJsonValue &v : section.value("deleted").toArray()) {
             const QJsonObject o = v.toObject();
             QJsonObject project = state->newProject(o, GatewayValues::text(o.value("cId")), cpNow() - 3 * 24 * 3600 * 1000LL);
@@ -572,22 +463,12 @@ void GatewayCostProject::install()
     m_messages.addTimeline(timeline);
     // Cost-project timeline events are applied when due and reach their
     // member; the others go on to the filters set before.
-    m_messages.followTimelineEvents(QStringLiteral("costProjectEvent"), [state](const QJsonObject &event, const QString &to) {
-        State::Outbox out;
-        std::lock_guard lock(state->mutex);
-        state->applyLocked(event, out, {to});
-        return out;
-    });
+    GatewayProjectRecords::followTimeline(m_messages, QStringLiteral("costProjectEvent"), state);
     installLists();
     installMembersAndFiles();
     installProgress();
     m_gateway.onLocal(QStringLiteral("cost_project"), [this](const GatewayRequest &r) {
-        QJsonObject body = QJsonDocument::fromJson(r.body).object();
-        if (body.isEmpty()) {
-            for (auto it = r.pairs.begin(); it != r.pairs.end(); ++it)
-                body.insert(it.key(), it.value());
-        }
-        const QJsonObject answer = apply(body);
+        const QJsonObject answer = apply(GatewayValues::controlBody(r, {}));
         return GatewayResponse::json(answer, answer.value("ret").toInt() < 0 ? 400 : 200);
     });
 }
@@ -595,64 +476,29 @@ void GatewayCostProject::install()
 void GatewayCostProject::installLists()
 {
     const auto state = m_state;
-    const auto companyOf = [state](const GatewayRequest &r) {
-        const QString coId = r.value("mCoId");
-        return coId.isEmpty() || coId == QLatin1String("0") ? state->worldCoId : coId;
-    };
     const auto detail = [state](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);
-        const qint64 id = GatewayValues::idOf(r.value("pjId"));
-        if (!id || !state->projects.contains(id))
-            return GatewayValues::failure(QStringLiteral("项目不存在或已被删除"), -604);
-        const QJsonObject project = state->projects.value(id);
-        switch (state->refusalFor(r.value("mid"), project)) {
-        case -625: return GatewayValues::failure(QStringLiteral("你不在该项目所属的企业"), -625);
-        case -617: return GatewayValues::failure(QStringLiteral("该项目仅项目成员可见"), -617);
-        default: break;
-        }
-        return QJsonObject{{"ret", 0}, {"object", State::projectFor(project)}};
+        return state->detailAnswer(r, &State::projectFor);
     };
     m_gateway.on(1001, detail);
     m_gateway.on(1022, detail);
-    m_gateway.on(1002, [state, companyOf](const GatewayRequest &r) {
+    m_gateway.on(1002, [state](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);
-        const QString mid = r.value("mid");
-        const QString coId = companyOf(r);
-        if (!state->inCompany(mid, coId))
-            return GatewayValues::failure(QStringLiteral("你不在该企业"), -625);
-        const QString btype = r.value("btype");
-        const QString status = r.value("status");
-        const QString title = r.value("title");
-        const bool search = btype.isEmpty() && status.isEmpty();
-        if (search && title.trimmed().isEmpty())
-            return GatewayValues::failure(QStringLiteral("请输入搜索条件"));
-        QList<QJsonObject> rows;
-        const auto take = [&](const QJsonObject &project, bool gone) {
-            if (GatewayValues::text(project.value("coId")) != coId)
-                return;
-            if (gone ? !state->mayManage(mid, project) && !state->membersOf(project).contains(mid)
-                     : state->refusalFor(mid, project) != 0)
-                return;
+        return state->listAnswer(r, false, [&](const QJsonObject &project, bool gone, const State::ListQuery &q) {
+            if (gone ? !state->mayManage(q.mid, project) && !state->membersOf(project).contains(q.mid)
+                     : state->refusalFor(q.mid, project) != 0)
+                return QJsonObject();
             bool wanted;
             if (gone)
                 wanted = true;
-            else if (search)
-                wanted = project.value("title").toString().contains(title);
-            else if (btype == QLatin1String("3"))
+            else if (q.search)
+                wanted = project.value("title").toString().contains(q.title);
+            else if (q.btype == QLatin1String("3"))
                 wanted = true;
             else
-                wanted = state->membersOf(project).contains(mid);
-            if (wanted)
-                rows.prepend(State::projectFor(project));
-        };
-        if (status == QLatin1String("3")) {
-            for (const QJsonObject &project : std::as_const(state->deleted))
-                take(project, true);
-        } else {
-            for (const QJsonObject &project : std::as_const(state->projects))
-                take(project, false);
-        }
-        return GatewayValues::listPage(rows, r);
+                wanted = state->membersOf(project).contains(q.mid);
+            return wanted ? State::projectFor(project) : QJsonObject();
+        });
     });
     const auto act = [this](int code, const QString &action) {
         m_gateway.on(code, [this, action](const GatewayRequest &r) {
@@ -682,75 +528,41 @@ void GatewayCostProject::installMembersAndFiles()
     const auto state = m_state;
     m_gateway.on(1004, [state](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);
-        const qint64 id = GatewayValues::idOf(r.value("pjId"));
-        if (!id || !state->projects.contains(id))
-            return GatewayValues::failure(QStringLiteral("项目不存在或已被删除"), -604);
-        const QJsonObject project = state->projects.value(id);
-        const QStringList members = state->membersOf(project);
-        if (!members.contains(r.value("mid")))
-            return GatewayValues::failure(QStringLiteral("你不是该项目的成员"), -617);
-        QJsonArray list;
-        for (const QString &mid : members)
-            list.append(QJsonObject{{"mid", mid}, {"mName", state->nameOf(mid)}, {"coId", project.value("coId")}});
-        return QJsonObject{{"ret", 0}, {"list", list}};
+        return state->membersAnswer(r);
     });
     m_gateway.on(1005, [state](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);
-        const qint64 id = GatewayValues::idOf(r.value("pjId"));
-        if (!id || !state->projects.contains(id))
-            return GatewayValues::failure(QStringLiteral("项目不存在或已被删除"), -604);
-        if (const int refusal = state->refusalFor(r.value("mid"), state->projects.value(id)))
-            return GatewayValues::failure(QStringLiteral("该项目仅项目成员可见"), refusal);
-        return GatewayValues::listBefore(state->files.value(id), r, "tfId");
+        return state->filesAnswer(r);
     });
     m_gateway.on(1019, [](const GatewayRequest &) { return QJsonObject{{"ret", 0}}; });
     m_gateway.on(1007, [this, state](const GatewayRequest &r) {
-        const QString mid = r.value("mid");
         const QStringList keys = r.value("fiIds").split(QLatin1Char(','), Qt::SkipEmptyParts);
         if (keys.isEmpty())
             return GatewayValues::failure(QStringLiteral("没有文件"));
         QList<QJsonObject> attached;
         for (const QString &key : keys) {
-            if (!key.startsWith(QLatin1String("uploads/")) || !m_gateway.hasFile(key))
+            const QJsonObject file = GatewayProjectRecords::attachment(m_gateway, key);
+            if (!key.startsWith(QLatin1String("uploads/")) || file.isEmpty())
                 return GatewayValues::failure(QStringLiteral("文件不存在"));
-            attached.append(QJsonObject{{"id", key}, {"url", key}, {"name", QFileInfo(key).fileName()},
-                                        {"fileSize", QString::number(double(m_gateway.file(key).size()) / 1024.0, 'f', 2)}});
+            attached.append(file);
         }
-        std::lock_guard lock(state->mutex);
-        const qint64 id = GatewayValues::idOf(r.value("pjId"));
-        if (!id || !state->projects.contains(id))
-            return GatewayValues::failure(QStringLiteral("项目不存在或已被删除"), -604);
-        if (!state->membersOf(state->projects.value(id)).contains(mid))
-            return GatewayValues::failure(QStringLiteral("你不是该项目的成员"), -617);
-        for (QJsonObject file : std::as_const(attached)) {
-            file.insert("tfId", QString::number(state->nextTf++));
-            file.insert("project_id", QString::number(id));
-            file.insert("mid", mid);
-            file.insert("cdate", QString::number(cpNow()));
-            state->files[id].prepend(file);
-        }
-        return QJsonObject{{"ret", 0}};
+        return m_messages.changeAndQueue(state->mutex, [&](State::Outbox &out) {
+            return state->attachFiles(r, attached, cpNow(), out);
+        });
     });
     // 827 is shared with the project files: ids of other files go on.
     const FakeGateway::RawHandler projectFiles = m_gateway.rawHandler(827);
-    m_gateway.onRaw(827, [state, projectFiles](const GatewayRequest &r) {
-        {
-            std::lock_guard lock(state->mutex);
-            const QString tfId = r.value("tfId");
-            const QString mid = r.value("mid");
-            for (auto it = state->files.begin(); it != state->files.end(); ++it) {
-                for (qsizetype i = 0; i < it->size(); ++i) {
-                    if (GatewayValues::text(it->at(i).value("tfId")) != tfId)
-                        continue;
-                    const QJsonObject project = state->projects.value(it.key());
-                    const bool may = GatewayValues::text(it->at(i).value("mid")) == mid || state->mayManage(mid, project);
-                    if (!may)
-                        return GatewayResponse::json(GatewayValues::failure(QStringLiteral("没有权限删除该文件")));
-                    it->removeAt(i);
-                    return GatewayResponse::json(QJsonObject{{"ret", 0}});
-                }
-            }
-        }
+    m_gateway.onRaw(827, [this, state, projectFiles](const GatewayRequest &r) {
+        using Removal = GatewayProjectRecords::Removal;
+        Removal removal = Removal::None;
+        const QJsonObject answer = m_messages.changeAndQueue(state->mutex, [&](State::Outbox &out) {
+            removal = state->removeFile(r, [&](const QJsonObject &project) { return state->mayManage(r.value("mid"), project); },
+                                        out);
+            return removal == Removal::Refused ? GatewayValues::failure(QStringLiteral("没有权限删除该文件"))
+                                               : QJsonObject{{"ret", 0}};
+        });
+        if (removal != Removal::None)
+            return GatewayResponse::json(answer);
         if (projectFiles)
             return projectFiles(r);
         return GatewayResponse::json(GatewayValues::failure(QStringLiteral("文件不存在"), -604));
@@ -776,42 +588,10 @@ void GatewayCostProject::installProgress()
         return QJsonObject{{"ret", 0}, {"object", answer.value("object")}};
     });
     m_gateway.on(1012, [this, state](const GatewayRequest &r) {
-        const qint64 rpId = GatewayValues::idOf(r.value("rpId"));
-        QString pjId;
-        {
-            std::lock_guard lock(state->mutex);
-            for (auto it = state->progress.cbegin(); rpId && it != state->progress.cend() && pjId.isEmpty(); ++it)
-                if (State::rootHolding(*it, rpId) >= 0)
-                    pjId = QString::number(it.key());
-        }
-        if (pjId.isEmpty())
-            return GatewayValues::failure(QStringLiteral("该动态不存在或已被删除"));
-        const QJsonObject answer = apply(QJsonObject{
-            {"action", "deleteProgress"}, {"from", r.value("mid")}, {"pjId", pjId}, {"rpId", QString::number(rpId)}});
-        return answer.value("ret").toInt() < 0 ? answer : QJsonObject{{"ret", 0}};
+        return state->deleteEntry(m_messages, r);
     });
     m_gateway.on(1003, [state](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);
-        const qint64 id = GatewayValues::idOf(r.value("pjId"));
-        if (!id || !state->projects.contains(id))
-            return GatewayValues::failure(QStringLiteral("项目不存在或已被删除"), -604);
-        if (const int refusal = state->refusalFor(r.value("mid"), state->projects.value(id)))
-            return GatewayValues::failure(QStringLiteral("该项目仅项目成员可见"), refusal);
-        const QList<QJsonObject> entries = state->progress.value(id);
-        QJsonArray list;
-        if (const qint64 one = GatewayValues::idOf(r.value("rpId"))) {
-            const qsizetype root = State::rootHolding(entries, one);
-            if (root >= 0)
-                list.append(entries.at(root));
-            return QJsonObject{{"ret", 0}, {"list", list}};
-        }
-        const qint64 before = GatewayValues::idOf(r.value("nextId"));
-        const int size = std::clamp(r.value("size").toInt() > 0 ? r.value("size").toInt() : 14, 1, 100);
-        for (auto it = entries.crbegin(); it != entries.crend() && list.size() < size; ++it) {
-            if (before && GatewayValues::idOf(GatewayValues::text(it->value("rpId"))) >= before)
-                continue;
-            list.append(*it);
-        }
-        return QJsonObject{{"ret", 0}, {"list", list}};
+        return state->feedAnswer(r);
     });
 }

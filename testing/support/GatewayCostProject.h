@@ -22,12 +22,13 @@
 //        role above 1 in the project's company
 //   1004 members (members only); 1008 adds, 1011 removes "pjmans", 1017
 //        hands it to "prin" (same rights as an edit)
-//   1003 the feed ("nextId" paging; "rpId" the root holding that entry),
+//   1003 the feed, newest roots and replies first ("nextId" paging; "rpId"
+//        the root holding that entry),
 //        1015 a new entry ("content") or reply ("upId"): members only;
 //        1012 deletes an entry: its author or a role above 1
 //   1005 the files tab, 1007 attaches uploaded "fiIds", 1019 takes the
 //        uploads; 827 deletes one of these files (other files go on to the
-//        project files)
+//        project files); both queue a 1009 to the other members
 //
 // World section "costProjects":
 //   {"list": [{"title", "cId", "prinId", "members": [...], "status", "vb",

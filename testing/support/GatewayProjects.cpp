@@ -1,13 +1,11 @@
 #include "GatewayProjects.h"
 
-#include "GatewayNames.h"
-
 #include "FakeGateway.h"
 #include "GatewayMessages.h"
 #include "GatewayProgressFiles.h"
+#include "GatewayProjectRecords.h"
 #include "GatewayValues.h"
 #include "GatewayMentions.h"
-#include "GatewayWorld.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -16,7 +14,6 @@
 #include <algorithm>
 #include <QJsonDocument>
 #include <QMap>
-#include <QMimeDatabase>
 #include <QSet>
 
 #include <mutex>
@@ -46,69 +43,15 @@ int projectCategoryOf(int btype)
 
 }  // namespace
 
-struct GatewayProjects::State {
-    std::mutex mutex;
-    QString worldCoId;
+struct GatewayProjects::State : GatewayProjectRecords {
+    explicit State(const FakeGateway &gateway) : GatewayProjectRecords(gateway, kFirstPjId, kFirstRpId, 8200000001LL) {}
+
     std::unique_ptr<GatewayMentions> mentions;  // tokens of texts read as "@name"
     QString worldCoName;
-    GatewayNames names;
-    QHash<QString, int> roles;  // in the world's company
-    QSet<QString> seeded;       // members of every company
-    QSet<QString> colleagues;   // of the world's company
     QHash<QString, QJsonObject> files;  // world file key -> attachment
-    QMap<qint64, QJsonObject> projects;
-    QMap<qint64, QJsonObject> deleted;           // status 3, kept for recovery
     QHash<QString, QJsonObject> clients;         // customerId -> {customerId, customerName, coId}
-    QHash<qint64, QList<QJsonObject>> pjFiles;   // the files tab, newest first
-    qint64 nextTf = 8200000001LL;
-    QHash<qint64, QList<QJsonObject>> progress;  // roots, replies in "childReplys"
     QHash<qint64, QSet<QString>> muted;          // members who muted the project
-    qint64 nextPj = kFirstPjId;
-    qint64 nextRp = kFirstRpId;
     QHash<QString, int> voiceLengths;  // seconds of the voice notes uploaded with 605, by key
-
-    using Outbox = QList<QPair<QString, QJsonObject>>;
-
-    QString nameOf(const QString &mid) const { return names.value(mid, mid); }
-
-    QStringList membersOf(const QJsonObject &project) const
-    {
-        QStringList out{GatewayValues::text(project.value("cId")), GatewayValues::text(project.value("prinId"))};
-        out += GatewayValues::distinctMembers(project.value("memberIds"));
-        out.removeAll(QString());
-        out.removeDuplicates();
-        return out;
-    }
-
-    bool inCompany(const QString &mid, const QString &coId) const
-    {
-        return seeded.contains(mid) || (coId == worldCoId && colleagues.contains(mid));
-    }
-
-    int roleOf(const QString &mid, const QString &coId) const
-    {
-        return coId == worldCoId ? roles.value(mid, 1) : 1;
-    }
-
-    // 0 when the member may see the project, else the refusal code.
-    int refusalFor(const QString &mid, const QJsonObject &project) const
-    {
-        if (membersOf(project).contains(mid))
-            return 0;
-        if (!inCompany(mid, GatewayValues::text(project.value("coId"))))
-            return -625;
-        return project.value("vb").toInt(1) == 1 ? 0 : -617;
-    }
-
-    // The member list as the client keeps it: JSON text of member objects.
-    void writeMans(QJsonObject &project, const QStringList &members) const
-    {
-        QJsonArray mans;
-        for (const QString &mid : members)
-            mans.append(QJsonObject{{"mid", mid}, {"mName", nameOf(mid)}});
-        project.insert("memberIds", QJsonArray::fromStringList(members));
-        project.insert("mans", QString::fromUtf8(QJsonDocument(mans).toJson(QJsonDocument::Compact)));
-    }
 
     // The project as one member receives it: his own switch in pjRemind.
     QJsonObject projectFor(const QJsonObject &project, const QString &mid) const
@@ -148,6 +91,15 @@ struct GatewayProjects::State {
         }
     }
 
+    // A file attached or deleted changes the project as an edit does: the
+    // other members get its 809, so their open 文件 tabs ask again.
+    void tellFilesChanged(Outbox &out, const QJsonObject &project, const QString &from, const QString &warn) const override
+    {
+        const QString text = warn.arg(nameOf(from), project.value("title").toString());
+        send(out, project, from, {},
+             [&](const QString &to) { return message(809, projectFor(project, to), text, project, from, to); });
+    }
+
     QJsonObject newProject(const QJsonObject &event, const QString &from, qint64 created)
     {
         const qint64 id = nextPj++;
@@ -163,25 +115,10 @@ struct GatewayProjects::State {
                             {"cDate", QString::number(created)},
                             {"bDate", QString::number(created)},
                             {"eDate", QString::number(created + 30 * 24 * 3600 * 1000LL)}};
-        QStringList members = GatewayValues::distinctMembers(event.value("members"));
-        members.prepend(GatewayValues::text(project.value("prinId")));
-        members.prepend(from);
-        members.removeDuplicates();
-        writeMans(project, members);
-        projects.insert(id, project);
+        keepNew(id, project, from, event.value("members"));
         for (const QString &mid : GatewayValues::distinctMembers(event.value("muted")))
             muted[id].insert(mid);
         return project;
-    }
-
-    // A file of the project's files tab, newest first.
-    void addFile(qint64 pjId, const QString &from, QJsonObject file, qint64 when)
-    {
-        file.insert("tfId", QString::number(nextTf++));
-        file.insert("project_id", QString::number(pjId));
-        file.insert("mid", from);
-        file.insert("cdate", QString::number(when));
-        pjFiles[pjId].prepend(file);
     }
 
     QJsonObject newEntry(qint64 pjId, const QString &from, const QJsonObject &event, const QString &coId, qint64 when)
@@ -212,7 +149,7 @@ struct GatewayProjects::State {
     }
 
     // Applies an event; the messages it sends go to `out`.
-    QJsonObject applyLocked(const QJsonObject &event, Outbox &out, const QStringList &only = {})
+    QJsonObject applyLocked(const QJsonObject &event, Outbox &out, const QStringList &only = {}) override
     {
         const QString action = event.value("action").toString();
         const QString from = GatewayValues::text(event.value("from"));
@@ -278,7 +215,7 @@ struct GatewayProjects::State {
                         members.removeAll(mid);
                 }
                 members.removeDuplicates();
-                writeMans(project, members);
+                writeMembers(project, members);
             }
             if (btype == 818 && event.contains("prinId"))
                 project.insert("prinId", GatewayValues::text(event.value("prinId")));
@@ -297,25 +234,8 @@ struct GatewayProjects::State {
             QJsonObject entry = newEntry(id, from, event, coId, projectNowMs());
             if (entry.value("content").toString().isEmpty() && !entry.contains("files"))
                 return GatewayValues::failure(QStringLiteral("text is missing"));
-            const QString replyTo = GatewayValues::text(event.value("rpId"));
-            QList<QJsonObject> &entries = progress[id];
-            if (GatewayValues::idOf(replyTo)) {
-                qsizetype root = -1;
-                for (qsizetype i = 0; i < entries.size(); ++i) {
-                    if (GatewayValues::text(entries[i].value("rpId")) == replyTo)
-                        root = i;
-                }
-                if (root < 0)
-                    return GatewayValues::failure(QStringLiteral("no such entry"));
-                entry.insert("prId", replyTo);
-                entry.insert("upId", replyTo);
-                entry.insert("up_mid", GatewayValues::text(entries[root].value("mid")));
-                QJsonArray replies = entries[root].value("childReplys").toArray();
-                replies.append(entry);
-                entries[root].insert("childReplys", replies);
-            } else {
-                entries.append(entry);
-            }
+            if (!GatewayValues::fileEntry(progress[id], entry, GatewayValues::text(event.value("rpId"))))
+                return GatewayValues::failure(QStringLiteral("no such entry"));
             const QString text = entry.value("content").toString();
             const QString warn = QStringLiteral("%1：%2").arg(nameOf(from), text.isEmpty() ? QStringLiteral("[图片]") : text);
             send(out, project, from, only, [&](const QString &to) { return message(820, entry, warn, project, from, to); });
@@ -325,30 +245,11 @@ struct GatewayProjects::State {
             const QString rpId = GatewayValues::text(event.value("rpId"));
             if (!GatewayValues::idOf(rpId))
                 return GatewayValues::failure(QStringLiteral("no such entry"));
-            QList<QJsonObject> &entries = progress[id];
-            bool found = false;
-            for (qsizetype i = 0; i < entries.size() && !found; ++i) {
-                const QString author = GatewayValues::text(entries[i].value("mid"));
-                if (GatewayValues::text(entries[i].value("rpId")) == rpId) {
-                    if (author != from && roleOf(from, coId) < 2)
-                        return GatewayValues::failure(QStringLiteral("没有权限删除该进展"));
-                    entries.removeAt(i);
-                    found = true;
-                    break;
-                }
-                QJsonArray replies = entries[i].value("childReplys").toArray();
-                for (qsizetype j = 0; j < replies.size(); ++j) {
-                    if (GatewayValues::text(replies[j].toObject().value("rpId")) == rpId) {
-                        if (GatewayValues::text(replies[j].toObject().value("mid")) != from && roleOf(from, coId) < 2)
-                            return GatewayValues::failure(QStringLiteral("没有权限删除该进展"));
-                        replies.removeAt(j);
-                        entries[i].insert("childReplys", replies);
-                        found = true;
-                        break;
-                    }
-                }
-            }
-            if (!found)
+            const auto removal = GatewayValues::removeEntry(
+                progress[id], rpId, [&](const QString &author) { return author == from || roleOf(from, coId) >= 2; });
+            if (removal == GatewayValues::Removal::Refused)
+                return GatewayValues::failure(QStringLiteral("没有权限删除该进展"));
+            if (removal == GatewayValues::Removal::Missing)
                 return GatewayValues::failure(QStringLiteral("no such entry"));
             const QJsonObject content{{"rpId", rpId}, {"pjId", QString::number(id)}};
             const QString warn = QStringLiteral("%1删除了一条项目进展").arg(nameOf(from));
@@ -375,24 +276,20 @@ struct GatewayProjects::State {
 };
 
 GatewayProjects::GatewayProjects(FakeGateway &gateway, GatewayMessages &messages)
-    : m_gateway(gateway), m_messages(messages), m_state(std::make_shared<State>())
+    : m_gateway(gateway), m_messages(messages), m_state(std::make_shared<State>(gateway))
 {
-    m_state->names.bind(&gateway);
 }
 
 GatewayProjects::~GatewayProjects() = default;
 
 QJsonObject GatewayProjects::apply(const QJsonObject &event)
 {
-    return m_messages.changeAndQueue(m_state->mutex, [&](State::Outbox &out) {
-        return m_state->applyLocked(event, out);
-    });
+    return m_state->applyQueued(m_messages, event);
 }
 
 QList<QJsonObject> GatewayProjects::progressOf(const QString &pjId) const
 {
-    std::lock_guard lock(m_state->mutex);
-    return m_state->progress.value(GatewayValues::idOf(pjId));
+    return m_state->progressOf(pjId);
 }
 
 QJsonObject GatewayProjects::project(const QString &pjId) const
@@ -405,11 +302,7 @@ QJsonObject GatewayProjects::project(const QString &pjId) const
 
 QStringList GatewayProjects::projectIds() const
 {
-    std::lock_guard lock(m_state->mutex);
-    QStringList out;
-    for (const qint64 id : m_state->projects.keys())
-        out.append(QString::number(id));
-    return out;
+    return m_state->projectIds();
 }
 
 void GatewayProjects::setSharedFiles(std::function<bool(const QString &, const QString &)> mayAttach)
@@ -426,66 +319,36 @@ void GatewayProjects::install()
     State::Outbox out;
     {
         std::lock_guard lock(state->mutex);
-        state->worldCoId = GatewayValues::text(world.value("company").toObject().value("coId"));
+        state->readPeople(world, true);
         state->worldCoName = world.value("company").toObject().value("coName").toString();
-        for (const QJsonValue &v : world.value("members").toArray()) {
-            const QJsonObject m = v.toObject();
-            const QString mid = GatewayValues::text(m.value("mid"));
-            state->names.insert(mid, m.value("mName").toString());
-            state->roles.insert(mid, m.value("roleId").toInt(1));
-            state->seeded.insert(mid);
-        }
         state->mentions = std::make_unique<GatewayMentions>(world);
-        const QHash<QString, QString> people = GatewayWorld::companyPeople(world);
-        for (auto it = people.cbegin(); it != people.cend(); ++it) {
-            state->colleagues.insert(it.key());
-            if (!state->names.contains(it.key()))
-                state->names.insert(it.key(), it.value());
-        }
         for (const QJsonValue &v : world.value("files").toArray()) {
             const QJsonObject f = v.toObject();
             const QString key = f.value("key").toString();
             const QString mime = f.value("mime").toString();
             const QString type = mime.startsWith(QLatin1String("image/")) ? QStringLiteral("1") : QStringLiteral("4");
             // With the stored file's size, as an upload answers it.
-            state->files.insert(key, QJsonObject{{"id", key}, {"url", key}, {"name", QFileInfo(key).fileName()},
-                                                 {"mime", mime}, {"type", type},
-                                                 {"fileSize", QString::number(double(m_gateway.file(key).size()) / 1024.0, 'f', 2)}});
+            QJsonObject file = GatewayProjectRecords::attachment(m_gateway, key);
+            file.insert("mime", mime);
+            file.insert("type", type);
+            state->files.insert(key, file);
         }
         // Seeded projects were made over the last days, oldest first.
         const QJsonArray list = section.value("list").toArray();
-        qint64 when = projectNowMs() - qint64(list.size() + 1) * 6 * 3600 * 1000;
-        for (const QJsonValue &v : list) {
-            const QJsonObject o = v.toObject();
-            when += 6 * 3600 * 1000;
+        GatewayProjectRecords::seedEach(list, projectNowMs(), 6 * 3600 * 1000, [&](const QJsonObject &o, qint64 when) {
             const QJsonObject project = state->newProject(o, GatewayValues::text(o.value("cId")), when);
             const qint64 id = GatewayValues::idOf(GatewayValues::text(project.value("pjId")));
             const QString coId = GatewayValues::text(project.value("coId"));
             qint64 at = when;
-            for (const QJsonValue &pv : o.value("progress").toArray()) {
-                const QJsonObject p = pv.toObject();
-                at += 60 * 1000;
-                QJsonObject entry = state->newEntry(id, GatewayValues::text(p.value("from")), p, coId, at);
-                QJsonArray replies;
-                for (const QJsonValue &rv : p.value("replies").toArray()) {
-                    const QJsonObject reply = rv.toObject();
-                    at += 60 * 1000;
-                    QJsonObject r = state->newEntry(id, GatewayValues::text(reply.value("from")), reply, coId, at);
-                    r.insert("prId", entry.value("rpId"));
-                    r.insert("upId", entry.value("rpId"));
-                    r.insert("up_mid", entry.value("mid"));
-                    replies.append(r);
-                }
-                if (!replies.isEmpty())
-                    entry.insert("childReplys", replies);
-                state->progress[id].append(entry);
-            }
+            state->seedProgress(id, o.value("progress").toArray(), at, [&](const QJsonObject &p, qint64 stamp) {
+                return state->newEntry(id, GatewayValues::text(p.value("from")), p, coId, stamp);
+            });
             for (const QJsonValue &fv : o.value("files").toArray()) {
                 const QString key = fv.toString();
                 if (state->files.contains(key))
                     state->addFile(id, GatewayValues::text(o.value("cId")), state->files.value(key), at += 60 * 1000);
             }
-        }
+        });
         for (const QJsonValue &v : section.value("clients").toArray()) {
             QJsonObject c = v.toObject();
             if (!c.contains("coId"))
@@ -528,26 +391,11 @@ void GatewayProjects::install()
 
     // Project timeline events are applied when due and reach their member;
     // the others go on to the filters set before.
-    m_messages.followTimelineEvents(QStringLiteral("projectEvent"), [state](const QJsonObject &event, const QString &to) {
-        State::Outbox out;
-        std::lock_guard lock(state->mutex);
-        state->applyLocked(event, out, {to});
-        return out;
-    });
+    GatewayProjectRecords::followTimeline(m_messages, QStringLiteral("projectEvent"), state);
 
     m_gateway.on(850, [state](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);
-        const qint64 id = GatewayValues::idOf(r.value("pjId"));
-        if (!id || !state->projects.contains(id))
-            return GatewayValues::failure(QStringLiteral("项目不存在或已被删除"), -604);
-        const QJsonObject project = state->projects.value(id);
-        const QString asker = r.value("mid");
-        switch (state->refusalFor(asker, project)) {
-        case -625: return GatewayValues::failure(QStringLiteral("你不在该项目所属的企业"), -625);
-        case -617: return GatewayValues::failure(QStringLiteral("该项目仅项目成员可见"), -617);
-        default: break;
-        }
-        return QJsonObject{{"ret", 0}, {"object", state->projectFor(project, asker)}};
+        return state->detailAnswer(r, [&](const QJsonObject &project) { return state->projectFor(project, r.value("mid")); });
     });
     m_gateway.on(811, [this](const GatewayRequest &r) {
         const QString pjId = r.value("pjId");
@@ -569,17 +417,8 @@ void GatewayProjects::install()
     installMembers();
     installProgress();
     m_gateway.onLocal(QStringLiteral("project"), [this](const GatewayRequest &r) {
-        QJsonObject body = QJsonDocument::fromJson(r.body).object();
-        if (body.isEmpty()) {
-            for (auto it = r.pairs.begin(); it != r.pairs.end(); ++it)
-                body.insert(it.key(), it.value());
-        }
         // Form values arrive as text.
-        for (const char *key : {"btype", "status", "vb"}) {
-            if (body.value(QLatin1String(key)).isString())
-                body.insert(QLatin1String(key), body.value(QLatin1String(key)).toString().toInt());
-        }
-        const QJsonObject answer = apply(body);
+        const QJsonObject answer = apply(GatewayValues::controlBody(r, {"btype", "status", "vb"}));
         return GatewayResponse::json(answer, answer.value("ret").toInt() < 0 ? 400 : 200);
     });
 }
@@ -594,7 +433,7 @@ QJsonObject GatewayProjects::saveState() const
             entries.append(e);
         QStringList muted(m_state->muted.value(it.key()).cbegin(), m_state->muted.value(it.key()).cend());
         QJsonArray files;
-        for (const QJsonObject &f : m_state->pjFiles.value(it.key()))
+        for (const QJsonObject &f : m_state->tabFiles.value(it.key()))
             files.append(f);
         projects.append(QJsonObject{{"project", *it}, {"progress", entries}, {"muted", QJsonArray::fromStringList(muted)},
                                     {"files", files}});
@@ -615,7 +454,7 @@ void GatewayProjects::restoreState(const QJsonObject &saved)
         return;
     m_state->projects.clear();
     m_state->progress.clear();
-    m_state->pjFiles.clear();
+    m_state->tabFiles.clear();
     m_state->muted.clear();
     for (const QJsonValue &v : saved.value("projects").toArray()) {
         const QJsonObject o = v.toObject();
@@ -629,7 +468,7 @@ void GatewayProjects::restoreState(const QJsonObject &saved)
         for (const QJsonValue &m : o.value("muted").toArray())
             m_state->muted[id].insert(m.toString());
         for (const QJsonValue &f : o.value("files").toArray()) {
-            m_state->pjFiles[id].append(f.toObject());
+            m_state->tabFiles[id].append(f.toObject());
             m_state->nextTf = qMax(m_state->nextTf, GatewayValues::idOf(f.toObject().value("tfId").toString()) + 1);
         }
     }
@@ -658,11 +497,6 @@ const QSet<QString> &projectFieldNames()
 void GatewayProjects::installScreens()
 {
     const auto state = m_state;
-    // The company a request names, else the world's company.
-    const auto companyOf = [state](const GatewayRequest &r) {
-        const QString coId = r.value("mCoId");
-        return coId.isEmpty() || coId == QLatin1String("0") ? state->worldCoId : coId;
-    };
     // A change by the creator or the principal: the fields are written, the
     // change message goes to the other members. Null answer: refused.
     const auto change = [this, state](const GatewayRequest &r, int btype, const QString &text,
@@ -696,65 +530,37 @@ void GatewayProjects::installScreens()
         return GatewayValues::text(project.value("cId")) == mid || state->roleOf(mid, GatewayValues::text(project.value("coId"))) > 1;
     };
 
-    m_gateway.on(805, [state, companyOf, mayManage](const GatewayRequest &r) {
+    m_gateway.on(805, [state, mayManage](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);
-        const QString mid = r.value("mid");
-        const QString coId = companyOf(r);
-        if (!state->inCompany(mid, coId))
-            return GatewayValues::failure(QStringLiteral("你不在该企业"), -625);
-        const QString btype = r.value("btype");
-        const QString status = r.value("status");
-        const QString title = r.value("title");
-        const QString prin = r.value("prin");
-        const bool search = btype.isEmpty() && status.isEmpty();
-        if (search && title.trimmed().isEmpty() && prin.isEmpty())
-            return GatewayValues::failure(QStringLiteral("请输入搜索条件"));
-        QList<QJsonObject> rows;
-        const auto take = [&](const QJsonObject &project) {
-            if (GatewayValues::text(project.value("coId")) != coId || state->refusalFor(mid, project))
-                return;
-            const bool member = state->membersOf(project).contains(mid);
+        return state->listAnswer(r, true, [&](const QJsonObject &project, bool gone, const State::ListQuery &q) {
+            if ((gone && !mayManage(q.mid, project) && !state->membersOf(project).contains(q.mid))
+                || state->refusalFor(q.mid, project))
+                return QJsonObject();
+            const bool member = state->membersOf(project).contains(q.mid);
             const int st = project.value("status").toInt();
             bool wanted = false;
-            if (search)
-                wanted = (title.isEmpty() || project.value("title").toString().contains(title))
-                         && (prin.isEmpty() || GatewayValues::text(project.value("prinId")) == prin);
-            else if (status == QLatin1String("3"))
+            if (q.search)
+                wanted = (q.title.isEmpty() || project.value("title").toString().contains(q.title))
+                         && (q.prin.isEmpty() || GatewayValues::text(project.value("prinId")) == q.prin);
+            else if (gone)
                 wanted = st == 3;
-            else if (btype == QLatin1String("3"))
+            else if (q.btype == QLatin1String("3"))
                 wanted = true;  // every project the member may see
-            else if (btype == QLatin1String("12"))
+            else if (q.btype == QLatin1String("12"))
                 wanted = member;  // the member's own, ongoing and completed
             else
-                wanted = member && QString::number(st) == status;  // collaboration: by status
-            if (wanted)
-                rows.prepend(state->projectFor(project, mid));
-        };
-        if (status == QLatin1String("3")) {
-            for (const QJsonObject &project : std::as_const(state->deleted))
-                if (mayManage(mid, project) || state->membersOf(project).contains(mid))
-                    take(project);
-        } else {
-            for (const QJsonObject &project : std::as_const(state->projects))
-                take(project);
-        }
-        return GatewayValues::listPage(rows, r);
+                wanted = member && QString::number(st) == q.status;  // collaboration: by status
+            return wanted ? state->projectFor(project, q.mid) : QJsonObject();
+        });
     });
     m_gateway.on(807, [state](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);
-        const qint64 id = GatewayValues::idOf(r.value("pjId"));
-        if (!id || !state->projects.contains(id))
-            return GatewayValues::failure(QStringLiteral("项目不存在或已被删除"), -604);
-        const QJsonObject project = state->projects.value(id);
-        switch (state->refusalFor(r.value("mid"), project)) {
-        case -625: return GatewayValues::failure(QStringLiteral("你不在该项目所属的企业"), -625);
-        case -617: return GatewayValues::failure(QStringLiteral("该项目仅项目成员可见"), -617);
-        default: break;
-        }
-        QJsonObject out = state->projectFor(project, r.value("mid"));
-        if (GatewayValues::text(project.value("coId")) == state->worldCoId)
-            out.insert("coName", state->worldCoName);
-        return QJsonObject{{"ret", 0}, {"object", out}};
+        return state->detailAnswer(r, [&](const QJsonObject &project) {
+            QJsonObject out = state->projectFor(project, r.value("mid"));
+            if (GatewayValues::text(project.value("coId")) == state->worldCoId)
+                out.insert("coName", state->worldCoName);
+            return out;
+        });
     });
     for (const int code : {813, 814}) {
         m_gateway.on(code, [change, code](const GatewayRequest &r) {
@@ -900,12 +706,7 @@ void GatewayProjects::installScreens()
     // creator or the principal.
     m_gateway.on(822, [state](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);
-        const qint64 id = GatewayValues::idOf(r.value("pjId"));
-        if (!id || !state->projects.contains(id))
-            return GatewayValues::failure(QStringLiteral("项目不存在或已被删除"), -604);
-        if (const int refusal = state->refusalFor(r.value("mid"), state->projects.value(id)))
-            return GatewayValues::failure(QStringLiteral("该项目仅项目成员可见"), refusal);
-        return GatewayValues::listBefore(state->pjFiles.value(id), r, "tfId");
+        return state->filesAnswer(r);
     });
     m_gateway.on(825, [](const GatewayRequest &) { return QJsonObject{{"ret", 0}}; });
     m_gateway.on(823, [this, state](const GatewayRequest &r) {
@@ -926,39 +727,27 @@ void GatewayProjects::installScreens()
                     mine = mine || (!part.fileName.isEmpty() && QFileInfo(part.fileName).fileName() == name);
             }
             mine = mine && key.startsWith(QLatin1String("uploads/"));
-            if ((!mine && !(m_sharedFiles && m_sharedFiles(mid, key))) || !m_gateway.hasFile(key))
+            const QJsonObject file = GatewayProjectRecords::attachment(m_gateway, key);
+            if ((!mine && !(m_sharedFiles && m_sharedFiles(mid, key))) || file.isEmpty())
                 return GatewayValues::failure(QStringLiteral("文件不存在"));
-            attached.append(QJsonObject{{"id", key}, {"url", key}, {"name", name},
-                                        {"fileSize", QString::number(double(m_gateway.file(key).size()) / 1024.0, 'f', 2)}});
+            attached.append(file);
         }
-        std::lock_guard lock(state->mutex);
-        const qint64 id = GatewayValues::idOf(r.value("pjId"));
-        if (!id || !state->projects.contains(id))
-            return GatewayValues::failure(QStringLiteral("项目不存在或已被删除"), -604);
-        if (!state->membersOf(state->projects.value(id)).contains(mid))
-            return GatewayValues::failure(QStringLiteral("你不是该项目的成员"), -617);
-        for (const QJsonObject &file : std::as_const(attached))
-            state->addFile(id, mid, file, projectNowMs());
-        return QJsonObject{{"ret", 0}};
+        return m_messages.changeAndQueue(state->mutex, [&](State::Outbox &out) {
+            return state->attachFiles(r, attached, projectNowMs(), out);
+        });
     });
-    m_gateway.on(827, [state](const GatewayRequest &r) {
-        std::lock_guard lock(state->mutex);
-        const QString tfId = r.value("tfId");
-        const QString mid = r.value("mid");
-        for (auto it = state->pjFiles.begin(); it != state->pjFiles.end(); ++it) {
-            for (qsizetype i = 0; i < it->size(); ++i) {
-                if (GatewayValues::text(it->at(i).value("tfId")) != tfId)
-                    continue;
-                const QJsonObject project = state->projects.value(it.key());
-                const bool may = GatewayValues::text(it->at(i).value("mid")) == mid || GatewayValues::text(project.value("cId")) == mid
-                                 || GatewayValues::text(project.value("prinId")) == mid;
-                if (!may)
-                    return GatewayValues::failure(QStringLiteral("没有权限删除该文件"));
-                it->removeAt(i);
-                return QJsonObject{{"ret", 0}};
+    m_gateway.on(827, [this, state](const GatewayRequest &r) {
+        return m_messages.changeAndQueue(state->mutex, [&](State::Outbox &out) {
+            const QString mid = r.value("mid");
+            const auto may = [&](const QJsonObject &project) {
+                return GatewayValues::text(project.value("cId")) == mid || GatewayValues::text(project.value("prinId")) == mid;
+            };
+            switch (state->removeFile(r, may, out)) {
+            case GatewayProjectRecords::Removal::Refused: return GatewayValues::failure(QStringLiteral("没有权限删除该文件"));
+            case GatewayProjectRecords::Removal::None: return GatewayValues::failure(QStringLiteral("文件不存在"), -604);
+            default: return QJsonObject{{"ret", 0}};
             }
-        }
-        return GatewayValues::failure(QStringLiteral("文件不存在"), -604);
+        });
     });
 }
 
@@ -972,17 +761,7 @@ void GatewayProjects::installMembers()
     };
     m_gateway.on(817, [state](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);
-        const qint64 id = GatewayValues::idOf(r.value("pjId"));
-        if (!id || !state->projects.contains(id))
-            return GatewayValues::failure(QStringLiteral("项目不存在或已被删除"), -604);
-        const QJsonObject project = state->projects.value(id);
-        const QStringList members = state->membersOf(project);
-        if (!members.contains(r.value("mid")))
-            return GatewayValues::failure(QStringLiteral("你不是该项目的成员"), -617);
-        QJsonArray list;
-        for (const QString &mid : members)
-            list.append(QJsonObject{{"mid", mid}, {"mName", state->nameOf(mid)}, {"coId", project.value("coId")}});
-        return QJsonObject{{"ret", 0}, {"list", list}};
+        return state->membersAnswer(r);
     });
     // 815 adds, 816 removes "pjmans", 818 hands the project to "prin"; each
     // queues its change message to the members.
@@ -1022,7 +801,7 @@ void GatewayProjects::installMembers()
                     if (!members.contains(people.first())) {
                         members.append(people.first());
                         QJsonObject &stored = state->projects[id];
-                        state->writeMans(stored, members);
+                        state->writeMembers(stored, members);
                     }
                 } else {
                     event.insert("members", QJsonArray::fromStringList(people));
@@ -1112,30 +891,15 @@ void GatewayProjects::installProgress()
             QList<QJsonObject> &entries = state->progress[id];
             const qint64 upId = GatewayValues::idOf(r.value("upId"));
             if (upId) {
-                qsizetype root = -1;
                 QString author;
-                for (qsizetype i = 0; i < entries.size() && root < 0; ++i) {
-                    if (GatewayValues::idOf(GatewayValues::text(entries[i].value("rpId"))) == upId) {
-                        root = i;
-                        author = GatewayValues::text(entries[i].value("mid"));
-                    }
-                    for (const QJsonValue &reply : entries[i].value("childReplys").toArray()) {
-                        if (root < 0 && GatewayValues::idOf(GatewayValues::text(reply.toObject().value("rpId"))) == upId) {
-                            root = i;
-                            author = GatewayValues::text(reply.toObject().value("mid"));
-                        }
-                    }
-                }
+                const qsizetype root = State::rootHolding(entries, upId, &author);
                 if (root < 0)
                     return GatewayValues::failure(QStringLiteral("该动态不存在或已被删除"));
-                entry.insert("prId", entries[root].value("rpId"));
                 entry.insert("upId", QString::number(upId));
                 // Only the answered one's author is kept as "up_mid".
                 if (!r.value("up_mid").isEmpty() && r.value("up_mid") == author)
                     entry.insert("up_mid", author);
-                QJsonArray replies = entries[root].value("childReplys").toArray();
-                replies.append(entry);
-                entries[root].insert("childReplys", replies);
+                State::fileReply(entries, root, entry);
             } else {
                 entries.append(entry);
             }
@@ -1151,52 +915,10 @@ void GatewayProjects::installProgress()
     });
     m_gateway.on(808, [state](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);
-        const qint64 id = GatewayValues::idOf(r.value("pjId"));
-        if (!id || !state->projects.contains(id))
-            return GatewayValues::failure(QStringLiteral("项目不存在或已被删除"), -604);
-        if (const int refusal = state->refusalFor(r.value("mid"), state->projects.value(id)))
-            return GatewayValues::failure(QStringLiteral("该项目仅项目成员可见"), refusal);
-        const QList<QJsonObject> entries = state->progress.value(id);
-        QJsonArray list;
-        if (const qint64 one = GatewayValues::idOf(r.value("rpId"))) {
-            for (const QJsonObject &root : entries) {
-                bool holds = GatewayValues::idOf(GatewayValues::text(root.value("rpId"))) == one;
-                for (const QJsonValue &reply : root.value("childReplys").toArray())
-                    holds = holds || GatewayValues::idOf(GatewayValues::text(reply.toObject().value("rpId"))) == one;
-                if (holds)
-                    list.append(root);
-            }
-            return QJsonObject{{"ret", 0}, {"list", list}};
-        }
-        const qint64 before = GatewayValues::idOf(r.value("nextId"));
-        const int size = std::clamp(r.value("size").toInt() > 0 ? r.value("size").toInt() : 14, 1, 100);
-        for (auto it = entries.crbegin(); it != entries.crend() && list.size() < size; ++it) {
-            if (before && GatewayValues::idOf(GatewayValues::text(it->value("rpId"))) >= before)
-                continue;
-            list.append(*it);
-        }
-        return QJsonObject{{"ret", 0}, {"list", list}};
+        return state->feedAnswer(r);
     });
     m_gateway.on(812, [this, state](const GatewayRequest &r) {
-        const qint64 rpId = GatewayValues::idOf(r.value("rpId"));
-        QString pjId;
-        {
-            std::lock_guard lock(state->mutex);
-            for (auto it = state->progress.cbegin(); rpId && it != state->progress.cend() && pjId.isEmpty(); ++it) {
-                for (const QJsonObject &root : *it) {
-                    bool holds = GatewayValues::idOf(GatewayValues::text(root.value("rpId"))) == rpId;
-                    for (const QJsonValue &reply : root.value("childReplys").toArray())
-                        holds = holds || GatewayValues::idOf(GatewayValues::text(reply.toObject().value("rpId"))) == rpId;
-                    if (holds)
-                        pjId = QString::number(it.key());
-                }
-            }
-        }
-        if (pjId.isEmpty())
-            return GatewayValues::failure(QStringLiteral("该动态不存在或已被删除"));
-        const QJsonObject answer = apply(QJsonObject{
-            {"action", "deleteProgress"}, {"from", r.value("mid")}, {"pjId", pjId}, {"rpId", QString::number(rpId)}});
-        return answer.value("ret").toInt() < 0 ? answer : QJsonObject{{"ret", 0}};
+        return state->deleteEntry(m_messages, r);
     });
     // Voice notes come up with 605 and their length.
     const FakeGateway::RawHandler upload = m_gateway.uploadHandler();

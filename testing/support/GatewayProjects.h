@@ -29,7 +29,8 @@
 //        deleted project: the creator or a member of role 2 or more
 //   822  the files tab of a project it may see ("nextId" paging), 823
 //        attaches "fiIds" the member uploaded (members only), 827 deletes
-//        a file (uploader, creator or principal), 825 takes the uploads
+//        a file (uploader, creator or principal), 825 takes the uploads;
+//        823 and 827 queue an 809 to the other members
 //   817  a project's members (members only); 815 adds and 816 removes
 //        "pjmans" (ids joined by ","), 818 hands it to "prin": the creator,
 //        the principal or a role above 2 in its company, people of that
@@ -41,7 +42,7 @@
 //        the answered one's author): members only, an empty entry refused;
 //        answers the entry in "object" and queues an 820
 //   808  a project's feed, newest roots first with their replies in
-//        "childReplys", "size" of them older than "nextId"; with "rpId" the
+//        "childReplys" (newest first too), "size" of them older than "nextId"; with "rpId" the
 //        one root holding that entry; members and those who may see it
 //   812  delete an entry or reply ("rpId"): its author or a role above 1
 //        in the project's company; an 812 queued

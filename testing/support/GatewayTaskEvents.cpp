@@ -34,25 +34,7 @@ QJsonObject GatewayTasks::State::applyLocked(const QJsonObject &event, Outbox &o
         const QString rpId = GatewayValues::text(event.value("rpId"));
         if (!id || !tasks.contains(id) || !GatewayValues::idOf(rpId))
             return GatewayValues::failure(QStringLiteral("no such task or entry"));
-        QList<QJsonObject> &entries = progress[id];
-        bool found = false;
-        for (qsizetype i = 0; i < entries.size() && !found; ++i) {
-            if (GatewayValues::text(entries[i].value("rpId")) == rpId) {
-                entries.removeAt(i);
-                found = true;
-                break;
-            }
-            QJsonArray replies = entries[i].value("childReplys").toArray();
-            for (qsizetype j = 0; j < replies.size(); ++j) {
-                if (GatewayValues::text(replies[j].toObject().value("rpId")) == rpId) {
-                    replies.removeAt(j);
-                    entries[i].insert("childReplys", replies);
-                    found = true;
-                    break;
-                }
-            }
-        }
-        if (!found)
+        if (GatewayValues::removeEntry(progress[id], rpId) != GatewayValues::Removal::Removed)
             return GatewayValues::failure(QStringLiteral("no such entry"));
         const QJsonObject task = tasks.value(id);
         send(out, task, from,
@@ -101,25 +83,10 @@ QJsonObject GatewayTasks::State::applyLocked(const QJsonObject &event, Outbox &o
             return GatewayValues::failure(QStringLiteral("text is missing"));
         QJsonObject entry = newEntry(id, from, text, coId, taskNowMs());
         const QString replyTo = GatewayValues::text(event.value("rpId"));
-        QList<QJsonObject> &entries = progress[id];
-        if (GatewayValues::idOf(replyTo)) {
-            qsizetype root = -1;
-            for (qsizetype i = 0; i < entries.size(); ++i) {
-                if (GatewayValues::text(entries[i].value("rpId")) == replyTo)
-                    root = i;
-            }
-            if (root < 0)
-                return GatewayValues::failure(QStringLiteral("no such entry"));
-            entry.insert("prId", replyTo);
-            entry.insert("upId", replyTo);
-            entry.insert("up_mid", GatewayValues::text(entries[root].value("mid")));
-            QJsonArray replies = entries[root].value("childReplys").toArray();
-            replies.append(entry);
-            entries[root].insert("childReplys", replies);
-        } else {
+        if (!GatewayValues::idOf(replyTo))
             entry.insert("root", true);
-            entries.append(entry);
-        }
+        if (!GatewayValues::fileEntry(progress[id], entry, replyTo))
+            return GatewayValues::failure(QStringLiteral("no such entry"));
         send(out, task, from, message(706, entry, QStringLiteral("%1：%2").arg(nameOf(from), text), coId), only);
         return QJsonObject{{"ret", 0}, {"tkId", QString::number(id)}, {"rpId", entry.value("rpId")}};
     }

@@ -180,7 +180,10 @@ QJsonObject GatewayTasks::State::progressLocked(const GatewayRequest &r) const
     const qint64 id = GatewayValues::idOf(r.value("tkId"));
     if (!id || !tasks.contains(id) || !canSee(r.value("mid"), tasks.value(id)))
         return GatewayValues::failure(QStringLiteral("任务不存在或已被删除"));
-    return QJsonObject{{"ret", 0}, {"list", pageOf(progress.value(id), r, "rpId")}};
+    QJsonArray list;
+    for (const QJsonValue &root : pageOf(progress.value(id), r, "rpId"))
+        list.append(GatewayValues::newestRepliesFirst(root.toObject()));
+    return QJsonObject{{"ret", 0}, {"list", list}};
 }
 
 QJsonArray GatewayTasks::State::pageOf(const QList<QJsonObject> &records, const GatewayRequest &r, const char *idKey)

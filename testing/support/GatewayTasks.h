@@ -17,7 +17,7 @@
 //        ("prId"), with the edit right; never under itself or a descendant
 //   703  a task's progress entries, newest first, "size" of them older
 //        than "nextId" (or by "page"), each root entry with its replies in
-//        "childReplys"; members and those who may see the task
+//        "childReplys", newest first; members and those who may see the task
 //   706  a new progress entry ("content", "fiIds", a place) or a reply
 //        ("upId": an entry or a reply): members of the task only, an empty
 //        entry refused; answers the entry in "object" and queues a 706.

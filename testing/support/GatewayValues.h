@@ -14,7 +14,9 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace GatewayValues {
@@ -123,6 +125,84 @@ inline QJsonObject listBefore(const QList<QJsonObject> &records, const GatewayRe
             list.append(record);
     }
     return QJsonObject{{"ret", 0}, {"list", list}};
+}
+
+// Files `entry` as a reply under the root entry whose "rpId" is `rootId`
+// (the last such root), with "prId" and "upId" naming that root and
+// "up_mid" its author; false, and nothing filed, when there is no such root.
+inline bool attachReply(QList<QJsonObject> &roots, QJsonObject &entry, const QString &rootId)
+{
+    qsizetype root = -1;
+    for (qsizetype i = 0; i < roots.size(); ++i) {
+        if (text(roots[i].value("rpId")) == rootId)
+            root = i;
+    }
+    if (root < 0)
+        return false;
+    entry.insert("prId", rootId);
+    entry.insert("upId", rootId);
+    entry.insert("up_mid", text(roots[root].value("mid")));
+    QJsonArray replies = roots[root].value("childReplys").toArray();
+    replies.append(entry);
+    roots[root].insert("childReplys", replies);
+    return true;
+}
+
+// Files `entry` as a reply under the root `replyTo` names, or as a new
+// root when it names none; false when it names a root that is not there.
+inline bool fileEntry(QList<QJsonObject> &roots, QJsonObject &entry, const QString &replyTo)
+{
+    if (idOf(replyTo))
+        return attachReply(roots, entry, replyTo);
+    roots.append(entry);
+    return true;
+}
+
+enum class Removal { Removed, Missing, Refused };
+
+// Removes the root entry or reply whose "rpId" is `rpId` from `roots`,
+// when `may` (given its author) lets it, or always without `may`.
+inline Removal removeEntry(QList<QJsonObject> &roots, const QString &rpId,
+                           const std::function<bool(const QString &author)> &may = {})
+{
+    for (qsizetype i = 0; i < roots.size(); ++i) {
+        if (text(roots[i].value("rpId")) == rpId) {
+            if (may && !may(text(roots[i].value("mid"))))
+                return Removal::Refused;
+            roots.removeAt(i);
+            return Removal::Removed;
+        }
+        QJsonArray replies = roots[i].value("childReplys").toArray();
+        for (qsizetype j = 0; j < replies.size(); ++j) {
+            if (text(replies[j].toObject().value("rpId")) != rpId)
+                continue;
+            if (may && !may(text(replies[j].toObject().value("mid"))))
+                return Removal::Refused;
+            replies.removeAt(j);
+            roots[i].insert("childReplys", replies);
+            return Removal::Removed;
+        }
+    }
+    return Removal::Missing;
+}
+
+// A root entry as a feed answers it: its replies newest first, the order
+// the client reads them back from its store in, so a feed shows its replies
+// alike before and after a relaunch.
+inline QJsonObject newestRepliesFirst(QJsonObject root)
+{
+    const QJsonArray replies = root.value("childReplys").toArray();
+    if (replies.size() < 2)
+        return root;
+    QList<QJsonValue> sorted(replies.begin(), replies.end());
+    std::stable_sort(sorted.begin(), sorted.end(), [](const QJsonValue &a, const QJsonValue &b) {
+        return idOf(text(a.toObject().value("rpId"))) > idOf(text(b.toObject().value("rpId")));
+    });
+    QJsonArray out;
+    for (const QJsonValue &reply : std::as_const(sorted))
+        out.append(reply);
+    root.insert("childReplys", out);
+    return root;
 }
 
 // The message a timeline entry of a feature's events delivers to its member:

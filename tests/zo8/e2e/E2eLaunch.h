@@ -30,12 +30,15 @@
 #include "SourceTree.h"
 
 #include <QDir>
+#include <QCoreApplication>
 #include <QEventLoop>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QProcess>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -86,13 +89,19 @@ inline void prepare(const QString &server)
 
 // The push stand-in's values and its wake-up address on the gateway, as the
 // run command sets them.
-inline void usePushWakeUp(const FakeGateway &gateway)
+// The gateway may be another process's, named by its address.
+inline void usePushWakeUp(const QString &server)
 {
     UserDefaults &defaults = UserDefaults::standardUserDefaults();
     for (const char *name : {PelmoAppSettings::kPushAppId, PelmoAppSettings::kPushAppKey, PelmoAppSettings::kPushAppSecret})
         defaults.setString(QStringLiteral("zo8.") + QString::fromLatin1(name), QStringLiteral("local"));
     defaults.setString(QStringLiteral("zo8.") + QString::fromLatin1(PelmoAppSettings::kPushWakeAddress),
-                       gateway.baseUrl() + QStringLiteral("local/wake"));
+                       server + QStringLiteral("local/wake"));
+}
+
+inline void usePushWakeUp(const FakeGateway &gateway)
+{
+    usePushWakeUp(gateway.baseUrl());
 }
 
 // What the run command seeds: a fixed position inside the shipped places.
@@ -111,22 +120,67 @@ inline bool typeLogin(QWidget *login, const QString &name, const QString &passwo
            && ScreenTestHelpers::pressButton(login, QStringLiteral("btLogin"));
 }
 
-// Starts the client, logs in on the login screen and waits for the main tabs.
-inline ::testing::AssertionResult logInToMainTabs(PelmoAppDelegate &delegate, const QString &name,
-                                                  const QString &password)
+// Starts the client, logs in on the login screen and waits for the main
+// tabs. `stored`: a later launch on the same data root may open on the
+// stored login instead of the login screen.
+inline ::testing::AssertionResult openMainTabs(PelmoAppDelegate &delegate, const QString &name, const QString &password,
+                                               bool stored)
 {
     if (!delegate.didFinishLaunching() || !delegate.window())
         return ::testing::AssertionFailure() << "the client did not start";
     PelmoWindow *window = delegate.window();
     ScreenTestHelpers::settle();
     auto *login = qobject_cast<LoginViewController *>(ScreenTestHelpers::topScreen(window));
-    if (!login)
+    if (!login && !stored)
         return ::testing::AssertionFailure() << "the first screen is not the login screen";
-    if (!typeLogin(login, name, password))
+    if (login && !typeLogin(login, name, password))
         return ::testing::AssertionFailure() << "the login screen could not be filled";
     if (!waitUntil([&] { return qobject_cast<MainViewController *>(window->rootViewController()) != nullptr; }, 30000))
         return ::testing::AssertionFailure() << "the main tabs did not open";
     return ::testing::AssertionSuccess();
+}
+
+inline ::testing::AssertionResult logInToMainTabs(PelmoAppDelegate &delegate, const QString &name,
+                                                  const QString &password)
+{
+    return openMainTabs(delegate, name, password, false);
+}
+
+// What a child process printed, and whether it ended by itself with
+// status 0.
+struct ChildRun {
+    QByteArray output;
+    bool endedWell = false;
+};
+
+// Runs the tests `filter` names of this program as a child process with
+// `environment` added (one more client, or the client again on the same
+// data root), until it prints `done` (when given) or ends, within `ms`;
+// then ends it. An empty output: it did not start.
+inline ChildRun runChild(const QString &filter, const QHash<QString, QString> &environment, const QByteArray &done, int ms)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (auto it = environment.cbegin(); it != environment.cend(); ++it)
+        env.insert(it.key(), it.value());
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
+    if (!child.waitForStarted(30000))
+        return {};
+    ChildRun run;
+    waitUntil(
+        [&] {
+            run.output += child.readAll();
+            return (!done.isEmpty() && run.output.contains(done)) || child.state() == QProcess::NotRunning;
+        },
+        ms);
+    if (child.state() == QProcess::NotRunning)
+        run.endedWell = child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+    child.kill();
+    child.waitForFinished(30000);
+    run.output += child.readAll();
+    return run;
 }
 
 // One whole-program run. It owns the gateway, the feature answers and the
@@ -175,10 +229,11 @@ public:
         return feature;
     }
 
-    // The client as the run command starts it, not launched yet.
-    PelmoAppDelegate &launch()
+    // The client as the run command starts it, not launched yet: against
+    // this run's gateway, or `server` (a parent process's).
+    PelmoAppDelegate &launch(const QString &server = QString())
     {
-        prepare(gateway.baseUrl());
+        prepare(server.isEmpty() ? gateway.baseUrl() : server);
         m_delegate = std::make_unique<PelmoAppDelegate>();
         return *m_delegate;
     }
@@ -187,6 +242,21 @@ public:
     ::testing::AssertionResult logIn(const QString &name, const QString &password)
     {
         return logInToMainTabs(launch(), name, password);
+    }
+
+    // The same against `server`, a gateway the run does not own (a world
+    // fixture's, or a parent process's).
+    ::testing::AssertionResult logInTo(const QString &server, const QString &name, const QString &password)
+    {
+        return logInToMainTabs(launch(server), name, password);
+    }
+
+    // The client launched against `server` on a data root it may have used
+    // before: logged in on the login screen when that shows, else on the
+    // stored login, up to the main tabs.
+    ::testing::AssertionResult resume(const QString &server, const QString &name, const QString &password)
+    {
+        return openMainTabs(launch(server), name, password, true);
     }
 
     PelmoAppDelegate &delegate() { return *m_delegate; }

@@ -639,3 +639,34 @@ TEST_F(TaskDetailTabsTest, ThePrincipalsRowShowsWholeAtEverySize)
         window.reset();
     }
 }
+
+TEST_F(TaskDetailTabsTest, RepliesShowNewestFirstFromTheServerAndFromTheStoreAlike)
+{
+    for (const char *text : {"第一条回复", "第二条回复"})
+        ASSERT_EQ(tasksGateway->apply(QJsonObject{{"action", "progress"}, {"tkId", kSales}, {"from", "10003"},
+                                                  {"rpId", "7100000001"}, {"text", QString::fromUtf8(text)}})
+                      .value("ret")
+                      .toInt(),
+                  0);
+    const auto replies = [](const TaskDetailPorgressViewController *tab) {
+        QStringList out;
+        if (const Entry root = entryOf(tab, "7100000001"))
+            for (const Entry &reply : root->replys.value_or(TaskDetailPorgressViewController::Entries()))
+                out.append(reply->content);
+        return out;
+    };
+    TaskDetailPorgressViewController *tab = progressOf(open(kSales), 1);
+    ASSERT_NE(tab, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return replies(tab).size() == 3; }, 20000));
+    const QStringList fromServer = replies(tab);
+    EXPECT_EQ(fromServer.mid(0, 2), (QStringList{"第二条回复", "第一条回复"}));
+
+    // A later visit whose first page is refused shows what the store read.
+    gateway.on(703, [](const GatewayRequest &) { return QJsonObject{{"ret", -5}, {"msg", "稍后再试"}}; });
+    const qsizetype asked = gateway.requests(703).size();
+    TaskDetailPorgressViewController *again = progressOf(open(kSales), 1);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return gateway.requests(703).size() > asked; }, 20000));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(replies(again), fromServer);
+}

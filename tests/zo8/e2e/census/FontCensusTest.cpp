@@ -87,40 +87,26 @@ class FontCensusTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
-        account = std::make_unique<GatewayAccount>(gateway);
-        account->install();
-        messages = std::make_unique<GatewayMessages>(gateway);
-        messages->install();
-        contacts = std::make_unique<GatewayContacts>(gateway);
-        contacts->install();
-        chat = std::make_unique<GatewayChat>(gateway, *messages);
-        chat->install();
-        workBench = std::make_unique<GatewayWorkBench>(gateway);
-        workBench->install();
-        crm = std::make_unique<GatewayCrm>(gateway);
-        crm->install();
-        crmVisits = std::make_unique<GatewayCrmVisits>(gateway, *crm, *messages);
-        crmVisits->install();
-        tasks = std::make_unique<GatewayTasks>(gateway, *messages);
-        tasks->install(GatewayTasks::Reminders::Seeded);
-        projects = std::make_unique<GatewayProjects>(gateway, *messages);
-        projects->install();
-        approvals = std::make_unique<GatewayApprovals>(gateway, *messages);
-        approvals->install();
-        attendance = std::make_unique<GatewayAttendance>(gateway);
-        attendance->install();
-        fileSystem = std::make_unique<GatewayFileSystem>(gateway);
-        fileSystem->install();
-        E2eLaunch::prepare(gateway.baseUrl());
+        ASSERT_TRUE(run.startGateway());
+        GatewayMessages &messages = run.install<GatewayMessages>();
+        run.install<GatewayContacts>();
+        run.install<GatewayChat>(messages);
+        run.install<GatewayWorkBench>();
+        GatewayCrm &crm = run.install<GatewayCrm>();
+        run.install<GatewayCrmVisits>(crm, messages);
+        run.add<GatewayTasks>(messages).install(GatewayTasks::Reminders::Seeded);
+        run.install<GatewayProjects>(messages);
+        run.install<GatewayApprovals>(messages);
+        run.install<GatewayAttendance>();
+        run.install<GatewayFileSystem>();
         E2eLaunch::useSeededPosition();
-        ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
-        E2eLaunch::waitForQuiet(gateway);
-        main = qobject_cast<MainViewController *>(delegate.window()->rootViewController());
+        ASSERT_TRUE(run.logIn(QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
+        E2eLaunch::waitForQuiet(run.gateway);
+        main = qobject_cast<MainViewController *>(run.window()->rootViewController());
         ASSERT_NE(main, nullptr);
     }
 
-    void TearDown() override { E2eLaunch::waitForQuiet(gateway); }
+    void TearDown() override { E2eLaunch::waitForQuiet(run.gateway); }
 
     // Opens the screen over the first tab, reads it and takes it away.
     QList<FontCensus::Text> census(const QString &identifier)
@@ -140,7 +126,7 @@ protected:
         if (screen)
             texts = FontCensus::read(screen);
         // Whatever the screen opened over itself goes with it.
-        for (QWidget *top : delegate.window()->findChildren<QWidget *>())
+        for (QWidget *top : run.window()->findChildren<QWidget *>())
             if (qobject_cast<AlertView *>(top) || qobject_cast<ActionSheet *>(top))
                 top->deleteLater();
         if (main->presentedViewController())
@@ -151,20 +137,7 @@ protected:
         return texts;
     }
 
-    FakeGateway gateway;
-    std::unique_ptr<GatewayAccount> account;
-    std::unique_ptr<GatewayMessages> messages;
-    std::unique_ptr<GatewayContacts> contacts;
-    std::unique_ptr<GatewayChat> chat;
-    std::unique_ptr<GatewayWorkBench> workBench;
-    std::unique_ptr<GatewayCrm> crm;
-    std::unique_ptr<GatewayCrmVisits> crmVisits;
-    std::unique_ptr<GatewayTasks> tasks;
-    std::unique_ptr<GatewayProjects> projects;
-    std::unique_ptr<GatewayApprovals> approvals;
-    std::unique_ptr<GatewayAttendance> attendance;
-    std::unique_ptr<GatewayFileSystem> fileSystem;
-    PelmoAppDelegate delegate;
+    E2eLaunch::Run run;
     MainViewController *main = nullptr;
 };
 

@@ -68,18 +68,11 @@ TEST(ChatRestartChild, Launch)
         GTEST_SKIP() << "runs as the child of ChatRestart only";
     AppFolders::setDataRoot(root);
     UserDefaults::resetStandardUserDefaults();
-    E2eLaunch::prepare(qEnvironmentVariable("ZO_RESTART_CHILD_SERVER"));
     const int expected = qEnvironmentVariableIntValue("ZO_RESTART_CHILD_EXPECT");
 
-    PelmoAppDelegate delegate;
-    ASSERT_TRUE(delegate.didFinishLaunching());
-    ScreenTestHelpers::settle();
-    PelmoWindow *window = delegate.window();
-    if (auto *login = qobject_cast<LoginViewController *>(ScreenTestHelpers::topScreen(window))) {
-        ASSERT_TRUE(E2eLaunch::typeLogin(login, QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
-    }
-    ASSERT_TRUE(waitUntil([&] { return qobject_cast<MainViewController *>(window->rootViewController()) != nullptr; },
-                          30000));
+    E2eLaunch::Run run;
+    ASSERT_TRUE(run.resume(qEnvironmentVariable("ZO_RESTART_CHILD_SERVER"), QStringLiteral("zhangwei"),
+                           QStringLiteral("zhang123")));
     waitUntil([&] { return restartRows().size() >= expected; }, 30000);
     // The acknowledgement follows the commit.
     waitUntil([] { return false; }, 1500);
@@ -92,14 +85,10 @@ TEST(ChatRestartChild, Launch)
 
 TEST(ChatRestart, TwentyFiveMessagesOverThreeLaunchesAllStay)
 {
-    FakeGateway gateway;
-    ASSERT_TRUE(E2eLaunch::startSeeded(gateway));
-    GatewayAccount account(gateway);
-    account.install();
-    GatewayMessages messages(gateway);
-    messages.install();
-    GatewayChat chat(gateway, messages);
-    chat.install();
+    E2eLaunch::Run run;
+    ASSERT_TRUE(run.startGateway());
+    GatewayMessages &messages = run.install<GatewayMessages>();
+    run.install<GatewayChat>(messages);
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
 
@@ -120,26 +109,13 @@ TEST(ChatRestart, TwentyFiveMessagesOverThreeLaunchesAllStay)
             sent.append(text);
             numbers.append(QString::number(sendNo));
         }
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("ZO_RESTART_CHILD_ROOT"), root.path());
-        env.insert(QStringLiteral("ZO_RESTART_CHILD_SERVER"), gateway.baseUrl());
-        env.insert(QStringLiteral("ZO_RESTART_CHILD_EXPECT"), QString::number(sent.size()));
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ChatRestartChild.Launch")});
-        ASSERT_TRUE(child.waitForStarted(30000));
-        QByteArray out;
-        const bool done = waitUntil(
-            [&] {
-                out += child.readAll();
-                return out.contains("restart-done") || child.state() == QProcess::NotRunning;
-            },
-            90000);
-        child.kill();
-        child.waitForFinished(30000);
-        out += child.readAll();
-        ASSERT_TRUE(done && out.contains("restart-done")) << out.toStdString();
+        const QByteArray out = E2eLaunch::runChild(QStringLiteral("ChatRestartChild.Launch"),
+                                                   {{QStringLiteral("ZO_RESTART_CHILD_ROOT"), root.path()},
+                                                    {QStringLiteral("ZO_RESTART_CHILD_SERVER"), run.gateway.baseUrl()},
+                                                    {QStringLiteral("ZO_RESTART_CHILD_EXPECT"), QString::number(sent.size())}},
+                                                   "restart-done", 90000)
+                                   .output;
+        ASSERT_TRUE(out.contains("restart-done")) << out.toStdString();
         const QStringList waiting = messages.inbox(kRestartMe);
         for (const QString &number : std::as_const(numbers))
             EXPECT_FALSE(waiting.contains(number)) << "acknowledged: " << number.toStdString();

@@ -114,11 +114,10 @@ TEST(HistoryAcrossSessions, OneToOneHistorySurvivesLogoutGatewayRestartAndLogin)
     ASSERT_TRUE(first->start(0));
     const quint16 port = first->gateway.port();
     E2eLaunch::usePushWakeUp(first->gateway);
-    E2eLaunch::prepare(first->gateway.baseUrl());
-
-    PelmoAppDelegate delegate;
-    ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QStringLiteral("lina"), QStringLiteral("lina123")));
-    PelmoWindow *window = delegate.window();
+    // The client outlives the first gateway: the run owns only the client.
+    E2eLaunch::Run client;
+    ASSERT_TRUE(client.logInTo(first->gateway.baseUrl(), QStringLiteral("lina"), QStringLiteral("lina123")));
+    PelmoWindow *window = client.window();
     for (const QString &text : {QStringLiteral("第一次会话的消息"), QStringLiteral("还有一条")}) {
         const qsizetype stored = storedTalks(me, wang).size();
         ASSERT_TRUE(sendText(wang, text));

@@ -511,18 +511,12 @@ TEST_P(OtherMemberChange, TheOpenScreenAndTheOneBelowFollowWithoutInput)
     // Each case in a process of its own: one launch and login per process,
     // as the program runs.
     if (qEnvironmentVariable("ZO_OTHER_MEMBER_CASE") != QString::fromUtf8(c.name)) {
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("ZO_OTHER_MEMBER_CASE"), QString::fromUtf8(c.name));
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=*OtherMemberChange.*/%1").arg(QString::fromUtf8(c.name))});
-        ASSERT_TRUE(child.waitForStarted(30000));
-        child.waitForFinished(170000);
-        const QByteArray out = child.readAll();
-        EXPECT_TRUE(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 && out.contains("[  PASSED  ] 1 test"))
-            << out.toStdString();
+        const E2eLaunch::ChildRun child =
+            E2eLaunch::runChild(QStringLiteral("*OtherMemberChange.*/%1").arg(QString::fromUtf8(c.name)),
+                                {{QStringLiteral("ZO_OTHER_MEMBER_CASE"), QString::fromUtf8(c.name)}}, QByteArray(), 170000);
+        ASSERT_FALSE(child.output.isEmpty()) << "the case's process did not start";
+        const QByteArray &out = child.output;
+        EXPECT_TRUE(child.endedWell && out.contains("[  PASSED  ] 1 test")) << out.toStdString();
         return;
     }
     // A data root of its own: each case logs in afresh.
@@ -532,11 +526,11 @@ TEST_P(OtherMemberChange, TheOpenScreenAndTheOneBelowFollowWithoutInput)
     UserDefaults::resetStandardUserDefaults();
     World world;
     ASSERT_TRUE(world.startAll());
-    PelmoAppDelegate delegate;
+    E2eLaunch::Run client;
     // The next case's launch opens on the login screen again.
     const E2eLaunch::LogOutAtEnd logOut;
-    ASSERT_TRUE(E2eLaunch::logInToMainTabs(delegate, QString::fromUtf8(c.member), QString::fromUtf8(c.password)));
-    PelmoWindow *window = delegate.window();
+    ASSERT_TRUE(client.logInTo(world.gateway.baseUrl(), QString::fromUtf8(c.member), QString::fromUtf8(c.password)));
+    PelmoWindow *window = client.window();
     window->resize(375, 667);
     auto *main = qobject_cast<MainViewController *>(window->rootViewController());
     ASSERT_NE(main, nullptr);
@@ -1230,24 +1224,13 @@ TEST(OtherMemberNameChild, Launch)
     AppFolders::setDataRoot(root);
     UserDefaults::resetStandardUserDefaults();
     const QString server = qEnvironmentVariable("ZO_NAME_CHILD_SERVER");
-    E2eLaunch::prepare(server);
-    UserDefaults &defaults = UserDefaults::standardUserDefaults();
-    for (const char *name : {PelmoAppSettings::kPushAppId, PelmoAppSettings::kPushAppKey, PelmoAppSettings::kPushAppSecret})
-        defaults.setString(QStringLiteral("zo8.") + QString::fromLatin1(name), QStringLiteral("local"));
-    defaults.setString(QStringLiteral("zo8.") + QString::fromLatin1(PelmoAppSettings::kPushWakeAddress),
-                       server + QStringLiteral("local/wake"));
+    E2eLaunch::usePushWakeUp(server);
     const QString expect = qEnvironmentVariable("ZO_NAME_CHILD_EXPECT");
 
-    PelmoAppDelegate delegate;
-    ASSERT_TRUE(delegate.didFinishLaunching());
-    ScreenTestHelpers::settle();
-    PelmoWindow *window = delegate.window();
+    E2eLaunch::Run run;
+    ASSERT_TRUE(run.resume(server, QStringLiteral("lina"), QStringLiteral("lina123")));
+    PelmoWindow *window = run.window();
     window->resize(375, 667);
-    if (auto *login = qobject_cast<LoginViewController *>(ScreenTestHelpers::topScreen(window))) {
-        ASSERT_TRUE(E2eLaunch::typeLogin(login, QStringLiteral("lina"), QStringLiteral("lina123")));
-    }
-    ASSERT_TRUE(waitUntil([&] { return qobject_cast<MainViewController *>(window->rootViewController()) != nullptr; },
-                          30000));
     auto *main = qobject_cast<MainViewController *>(window->rootViewController());
     main->setSelectedIndex(0);
     PelmoViewController *list = nullptr;
@@ -1281,26 +1264,12 @@ TEST(OtherMemberName, AnUntitledDiscussionRowReadsTheNewNameAfterARestart)
     ASSERT_TRUE(root.isValid());
 
     const auto launch = [&](const QString &expect) {
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("ZO_NAME_CHILD_ROOT"), root.path());
-        env.insert(QStringLiteral("ZO_NAME_CHILD_SERVER"), world.gateway.baseUrl());
-        env.insert(QStringLiteral("ZO_NAME_CHILD_EXPECT"), expect);
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=OtherMemberNameChild.Launch")});
-        if (!child.waitForStarted(30000))
-            return QString();
-        QByteArray out;
-        waitUntil(
-            [&] {
-                out += child.readAll();
-                return child.state() == QProcess::NotRunning;
-            },
-            150000);
-        child.kill();
-        child.waitForFinished(10000);
-        out += child.readAll();
+        const QByteArray out = E2eLaunch::runChild(QStringLiteral("OtherMemberNameChild.Launch"),
+                                                   {{QStringLiteral("ZO_NAME_CHILD_ROOT"), root.path()},
+                                                    {QStringLiteral("ZO_NAME_CHILD_SERVER"), world.gateway.baseUrl()},
+                                                    {QStringLiteral("ZO_NAME_CHILD_EXPECT"), expect}},
+                                                   QByteArray(), 150000)
+                                   .output;
         for (const QByteArray &line : out.split('\n'))
             if (line.startsWith("name-row "))
                 return QString::fromUtf8(line.mid(9)).trimmed();

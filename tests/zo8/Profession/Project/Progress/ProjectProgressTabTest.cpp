@@ -345,3 +345,34 @@ TEST_F(ProjectProgressTabTest, ATapOnAVoiceBubblePlaysItsEntry)
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
     EXPECT_TRUE(waitUntil(asked));
 }
+
+TEST_F(ProjectProgressTabTest, RepliesShowNewestFirstFromTheServerAndFromTheStoreAlike)
+{
+    const auto replies = [](const ProjectDetailProgressViewController *tab) {
+        QStringList out;
+        for (const Entry &root : tab->progressDatas().value_or(Entries()))
+            for (const Entry &reply : root->replys.value_or(Entries()))
+                out.append(reply->content);
+        return out;
+    };
+    auto *tab = openTab();
+    ASSERT_TRUE(waitUntil([&] { return served(1) && tab->progressDatas() && replies(tab).size() == 2; }));
+    const Entry root = tab->progressDatas()->last();
+    for (const char *text : {"第一条回复", "第二条回复"})
+        ASSERT_EQ(projectsGateway->apply(QJsonObject{{"action", "progress"}, {"pjId", kOffice}, {"from", "10003"},
+                                                     {"rpId", root->rpId}, {"text", QString::fromUtf8(text)}})
+                      .value("ret")
+                      .toInt(),
+                  0);
+    tab->loadDataFromService(QVariant(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return served(2) && replies(tab).size() == 4; }));
+    const QStringList fromServer = replies(tab);
+    EXPECT_EQ(fromServer.mid(0, 2), (QStringList{"第二条回复", "第一条回复"}));
+
+    // A later visit whose first page is refused shows what the store read.
+    gateway.on(808, [](const GatewayRequest &) { return QJsonObject{{"ret", -5}, {"msg", "稍后再试"}}; });
+    auto *again = openTab();
+    ASSERT_TRUE(waitUntil([&] { return served(3); }));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(replies(again), fromServer);
+}

@@ -453,13 +453,14 @@ TEST_F(ReplyProgressTest, APictureReplyToTheLastEntryShowsAboveTheBottomBar)
     composer->addFileView()->addFile(QVariant::fromValue(photo));
     ASSERT_TRUE(ScreenTestHelpers::pressButton(composer->navigationController(), QStringLiteral("发送")));
 
-    // Once the list has the reply, its entry ends above the bar.
+    // Once the list has the reply from the server (newest first), its entry
+    // ends above the bar.
     const auto replied = [&] {
         const auto entries = tab->progressDatas().value_or(TaskDetailPorgressViewController::Entries());
         for (const auto &e : entries)
             if (e->rpId == answered)
                 return e->replys.value_or(TaskDetailPorgressViewController::Entries()).size()
-                       > qsizetype(0) && e->replys->last()->mid == kMid && !e->replys->last()->local;
+                       > qsizetype(0) && e->replys->first()->mid == kMid && !e->replys->first()->local;
         return false;
     };
     ASSERT_TRUE(waitUntil(replied, 20000));

@@ -8,6 +8,7 @@
 #include "Profession/Message/PelmoMsgReceiveModule.h"
 #include "Profession/Project/Lists/ProjectRowActions.h"
 #include "Profession/Project/Model/ProjectMsgGroupData.h"
+#include "Profession/Task/Detail/TaskDetailFileViewController.h"
 #include "Profession/Task/Lists/TaskListRequests.h"
 
 #include "Core/Hub/PelmoMainModule.h"
@@ -108,15 +109,20 @@ void ProjectDetailViewController::viewDidLoad()
         files->setUploadDelegate(this);
     for (const auto &child : std::as_const(m_tabs))
         if (auto *taker = dynamic_cast<ProjectDetailPjIdTab *>(child.data()))
-            taker->setPjId(pjId());    // A stored change of this project (renamed, completed, members): the
-    // header and the tabs load again.
+            taker->setPjId(pjId());
+    // A stored change of this project (renamed, completed, members, files):
+    // the header and the tabs load again.
     QPointer<ProjectDetailViewController> self(this);
     m_follower = std::make_unique<PelmoRecordChangeFollower>(
         this, QList<PelmoRecordChange::Kind>{recordKind()},
         [self](PelmoRecordChange::Kind, const QString &id) { return self && (id.isEmpty() || id == self->pjId()); },
         [self] {
-            if (self)
-                self->getDataFromServer();
+            if (!self)
+                return;
+            self->getDataFromServer();
+            // The files tab is a list of its own: it asks again too.
+            if (auto *files = qobject_cast<TaskDetailFileViewController *>(self->tab(Files)))
+                files->update();
         });
 }
 
