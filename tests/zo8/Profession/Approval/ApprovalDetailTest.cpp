@@ -14,6 +14,7 @@
 #include "Profession/FileTransfer/Screens/FilePreviewViewController.h"
 #include "Profession/Share/WeiboToolBar.h"
 
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Core/Model/File/PelmoFileModel.h"
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/ServiceParam.h"
@@ -359,6 +360,35 @@ TEST_F(ApprovalDetailTest, AnApproverDecidesOnceAndARefusalLeavesTheBarUsable)
     ASSERT_TRUE(waitUntil([screen] { return screen->data()->dStatus == ApprovalData::kAgreed; }));
     ASSERT_TRUE(waitUntil([screen] { return screen->loadComplete() && screen->viewDeal()->isHidden(); }));
     EXPECT_EQ(approvalsGateway->approval(kSupplies, kMid).value("dStatus").toInt(), 13);
+}
+
+// A colleague's change to the shown approval reads it again; the approver's
+// bar stays while it does, and stays when that read fails.
+TEST_F(ApprovalDetailTest, AChangeToTheShownApprovalKeepsTheApproversBarWhileItIsReadAgain)
+{
+    auto *screen = open(kSupplies);
+    ASSERT_TRUE(screen->loadComplete());
+    ASSERT_FALSE(screen->viewDeal()->isHidden());
+
+    const qsizetype asked = gateway.requests(1816).size();
+    const auto detail = gateway.loseAnswers(1816);
+    PelmoRecordChange::announce(PelmoRecordChange::Kind::Approval, kSupplies);
+    EXPECT_FALSE(screen->viewDeal()->isHidden());
+    ASSERT_TRUE(waitUntil([&] { return gateway.requests(1816).size() > asked; }));
+    ScreenTestHelpers::settle();
+    EXPECT_FALSE(screen->viewDeal()->isHidden());
+    EXPECT_TRUE(screen->viewChehui()->isHidden());
+
+    // Once it can be read, the applicant's withdrawal takes the bar away.
+    gateway.onRaw(1816, detail);
+    const QString applicant = approvalsGateway->approval(kSupplies, kMid).value("cId").toString();
+    ASSERT_EQ(approvalsGateway->apply(QJsonObject{{"action", "withdraw"}, {"aId", kSupplies}, {"from", applicant}})
+                  .value("ret")
+                  .toInt(),
+              0);
+    PelmoRecordChange::announce(PelmoRecordChange::Kind::Approval, kSupplies);
+    EXPECT_TRUE(waitUntil([screen] { return screen->viewDeal()->isHidden(); }));
+    EXPECT_TRUE(screen->viewChehui()->isHidden());
 }
 
 TEST_F(ApprovalDetailTest, TheApplicantWithdrawsAfterConfirming)

@@ -217,8 +217,10 @@ void ApprovalDetialViewController::viewDidLoad()
         this, QList<PelmoRecordChange::Kind>{PelmoRecordChange::Kind::Approval},
         [self](PelmoRecordChange::Kind, const QString &id) { return self && (id.isEmpty() || id == self->shownAId()); },
         [self] {
+            // Read again without taking the bar away first: the answer decides
+            // it, and a refresh that fails leaves the approver his 同意/驳回.
             if (self)
-                self->update();
+                self->loadDetail();
         });
     // Names are read from the contacts as the rows draw: a rename needs no request.
     m_memberFollower = std::make_unique<PelmoRecordChangeFollower>(
@@ -429,6 +431,8 @@ void ApprovalDetialViewController::loadReplies()
             else if (self->m_mType == ApprovalData::kToApprove && record->aStatus == ApprovalData::kInProgress &&
                      record->dStatus == ApprovalData::kPending)
                 self->presentViewDeal();
+            else
+                self->hideBottomBar();
             self->tableView()->reloadData();
         },
         [self](const QVRResponsePtr &error) {
