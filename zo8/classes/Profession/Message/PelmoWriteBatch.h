@@ -43,6 +43,10 @@ public:
     // when missing. In a batch the new entry is announced after the commit.
     static void updateTalkList(quint64 dataType, const QString &title, const QString &lastMessage,
                                const QString &currentTime);
+    // A row changed by the member's own act (on the main thread, no batch
+    // open): the screens of `kinds` refresh now. A pulled group's rows are
+    // shown by the receive engine's refresh after its commit.
+    static void refreshAfterOwnChange(qint64 kinds);
 
 private:
     QString m_name;
