@@ -47,7 +47,11 @@ void CostProjectModule::updatePelmoMsgGroup(const std::shared_ptr<CostProjectMsg
         return;
     PelmoWriteBatch::updateTalkList(kListType, kListTitle, row->lastMessage, row->currentTime);
     // A member's own publish, edit or reply: the receive engine posts no
-    // refresh, so the conversation list and the open list are told now.
+    // refresh, so the conversation list is told here, and the open list now.
+    PelmoMainModule *hub = PelmoMainModule::mainModule();
+    if (isMainThread() && hub && hub->notificationModule())
+        hub->notificationModule()->willPostNotification(PelmoViewControllerUpdate::notificationName(),
+                                                        qint64(PelmoViewControllerUpdate::CostProject));
     PelmoWriteBatch::refreshAfterOwnChange(qint64(PelmoViewControllerUpdate::CostProject));
 }
 

@@ -8,7 +8,6 @@
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "Database/datastorage/db/QVRDatabase.h"
 #include "Database/datastorage/db/QVRObjectContext.h"
-#include "Core/Screens/PelmoViewControllerUpdateNotification.h"
 #include "Profession/Message/Model/PelmoMsgGroupData.h"
 #include "foundation/Dispatch.h"
 #include "foundation/Log.h"
@@ -97,5 +96,5 @@ void PelmoWriteBatch::refreshAfterOwnChange(qint64 kinds)
 {
     if (!isMainThread() || PelmoRecordBatch::current())
         return;
-    NotificationCenter::defaultCenter().post(PelmoViewControllerUpdate::notificationName(), kinds);
+    NotificationCenter::defaultCenter().post(kOwnRowChangeNotification, kinds);
 }
