@@ -6,8 +6,8 @@
 // - a stale screen: the texts of the screen on top against the same screen
 //   opened afresh on the same object (its identifier, its properties) in a
 //   window of its own that is never put on the screen, once both have
-//   settled; a text where the fresh one shows another, still so 1.5 s
-//   later, is a finding;
+//   settled; a text where the fresh one shows another, still so 2.5 s
+//   later (past a coalesced refresh), is a finding;
 // - an item made twice: the gateway's /local/made_twice (GatewayMadeTwice);
 // - the chosen size: from the middle of the run the member's text size is
 //   the largest ("特大", 22); a screen made since then that took it for some

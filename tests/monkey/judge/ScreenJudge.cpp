@@ -31,11 +31,13 @@
 namespace {
 
 // The fresh screen is read every 200 ms until it stays the same for two
-// checks (15 at most); a difference is read again 1.5 s later.
+// checks (15 at most); a difference is read again once a refresh the shown
+// screen has pending can have run: the notification coalescer posts two
+// seconds after a change is stored, and a timer due later fires after it.
 constexpr int kCheckMs = 200;
 constexpr int kStableChecks = 2;
 constexpr int kMostChecks = 15;
-constexpr int kRecheckMs = 1500;
+constexpr int kRecheckMs = 2500;
 constexpr int kListedTexts = 6;
 // The name a picture of the client's own set keeps on its view (PelmoImage).
 constexpr const char *kImageNameProperty = "pelmoImageName";

@@ -117,3 +117,20 @@ TEST_F(ProjectListTest, NotificationsAndRefreshesKeepTheRowsCurrent)
     EXPECT_EQ(rowAt(screen, 0)->unReadCount, 2);
     EXPECT_EQ(rowAt(screen, 0)->lastMessage, QStringLiteral("新进展"));
 }
+
+TEST_F(ProjectListTest, AnOpenListShowsTheMembersOwnReplyOnceItIsAnswered)
+{
+    deliver(806, projectJson("61", "项目61", "1700000001000"));
+    deliver(820, entryJson("61", "6101", "回访名单已确认", "1700000002000"), 1, 8);
+    auto *screen = open();
+    TableView *table = screen->tableView();
+    ASSERT_EQ(ScreenTestHelpers::tableRowTexts(table).size(), 1);
+    ASSERT_TRUE(ScreenTestHelpers::tableRowTexts(table).first().contains(QStringLiteral("回访名单已确认")));
+    // His reply's answer, on the main thread with no message pulled: the
+    // row shows it without input.
+    projectModule->projectProgressPublish(entryOf(entryJson("61", "6102", "ok", "1700000003000")), QString());
+    ScreenTestHelpers::settle();
+    const QString shown = ScreenTestHelpers::tableRowTexts(table).value(0);
+    EXPECT_TRUE(shown.contains(QStringLiteral("ok"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("回访名单已确认"))) << shown.toStdString();
+}

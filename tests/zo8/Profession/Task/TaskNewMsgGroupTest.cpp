@@ -182,3 +182,23 @@ TEST_F(TaskListTest, AnOpenListShowsARowsNewestMessage)
         EXPECT_EQ(rowAt(screen, 0)->unReadCount, 2) << btype;
     }
 }
+
+TEST_F(TaskListTest, AnOpenListShowsTheMembersOwnReplyOnceItIsAnswered)
+{
+    deliver(704, listTaskJson("81", "20001", "1700000001000"));
+    deliver(706, QJsonObject{{"tkId", "81"}, {"rpId", "8101"}, {"content", "回访名单已确认"}, {"cDate", "1700000002000"}, {"root", true}});
+    auto *screen = open();
+    TableView *table = screen->tableView();
+    ASSERT_EQ(ScreenTestHelpers::tableRowTexts(table).size(), 1);
+    ASSERT_TRUE(ScreenTestHelpers::tableRowTexts(table).first().contains(QStringLiteral("回访名单已确认")));
+    // His reply's answer comes back on the main thread with no message
+    // pulled (he gets none for his own act): the row shows it without input.
+    auto mine = RecordJson::decode<TaskProgressData>(
+        json(QJsonObject{{"tkId", "81"}, {"rpId", "8102"}, {"content", "ok"}, {"cDate", "1700000003000"}, {"root", true}}));
+    ASSERT_TRUE(mine);
+    taskModule->taskProgressHavePublish(mine, QString());
+    ScreenTestHelpers::settle();
+    const QString shown = ScreenTestHelpers::tableRowTexts(table).value(0);
+    EXPECT_TRUE(shown.contains(QStringLiteral("ok"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("回访名单已确认"))) << shown.toStdString();
+}

@@ -1,8 +1,12 @@
 // The stale-screen comparison on a small card screen: what it names stale,
 // and the screens it leaves alone because the fresh copy cannot show the
-// same (another tab chosen by hand, edits kept until the screen is left).
+// same (another tab chosen by hand, edits kept until the screen is left, a
+// change whose coalesced refresh has not run yet).
 
 #include "ScreenJudge.h"
+
+#include "Profession/Message/PelmoNotificaitonModule.h"
+#include "foundation/NotificationCenter.h"
 
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
@@ -11,6 +15,7 @@
 #include "ui/ScreenTestHelpers.h"
 #include "ui/ViewController.h"
 
+#include <QPointer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -20,24 +25,38 @@ namespace {
 // What the server holds now: a fresh card reads it when it loads.
 QString g_serverName;
 const QString kCard = QStringLiteral("StaleComparisonCard");
+const QString kCardRefresh = QStringLiteral("StaleComparisonCardRefresh");
 
 // A detail with two tabs: a header both share, and one page each.
+// It reads the server's name again at its refresh notification.
 class Card : public ViewController {
 public:
     QStackedWidget *pages = nullptr;
+
+    ~Card() override { NotificationCenter::defaultCenter().removeObserver(m_refresh); }
 
     void viewDidLoad() override
     {
         navigationItem()->setTitle(QStringLiteral("项目详情"));
         auto *layout = new QVBoxLayout(this);
-        for (const QString &text : {g_serverName, QStringLiteral("负责人 张伟"), QStringLiteral("任务"),
-                                    QStringLiteral("成员")})
+        m_name = new Label(g_serverName, this);
+        layout->addWidget(m_name);
+        for (const QString &text : {QStringLiteral("负责人 张伟"), QStringLiteral("任务"), QStringLiteral("成员")})
             layout->addWidget(new Label(text, this));
         pages = new QStackedWidget(this);
         pages->addWidget(new Label(QStringLiteral("任务一 进行中")));
         pages->addWidget(new Label(QStringLiteral("李娜 管理员")));
         layout->addWidget(pages);
+        QPointer<Label> name(m_name);
+        m_refresh = NotificationCenter::defaultCenter().addObserver(kCardRefresh, [name](const Notification &) {
+            if (name)
+                name->setText(g_serverName);
+        });
     }
+
+private:
+    Label *m_name = nullptr;
+    NotificationCenter::Token m_refresh{};
 };
 
 }  // namespace
@@ -50,14 +69,17 @@ TEST(StaleComparison, NamesAScreenLeftBehindItsObjectAndLeavesAloneOneAFreshCopy
         bool renamed;       // the server's name changed after the card opened
         int page;           // the tab chosen by hand
         bool unsaved;       // edits the card keeps until it is left
+        bool told;          // the rename's refresh asked of the coalescer
         StaleComparison::Outcome expected;
     };
     const Row rows[] = {
-        {"unchanged", false, 0, false, StaleComparison::Same},
-        {"renamed on the server", true, 0, false, StaleComparison::Stale},
-        {"another tab chosen", false, 1, false, StaleComparison::Skipped},
-        {"a name typed, not saved yet", true, 0, true, StaleComparison::Skipped},
+        {"unchanged", false, 0, false, false, StaleComparison::Same},
+        {"renamed on the server", true, 0, false, false, StaleComparison::Stale},
+        {"renamed, its coalesced refresh pending", true, 0, false, true, StaleComparison::Same},
+        {"another tab chosen", false, 1, false, false, StaleComparison::Skipped},
+        {"a name typed, not saved yet", true, 0, true, false, StaleComparison::Skipped},
     };
+    PelmoNotificaitonModule coalescer;
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         g_serverName = QStringLiteral("项目甲");
@@ -72,6 +94,8 @@ TEST(StaleComparison, NamesAScreenLeftBehindItsObjectAndLeavesAloneOneAFreshCopy
             shown->setProperty("unsavedInput", true);
         if (row.renamed)
             g_serverName = QStringLiteral("项目乙");
+        if (row.told)
+            coalescer.willPostNotification(kCardRefresh, 1);
         QString finding;
         EXPECT_EQ(ScreenJudge::compareWithFresh(shown, kCard, host.size(), &finding), row.expected) << finding.toStdString();
         if (row.expected == StaleComparison::Stale) {

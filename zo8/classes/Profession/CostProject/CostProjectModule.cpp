@@ -46,12 +46,13 @@ void CostProjectModule::updatePelmoMsgGroup(const std::shared_ptr<CostProjectMsg
     if (!row)
         return;
     PelmoWriteBatch::updateTalkList(kListType, kListTitle, row->lastMessage, row->currentTime);
-    // A member's own publish or edit: the receive engine posts no refresh,
-    // so the conversation list is told here.
+    // A member's own publish, edit or reply: the receive engine posts no
+    // refresh, so the conversation list is told here, and the open list now.
     PelmoMainModule *hub = PelmoMainModule::mainModule();
     if (isMainThread() && hub && hub->notificationModule())
         hub->notificationModule()->willPostNotification(PelmoViewControllerUpdate::notificationName(),
                                                         qint64(PelmoViewControllerUpdate::CostProject));
+    PelmoWriteBatch::refreshAfterOwnChange(qint64(PelmoViewControllerUpdate::CostProject));
 }
 
 void CostProjectModule::projectHavePublish(const std::shared_ptr<ProjectData> &project)

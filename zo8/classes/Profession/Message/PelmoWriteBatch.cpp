@@ -9,7 +9,9 @@
 #include "Database/datastorage/db/QVRDatabase.h"
 #include "Database/datastorage/db/QVRObjectContext.h"
 #include "Profession/Message/Model/PelmoMsgGroupData.h"
+#include "foundation/Dispatch.h"
 #include "foundation/Log.h"
+#include "foundation/NotificationCenter.h"
 
 namespace {
 QVRDBMapper *batchDatabase()
@@ -88,4 +90,11 @@ void PelmoWriteBatch::updateTalkList(quint64 dataType, const QString &title, con
     } else if (entry->inserToStorage()) {
         keepLive();
     }
+}
+
+void PelmoWriteBatch::refreshAfterOwnChange(qint64 kinds)
+{
+    if (!isMainThread() || PelmoRecordBatch::current())
+        return;
+    NotificationCenter::defaultCenter().post(kOwnRowChangeNotification, kinds);
 }

@@ -43,6 +43,13 @@ public:
     // when missing. In a batch the new entry is announced after the commit.
     static void updateTalkList(quint64 dataType, const QString &title, const QString &lastMessage,
                                const QString &currentTime);
+    // Posted with the refresh kinds (a number) when the member's own act
+    // changed rows of the per-module message lists.
+    static inline const QString kOwnRowChangeNotification = QStringLiteral("PelmoOwnRowChangeNotification");
+    // A row changed by the member's own act (on the main thread, no batch
+    // open): the open message lists of `kinds` show it now. A pulled group's
+    // rows are shown by the receive engine's refresh after its commit.
+    static void refreshAfterOwnChange(qint64 kinds);
 
 private:
     QString m_name;

@@ -39,8 +39,11 @@ std::shared_ptr<PelmoMsgGroupData> ProjectModule::talkListEntry()
 
 void ProjectModule::updatePelmoMsgGroup(const std::shared_ptr<ProjectMsgGroupData> &row)
 {
-    if (row)
-        PelmoWriteBatch::updateTalkList(kListType, kListTitle, row->lastMessage, row->currentTime);
+    if (!row)
+        return;
+    PelmoWriteBatch::updateTalkList(kListType, kListTitle, row->lastMessage, row->currentTime);
+    // The member's own reply or publish: the open project list shows it now.
+    PelmoWriteBatch::refreshAfterOwnChange(qint64(PelmoViewControllerUpdate::Project));
 }
 
 void ProjectModule::projectHavePublish(const std::shared_ptr<ProjectData> &project)

@@ -49,8 +49,11 @@ std::shared_ptr<PelmoMsgGroupData> TaskModule::talkListEntry()
 
 void TaskModule::updatePelmoMsgGroup(const std::shared_ptr<TaskMsgGroupData> &row)
 {
-    if (row)
-        PelmoWriteBatch::updateTalkList(kListType, QStringLiteral("任务"), row->lastMessage, row->currentTime);
+    if (!row)
+        return;
+    PelmoWriteBatch::updateTalkList(kListType, QStringLiteral("任务"), row->lastMessage, row->currentTime);
+    // The member's own reply: the open task list shows it now.
+    PelmoWriteBatch::refreshAfterOwnChange(qint64(PelmoViewControllerUpdate::Task));
 }
 
 void TaskModule::taskHavePublish(const std::shared_ptr<TaskData> &task)

@@ -7,6 +7,7 @@
 #include "Profession/CostProject/Detail/CostConsultProjectDetailViewController.h"
 #include "Profession/CostProject/Lists/CostConsultProjectDeletedViewController.h"
 #include "Profession/CostProject/Lists/CostConsultProjectsViewController.h"
+#include "Profession/CostProject/Screens/CostProjectNewMsgGroupViewController.h"
 #include "Profession/Project/Lists/ProjectDeletedTableViewCell.h"
 #include "Profession/Project/Lists/ProjectListTableViewCell.h"
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
@@ -190,4 +191,23 @@ TEST_F(CostProjectListsTest, ANewProjectWhoseSendFailedStaysUntilSentOrDeleted)
     EXPECT_EQ(db()->rowCount<PelmoMsgSenderModel>(QVRDBWhere(QStringLiteral("msgType=? and transportStatus!=3"), {11})), 0);
     EXPECT_EQ(int(gateway.requests(1014).size()), requests);
     hub->setMsgSenderMoudle(savedOutbox);
+}
+
+TEST_F(CostProjectListsTest, TheOpenMessageListShowsTheMembersOwnReplyAtOnce)
+{
+    costModule->projectHavePublish(
+        RecordJson::decode<CostConsultProjectData>(json(costProjectJson(QStringLiteral("8100000001"), "门诊楼概算"))));
+    auto *screen = push<CostProjectNewMsgGroupViewController>(CostProjectNewMsgGroupViewController::kIdentifier);
+    TableView *table = screen->tableView();
+    ASSERT_EQ(ScreenTestHelpers::tableRowTexts(table).size(), 1);
+    ASSERT_TRUE(ScreenTestHelpers::tableRowTexts(table).first().contains(CostProjectModule::kPublishedText));
+    // His reply's answer, on the main thread with no message pulled: shown
+    // with no input and no wait for a later refresh.
+    costModule->projectProgressPublish(
+        RecordJson::decode<ProjectProgressData>(json(entryJson(QStringLiteral("8100000001"), "9100000002", "ok"))),
+        nullptr, QString());
+    ScreenTestHelpers::settle();
+    const QString shown = ScreenTestHelpers::tableRowTexts(table).value(0);
+    EXPECT_TRUE(shown.contains(QStringLiteral("ok"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(CostProjectModule::kPublishedText)) << shown.toStdString();
 }

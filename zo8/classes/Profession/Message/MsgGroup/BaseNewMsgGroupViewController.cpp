@@ -6,6 +6,7 @@
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "Database/datastorage/db/QVRDBMapper.h"
 #include "Profession/Message/Model/PelmoMessageGroupDisplayProtocol.h"
+#include "Profession/Message/PelmoWriteBatch.h"
 
 #include "ui/ImageView.h"
 #include "ui/ProgressHUD.h"
@@ -20,7 +21,10 @@ BaseNewMsgGroupViewController::BaseNewMsgGroupViewController(QWidget *parent)
     tableView()->registerCell(QStringLiteral("PelmoMsgGroupTableViewCell"), [] { return new PelmoMsgGroupTableViewCell(); });
 }
 
-BaseNewMsgGroupViewController::~BaseNewMsgGroupViewController() = default;
+BaseNewMsgGroupViewController::~BaseNewMsgGroupViewController()
+{
+    NotificationCenter::defaultCenter().removeObserver(m_ownChange);
+}
 
 void BaseNewMsgGroupViewController::viewDidLoad()
 {
@@ -45,6 +49,14 @@ void BaseNewMsgGroupViewController::viewDidLoad()
     // No separator lines below the last row.
     tableView()->setTableFooterView(new QWidget());
     tableView()->reloadData();
+    // The member's own reply changes a live row with no pulled message
+    // behind it: shown at once, as a pulled one is after its refresh.
+    QPointer<BaseNewMsgGroupViewController> self(this);
+    m_ownChange = NotificationCenter::defaultCenter().addObserver(
+        PelmoWriteBatch::kOwnRowChangeNotification, [self](const Notification &notification) {
+            if (self && self->shouldUpdateForPushData(notification.object.toLongLong()))
+                self->update();
+        });
 }
 
 void BaseNewMsgGroupViewController::sortRows(QList<Row> &rows)

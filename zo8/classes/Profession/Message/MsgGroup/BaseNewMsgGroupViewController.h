@@ -8,6 +8,8 @@
 
 #include "Core/Screens/BaseTableViewController.h"
 
+#include "foundation/NotificationCenter.h"
+
 #include <QList>
 #include <memory>
 
@@ -47,4 +49,5 @@ protected:
 
 private:
     QList<Row> m_datas;
+    NotificationCenter::Token m_ownChange = 0;
 };
