@@ -193,6 +193,25 @@ TEST_F(AttendManagersTest, SaveAndDeleteGuards)
               QStringLiteral("你没有考勤管理权限"));
 }
 
+// The server takes a save whose answer is lost: the form says so, and saving
+// again from it finds the save there instead of sending it a second time.
+TEST_F(AttendManagersTest, SavedAgainAfterALostAnswerTheManagerIsFoundNotSentTwice)
+{
+    const FakeGateway::RawHandler save = gateway.rawHandler(GatewayAttendanceAdmin::kManagerSave);
+    gateway.loseAnswers(GatewayAttendanceAdmin::kManagerSave);
+    auto *editor = openEditor(0, entryWith(R"([{"type": 3}])"));
+    editor->rightAction();
+    ASSERT_TRUE(waitUntil([&] { return sent(GatewayAttendanceAdmin::kManagerSave) == 1 && !editor->repeat(); }));
+    EXPECT_FALSE(ScreenTestHelpers::visibleToastText(window.get()).isEmpty()) << "the failure says why";
+    ASSERT_EQ(navigation->viewControllers().size(), 2);
+
+    gateway.onRaw(GatewayAttendanceAdmin::kManagerSave, save);
+    editor->rightAction();
+    ASSERT_TRUE(waitUntil([&] { return navigation->viewControllers().size() == 1; }));
+    EXPECT_EQ(sent(GatewayAttendanceAdmin::kManagerSave), 1) << "looked up, not sent again";
+    EXPECT_EQ(admin->store()->managerEntries.size(), 1);
+}
+
 TEST_F(AttendManagersTest, ViewerPickersFollowTheEditorsRange)
 {
     struct Case {

@@ -8,6 +8,7 @@
 #include "Profession/Contact/Picker/ContactPickerTools.h"
 #include "Profession/Contact/Picker/NavContactViewController.h"
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
+#include "Profession/Message/Sender/PelmoOutboxFailures.h"
 
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Model/Contact/ContactData.h"
@@ -294,8 +295,11 @@ void AttendanceManagerAddAndEditViewController::rightAction()
         hud->setLabelText(QStringLiteral("正在提交中..."));
     m_repeat = true;
     QPointer<AttendanceManagerAddAndEditViewController> self(this);
-    outbox->sendMsg(
-        param, nullptr, [](const std::shared_ptr<PelmoMsgSenderModel> &entry) { entry->msgType = kOutboxType; }, nullptr,
+    // Saving again from this form replaces its failed entry, so a save whose
+    // answer was lost is looked for before it goes out a second time.
+    const auto entry = outbox->sendMsgReplacing(
+        m_outboxEntry, param, nullptr,
+        [](const std::shared_ptr<PelmoMsgSenderModel> &entry) { entry->msgType = kOutboxType; }, nullptr,
         [self](bool success, const QVRResponsePtr &result) {
             NSGCDThread::dispatchSyncInMailThread([self, success, result] {
                 if (!self)
@@ -303,13 +307,16 @@ void AttendanceManagerAddAndEditViewController::rightAction()
                 ProgressHUD::hideAllHUDsForView(self, true);
                 self->m_repeat = false;
                 if (!success) {
-                    AttendAdminRequests::toast(self, AttendAdminRequests::errorText(result));
+                    // A lost answer has no text of its own: say what the outbox knows.
+                    AttendAdminRequests::toast(self, PelmoOutboxFailures::failureText(result));
                     return;
                 }
                 if (NavigationController *nav = self->navigationController())
                     nav->popViewController(true);
             });
         });
+    if (entry)
+        m_outboxEntry = entry->transportId();
 }
 
 void AttendanceManagerAddAndEditViewController::deleteAction()

@@ -86,6 +86,7 @@ private:
     bool m_rangeLoaded = false;
     bool m_rangeFailed = false;
     bool m_repeat = false;
+    qint64 m_outboxEntry = 0;  // this form's outbox entry, replaced when saved again
     bool m_deleting = false;
     TableViewCell *m_personCell = nullptr;
     TableViewCell *m_rangeCell = nullptr;
