@@ -222,6 +222,17 @@ QString Button::shownTitle() const
     return UIStyle::fittedText(font(), currentTitle(), titleRoom(currentState()));
 }
 
+int Button::fittingWidth(int designed) const
+{
+    const State state = currentState();
+    const QString title = currentTitle();
+    const QPixmap image = imageForState(state);
+    int w = title.isEmpty() ? 0 : UIStyle::textWidth(font(), title);
+    if (!image.isNull())
+        w += image.deviceIndependentSize().toSize().width() + (title.isEmpty() ? 0 : m_spacing);
+    return qMax(designed, w + m_insets.left() + m_insets.right());
+}
+
 QSize Button::sizeHint() const
 {
     const QString title = titleForState(Normal);

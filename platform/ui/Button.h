@@ -52,6 +52,10 @@ public:
     // The current title as drawn at the button's size: whole when it fits,
     // else cut with an ellipsis.
     QString shownTitle() const;
+    // The width at which the current title shows whole beside the image
+    // inside the insets; never below `designed`. A button laid out by hand
+    // takes this so that a grown title is not cut.
+    int fittingWidth(int designed = 0) const;
 
     void setAction(std::function<void()> action) { m_action = std::move(action); }
     // A widget beside the button that names it (its caption): a tap on it

@@ -392,7 +392,9 @@ QWidget *OptionPicker::columnWidget(int column) const
 
 int OptionPicker::rowHeight() const
 {
-    return qBound(kMinimumRowHeight, height() / kVisibleRows, kRowHeight);
+    // Rows grow with the chosen text size as far as the pane allows.
+    const int tallest = qMax(kRowHeight, qRound(kRowHeight * UIStyle::textScale()));
+    return qBound(kMinimumRowHeight, height() / kVisibleRows, tallest);
 }
 
 void OptionPicker::userPicked(OptionPickerColumn *column, int row)
@@ -415,9 +417,9 @@ void OptionPicker::layoutColumns()
     if (m_columns.isEmpty())
         return;
     const int room = width() - 2 * kMargin - kSpacing * int(m_columns.size() - 1);
-    const int fontSize = qMin(kFontSize, rowHeight() - 8);
+    const qreal fontSize = qMin(kFontSize * UIStyle::textScale(), qreal(rowHeight() - 8));
     QList<int> widths;
-    for (int size = fontSize; size >= 10; --size) {
+    for (qreal size = fontSize; size >= 10; size -= 1) {
         m_font = UIStyle::font(size);
         widths.clear();
         int total = 0;

@@ -17,6 +17,7 @@ class OptionPickerColumn;
 class OptionPicker : public QWidget {
     Q_OBJECT
 public:
+    // At the standard text size; larger sizes grow it.
     static constexpr int kRowHeight = 36;
     static constexpr int kVisibleRows = 5;
     // Lower pickers keep five rows in view on shorter ones.

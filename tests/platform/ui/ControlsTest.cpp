@@ -141,6 +141,12 @@ TEST_F(ControlsTest, AButtonDrawsItsWholeTitleWhenItFitsAndCutsItOnlyWhenNarrowe
         EXPECT_EQ(button->shownTitle(), title) << c.title << " wider";
         button->resize(button->sizeHint().width() - 12, button->height());
         EXPECT_TRUE(button->shownTitle().endsWith(QChar(0x2026))) << c.title << " narrower";
+        // Laid out by hand: the fitting width holds the title inside the insets.
+        button->resize(button->fittingWidth(), button->height());
+        EXPECT_EQ(button->shownTitle(), title) << c.title << " at its fitting width";
+        button->resize(button->fittingWidth() - 2, button->height());
+        EXPECT_TRUE(button->shownTitle().endsWith(QChar(0x2026))) << c.title << " below its fitting width";
+        EXPECT_EQ(button->fittingWidth(400), 400) << c.title << " designed wider";
         delete button;
     }
 }

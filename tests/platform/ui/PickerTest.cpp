@@ -196,6 +196,29 @@ TEST_F(PickerTest, ShortPanesKeepTwoNeighboursOnEachSide)
     }
 }
 
+TEST_F(PickerTest, WheelsTakeTheTextScaleAsFarAsThePaneAllows)
+{
+    // The standard pane and the shorter one the area picker gives.
+    for (const double scale : {1.0, 20.0 / 16.0, 22.0 / 16.0}) {
+        UIStyle::setTextScaleSource([scale] { return scale; });
+        for (int height : {216, 180}) {
+            auto *wheels = new DatePicker(DatePicker::Mode::Date);
+            place(wheels, height);
+            wheels->setDate(QDateTime(QDate(2026, 12, 15), QTime(0, 0)));
+            const OptionPicker *picker = wheels->picker();
+            const std::string name = std::to_string(scale) + " in " + std::to_string(height);
+            EXPECT_EQ(picker->rowFont().pixelSize(), qRound(20 * scale)) << name;
+            EXPECT_LE(picker->rowHeight() * OptionPicker::kVisibleRows, height) << name;
+            if (scale == 1.0) {
+                EXPECT_EQ(picker->rowHeight(), OptionPicker::kRowHeight) << name;
+            }
+            expectWheelsReadable(wheels->picker(), name.c_str());
+            delete wheels;
+        }
+    }
+    UIStyle::setTextScaleSource({});
+}
+
 TEST_F(PickerTest, WheelsShowOnlyWholeRows)
 {
     // 216 points hold six 36-point rows: with the chosen one in the middle,

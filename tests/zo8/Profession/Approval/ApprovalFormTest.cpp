@@ -29,6 +29,8 @@
 #include "ui/ActionSheet.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
+#include "ui/DatePicker.h"
+#include "ui/OptionPicker.h"
 #include "ui/NavigationController.h"
 #include "ui/ScreenTestHelpers.h"
 #include "ui/TableView.h"
@@ -332,6 +334,7 @@ TEST(ApprovalDetailedTableViewCell, RowsDatesAndReadOnlyLines)
 TEST(ApprovalFormCells, TextsFollowTheChosenSizeAndTheTotalCaptionsStayWhole)
 {
     const auto at = [](double designed, int size) { return qRound(designed * size / 16.0); };
+    QHash<QString, int> standardGaps;
     for (const FontSizeCase &c : kFontSizes) {
         SCOPED_TRACE(c.name);
         ChosenFontSize chosen(c.size);
@@ -344,12 +347,20 @@ TEST(ApprovalFormCells, TextsFollowTheChosenSizeAndTheTotalCaptionsStayWhole)
         total.show();
         ScreenTestHelpers::settle();
         EXPECT_EQ(total.rMoney()->font().pixelSize(), at(16, c.size));
+        const QWidget *amounts[] = {total.tMoney(), total.rMoney()};
         for (const QString &caption : {QStringLiteral("合计"), QStringLiteral("实际金额")}) {
             const Label *label = nullptr;
             for (const Label *shown : total.findChildren<Label *>())
                 label = shown->text() == caption ? shown : label;
             ASSERT_TRUE(label) << qPrintable(caption);
             EXPECT_GE(label->width(), UIStyle::textWidth(label->font(), caption)) << qPrintable(caption);
+            // The amount keeps at least the standard size's distance from its caption.
+            const int gap = amounts[caption.size() == 2 ? 0 : 1]->x() - label->x() - UIStyle::textWidth(label->font(), caption);
+            if (c.size == 16) {
+                standardGaps[caption] = gap;
+            } else {
+                EXPECT_GE(gap, standardGaps.value(caption)) << qPrintable(caption);
+            }
             if (c.size == 16) {
                 EXPECT_EQ(label->width(), caption.size() == 2 ? 40 : 70);
             }
@@ -588,6 +599,47 @@ TEST_F(ApprovalFormTest, ExpenseFormLoadsItemsAndFilesItsLines)
     EXPECT_EQ(filed.value("amount").toString(), QStringLiteral("121.00"));
     EXPECT_EQ(filed.value("detailList").toArray().at(0).toObject().value("paymentTypeValue").toString(),
               QStringLiteral("报销"));
+}
+
+// The date panel's 确定 shows whole above wheels at the chosen size; the
+// standard size keeps the designed boxes; a tap on 确定 stores the day.
+TEST_F(ApprovalFormTest, TheDatePanelShowsItsKeyWholeAndItsWheelsAtTheChosenSizeAtEverySize)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        auto *form = open({{"approvalType", 1}, {"ApplyCloning", 0}});
+        ASSERT_TRUE(waitUntil([form] { return form->state().detailedData.size() == 1; }));
+        const auto line = form->state().detailedData.first();
+        form->tableViewCell(nullptr, QStringLiteral("ApprovalTime"), QVariant::fromValue(line));
+        ScreenTestHelpers::settle();
+        ASSERT_TRUE(form->datePanelShown());
+        auto *done = window->findChild<Button *>(QStringLiteral("approvalDateDone"));
+        ASSERT_NE(done, nullptr);
+        const QWidget *panel = done->parentWidget();
+        DatePicker *wheels = form->datePick();
+        EXPECT_EQ(done->shownTitle(), QStringLiteral("确定"));
+        EXPECT_GE(done->height(), QFontMetrics(done->font()).height());
+        EXPECT_LE(done->geometry().right(), panel->width() - 10);
+        EXPECT_LE(done->geometry().bottom(), wheels->y() - 1);
+        EXPECT_EQ(panel->geometry().bottom(), panel->parentWidget()->height() - 1);
+        const OptionPicker *picker = wheels->picker();
+        EXPECT_EQ(picker->rowFont().pixelSize(), qRound(20 * c.size / 16.0));
+        EXPECT_GE(picker->rowHeight(), QFontMetrics(picker->rowFont()).height());
+        EXPECT_LE(picker->rowHeight() * OptionPicker::kVisibleRows, wheels->height());
+        if (c.size == 16) {
+            EXPECT_EQ(done->geometry(), QRect(panel->width() - 70, 0, 60, 40));
+            EXPECT_EQ(wheels->geometry(), QRect(0, 40, panel->width(), 216));
+            EXPECT_EQ(panel->height(), 240);
+        }
+        wheels->setDate(QDateTime(QDate(2026, 12, 2), QTime(0, 0)));
+        HandInput::tap(done, done->rect().center());
+        ScreenTestHelpers::settle();
+        EXPECT_FALSE(form->datePanelShown());
+        EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(line->happenDate).date(), QDate(2026, 12, 2));
+        navigation->popToRootViewController(false);
+        ScreenTestHelpers::settle();
+    }
 }
 
 TEST_F(ApprovalFormTest, TheTotalRowFollowsAnAmountAsItIsTyped)

@@ -1,10 +1,12 @@
 // Both place pickers against the fake services.
 
 #include "PlaceScreenFixture.h"
+#include "../../../ChosenFontSizeFixture.h"
 
 #include "Profession/Public/Place/GetAndSearchPlaceMapViewController.h"
 #include "Profession/Public/Place/PlacePoiCell.h"
 
+#include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/MapView.h"
 #include "ui/NavigationItem.h"
@@ -80,6 +82,54 @@ TEST_F(PlacePickerTest, TapReturnsTheNearbyPlaceWithTheAddressDetailOfThePositio
     EXPECT_EQ(returned->pointx, QString::asprintf("%f", poi.latitude()));
     EXPECT_EQ(returned->pointy, QString::asprintf("%f", poi.longitude()));
     EXPECT_FALSE(returned->time.isEmpty());
+}
+
+// The rows' names and addresses and the accuracy line take the chosen size,
+// whole and one below the other in rows that grow; the standard size keeps
+// the designed boxes; a row still takes a tap.
+TEST_F(PlacePickerTest, TheListAndTheAccuracyShowAtTheChosenSizeAtEverySize)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        callbacks = 0;
+        auto *picker = open(new GetPlaceMapViewController());
+        locate();
+        const Label *accuracy = picker->labelAccuracy();
+        EXPECT_EQ(accuracy->font().pixelSize(), qRound(11 * c.size / 16.0));
+        EXPECT_EQ(accuracy->QLabel::text(), QStringLiteral("精确到35米"));
+        EXPECT_GE(accuracy->height(), QFontMetrics(accuracy->font()).height());
+        EXPECT_LE(accuracy->geometry().bottom(), GetPlaceMapViewController::kMapHeight - 1);
+        if (c.size == 16) {
+            EXPECT_EQ(accuracy->geometry(), QRect(picker->width() - 170, GetPlaceMapViewController::kMapHeight - 22, 160, 18));
+        }
+        const QList<TableViewCell *> cells = picker->tableView()->visibleCells();
+        ASSERT_FALSE(cells.isEmpty());
+        for (TableViewCell *shown : cells) {
+            auto *cell = qobject_cast<PlacePoiCell *>(shown);
+            ASSERT_NE(cell, nullptr);
+            const Label *name = cell->nameLabel();
+            const Label *address = cell->addressLabel();
+            EXPECT_EQ(name->font().pixelSize(), qRound(15 * c.size / 16.0));
+            EXPECT_EQ(address->font().pixelSize(), qRound(12 * c.size / 16.0));
+            EXPECT_EQ(name->QLabel::text(), name->text());
+            EXPECT_EQ(address->QLabel::text(), address->text());
+            for (const Label *line : {name, address})
+                EXPECT_GE(line->height(), QFontMetrics(line->font()).height() - 1);
+            EXPECT_LE(name->geometry().bottom(), address->y());
+            EXPECT_LE(address->geometry().bottom(), cell->contentView()->height() - 1);
+            if (c.size == 16) {
+                EXPECT_EQ(cell->height(), 60);
+                EXPECT_EQ(name->geometry(), QRect(42, 10, cell->contentView()->width() - 52, 20));
+                EXPECT_EQ(address->geometry(), QRect(42, 32, cell->contentView()->width() - 52, 18));
+                EXPECT_EQ(cell->markView()->geometry(), QRect(10, 19, 22, 22));
+            }
+        }
+        ASSERT_TRUE(ScreenTestHelpers::tapRow(picker->tableView(), {0, 1}));
+        ScreenTestHelpers::settle();
+        EXPECT_EQ(callbacks, 1);
+        EXPECT_EQ(topScreen(), root);
+    }
 }
 
 TEST_F(PlacePickerTest, CurrentAddressRowReturnsTheAddressAsNameAndAddress)

@@ -43,6 +43,9 @@ inline void expectAlbumRowShowsWhole(const PelmoShareAlbumTableViewCell &cell, i
         SCOPED_TRACE(name.toStdString());
         const int line = QFontMetrics(box->font()).height();
         EXPECT_GE(box->width(), UIStyle::textWidth(box->font(), text));
+        if (box == fold) {
+            EXPECT_EQ(fold->shownTitle(), fold->currentTitle()) << "the title inside the button's insets";
+        }
         if (size == 16)
             standard.insert(name, {box->height(), line});
         else

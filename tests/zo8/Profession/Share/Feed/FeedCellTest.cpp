@@ -135,6 +135,34 @@ TEST_F(FeedTest, FoldingFlipsThePostAndScrollsBackToItsTop)
     EXPECT_EQ(host->cellAt(1)->height(), foldedHeight);
 }
 
+// The fold button shows 全文 and 收起 whole at every size, 44 wide at the
+// standard size, and takes a tap on its title.
+TEST_F(FeedTest, TheFoldButtonShowsItsWholeTitleAtEverySize)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        setFontSize(c.size);
+        const QList<PelmoShareDisplayPtr> posts = {post(QStringLiteral("长文 ") + linesOfText(9))};
+        FeedHostScreen *host = showFeed(posts);
+        for (const char *title : {"全文", "收起"}) {
+            SCOPED_TRACE(title);
+            PelmoShareWithFavourTableViewCell *cell = host->cellAt(0);
+            ASSERT_NE(cell, nullptr);
+            Button *fold = cell->btnAll();
+            ASSERT_TRUE(fold->isVisible());
+            EXPECT_EQ(fold->currentTitle(), QString::fromUtf8(title));
+            EXPECT_EQ(fold->shownTitle(), fold->currentTitle());
+            EXPECT_LE(fold->geometry().right(), cell->contentView()->width());
+            if (c.size == 16) {
+                EXPECT_EQ(fold->size(), QSize(44, 25));
+            }
+            HandInput::tap(fold, fold->rect().center());
+            ScreenTestHelpers::settle();
+        }
+        EXPECT_TRUE(posts.first()->linesLimit()) << "two taps fold it again";
+    }
+}
+
 // The reply sheet by role and authorship; every choice dispatched by its
 // title.
 TEST_F(FeedTest, ReplySheetOffersDeletionByRoleOrAuthorship)

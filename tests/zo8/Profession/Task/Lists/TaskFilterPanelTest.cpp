@@ -4,6 +4,8 @@
 
 #include "TaskListsFixture.h"
 #include "TestSupport.h"
+#include "../../../ChosenFontSizeFixture.h"
+#include "../../../../platform/ui/HandInput.h"
 
 #include "Profession/Contact/ContactModule.h"
 #include "Core/Model/Project/ProjectData.h"
@@ -15,6 +17,7 @@
 #include "Core/Storage/UserDefaultsKeyManager.h"
 #include "foundation/UserDefaults.h"
 #include "ui/Button.h"
+#include "ui/Label.h"
 #include "ui/Switch.h"
 
 class TaskFilterPanelTest : public TaskListsTest {
@@ -228,6 +231,64 @@ TEST_F(TaskFilterPanelTest, PickedChoicesLeadTheRecentListsWithoutDuplicates)
     panel->personChosen(nullptr);
     EXPECT_EQ(panel->task()->prinId, kLi);
     EXPECT_EQ(panel->task()->pjId, picked.at(3)->pjId);
+}
+
+// Headings and chips take the chosen size, whole and one below the other;
+// the standard size keeps the designed boxes; a chip takes a tap.
+TEST_F(TaskFilterPanelTest, HeadingsAndChipsShowWholeAtTheChosenSizeAtEverySize)
+{
+    ASSERT_TRUE(project(QStringLiteral("8000000001"), QStringLiteral("官网改版"), kMid)->inserToStorage());
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        make();
+        ScreenTestHelpers::settle();
+        ASSERT_EQ(panel->pjViewHeight(), ZTTaskScreenView::kProjectsTall);
+        const struct {
+            QWidget *row;
+            Button *chip;  // the row's first chip, if any
+            QRect standardHeading;
+            int standardHeight;
+        } rows[] = {
+            {panel->stateButton(1)->parentWidget(), panel->stateButton(1), QRect(12, 0, 200, 36), 84},
+            {panel->showTaskInProject()->parentWidget(), nullptr, QRect(12, 0, 200, 44), 44},
+            {panel->pjView(), panel->projectButton(1), QRect(12, 0, 80, 44), 100},
+            {panel->personButton(1)->parentWidget(), panel->personButton(1), QRect(12, 0, 80, 44), 100},
+        };
+        int bottom = 0;
+        for (const auto &r : rows) {
+            const Label *heading = r.row->findChild<Label *>(QStringLiteral("heading"));
+            ASSERT_NE(heading, nullptr);
+            SCOPED_TRACE(heading->text().toStdString());
+            EXPECT_EQ(heading->font().pixelSize(), qRound(15 * c.size / 16.0));
+            EXPECT_EQ(heading->QLabel::text(), heading->text());
+            EXPECT_GE(heading->height(), QFontMetrics(heading->font()).height());
+            EXPECT_GE(r.row->y(), bottom) << "rows one below the other";
+            bottom = r.row->geometry().bottom() + 1;
+            if (c.size == 16) {
+                EXPECT_EQ(heading->geometry(), r.standardHeading);
+                EXPECT_EQ(r.row->height(), r.standardHeight);
+            }
+            if (!r.chip)
+                continue;
+            ASSERT_TRUE(r.chip->isVisible());
+            EXPECT_EQ(r.chip->font().pixelSize(), qRound(14 * c.size / 16.0));
+            EXPECT_EQ(r.chip->shownTitle(), r.chip->currentTitle());
+            EXPECT_GE(r.chip->height(), QFontMetrics(r.chip->font()).height());
+            EXPECT_GE(r.chip->y(), heading->geometry().bottom() + 1);
+            EXPECT_LE(r.chip->geometry().bottom(), r.row->height() - 1);
+            if (c.size == 16) {
+                EXPECT_EQ(r.chip->geometry().topLeft().y(), r.standardHeading.height() + (r.standardHeight == 84 ? 4 : 6));
+                EXPECT_EQ(r.chip->height(), 32);
+            }
+        }
+        Button *waiting = panel->stateButton(2);
+        HandInput::tap(waiting, waiting->rect().center());
+        EXPECT_TRUE(waiting->isSelected());
+        EXPECT_EQ(panel->task()->status, 2);
+        delete panel;
+        panel = nullptr;
+    }
 }
 
 TEST_F(TaskFilterPanelTest, TheSwitchHidesTheProjectsAndIsStoredAtOnce)

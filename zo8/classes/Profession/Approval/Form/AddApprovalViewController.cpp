@@ -674,9 +674,16 @@ void AddApprovalViewController::showDatePanel(const ApprovalFormState::Line &lin
     const int h = host->height();
     m_coverView->setGeometry(0, 0, w, h);
     m_coverView->setStyleSheet(QStringLiteral("#approvalDateCover { background-color: rgba(0, 0, 0, 77); }"));
-    m_pickerView->setGeometry(0, h - kFormPanelHeight, w, kFormPanelHeight);
-    m_pickerView->findChild<Button *>(QStringLiteral("approvalDateDone"))->setGeometry(w - 70, 0, 60, 40);
-    m_datePick->setGeometry(0, 40, w, 216);
+    // 确定 keeps its place at the right end, as wide and as high as its title
+    // needs; the wheels below grow by the same height.
+    Button *done = m_pickerView->findChild<Button *>(QStringLiteral("approvalDateDone"));
+    const int doneWidth = done->fittingWidth(60);
+    const int doneHeight = ChosenFontScale::grown(40, 17.0);
+    const int wheelsHeight = ChosenFontScale::grown(216, 20.0);
+    const int panelHeight = kFormPanelHeight + (doneHeight - 40) + (wheelsHeight - 216);
+    m_pickerView->setGeometry(0, h - panelHeight, w, panelHeight);
+    done->setGeometry(w - 10 - doneWidth, 0, doneWidth, doneHeight);
+    m_datePick->setGeometry(0, doneHeight, w, wheelsHeight);
     m_coverView->show();
     m_coverView->raise();
     // Set once the wheels are laid out, so each turns to its row.

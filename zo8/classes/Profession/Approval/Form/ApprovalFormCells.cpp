@@ -225,10 +225,13 @@ void ApprovalTotalCell::layoutSubviews()
     QVRCustomSeparatorCell::layoutSubviews();
     const QRect r = contentView()->rect();
     const int half = r.width() / 2;
-    // The captions take what their text needs at the chosen size, at least
-    // their designed widths.
-    const int totalWidth = qMax(40, UIStyle::textWidth(m_totalCaption->font(), m_totalCaption->text()));
-    const int realWidth = qMax(70, UIStyle::textWidth(m_realCaption->font(), m_realCaption->text()));
+    // The captions' designed widths grow with their texts, so that the
+    // amount after each keeps its distance from it.
+    const auto captionWidth = [](const Label *caption, int designed) {
+        return qMax(ChosenFontScale::rounded(designed), UIStyle::textWidth(caption->font(), caption->text()));
+    };
+    const int totalWidth = captionWidth(m_totalCaption, 40);
+    const int realWidth = captionWidth(m_realCaption, 70);
     m_totalCaption->setGeometry(15, 0, totalWidth, r.height());
     m_total->setGeometry(15 + totalWidth, 0, half - 20 - totalWidth, r.height());
     m_realCaption->setGeometry(half, 0, realWidth, r.height());

@@ -36,7 +36,6 @@
 #include "ui/NavigationItem.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TableView.h"
-#include "ui/UIStyle.h"
 #include "ui/Window.h"
 
 #include <algorithm>
@@ -94,7 +93,7 @@ protected:
         const int w = contentView()->width();
         m_message->setGeometry(15, 0, w - 100, 59);
         // 65 × 30 at the standard size, grown around its centre with the title.
-        const int width = qMax(65, UIStyle::textWidth(m_button->font(), m_button->currentTitle()) + 10);
+        const int width = m_button->fittingWidth(65);
         const int height = ChosenFontScale::grown(30, 17);
         m_button->setGeometry(w - 15 - width, 30 - height / 2, width, height);
         m_line->setGeometry(0, 59, w, 1);

@@ -59,7 +59,7 @@ void GetAndSearchPlaceMapViewController::viewDidLoad()
     m_searchBar->setSearchButtonHandler([this](const QString &) { textChanged(); });
 
     m_resultsTable = new TableView(TableView::Style::Plain, this);
-    m_resultsTable->setRowHeight(kRowHeight);
+    m_resultsTable->setRowHeight(PlacePoiCell::rowHeight());
     m_resultsTable->registerCell(SearchPlaceResultTableViewCell::identifier(),
                                  [] { return new SearchPlaceResultTableViewCell(); });
     m_resultsTable->setDataSource(this);

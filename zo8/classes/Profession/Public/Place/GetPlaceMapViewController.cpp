@@ -2,6 +2,7 @@
 
 #include "PlaceImages.h"
 #include "PlacePoiCell.h"
+#include "utils/ChosenFontScale.h"
 
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "ui/Label.h"
@@ -9,6 +10,11 @@
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/TableView.h"
+
+namespace {
+// "精确到…米" over the map's foot.
+constexpr int kAccuracyPixels = 11;
+}  // namespace
 
 GetPlaceMapViewController::GetPlaceMapViewController(QWidget *parent) : BaseViewController(parent) {}
 
@@ -35,14 +41,12 @@ void GetPlaceMapViewController::viewDidLoad()
     m_mapView->setZoomLevel(MapView::kDefaultZoomLevel);
     connect(m_mapView, &MapView::regionDidChange, this, [this](bool animated) { mapRegionDidChange(animated); });
     m_labelAccuracy = new Label(m_mapView);
-    QFont font = m_labelAccuracy->font();
-    font.setPixelSize(11);
-    m_labelAccuracy->setTextFont(font);
+    m_labelAccuracy->setTextFont(ChosenFontScale::font(kAccuracyPixels));
     m_labelAccuracy->setTextColor(QColor(0x66, 0x66, 0x66));
     m_labelAccuracy->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     m_tableView = new TableView(TableView::Style::Plain, this);
-    m_tableView->setRowHeight(kRowHeight);
+    m_tableView->setRowHeight(PlacePoiCell::rowHeight());
     m_tableView->registerCell(PlacePoiCell::identifier(), [] { return new PlacePoiCell(); });
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
@@ -70,7 +74,9 @@ void GetPlaceMapViewController::layoutViews()
         return;
     if (m_mapView) {
         m_mapView->setGeometry(0, 0, width(), kMapHeight);
-        m_labelAccuracy->setGeometry(width() - 170, kMapHeight - 22, 160, 18);
+        // 18 high, 4 above the map's foot; it grows upwards with its line.
+        const int accuracyHeight = ChosenFontScale::grown(18, double(kAccuracyPixels));
+        m_labelAccuracy->setGeometry(width() - 170, kMapHeight - 4 - accuracyHeight, 160, accuracyHeight);
     }
     m_tableView->setGeometry(0, kMapHeight, width(), qMax(0, height() - kMapHeight));
 }
@@ -205,7 +211,7 @@ TableViewCell *GetPlaceMapViewController::cellForRow(TableView *tableView, const
 
 int GetPlaceMapViewController::heightForRow(TableView *, const IndexPath &)
 {
-    return kRowHeight;
+    return PlacePoiCell::rowHeight();
 }
 
 void GetPlaceMapViewController::didSelectRow(TableView *tableView, const IndexPath &indexPath)

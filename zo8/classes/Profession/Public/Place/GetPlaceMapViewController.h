@@ -24,7 +24,6 @@ class GetPlaceMapViewController : public BaseViewController, public TableViewDat
     Q_PROPERTY(PelmoAddressModelPtr address READ address WRITE setAddress)
 public:
     static constexpr int kMapHeight = 218;
-    static constexpr int kRowHeight = 60;
 
     explicit GetPlaceMapViewController(QWidget *parent = nullptr);
     ~GetPlaceMapViewController() override;

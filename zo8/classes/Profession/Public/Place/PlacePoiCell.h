@@ -14,6 +14,10 @@ class PlacePoiCell : public TableViewCell {
 public:
     static QString identifier() { return QStringLiteral("poiCell"); }
     explicit PlacePoiCell(QWidget *parent = nullptr);
+    // A place row's height: 60 at the standard size, grown with its two
+    // lines (the search results' rows too).
+    static constexpr int kStandardHeight = 60;
+    static int rowHeight();
 
     ImageView *markView() const { return m_mark; }
     Label *nameLabel() const { return m_name; }

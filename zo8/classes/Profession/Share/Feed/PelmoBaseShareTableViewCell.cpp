@@ -386,7 +386,7 @@ void PelmoBaseShareTableViewCell::layoutBody()
     m_content->setGeometry(kPostLeft, y, width, m_textHeight);
     y += m_textHeight;
     if (m_long) {
-        m_btnAll->setGeometry(kPostLeft - 6, y, 44, kFoldHeight);
+        m_btnAll->setGeometry(kPostLeft - 6, y, m_btnAll->fittingWidth(44), kFoldHeight);
         y += kFoldHeight;
     }
     const int below = y + 5;

@@ -124,6 +124,8 @@ PelmoShareAlbumTableViewCell::PelmoShareAlbumTableViewCell(const QString &reuseI
     m_btnAll = new Button(QStringLiteral("全文"), root);
     m_btnAll->setObjectName(QStringLiteral("btnAll"));
     m_btnAll->setTitleColor(QColor(0x576B95));
+    // A text link: its title takes the whole box, as in the design's 44 points.
+    m_btnAll->setContentEdgeInsets(QMargins());
     m_btnAll->setAction([this] { limitAction(); });
     m_btnAll->hide();
     m_imageControl = new QVRShowImageControl(root);
@@ -256,8 +258,7 @@ void PelmoShareAlbumTableViewCell::layoutSubviews()
     y += m_textHeight;
     if (!m_btnAll->isHidden()) {
         const int fold = foldHeight();
-        const int foldWidth = qMax(44, UIStyle::textWidth(m_btnAll->font(), m_btnAll->currentTitle()));
-        m_btnAll->setGeometry(left, y, foldWidth, fold);
+        m_btnAll->setGeometry(left, y, m_btnAll->fittingWidth(44), fold);
         y += fold;
     }
     if (!m_urlView->isHidden()) {

@@ -15,6 +15,8 @@
 
 #include "foundation/Log.h"
 #include "foundation/UserDefaults.h"
+#include "utils/ChosenFontScale.h"
+
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
@@ -28,6 +30,27 @@ constexpr int kChoiceHeight = 32;
 constexpr int kStateHeight = 84;
 constexpr int kPersonHeight = 100;
 constexpr int kBottomHeight = 44;
+constexpr int kHeadingPixels = 15;
+constexpr int kChoicePixels = 14;
+
+QFont pixelFont(int standard)
+{
+    QFont font;
+    font.setPixelSize(standard);
+    return font;
+}
+
+// The panel's rows at the chosen size: each box designed for a heading or a
+// chip grows by what that text's line grows.
+int rowHeight()
+{
+    return ChosenFontScale::grown(kRowHeight, pixelFont(kHeadingPixels));
+}
+
+int choiceHeight()
+{
+    return ChosenFontScale::grown(kChoiceHeight, pixelFont(kChoicePixels));
+}
 
 QString switchKey()
 {
@@ -85,7 +108,7 @@ ZTTaskScreenView::ZTTaskScreenView(ViewController *owner) : QWidget(owner)
     fillWhite(m_content);
 
     m_stateView = new QWidget(m_content);
-    makeHeading(QStringLiteral("任务状态"), m_stateView)->setGeometry(kMargin, 0, 200, 36);
+    makeHeading(QStringLiteral("任务状态"), m_stateView);
     const char *const states[] = {"待接收", "待完成", "待验收"};
     for (int n = 1; n <= kRecent; ++n) {
         Button *button = makeChoice(QStringLiteral("stateBtn_%1").arg(n), m_stateView);
@@ -99,14 +122,14 @@ ZTTaskScreenView::ZTTaskScreenView(ViewController *owner) : QWidget(owner)
     }
 
     m_switchRow = new QWidget(m_content);
-    makeHeading(QStringLiteral("隐藏项目中的任务"), m_switchRow)->setGeometry(kMargin, 0, 200, kRowHeight);
+    makeHeading(QStringLiteral("隐藏项目中的任务"), m_switchRow);
     m_showTaskInProject = new Switch(m_switchRow);
     m_showTaskInProject->setObjectName(QStringLiteral("showTaskInProject"));
     m_showTaskInProject->setOnTintColor(selectedColor());
 
     m_pjView = new QWidget(m_content);
     m_pjView->setObjectName(QStringLiteral("pjView"));
-    makeHeading(QStringLiteral("项目"), m_pjView)->setGeometry(kMargin, 0, 80, kRowHeight);
+    makeHeading(QStringLiteral("项目"), m_pjView);
     m_project = new Button(m_pjView);
     m_project->setObjectName(QStringLiteral("project"));
     m_project->setContentAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -117,7 +140,7 @@ ZTTaskScreenView::ZTTaskScreenView(ViewController *owner) : QWidget(owner)
     m_person->setObjectName(QStringLiteral("person"));
     m_person->setContentAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_person->setTitleColor(QColor(0x66, 0x66, 0x66));
-    makeHeading(QStringLiteral("负责人"), m_personView)->setGeometry(kMargin, 0, 80, kRowHeight);
+    makeHeading(QStringLiteral("负责人"), m_personView);
     for (QWidget *row : {m_pjView, m_personView}) {
         auto *more = new Label(row);
         more->setObjectName(QStringLiteral("more"));
@@ -174,11 +197,10 @@ ZTTaskScreenView::~ZTTaskScreenView() = default;
 Label *ZTTaskScreenView::makeHeading(const QString &text, QWidget *parent)
 {
     auto *label = new Label(parent);
+    label->setObjectName(QStringLiteral("heading"));
     label->setText(text);
     label->setTextColor(QColor(0x33, 0x33, 0x33));
-    QFont font;
-    font.setPixelSize(15);
-    label->setTextFont(font);
+    label->setTextFont(ChosenFontScale::scaled(pixelFont(kHeadingPixels)));
     return label;
 }
 
@@ -191,9 +213,7 @@ Button *ZTTaskScreenView::makeChoice(const QString &name, QWidget *parent)
     button->setTitleColor(QColor(0x33, 0x33, 0x33));
     button->setTitleColor(Qt::white, Button::Selected);
     button->setCornerRadius(4);
-    QFont font;
-    font.setPixelSize(14);
-    button->setTitleFont(font);
+    button->setTitleFont(ChosenFontScale::scaled(pixelFont(kChoicePixels)));
     return button;
 }
 
@@ -539,32 +559,49 @@ void ZTTaskScreenView::layoutPanel()
 {
     const int w = width();
     const int choiceWidth = (w - kMargin * (kRecent + 1)) / kRecent;
+    const int row = rowHeight();
+    const int choice = choiceHeight();
+    // Heights and places as designed at the standard size, each grown by
+    // what its heading's or chips' line grows.
+    const int stateHeading = ChosenFontScale::grown(36, pixelFont(kHeadingPixels));
+    const int stateHeight = stateHeading + 4 + choice + (kStateHeight - 40 - kChoiceHeight);
+    const int personHeight = row + 6 + choice + (kPersonHeight - kRowHeight - 6 - kChoiceHeight);
+    const int pjHeight = m_pjViewHeight == kProjectsTall    ? personHeight
+                         : m_pjViewHeight == kProjectsShort ? row
+                                                            : m_pjViewHeight;
     const auto placeChoices = [&](const std::array<Button *, kRecent> &group, int y) {
         for (int n = 0; n < kRecent; ++n)
-            group[size_t(n)]->setGeometry(kMargin + n * (choiceWidth + kMargin), y, choiceWidth, kChoiceHeight);
+            group[size_t(n)]->setGeometry(kMargin + n * (choiceWidth + kMargin), y, choiceWidth, choice);
+    };
+    const auto placeHeading = [&](QWidget *in, int width, int height) {
+        if (auto *heading = in->findChild<Label *>(QStringLiteral("heading"), Qt::FindDirectChildrenOnly))
+            heading->setGeometry(kMargin, 0, width, height);
     };
     int y = 0;
-    m_stateView->setGeometry(0, y, w, kStateHeight);
-    placeChoices(m_stateBtns, 40);
-    y += kStateHeight;
-    m_switchRow->setGeometry(0, y, w, kRowHeight);
-    m_showTaskInProject->setGeometry(w - kMargin - 51, (kRowHeight - 31) / 2, 51, 31);
-    y += kRowHeight;
-    const auto placeHeader = [&](QWidget *row, Button *caption) {
-        caption->setGeometry(96, 0, qMax(0, w - 96 - kMargin - 16), kRowHeight);
-        if (auto *more = row->findChild<Label *>(QStringLiteral("more")))
-            more->setGeometry(w - kMargin - 10, 0, 10, kRowHeight);
+    m_stateView->setGeometry(0, y, w, stateHeight);
+    placeHeading(m_stateView, 200, stateHeading);
+    placeChoices(m_stateBtns, stateHeading + 4);
+    y += stateHeight;
+    m_switchRow->setGeometry(0, y, w, row);
+    placeHeading(m_switchRow, 200, row);
+    m_showTaskInProject->setGeometry(w - kMargin - 51, (row - 31) / 2, 51, 31);
+    y += row;
+    const auto placeHeader = [&](QWidget *in, Button *caption) {
+        placeHeading(in, 80, row);
+        caption->setGeometry(96, 0, qMax(0, w - 96 - kMargin - 16), row);
+        if (auto *more = in->findChild<Label *>(QStringLiteral("more")))
+            more->setGeometry(w - kMargin - 10, 0, 10, row);
     };
-    if (m_pjViewHeight > 0) {
-        m_pjView->setGeometry(0, y, w, m_pjViewHeight);
+    if (pjHeight > 0) {
+        m_pjView->setGeometry(0, y, w, pjHeight);
         placeHeader(m_pjView, m_project);
-        placeChoices(m_projectBtns, kRowHeight + 6);
-        y += m_pjViewHeight;
+        placeChoices(m_projectBtns, row + 6);
+        y += pjHeight;
     }
-    m_personView->setGeometry(0, y, w, kPersonHeight);
+    m_personView->setGeometry(0, y, w, personHeight);
     placeHeader(m_personView, m_person);
-    placeChoices(m_personBtns, kRowHeight + 6);
-    y += kPersonHeight;
+    placeChoices(m_personBtns, row + 6);
+    y += personHeight;
     m_bottom->setGeometry(0, y + 8, w, kBottomHeight);
     m_content->setGeometry(0, 0, w, y + 8);
     m_resetBtn->setGeometry(0, 0, w / 3, kBottomHeight);
