@@ -68,3 +68,25 @@ TEST(OutboxSentLookup, EditsShowInTheItemAndNotesAllowResolvedNames)
                         QJsonObject{{"mid", "10001"}, {"content", "@lina 看看"}})
                      .isEmpty());
 }
+
+// A reply is listed under the entry it answers, not beside it.
+TEST(OutboxSentLookup, AReplyIsFoundUnderTheEntryItAnswers)
+{
+    const OutboxSentLookup::Match note = OutboxSentLookup::noteAmong(808, QStringLiteral("pjId"));
+    const QString after = QString::number(kSince + 1000);
+    const QJsonObject request{{"mid", "10001"}, {"pjId", "12"}, {"content", "收到"}, {"upId", "7"}};
+    const auto rootWith = [&](const QJsonObject &reply) {
+        return QJsonObject{{"rpId", "7"}, {"mid", "10002"}, {"content", "名单已确认"}, {"cDate", after},
+                           {"childReplys", QJsonArray{reply}}};
+    };
+    const QJsonObject found =
+        madeBy(note, rootWith({{"rpId", "9"}, {"mid", "10001"}, {"content", "收到"}, {"cDate", after}}), request);
+    EXPECT_EQ(found.value("rpId").toString(), QStringLiteral("9"));
+    EXPECT_TRUE(madeBy(note, rootWith({{"rpId", "9"}, {"mid", "10002"}, {"content", "收到"}, {"cDate", after}}), request)
+                    .isEmpty());
+    EXPECT_TRUE(madeBy(note,
+                       rootWith({{"rpId", "9"}, {"mid", "10001"}, {"content", "收到"},
+                                 {"cDate", QString::number(kSince - 120000)}}),
+                       request)
+                    .isEmpty());
+}

@@ -119,6 +119,16 @@ QJsonObject madeBy(const Match &match, const QJsonArray &items, const QJsonObjec
             continue;
         return item;
     }
+    if (!match.childList.isEmpty()) {
+        for (const QJsonValue &v : items) {
+            const QJsonArray children = v.toObject().value(match.childList).toArray();
+            if (children.isEmpty())
+                continue;
+            const QJsonObject child = madeBy(match, children, request, entry);
+            if (!child.isEmpty())
+                return child;
+        }
+    }
     return {};
 }
 
@@ -163,6 +173,7 @@ Match noteAmong(int listCode, const QString &idField)
     };
     match.same = {{QStringLiteral("mid"), QStringLiteral("mid")}};
     match.madeAt = QStringLiteral("cDate");
+    match.childList = QStringLiteral("childReplys");
     match.also = [](const QJsonObject &note, const QJsonObject &request, const PelmoMsgSenderModel &) {
         const QString sent = textOf(request.value("content"));
         return sent.contains(QLatin1Char('@')) || textOf(note.value("content")) == sent;

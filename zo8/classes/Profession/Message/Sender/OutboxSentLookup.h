@@ -47,6 +47,9 @@ struct Match {
     // A save that replaces the whole list: the list itself is the one item
     // `also` is shown, as {"list": [...]}.
     bool whole = false;
+    // An item field holding items of its own that are looked at too (a
+    // reply filed under the entry it answers).
+    QString childList;
 };
 
 // The look-up of an edit: the item the request names by `idField`, asked
