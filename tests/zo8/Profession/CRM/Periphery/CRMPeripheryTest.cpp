@@ -646,7 +646,9 @@ TEST_F(CRMAddressMapTest, TheCalloutGrowsWithItsTextsAndItsButtonStillNavigates)
     for (const FontSizeCase &c : kFontSizes) {
         SCOPED_TRACE(c.name);
         ChosenFontSize chosen(c.size);
-        auto *map = openMap(clientPlace());
+        auto place = clientPlace();
+        place->addr = QStringLiteral("杭州市西湖区文一西路998号");
+        auto *map = openMap(place);
         ASSERT_TRUE(map && map->callout());
         QWidget *callout = map->callout();
         auto *name = callout->findChild<Label *>(QStringLiteral("calloutName"));
@@ -667,7 +669,7 @@ TEST_F(CRMAddressMapTest, TheCalloutGrowsWithItsTextsAndItsButtonStillNavigates)
         EXPECT_EQ(address->font().pixelSize(), ChosenFontScale::rounded(12));
         EXPECT_LE(name->geometry().bottom(), address->y());
         EXPECT_TRUE(callout->rect().contains(address->geometry()));
-        EXPECT_EQ(static_cast<const QLabel *>(address)->text(), clientPlace()->addr);
+        EXPECT_EQ(static_cast<const QLabel *>(address)->text(), place->addr);
         EXPECT_TRUE(callout->rect().contains(nav->geometry()));
         nav->click();
         ScreenTestHelpers::settle();
