@@ -53,8 +53,9 @@ TEST_F(BindingTest, VoiceCodeLineShowsWholeAtEverySize)
         EXPECT_TRUE(title->text().contains(QStringLiteral("58秒后点此获取")));
         EXPECT_TRUE(title->text().contains(QStringLiteral("语音验证码")));
         EXPECT_LE(button->geometry().right(), code->width());
-        if (c.size == 16)
+        if (c.size == 16) {
             EXPECT_EQ(button->height(), 33);
+        }
         nav->popViewController(false);
         ScreenTestHelpers::settle();
     }

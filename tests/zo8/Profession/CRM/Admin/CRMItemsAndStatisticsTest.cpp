@@ -207,11 +207,8 @@ TEST_F(CRMAdminTest, TheStatisticsReportDateTakesTheChosenSize)
     for (const FontSizeCase &c : kFontSizes) {
         SCOPED_TRACE(c.name);
         ChosenFontSize chosen(c.size);
-        auto opener = std::make_shared<CRMStatisticsData>();
-        opener->oId = kMid;
-        auto *screen = open<CRMStatisticalDetailsViewController>(CRMStatisticalDetailsViewController::kIdentifier,
-                                                                 {{"datas", QVariant::fromValue(opener)}});
-        ASSERT_TRUE(waitFor([&] { return !screen->reportDate()->text().isEmpty(); }));
+        auto *screen = openStatistics();
+        ASSERT_TRUE(screen);
         EXPECT_EQ(screen->reportDate()->font().pixelSize(), ChosenFontScale::rounded(12));
         EXPECT_EQ(screen->reportDate()->QLabel::text(), screen->reportDate()->text());
         home->popToRootViewController(false);
@@ -228,11 +225,8 @@ TEST_F(CRMAdminTest, TheStatisticsCountsAndTheirRowsGrowWithTheChosenSize)
     for (const FontSizeCase &c : kFontSizes) {
         SCOPED_TRACE(c.name);
         ChosenFontSize chosen(c.size);
-        auto opener = std::make_shared<CRMStatisticsData>();
-        opener->oId = kMid;
-        auto *screen = open<CRMStatisticalDetailsViewController>(CRMStatisticalDetailsViewController::kIdentifier,
-                                                                 {{"datas", QVariant::fromValue(opener)}});
-        ASSERT_TRUE(waitFor([&] { return !screen->reportDate()->text().isEmpty(); }));
+        auto *screen = openStatistics();
+        ASSERT_TRUE(screen);
         for (const quint64 type : {1, 6, 11, 15})
             EXPECT_EQ(screen->countButton(type)->font().pixelSize(), ChosenFontScale::rounded(22)) << type;
         TableView *table = screen->tableView();
@@ -243,8 +237,9 @@ TEST_F(CRMAdminTest, TheStatisticsCountsAndTheirRowsGrowWithTheChosenSize)
             TableViewCell *cell = table->cellForRow({0, row});
             ASSERT_TRUE(cell);
             const int height = screen->heightForRow(table, {0, row});
-            if (c.size == 16)
+            if (c.size == 16) {
                 EXPECT_EQ(height, standardHeights[row]);
+            }
             QList<QWidget *> texts;
             for (Label *label : cell->contentView()->findChildren<Label *>())
                 texts.append(label);
