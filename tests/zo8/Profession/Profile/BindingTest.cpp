@@ -4,6 +4,8 @@
 
 #include "ProfileFixture.h"
 
+#include "../../ChosenFontSizeFixture.h"
+
 #include "Profession/Account/Screens/VoiceCodeButton.h"
 #include "Profession/Profile/BindEmailScreens.h"
 #include "Profession/Profile/BindMobileScreens.h"
@@ -29,6 +31,35 @@ public:
 
     FakeSecondClock clock;
 };
+
+// The countdown line shows whole, both parts, at every size; at the
+// standard size it keeps its height.
+TEST_F(BindingTest, VoiceCodeLineShowsWholeAtEverySize)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        QPointer<BindMobieVcodeViewController> code = new BindMobieVcodeViewController();
+        code->phoneNumber = QStringLiteral("13800000001");
+        nav->pushViewController(code, false);
+        ScreenTestHelpers::settle();
+        clock.advance(2);
+        ScreenTestHelpers::settle();
+        VoiceCodeButton *button = code->btnNotReceiveSms();
+        const QLabel *title = button->findChild<Label *>();
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->font().pixelSize(), qRound(14 * c.size / 16.0));
+        EXPECT_FALSE(title->text().contains(QChar(0x2026))) << qPrintable(title->text());
+        EXPECT_TRUE(title->text().contains(QStringLiteral("58秒后点此获取")));
+        EXPECT_TRUE(title->text().contains(QStringLiteral("语音验证码")));
+        EXPECT_LE(button->geometry().right(), code->width());
+        if (c.size == 16) {
+            EXPECT_EQ(button->height(), 33);
+        }
+        nav->popViewController(false);
+        ScreenTestHelpers::settle();
+    }
+}
 
 TEST_F(BindingTest, PhoneBindFromNoNumberReturnsToTheProfileShowingIt)
 {

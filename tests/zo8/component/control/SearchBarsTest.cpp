@@ -165,6 +165,45 @@ TEST(KDSearchBar, TheKeysShowTheirWholeTitlesBesideTheFieldAtEverySize)
     }
 }
 
+// The condition menu's entries take the chosen size and show whole in
+// their rows; at the standard size the menu is a plain one.
+TEST(KDSearchBar, TheConditionMenuTakesTheChosenSize)
+{
+    Window window;
+    window.makeKeyAndVisible();
+    const QFont standard = QMenu(&window).font();
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        Owner owner;
+        owner.dropTitles = QVariantList{QStringLiteral("任务名称"), QStringLiteral("负责人")};
+        auto *bar = new TestBar;
+        bar->setParent(&window);
+        bar->initBar(QStringLiteral("任务名称"));
+        bar->setDelegate(&owner);
+        bar->show();
+        bar->btnDropDownClick();
+        QMenu *menu = bar->conditionMenu();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->actions().size(), 2);
+        EXPECT_NEAR(QFontInfo(menu->font()).pixelSize(), QFontInfo(standard).pixelSize() * c.size / 16.0, 1.0);
+        const QFontMetrics metrics(menu->font());
+        for (QAction *action : menu->actions()) {
+            const QRect row = menu->actionGeometry(action);
+            EXPECT_GE(row.height(), metrics.height());
+            EXPECT_GE(row.width(), metrics.horizontalAdvance(action->text()));
+        }
+        if (c.size == 16) {
+            QMenu plain(&window);
+            for (QAction *action : menu->actions())
+                plain.addAction(action->text());
+            EXPECT_EQ(menu->sizeHint(), plain.sizeHint());
+        }
+        menu->close();
+        delete bar;
+    }
+}
+
 TEST(KDSearchBar, PersonConditionShowsThePersonButtonAndKeepsTheContact)
 {
     Window window;

@@ -229,6 +229,7 @@ void KDSearchBar::btnDropDownClick()
         m_menu->close();
     auto *menu = new QMenu(window);
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setFont(ChosenFontScale::scaled(menu->font()));
     for (const QString &text : std::as_const(texts)) {
         QAction *action = menu->addAction(text);
         connect(action, &QAction::triggered, this, [this, text] { menuItemClick(text); });

@@ -9,6 +9,9 @@
 
 #include "Profession/CRM/Admin/CRMAdminRegistration.h"
 #include "Profession/CRM/Admin/CRMClientCustomClassifyViewController.h"
+#include "Profession/CRM/Statistics/CRMStatisticalDetailsViewController.h"
+
+#include "ui/Label.h"
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
 
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
@@ -55,6 +58,18 @@ protected:
         home->pushViewController(screen, false);
         ScreenTestHelpers::settle();
         return qobject_cast<T *>(screen);
+    }
+    // The login member's 更多统计 once its counts and their date have come;
+    // null when they never came.
+    CRMStatisticalDetailsViewController *openStatistics()
+    {
+        auto opener = std::make_shared<CRMStatisticsData>();
+        opener->oId = kMid;
+        auto *screen = open<CRMStatisticalDetailsViewController>(CRMStatisticalDetailsViewController::kIdentifier,
+                                                                 {{"datas", QVariant::fromValue(opener)}});
+        const bool came = waitFor([&] { return !screen->reportDate()->text().isEmpty(); });
+        EXPECT_TRUE(came);
+        return came ? screen : nullptr;
     }
     // An enabled item's option editor with its options and the new-option row shown.
     CRMClientCustomClassifyViewController *openOptions(const QString &dictKey)

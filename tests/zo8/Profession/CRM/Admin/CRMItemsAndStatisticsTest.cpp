@@ -207,13 +207,51 @@ TEST_F(CRMAdminTest, TheStatisticsReportDateTakesTheChosenSize)
     for (const FontSizeCase &c : kFontSizes) {
         SCOPED_TRACE(c.name);
         ChosenFontSize chosen(c.size);
-        auto opener = std::make_shared<CRMStatisticsData>();
-        opener->oId = kMid;
-        auto *screen = open<CRMStatisticalDetailsViewController>(CRMStatisticalDetailsViewController::kIdentifier,
-                                                                 {{"datas", QVariant::fromValue(opener)}});
-        ASSERT_TRUE(waitFor([&] { return !screen->reportDate()->text().isEmpty(); }));
+        auto *screen = openStatistics();
+        ASSERT_TRUE(screen);
         EXPECT_EQ(screen->reportDate()->font().pixelSize(), ChosenFontScale::rounded(12));
         EXPECT_EQ(screen->reportDate()->QLabel::text(), screen->reportDate()->text());
+        home->popToRootViewController(false);
+        ScreenTestHelpers::settle();
+    }
+}
+
+// The counts grow with their captions, and each row with both: every text
+// of a row shows at its full line inside it. At the standard size the rows
+// keep their designed heights.
+TEST_F(CRMAdminTest, TheStatisticsCountsAndTheirRowsGrowWithTheChosenSize)
+{
+    const int standardHeights[] = {133, 128, 128, 190};
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        auto *screen = openStatistics();
+        ASSERT_TRUE(screen);
+        for (const quint64 type : {1, 6, 11, 15})
+            EXPECT_EQ(screen->countButton(type)->font().pixelSize(), ChosenFontScale::rounded(22)) << type;
+        TableView *table = screen->tableView();
+        for (int row = 0; row < 4; ++row) {
+            SCOPED_TRACE(row);
+            table->scrollToRow({0, row});
+            ScreenTestHelpers::settle();
+            TableViewCell *cell = table->cellForRow({0, row});
+            ASSERT_TRUE(cell);
+            const int height = screen->heightForRow(table, {0, row});
+            if (c.size == 16) {
+                EXPECT_EQ(height, standardHeights[row]);
+            }
+            QList<QWidget *> texts;
+            for (Label *label : cell->contentView()->findChildren<Label *>())
+                texts.append(label);
+            for (Button *button : cell->contentView()->findChildren<Button *>())
+                texts.append(button);
+            ASSERT_FALSE(texts.isEmpty());
+            for (const QWidget *text : std::as_const(texts)) {
+                const QRect at(text->mapTo(cell, QPoint(0, 0)), text->size());
+                EXPECT_GE(at.height(), QFontMetrics(text->font()).height()) << qPrintable(text->objectName());
+                EXPECT_LE(at.bottom(), height) << qPrintable(text->objectName());
+            }
+        }
         home->popToRootViewController(false);
         ScreenTestHelpers::settle();
     }

@@ -646,17 +646,22 @@ TEST_F(CRMAddressMapTest, TheCalloutGrowsWithItsTextsAndItsButtonStillNavigates)
     for (const FontSizeCase &c : kFontSizes) {
         SCOPED_TRACE(c.name);
         ChosenFontSize chosen(c.size);
-        auto *map = openMap(clientPlace());
+        auto place = clientPlace();
+        place->addr = QStringLiteral("杭州市西湖区文一西路998号");
+        auto *map = openMap(place);
         ASSERT_TRUE(map && map->callout());
         QWidget *callout = map->callout();
         auto *name = callout->findChild<Label *>(QStringLiteral("calloutName"));
         auto *address = callout->findChild<Label *>(QStringLiteral("calloutAddress"));
         auto *nav = callout->findChild<Button *>(QStringLiteral("navButton"));
         ASSERT_TRUE(name && address && nav);
+        // As wide as the chat's callout: the window less 73 points.
+        const int width = window->width() - 73;
+        EXPECT_EQ(callout->width(), width);
         if (c.size == 16) {
-            EXPECT_EQ(callout->size(), QSize(247, 56));
-            EXPECT_EQ(name->geometry(), QRect(10, 5, 180, 15));
-            EXPECT_EQ(address->geometry(), QRect(10, 23, 180, 15));
+            EXPECT_EQ(callout->height(), 56);
+            EXPECT_EQ(name->geometry(), QRect(10, 5, width - 67, 15));
+            EXPECT_EQ(address->geometry(), QRect(10, 23, width - 67, 15));
         } else {
             EXPECT_GT(callout->height(), 56);
         }
@@ -664,6 +669,7 @@ TEST_F(CRMAddressMapTest, TheCalloutGrowsWithItsTextsAndItsButtonStillNavigates)
         EXPECT_EQ(address->font().pixelSize(), ChosenFontScale::rounded(12));
         EXPECT_LE(name->geometry().bottom(), address->y());
         EXPECT_TRUE(callout->rect().contains(address->geometry()));
+        EXPECT_EQ(static_cast<const QLabel *>(address)->text(), place->addr);
         EXPECT_TRUE(callout->rect().contains(nav->geometry()));
         nav->click();
         ScreenTestHelpers::settle();

@@ -1,7 +1,13 @@
 #include "ChatCellFixture.h"
+#include "../../../ChosenFontSizeFixture.h"
 
 #include "Profession/Chat/Cells/KDTalkBubbleView.h"
 #include "Profession/Chat/Cells/KDTalkCellFactory.h"
+#include "Profession/Chat/Cells/KDTalkTableViewFileCell.h"
+#include "Profession/Chat/Cells/KDTalkTableViewPlaceCell.h"
+#include "Profession/Chat/Cells/KDTalkTableViewReadCell.h"
+#include "Profession/Chat/Cells/KDTalkTableViewRedevnCell.h"
+#include "Profession/Chat/Cells/KDTalkTableViewSoundCell.h"
 #include "Profession/Chat/Cells/KDTalkTableViewURLCell.h"
 #include "Profession/Chat/Cells/KDTalkTableViewImageCell.h"
 #include "Profession/Chat/Cells/KDTalkTableViewTextCell.h"
@@ -324,6 +330,127 @@ TEST_F(ChatCellTest, TimeNameAndLinkCardFollowTheChosenFontSize)
                 const QRect bubble = row->backView()->rect();
                 EXPECT_TRUE(bubble.contains(card->title()->geometry()));
                 EXPECT_TRUE(bubble.contains(card->contentLabel()->geometry()));
+            }
+        }
+    }
+}
+
+// The file, place, voice, video, read-notice and red-envelope bubbles' texts
+// take the chosen size; each shows whole inside its row, which grows with
+// them. At the standard size every box keeps its designed place.
+TEST_F(ChatCellTest, BubbleTextsFollowTheChosenFontSize)
+{
+    struct Text {
+        const Label *label;
+        double points;
+        QRect standard;  // in its parent, at the standard size
+    };
+    using Made = std::pair<KDTalkTableViewCell *, std::shared_ptr<PelmoIMModel>>;
+    struct Case {
+        const char *name;
+        std::function<Made()> make;
+        std::function<QList<Text>(KDTalkTableViewCell *)> texts;
+    };
+    const auto file = jsonText({{"name", "季度报告.pdf"}, {"fileSize", "1025"}, {"url", "https://f.example/a.pdf"}, {"type", "4"}});
+    const Case cases[] = {
+        {"file received",
+         [&] { return Made(new KDTalkTableViewFileLeftCell(QStringLiteral("fileLeftCell"), 1), talk(PelmoIMModel::File, false, file)); },
+         [](KDTalkTableViewCell *row) {
+             auto *cell = static_cast<KDTalkTableViewFileLeftCell *>(row);
+             return QList<Text>{{cell->nameLabel(), 14, QRect(70, 0, 182, 40)},
+                                {cell->sizeLabel(), 12, QRect(70, 40, 80, 20)},
+                                {cell->downloadLabel(), 12, QRect(150, 40, 102, 20)}};
+         }},
+        {"file sent",
+         [&] { return Made(new KDTalkTableViewFileRightCell, talk(PelmoIMModel::File, true, file)); },
+         [](KDTalkTableViewCell *row) {
+             auto *cell = static_cast<KDTalkTableViewFileRightCell *>(row);
+             return QList<Text>{{cell->nameLabel(), 14, QRect(70, 0, 177, 40)},
+                                {cell->sizeLabel(), 12, QRect(70, 40, 100, 20)}};
+         }},
+        {"place",
+         [] { return Made(new KDTalkTableViewPlaceRightCell,
+                  talk(PelmoIMModel::Place, true, jsonText({{"addr", "建国门外大街1号"}, {"lat", "39.9"}, {"lon", "116.3"}}))); },
+         [](KDTalkTableViewCell *row) {
+             return QList<Text>{{static_cast<KDTalkTableViewPlaceRightCell *>(row)->placeLabel(), 12, QRect(0, 60, 100, 40)}};
+         }},
+        {"voice",
+         [] {
+             auto message = talk(PelmoIMModel::Voice, false);
+             message->vs = 59;
+             return Made(new KDTalkTableViewSoundLeftCell(QStringLiteral("soundLeftCell"), 0), message);
+         },
+         [](KDTalkTableViewCell *row) {
+             const Label *length = row->findChild<KDTalkSoundParts *>()->timedurationlabel();
+             return QList<Text>{{length, 12, QRect(length->x(), length->y(), 40, 20)}};
+         }},
+        {"video",
+         [] { return Made(new KDTalkTableViewVedioLeftCell,
+                  talk(PelmoIMModel::Video, false, jsonText({{"url", "v.mp4"}, {"playTime", 125}}))); },
+         [](KDTalkTableViewCell *row) {
+             const Label *seconds = static_cast<KDTalkTableViewVedioLeftCell *>(row)->vedio()->sizeLabel();
+             return QList<Text>{{seconds, 13, QRect(seconds->x(), seconds->y(), 112, 20)}};
+         }},
+        {"read notice",
+         [] { return Made(new KDTalkTableViewReadRightCell, talk(PelmoIMModel::ReadNotice, true, QStringLiteral("周五下午三点开会"))); },
+         [](KDTalkTableViewCell *row) {
+             KDTalkReadContent *notice = static_cast<KDTalkTableViewReadRightCell *>(row)->notice();
+             const Label *text = notice->contentLabel();
+             return QList<Text>{{text, 16, QRect(text->x(), 10, text->width(), 60)},
+                                {notice->readLabel(), 13, QRect(0, 5, 34, 23)}};
+         }},
+        {"red envelope",
+         [] { return Made(new KDTalkTableViewRedevnLeftCell,
+                  talk(PelmoIMModel::RedEnvelope, false, jsonText({{"envId", "p1"}, {"envName", "佩莫红包"}, {"envMsg", "恭喜发财"}}))); },
+         [](KDTalkTableViewCell *row) {
+             KDTalkRedevnContent *envelope = static_cast<KDTalkTableViewRedevnLeftCell *>(row)->envelope();
+             return QList<Text>{{envelope->titleL(), 16, QRect(60, 15, 170, 20)},
+                                {envelope->caption(), 12, QRect(60, 37, 160, 20)},
+                                {envelope->brand(), 10, QRect(18, 67, 80, 20)}};
+         }},
+    };
+    // A few designed boxes are a little shorter than their line, or reach
+    // past the bubble, at the standard size: at a larger one they may fall
+    // short, or reach past, by no more.
+    QHash<QString, int> standardShort, standardPast;
+    for (const FontSizeCase &size : kFontSizes) {
+        ChosenFontSize chosen(size.size);
+        ScreenTestHelpers::settle();
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << size.name << " " << c.name);
+            auto [made, message] = c.make();
+            std::unique_ptr<KDTalkTableViewCell> row(made);
+            const int height = qCeil(KDTalkCellFactory::heightForMessage(*message, 1));
+            row->setParent(window.get());
+            row->setGeometry(0, 0, 375, height);
+            row->show();
+            row->configuration(message);
+            ScreenTestHelpers::settle();
+            for (const Text &t : c.texts(row.get())) {
+                SCOPED_TRACE(t.label->text().toStdString());
+                const QString key = QLatin1String(c.name) + t.label->text();
+                EXPECT_EQ(QFontInfo(t.label->font()).pixelSize(), qRound(t.points * size.size / 16));
+                const QFontMetrics metrics(t.label->font());
+                const int lines = t.label->numberOfLines() == 1 ? 1 : 2;
+                const int shortBy = lines * metrics.height() - t.label->height();
+                EXPECT_FALSE(static_cast<const QLabel *>(t.label)->text().contains(QChar(0x2026)));
+                const QRect inRow(t.label->mapTo(row.get(), QPoint(0, 0)), t.label->size());
+                EXPECT_GE(inRow.top(), 0);
+                EXPECT_LE(inRow.bottom(), height - 1);
+                // How far it reaches past the views it lies in.
+                int past = 0;
+                for (const QWidget *up = t.label->parentWidget(); up && up != row.get(); up = up->parentWidget()) {
+                    const QRect inUp(t.label->mapTo(up, QPoint(0, 0)), t.label->size());
+                    past = std::max({past, inUp.bottom() - up->rect().bottom(), up->rect().top() - inUp.top()});
+                }
+                if (size.size == 16) {
+                    EXPECT_EQ(t.label->geometry(), t.standard);
+                    standardShort.insert(key, qMax(0, shortBy));
+                    standardPast.insert(key, past);
+                } else {
+                    EXPECT_LE(shortBy, standardShort.value(key));
+                    EXPECT_LE(past, standardPast.value(key));
+                }
             }
         }
     }

@@ -4,6 +4,7 @@
 
 #include "../Model/ConversationFixture.h"
 #include "../../Voice/VoiceFakes.h"
+#include "../../../ChosenFontSizeFixture.h"
 
 #include "Core/Model/WorkProgressData.h"
 #include "Core/Screens/ControllerManager.h"
@@ -183,6 +184,51 @@ TEST_F(MessageCentreTest, HeightsFollowTheTitleAndTheText)
     // A progress text's mention reads as the name, and is measured so.
     auto mention = message(4, QStringLiteral("1052"), QStringLiteral("李娜回复：@[王强:wangqiang] 数字没问题"), {});
     EXPECT_EQ(PelmoMsgTableViewCell::rowText(*mention), QStringLiteral("李娜回复：@王强 数字没问题"));
+}
+
+// A sender's name shows whole above the text at every size: its row grows
+// with the name's line, 18 points at the standard size, and the row with it.
+TEST_F(MessageCentreTest, NamesShowWholeAboveTheTextAtEverySize)
+{
+    contacts->people.insert(QStringLiteral("10003"), PelmoContactSummary{QStringLiteral("王强"), QStringLiteral("zo/avatar/wangqiang.png")});
+    int standardLine = 0;
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        const auto rows = seeded();
+        auto *screen = open(rows);
+        auto *cell = qobject_cast<PelmoMsgTableViewCell *>(screen->tableView()->cellForRow({0, 1}));
+        ASSERT_TRUE(cell);
+        const Label *name = cell->title();
+        EXPECT_EQ(name->font().pixelSize(), qRound(15 * c.size / 16.0));
+        // The row is what the name's line grew beyond the standard one higher.
+        const int nameLine = QFontMetrics(name->font()).height();
+        if (c.size == 16)
+            standardLine = nameLine;
+        EXPECT_GE(name->height() - 18, nameLine - standardLine);
+        EXPECT_EQ(cell->time()->height(), name->height());
+        EXPECT_LE(name->geometry().bottom(), cell->content()->geometry().top());
+        EXPECT_LE(cell->content()->geometry().bottom(), int(PelmoMsgTableViewCell::calculate(rows[1])));
+
+        auto detailed = message(4, QStringLiteral("1052"), QStringLiteral("李娜回复：数字没问题"), {});
+        PelmoMsgWithDetailTableViewCell detail;
+        detail.resize(QVRScreen::width(), int(PelmoMsgWithDetailTableViewCell::calculate(detailed)));
+        detail.configuration(detailed);
+        const QRect detailName = detail.findChild<Label *>(QStringLiteral("title"))->geometry();
+        const QRect detailText = detail.findChild<QVRCoreLabel *>(QStringLiteral("content"))->geometry();
+        const Label *detailTime = detail.findChild<Label *>(QStringLiteral("time"));
+        EXPECT_EQ(detailName.height(), name->height());
+        EXPECT_LE(detailName.bottom(), detailText.top());
+        EXPECT_LE(detailText.bottom(), detailTime->geometry().top());
+        EXPECT_LE(detailTime->geometry().bottom(), detail.height());
+        if (c.size == 16) {
+            EXPECT_EQ(cell->titleHeight(), PelmoMsgTableViewCell::kTitleRowHeight);
+            EXPECT_EQ(name->height(), 18);
+            EXPECT_EQ(detailName.height(), 18);
+            EXPECT_EQ(detailText.top(), 34);
+        }
+        window.reset();
+    }
 }
 
 TEST_F(MessageCentreTest, ClearingAsksThenDeletesEverythingOnce)

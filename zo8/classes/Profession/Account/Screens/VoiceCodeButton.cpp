@@ -4,6 +4,8 @@
 #include "utils/ChosenFontScale.h"
 
 #include <QResizeEvent>
+#include <QTextDocument>
+#include <QtMath>
 
 VoiceCodeButton::VoiceCodeButton(QWidget *parent) : Button(parent), m_label(new Label(this))
 {
@@ -56,7 +58,13 @@ QString VoiceCodeButton::attributedTitle() const
 
 QSize VoiceCodeButton::sizeHint() const
 {
-    const QSize label = m_label->sizeHint();
+    // The width is measured on the whole title: the label's own hint
+    // follows what it shows, which is cut while the button is still narrow.
+    QTextDocument doc;
+    doc.setDefaultFont(m_label->font());
+    doc.setDocumentMargin(0);
+    doc.setHtml(attributedTitle());
+    const QSize label(qCeil(doc.idealWidth()), m_label->sizeHint().height());
     return QSize(label.width() + 12, qMax(label.height() + 12, 32));
 }
 

@@ -351,7 +351,7 @@ void CRMNavigationPlaceMapViewController::modifyAction()
 
 QWidget *CRMNavigationPlaceMapViewController::makeCallout()
 {
-    QWidget *content = ShowPlaceMapViewController::makeCallout(247, 15, 15, *m_address, this, [this] { navAction(); });
+    QWidget *content = ShowPlaceMapViewController::makeCallout(ShowPlaceMapViewController::calloutWidth(this), 15, 15, *m_address, this, [this] { navAction(); });
     content->setObjectName(QStringLiteral("navigationCallout"));
     return content;
 }

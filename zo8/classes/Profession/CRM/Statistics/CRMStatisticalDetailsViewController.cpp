@@ -97,6 +97,8 @@ void CRMStatisticalDetailsViewController::viewDidLoad()
     m_reportDate->setTextColor(QColor(0x90, 0x90, 0x95));
     m_reportDate->setTextFont(ChosenFontScale::font(12));
     m_rows.last()->contentView()->layout()->addWidget(m_reportDate);
+    m_rows.last()->setProperty("rowHeight",
+                               m_rows.last()->property("rowHeight").toInt() + ChosenFontScale::grown(0, 12.0));
     // Nothing shows until the counts have come.
     setShown(false);
     loadStatisticsDataFromService();
@@ -110,7 +112,10 @@ TableViewCell *CRMStatisticalDetailsViewController::makeRow(const QString &title
                                    QStringLiteral("statisticsRow%1").arg(m_rows.size()), this);
     cell->hide();
     cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
-    cell->setProperty("rowHeight", height);
+    // The row grows by what its count line and its two 17-point captions
+    // (the row's and the counts') grow at the chosen size.
+    const int captionGrowth = ChosenFontScale::grown(0, 17.0);
+    cell->setProperty("rowHeight", ChosenFontScale::grown(height, 22.0) + 2 * captionGrowth);
     auto *column = new QVBoxLayout(cell->contentView());
     column->setContentsMargins(15, 8, 15, 8);
     auto *caption = new Label(title);
@@ -130,9 +135,7 @@ TableViewCell *CRMStatisticalDetailsViewController::makeRow(const QString &title
         auto *count = new Button(QString());
         count->setObjectName(QString::fromLatin1(statisticFields().value(type)));
         count->setTitleColor(QColor(0x2D, 0x8C, 0xF0));
-        QFont big = count->font();
-        big.setPixelSize(22);
-        count->setTitleFont(big);
+        count->setTitleFont(ChosenFontScale::font(22));
         count->setAction([self, type] {
             if (self)
                 self->statisticalDetailsListAction(type);

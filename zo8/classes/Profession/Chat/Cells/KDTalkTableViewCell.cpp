@@ -252,6 +252,37 @@ int KDTalkTableViewCell::linkSummaryHeight(const QString &summary, int width)
     return wrappedHeight(summary, linkSummaryFont(), width - 65, 4);
 }
 
+QRect KDTalkTableViewCell::grownLine(int left, int top, int width, int standard, double points)
+{
+    const int height = ChosenFontScale::grown(standard, points);
+    return QRect(left, top - (height - standard) / 2, width, height);
+}
+
+int KDTalkTableViewCell::fileNameHeight()
+{
+    return 40 + 2 * ChosenFontScale::grown(0, 14.0);
+}
+
+int KDTalkTableViewCell::fileSizeHeight()
+{
+    return ChosenFontScale::grown(20, 12.0);
+}
+
+int KDTalkTableViewCell::readTextHeight()
+{
+    return 60 + 3 * ChosenFontScale::grown(0, 16.0);
+}
+
+int KDTalkTableViewCell::readTagHeight()
+{
+    return ChosenFontScale::grown(23, 13.0);
+}
+
+int KDTalkTableViewCell::envelopeGrowth()
+{
+    return ChosenFontScale::grown(0, 16.0) + ChosenFontScale::grown(0, 12.0) + ChosenFontScale::grown(0, 10.0);
+}
+
 int KDTalkTableViewCell::timeHeaderHeight()
 {
     return 35 + timeBoxHeight() - 23;
@@ -403,14 +434,14 @@ float KDTalkTableViewCell::calculate(const PelmoIMModel &message)
     case PelmoIMModel::Video:
         return 120 + h0 + 30 + 5;
     case PelmoIMModel::File:
-        return 60 + h0 + 30;
+        return float(fileContentHeight()) + h0 + 30;
     case PelmoIMModel::Link:
         return h0 + linkHeight(message);
     case PelmoIMModel::ReadNotice:
-        return h0 + 20 + 110;
+        return h0 + 20 + 110 + float(readTextHeight() - 60 + readTagHeight() - 23);
     case PelmoIMModel::RedEnvelope: {
         const int width = QVRScreen::width();
-        return h0 + (width == 414 || width == 375 ? 97 : 103);
+        return h0 + float((width == 414 || width == 375 ? 97 : 103) + envelopeGrowth());
     }
     default:
         return 50 + h0;

@@ -64,6 +64,23 @@ public:
     // The points a discussion sender's name needs beyond its 18 (0 up to
     // the standard size); the bubble below moves down by as much.
     static int senderNameGrowth();
+    // A one-line box designed `standard` points high at `top` for a text of
+    // `points`: higher by what that line grows at the chosen size, on the
+    // same middle.
+    static QRect grownLine(int left, int top, int width, int standard, double points);
+    // A file bubble's name (two lines of 14 points, 40 high at the standard
+    // size) over its size line (12 points, 20 high); 60 in all at the
+    // standard size.
+    static int fileNameHeight();
+    static int fileSizeHeight();
+    static int fileContentHeight() { return fileNameHeight() + fileSizeHeight(); }
+    // A read notice's text box (three lines of 16 points, 60 high at the
+    // standard size) and its 通告 tag (13 points, 23 high).
+    static int readTextHeight();
+    static int readTagHeight();
+    // What a red envelope's three lines (16, 12 and 10 points, 20 high each
+    // at the standard size) grow in all at the chosen size.
+    static int envelopeGrowth();
     // A link card's title (17 points at the standard size) and summary (14).
     static QFont linkTitleFont();
     static QFont linkSummaryFont();

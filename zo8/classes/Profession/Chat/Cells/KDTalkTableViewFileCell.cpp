@@ -12,7 +12,7 @@
 
 #include "ui/ImageView.h"
 #include "ui/Label.h"
-#include "ui/UIStyle.h"
+#include "utils/ChosenFontScale.h"
 #include "ui/ViewController.h"
 
 #include <QFontMetricsF>
@@ -26,20 +26,29 @@ struct FileViews {
     Label *size;
 };
 
+// The name and size lines at the chosen size, the size line under the name's
+// two lines (the size is read when a row is filled: a reused row may have
+// been built at another).
+void placeFileTexts(Label *name, Label *size, int nameWidth, int sizeWidth)
+{
+    name->setTextFont(ChosenFontScale::font(14));
+    size->setTextFont(ChosenFontScale::font(12));
+    const int nameHeight = KDTalkTableViewCell::fileNameHeight();
+    name->setGeometry(70, 0, nameWidth, nameHeight);
+    size->setGeometry(70, nameHeight, sizeWidth, KDTalkTableViewCell::fileSizeHeight());
+}
+
 FileViews buildFileViews(QWidget *content, int nameWidth, int sizeWidth)
 {
     FileViews views;
     views.icon = new ImageView(content);
     views.icon->setGeometry(0, 0, 60, 60);
     views.name = new Label(content);
-    views.name->setGeometry(70, 0, nameWidth, 40);
-    views.name->setTextFont(UIStyle::font(14));
     views.name->setNumberOfLines(2);
     views.size = new Label(content);
-    views.size->setGeometry(70, 40, sizeWidth, 20);
     views.size->setStyleSheet(QStringLiteral("background-color: white;"));
-    views.size->setTextFont(UIStyle::font(12));
     views.size->setTextColor(QColor(0xA0, 0xA0, 0xA0));
+    placeFileTexts(views.name, views.size, nameWidth, sizeWidth);
     return views;
 }
 
@@ -79,7 +88,7 @@ KDTalkTableViewFileRightCell::KDTalkTableViewFileRightCell(const QString &reuseI
 {
     backView()->setImageName(QStringLiteral("SenderURLNodeBkg"));
     auto *area = new QWidget(backView());
-    area->setGeometry(6, 6, 190, 60);
+    area->setGeometry(6, 6, 190, fileContentHeight());
     setContent(area);
     const FileViews views = buildFileViews(area, wideContentWidth() - 75, 100);
     m_iconView = views.icon;
@@ -147,7 +156,8 @@ void KDTalkTableViewFileRightCell::configuration(const Message &message)
         m_progressView->hide();
         m_progressMessage = nullptr;
     }
-    setFrame(content(), QRect(6, 6, wideContentWidth(), 60));
+    setFrame(content(), QRect(6, 6, wideContentWidth(), fileContentHeight()));
+    placeFileTexts(m_nameLabel, m_sizeLabel, wideContentWidth() - 75, 100);
     fillFile(*this, m_iconView, m_nameLabel, m_sizeLabel);
     if (message->dataStatu == PelmoIMModel::StatuSending) {
         const auto module = FileTransferRegistration::uploadModule();
@@ -163,7 +173,7 @@ void KDTalkTableViewFileRightCell::layout()
     KDTalkTableViewRightCell::layout();
     if (m_progressView) {
         const QPoint origin = backView()->geometry().topLeft() + content()->geometry().topLeft();
-        m_progressView->setGeometry(origin.x() + 5, origin.y() + 68, 180, 10);
+        m_progressView->setGeometry(origin.x() + 5, origin.y() + fileContentHeight() + 8, 180, 10);
     }
 }
 
@@ -174,7 +184,7 @@ KDTalkTableViewFileLeftCell::KDTalkTableViewFileLeftCell(const QString &reuseIde
     : KDTalkTableViewLeftCell(reuseIdentifier, talkType, parent)
 {
     auto *area = new QWidget(backView());
-    area->setGeometry(14, 6, 190, 60);
+    area->setGeometry(14, 6, 190, fileContentHeight());
     area->setAutoFillBackground(true);
     area->setStyleSheet(QStringLiteral("background-color: white; border-radius: 3px;"));
     setContent(area);
@@ -183,9 +193,7 @@ KDTalkTableViewFileLeftCell::KDTalkTableViewFileLeftCell(const QString &reuseIde
     m_nameLabel = views.name;
     m_sizeLabel = views.size;
     m_downloadLabel = new Label(area);
-    m_downloadLabel->setGeometry(150, 40, 40, 20);
     m_downloadLabel->setStyleSheet(QStringLiteral("background-color: white;"));
-    m_downloadLabel->setTextFont(UIStyle::font(12));
     m_downloadLabel->setTextColor(QColor(0xA0, 0xA0, 0xA0));
     m_downloadLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     addTap(area, [this] { lookFile(this); });
@@ -197,8 +205,10 @@ void KDTalkTableViewFileLeftCell::configuration(const Message &message)
     if (!message)
         return;
     const int width = wideContentWidth();
-    setFrame(content(), QRect(14, 6, width, 60));
-    m_downloadLabel->setGeometry(150, 40, width - 150, 20);
+    setFrame(content(), QRect(14, 6, width, fileContentHeight()));
+    placeFileTexts(m_nameLabel, m_sizeLabel, width - 70, 80);
+    m_downloadLabel->setTextFont(ChosenFontScale::font(12));
+    m_downloadLabel->setGeometry(150, m_sizeLabel->y(), width - 150, m_sizeLabel->height());
     fillFile(*this, m_iconView, m_nameLabel, m_sizeLabel);
     m_downloadLabel->setText(message->isDownload == QStringLiteral("2") ? QStringLiteral("已下载")
                                                                          : QStringLiteral("未下载"));

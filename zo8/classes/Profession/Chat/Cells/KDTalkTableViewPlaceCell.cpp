@@ -10,7 +10,7 @@
 
 #include "ui/ImageView.h"
 #include "ui/Label.h"
-#include "ui/UIStyle.h"
+#include "utils/ChosenFontScale.h"
 #include "ui/ViewController.h"
 
 #include <QGraphicsOpacityEffect>
@@ -25,10 +25,8 @@ Label *buildPlace(QWidget *bubble, int left, std::function<void(QWidget *)> addT
     PelmoImage::setImageName(picture, QStringLiteral("Talk_Cell_Loc@2x.png"));
     picture->setCornerRadius(3);
     auto *label = new Label(picture);
-    label->setGeometry(0, 60, 100, 40);
     label->setTextAlignment(Qt::AlignCenter);
     label->setTextColor(Qt::white);
-    label->setTextFont(UIStyle::font(12));
     label->setNumberOfLines(2);
     label->setStyleSheet(QStringLiteral("background-color: rgba(0, 0, 0, 90);"));
     auto *opacity = new QGraphicsOpacityEffect(label);
@@ -42,6 +40,10 @@ void showPlace(KDTalkTableViewCell *cell, Label *label, int left)
 {
     KDTalkTableViewCell::setFrame(cell->content(), QRect(left, 6, 100, 100));
     const auto place = cell->talkData()->address();
+    // The caption's two lines grow up over the picture at a larger size.
+    label->setTextFont(ChosenFontScale::font(12));
+    const int caption = qMin(100, 40 + 2 * ChosenFontScale::grown(0, 12.0));
+    label->setGeometry(0, 100 - caption, 100, caption);
     label->setText(place ? place->addrDescription() : QString());
     cell->layout();
 }

@@ -12,6 +12,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/UIStyle.h"
+#include "utils/ChosenFontScale.h"
 #include "ui/ViewController.h"
 
 #include <QGraphicsOpacityEffect>
@@ -42,7 +43,6 @@ KDTalkReadContent::KDTalkReadContent(KDTalkTableViewCell *cell, int pictureLeft,
     m_readLabel->setGeometry(0, 5, 34, 23);
     m_readLabel->setTextAlignment(Qt::AlignCenter);
     m_readLabel->setTextColor(Qt::white);
-    m_readLabel->setTextFont(UIStyle::font(13));
 }
 
 void KDTalkReadContent::configure(int offset)
@@ -50,13 +50,23 @@ void KDTalkReadContent::configure(int offset)
     const auto message = m_cell->talkData();
     m_readLabel->setText(QStringLiteral("通告"));
     m_contentLabel->setNumberOfLines(3);
-    m_contentLabel->setTextFont(UIStyle::font(16));
+    m_contentLabel->setTextFont(ChosenFontScale::font(16));
+    m_readLabel->setTextFont(ChosenFontScale::font(13));
+    // The text box and the tag grow with their texts (read when the row is
+    // filled: a reused row may have been built at another size).
+    const int text = KDTalkTableViewCell::readTextHeight();
+    m_contentLabel->resize(m_contentLabel->width(), text);
+    const int tag = KDTalkTableViewCell::readTagHeight();
+    const QRect tagBox(0, 5, qMax(34, UIStyle::textWidth(m_readLabel->font(), m_readLabel->text()) + 8), tag);
+    m_readBackView->setGeometry(tagBox);
+    m_readLabel->setGeometry(tagBox);
+    m_readView->resize(m_readView->width(), qMax(30, tag + 7));
     m_contentLabel->setTextColor(Qt::black);
     m_contentLabel->setText(message->content);
     m_contentImageView->setImage(ChatCellImages::image(QStringLiteral("image_message_duyixia")));
     PelmoImage::setImageName(m_contentImageView, QStringLiteral("image_message_duyixia"));
-    KDTalkTableViewCell::setFrame(m_cell->content(), QRect(0, 0, KDTalkTableViewCell::wideContentWidth(), 60));
-    m_readView->move(m_readView->x(), 60 + offset);
+    KDTalkTableViewCell::setFrame(m_cell->content(), QRect(0, 0, KDTalkTableViewCell::wideContentWidth(), text));
+    m_readView->move(m_readView->x(), text + offset);
     m_cell->layout();
 }
 

@@ -11,7 +11,7 @@
 #include "ui/ActionSheet.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
-#include "ui/UIStyle.h"
+#include "utils/ChosenFontScale.h"
 #include "ui/Window.h"
 
 #include <QJsonDocument>
@@ -33,7 +33,7 @@ namespace {
 Label *envelopeLabel(QWidget *parent, qreal size, const QColor &colour)
 {
     auto *label = new Label(parent);
-    label->setTextFont(UIStyle::font(size));
+    label->setProperty("designedPoints", size);
     label->setTextColor(colour);
     return label;
 }
@@ -89,10 +89,19 @@ void KDTalkRedevnContent::place()
     const bool wide = isWideScreen();
     const int x = m_sent ? 20 : 0;
     const int text = m_sent ? 75 : 60;
-    KDTalkTableViewCell::setFrame(m_picture, wide ? QRect(x, 0, 235, 87) : QRect(x, 0, 215, 93));
-    m_titleL->setGeometry(text, 15, wide ? 170 : 150, 20);
-    m_caption->setGeometry(text, 37, 160, 20);
-    m_brand->setGeometry(m_sent ? 30 : 18, wide ? 67 : 72, 80, 20);
+    // The lines take the chosen size (read when the row is filled: a reused
+    // row may have been built at another); each moves down by what the
+    // lines above it grew, and the envelope grows by all of it.
+    for (Label *label : {m_titleL, m_caption, m_brand})
+        label->setTextFont(ChosenFontScale::font(label->property("designedPoints").toReal()));
+    const int title = ChosenFontScale::grown(20, 16.0);
+    const int caption = ChosenFontScale::grown(20, 12.0);
+    const int brand = ChosenFontScale::grown(20, 10.0);
+    const int grow = KDTalkTableViewCell::envelopeGrowth();
+    KDTalkTableViewCell::setFrame(m_picture, wide ? QRect(x, 0, 235, 87 + grow) : QRect(x, 0, 215, 93 + grow));
+    m_titleL->setGeometry(text, 15, wide ? 170 : 150, title);
+    m_caption->setGeometry(text, 17 + title, 160, caption);
+    m_brand->setGeometry(m_sent ? 30 : 18, (wide ? 27 : 32) + title + caption, 80, brand);
 }
 
 // ---- received ----
@@ -124,7 +133,7 @@ void KDTalkTableViewRedevnLeftCell::layout()
 {
     KDTalkTableViewLeftCell::layout();
     const bool wide = KDTalkRedevnContent::isWideScreen();
-    backView()->resize(wide ? QSize(230, 84) : QSize(210, 90));
+    backView()->resize(wide ? QSize(230, 84 + envelopeGrowth()) : QSize(210, 90 + envelopeGrowth()));
 }
 
 void KDTalkTableViewRedevnLeftCell::prepareForReuse()

@@ -15,7 +15,7 @@
 #include "ui/ActionSheet.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
-#include "ui/UIStyle.h"
+#include "utils/ChosenFontScale.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
@@ -72,8 +72,6 @@ KDTalkSoundParts::KDTalkSoundParts(KDTalkTableViewCell *cell, bool sent)
     m_speaker = new ImageView(cell->backView());
     m_label = new Label(cell->contentView());
     m_label->setTextColor(QColor(0xA0, 0xA0, 0xA0));
-    m_label->setTextFont(UIStyle::font(12));
-    m_label->setGeometry(sent ? QRect(5, 5, 40, 20) : QRect(30, 5, 40, 20));
     m_speakerTimer = new QTimer(this);
     m_speakerTimer->setInterval(1000); // three frames in 3.0 seconds
     connect(m_speakerTimer, &QTimer::timeout, this, [this] {
@@ -99,6 +97,12 @@ KDTalkSoundParts::KDTalkSoundParts(KDTalkTableViewCell *cell, bool sent)
         if (self)
             self->finishPlay(note);
     });
+}
+
+void KDTalkSoundParts::placeLength(int left, int top)
+{
+    m_label->setTextFont(ChosenFontScale::font(12));
+    m_label->setGeometry(KDTalkTableViewCell::grownLine(left, top, 40, 20, 12.0));
 }
 
 KDTalkSoundParts::~KDTalkSoundParts()
@@ -333,7 +337,7 @@ void KDTalkTableViewSoundRightCell::layout()
     const int x = QVRScreen::width() - 55 - w;
     backView()->setGeometry(x, y, w, 41);
     placeStatusMarks(QRect(x - 25, y, 0, 41));
-    m_sound->timedurationlabel()->setGeometry(x - 25, y + 12, 40, 20);
+    m_sound->placeLength(x - 25, y + 12);
     setFrame(m_sound->speaker(), QRect(w - 35, 10, 20, 20));
     mLogo()->move(mLogo()->x(), y + 1);
 }
@@ -392,7 +396,7 @@ void KDTalkTableViewSoundLeftCell::layout()
     const int y = backView()->y();
     backView()->setGeometry(55, y, w, 41);
     setFrame(m_sound->speaker(), QRect(10, 10, 20, 20));
-    m_sound->timedurationlabel()->setGeometry(w + 60, y + 12, 40, 20);
+    m_sound->placeLength(w + 60, y + 12);
     mLogo()->move(mLogo()->x(), isDiscussion() ? y - 19 : y + 1);
     m_unheard->move(w + 60, y + 1);
 }

@@ -32,6 +32,8 @@ public:
 
     ImageView *speaker() const { return m_speaker; }
     Label *timedurationlabel() const { return m_label; }
+    // The length line at the chosen size, designed 40 x 20 at (left, top).
+    void placeLength(int left, int top);
     bool speakerAnimating() const;
     bool bubbleAnimating() const;
     PlayAudio *player() const { return m_player; }

@@ -16,7 +16,7 @@
 
 #include "ui/ImageView.h"
 #include "ui/Label.h"
-#include "ui/UIStyle.h"
+#include "utils/ChosenFontScale.h"
 #include "ui/ViewController.h"
 
 #include <QProgressBar>
@@ -41,8 +41,6 @@ KDTalkVedioContent::KDTalkVedioContent(KDTalkTableViewCell *cell, const QRect &f
     PelmoImage::setImageName(m_arrowView, QStringLiteral("vedio_play"));
     m_arrowView->hide();
     m_sizeLabel = new Label(m_thumbnail);
-    m_sizeLabel->setGeometry(0, 0, 112, 20);
-    m_sizeLabel->setTextFont(UIStyle::font(13));
     m_sizeLabel->setTextColor(Qt::white);
     m_sizeLabel->setTextAlignment(Qt::AlignCenter);
     m_sizeLabel->setStyleSheet(QStringLiteral("background: transparent;"));
@@ -55,7 +53,8 @@ void KDTalkVedioContent::configure(const QRect &frame)
     m_thumbnail->setGeometry(QRect(frame.topLeft(), size));
     const int w = size.width(), h = size.height();
     m_arrowView->move(w / 2 - 15, h / 2 - 15);
-    m_sizeLabel->move(w / 2 - 56, h / 2 - 10 + 30);
+    m_sizeLabel->setTextFont(ChosenFontScale::font(13));
+    m_sizeLabel->setGeometry(KDTalkTableViewCell::grownLine(w / 2 - 56, h / 2 - 10 + 30, 112, 20, 13.0));
     const auto file = message->vedioFileModel();
     const int seconds = file && file->playTime != 0 ? file->playTime : 1;
     m_sizeLabel->setText(QStringLiteral("%1秒").arg(seconds));

@@ -157,6 +157,11 @@ double PelmoMsgTableViewCell::textHeight(const QString &text, double width)
     return size ? size->height : 0;
 }
 
+int PelmoMsgTableViewCell::titleRowHeight()
+{
+    return ChosenFontScale::grown(kTitleRowHeight, 15.0);
+}
+
 double PelmoMsgTableViewCell::calculate(const Message &message)
 {
     if (!message)
@@ -168,7 +173,7 @@ double PelmoMsgTableViewCell::calculate(const Message &message)
         h += grid + 15;
     const bool withTitle = message->btype == kExterior ? !fromIdOf(shown).isEmpty()
                                                        : (shown.display && !shown.display->displayTitle().isEmpty());
-    h = withTitle ? qMax(h + 56, 75.0) : qMax(h + 32, 58.0);
+    h = withTitle ? qMax(h + 56 + titleRowHeight() - kTitleRowHeight, 75.0) : qMax(h + 32, 58.0);
     return h + 5;
 }
 
@@ -196,7 +201,7 @@ void PelmoMsgTableViewCell::configuration(const Message &message)
     }
 
     // An outside application's message without a sender has no title row.
-    m_titleHeight = exterior && fromId.isEmpty() ? 0 : kTitleRowHeight;
+    m_titleHeight = exterior && fromId.isEmpty() ? 0 : titleRowHeight();
     m_title->setVisible(m_titleHeight > 0);
     m_title->setText(shown.display ? shown.display->displayTitle() : QString());
     m_time->setText(message->timeString());
@@ -218,7 +223,7 @@ void PelmoMsgTableViewCell::layoutSubviews()
     m_content->setGeometry(left, textTop, int(textWidth()), qCeil(textH));
     // Without a title row the time goes below the text, clear of it.
     if (m_titleHeight)
-        m_time->setGeometry(w - 170, 10, 160, kTitleRowHeight);
+        m_time->setGeometry(w - 170, 10, 160, m_titleHeight);
     else
         m_time->setGeometry(w - 170, textTop + qCeil(textH) + 2, 160, 16);
     const double grid = m_imageControl->instanceHeightForFiles(m_imageControl->files() + m_imageControl->attachments()
@@ -265,7 +270,10 @@ double PelmoMsgWithDetailTableViewCell::calculate(const Message &message)
     if (!message)
         return 0;
     const Shown shown = shownOf(*message);
-    double h = qMax(56 + PelmoMsgTableViewCell::textHeight(PelmoMsgTableViewCell::rowText(*message), textWidth()), 75.0);
+    // Everything below the name row moves down by what that row grows.
+    const int grow = PelmoMsgTableViewCell::titleRowHeight() - PelmoMsgTableViewCell::kTitleRowHeight;
+    double h = qMax(56 + PelmoMsgTableViewCell::textHeight(PelmoMsgTableViewCell::rowText(*message), textWidth()), 75.0)
+               + grow;
     h += QVRShowImageControl::heightForFileStr(filesOf(shown));
     return h + 5;
 }
@@ -322,14 +330,16 @@ void PelmoMsgWithDetailTableViewCell::layoutSubviews()
     const int left = 60;
     m_detailImage->setGeometry(w - 70, 10, 60, 60);
     m_detailLabel->setGeometry(w - 70, 10, 60, 60);
-    m_title->setGeometry(left, 10, qMax(0, w - left - 80), PelmoMsgTableViewCell::kTitleRowHeight);
-    m_imageFavour->setGeometry(left, 34, 18, 18);
+    const int titleH = PelmoMsgTableViewCell::titleRowHeight();
+    const int top = 34 + titleH - PelmoMsgTableViewCell::kTitleRowHeight;
+    m_title->setGeometry(left, 10, qMax(0, w - left - 80), titleH);
+    m_imageFavour->setGeometry(left, top, 18, 18);
     const double textH = m_message ? PelmoMsgTableViewCell::textHeight(PelmoMsgTableViewCell::rowText(*m_message),
                                                                        textWidth())
                                    : 0;
-    m_content->setGeometry(left, 34, int(textWidth()), qCeil(textH));
-    m_time->setGeometry(left, qMax(34 + qCeil(textH), 52) + 2, 160, 16);
+    m_content->setGeometry(left, top, int(textWidth()), qCeil(textH));
+    m_time->setGeometry(left, qMax(top + qCeil(textH), top + 18) + 2, 160, 16);
     const double grid = m_imageControl->instanceHeightForFiles(m_imageControl->files() + m_imageControl->attachments()
                                                                + m_imageControl->voiceDatas());
-    m_imageControl->setGeometry(left, qMax(56 + qCeil(textH), 75) - 5, int(textWidth()), qCeil(grid));
+    m_imageControl->setGeometry(left, qMax(top + 22 + qCeil(textH), top + 41) - 5, int(textWidth()), qCeil(grid));
 }

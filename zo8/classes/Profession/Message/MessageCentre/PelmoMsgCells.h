@@ -38,6 +38,9 @@ class PelmoMsgTableViewCell : public QVRCustomSeparatorCell {
 public:
     using Message = std::shared_ptr<PelmoMsgReceivedModel>;
     static constexpr int kTitleRowHeight = 18;
+    // The name row for its 15-point text: kTitleRowHeight at the standard
+    // size, higher by what that line grows at a larger one.
+    static int titleRowHeight();
 
     explicit PelmoMsgTableViewCell(QWidget *parent = nullptr);
 

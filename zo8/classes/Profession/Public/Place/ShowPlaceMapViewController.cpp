@@ -83,9 +83,14 @@ void ShowPlaceMapViewController::viewDidLoad()
 
 QWidget *ShowPlaceMapViewController::makeCallout()
 {
-    QWidget *content = makeCallout((width() > 0 ? width() : 375) - 73, 18, 15, *m_address, this, [this] { navAction(); });
+    QWidget *content = makeCallout(calloutWidth(this), 18, 15, *m_address, this, [this] { navAction(); });
     content->setObjectName(QStringLiteral("placeCallout"));
     return content;
+}
+
+int ShowPlaceMapViewController::calloutWidth(const QWidget *screen)
+{
+    return (screen->width() > 0 ? screen->width() : 375) - 73;
 }
 
 QWidget *ShowPlaceMapViewController::makeCallout(int width, int nameHeight, int addressHeight,

@@ -41,6 +41,8 @@ public:
     // size its texts grow and the callout with them.
     static QWidget *makeCallout(int width, int nameHeight, int addressHeight, const PelmoAddressModel &place,
                                 QObject *receiver, std::function<void()> navigate);
+    // A callout's width on `screen`: the window's width less the pin's margins.
+    static int calloutWidth(const QWidget *screen);
 
     // The callout's navigation button: the sheet of outside map applications.
     ActionSheet *navAction();
