@@ -322,6 +322,34 @@ TEST_F(MessageTest, MarkingReadReportsAndRefreshesEverything)
     EXPECT_EQ(lastAcknowledged(373), QString());
 }
 
+TEST_F(MessageTest, MarkingABacklogReadIsOneWriteAndReportsEveryMessage)
+{
+    auto h = addHandler({QStringLiteral("12")});
+    h->category = -1;
+    constexpr int backlog = 30;
+    Messages batch;
+    QStringList sendNos;
+    for (int i = 0; i < backlog; ++i) {
+        sendNos.append(QStringLiteral("9%1").arg(i));
+        batch.append(msg(sendNos.last(), QStringLiteral("12")));
+    }
+    engine->handleMessages(batch);
+    settle();
+    const auto queue = hub.dbModule()->bindingQueue();
+    ASSERT_TRUE(queue);
+    const quint64 before = queue->writeGeneration();
+
+    engine->readMessagesForWhere(QVRDBWhere(QStringLiteral("userMid=? and readed=0"), {QString::fromLatin1(kMid)}));
+    EXPECT_EQ(queue->writeGeneration() - before, 1u) << "one statement for the whole backlog";
+    settle();
+    EXPECT_EQ(hub.dbModule()->rowCount<PelmoMsgReceivedModel>(QVRDBWhere(QStringLiteral("readed=0"), {})), 0);
+    EXPECT_EQ(hub.dbModule()->rowCount<PelmoMsgReceivedModel>(QVRDBWhere(QStringLiteral("readed=1"), {})), backlog);
+    QStringList reported = lastAcknowledged(373).split(QLatin1Char(','));
+    reported.sort();
+    sendNos.sort();
+    EXPECT_EQ(reported, sendNos);
+}
+
 TEST_F(MessageTest, HandlersRegisterOnceInOrder)
 {
     auto a = std::make_shared<ScriptedHandle>(1, QSet<QString>{}, 1);

@@ -622,9 +622,8 @@ void PelmoMsgReceiveModule::readMessagesForWhere(const QVRDBWhere &where)
     QStringList sendNos;
     if (db) {
         const Messages found = db->search<PelmoMsgReceivedModel>(where, QString(), 0, 10000);
+        PelmoMsgReceivedModel::markRead(db, found);
         for (const Message &message : found) {
-            message->readed = 1;
-            message->updateToStorage();
             if (message->msgType == PelmoMsgReceivedModel::kCategoryChat) {
                 // Voice messages are reported read when they are played.
                 const QVRJsonModelPtr talk = message->object();

@@ -123,6 +123,27 @@ TEST_F(ConversationTest, MarkingAChatReadReportsItAndMarkingUnreadRevivesTheLast
     EXPECT_EQ(other->unReadCount, 0);
 }
 
+TEST_F(ConversationTest, OpeningAChatWithABacklogMarksItReadWithoutAWritePerMessage)
+{
+    constexpr int backlog = 40;
+    for (int i = 0; i < backlog; ++i)
+        store(13, 0, 1, kFriend);
+    store(13, 0, 1, QStringLiteral("10003"));
+    auto chat = row(Row::kTypeChat, kFriend);
+    const auto queue = db()->bindingQueue();
+    ASSERT_TRUE(queue);
+    const quint64 before = queue->writeGeneration();
+
+    chat->markReadedAlready();
+    EXPECT_EQ(chat->unReadCount, 0);
+    EXPECT_EQ(stored(QStringLiteral("readed=0 and belongId=?"), {kFriend}), 0);
+    EXPECT_EQ(stored(QStringLiteral("readed=1 and belongId=?"), {kFriend}), backlog);
+    EXPECT_EQ(stored(QStringLiteral("readed=0 and belongId=?"), {QStringLiteral("10003")}), 1);
+    // Each message still costs the writes of its chat record and of its read
+    // reports (six), but its read mark is no longer a write of its own.
+    EXPECT_LE(queue->writeGeneration() - before, quint64(backlog) * 6 + 2);
+}
+
 TEST_F(ConversationTest, SummaryRowsMarkTheirCategoriesRead)
 {
     store(3);

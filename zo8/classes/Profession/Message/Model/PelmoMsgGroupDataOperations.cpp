@@ -307,10 +307,7 @@ void PelmoMsgGroupData::readTalkData()
         QVRDBWhere(QStringLiteral("userMid=? and readed=0 and warn_type=1 and msgType=? and belongId=?"),
                    {PelmoMainModuleProtocol::currentMid(), PelmoMsgReceivedModel::kCategoryChat, friendId}),
         QString(), 0, 10000);
-    for (const auto &message : found) {
-        message->readed = 1;
-        message->updateToStorage();
-    }
+    PelmoMsgReceivedModel::markRead(d, found);
     PelmoMainModule *h = hub();
     if (const auto chat = h ? h->chatModule() : nullptr)
         chat->readTalks(found);

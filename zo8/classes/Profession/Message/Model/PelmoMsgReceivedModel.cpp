@@ -231,3 +231,20 @@ QString PelmoMsgReceivedModel::entityClassName(int msgType)
     const Category *category = categoryOf(msgType);
     return category && category->entity ? QString::fromLatin1(category->entity) : QString();
 }
+
+bool PelmoMsgReceivedModel::markRead(QVRDBMapper *db, const QList<std::shared_ptr<PelmoMsgReceivedModel>> &messages)
+{
+    QStringList rowids;
+    for (const auto &message : messages) {
+        if (!message)
+            continue;
+        message->readed = 1;
+        if (message->rowid() > 0)
+            rowids.append(QString::number(message->rowid()));
+    }
+    if (!db || rowids.isEmpty())
+        return rowids.isEmpty();
+    // Row ids come from the store itself, never from outside input.
+    return db->updateToDB(QVRRecordClass::of<PelmoMsgReceivedModel>(), QStringLiteral("readed=1"),
+                          QVRDBWhere(QStringLiteral("rowid in (%1)").arg(rowids.join(QLatin1Char(',')))));
+}

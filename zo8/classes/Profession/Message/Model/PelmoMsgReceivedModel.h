@@ -16,6 +16,7 @@
 #include <QString>
 
 class PelmoMessageDisplayProtocol;
+class QVRDBMapper;
 
 class PelmoMsgReceivedModel : public BaseData {
     Q_GADGET
@@ -98,6 +99,10 @@ public:
     static QString categoryTitle(int msgType);
     // The entity class name of a category; empty for none.
     static QString entityClassName(int msgType);
+    // Marks the given stored messages read with one statement, so opening a
+    // long backlog costs one write instead of one per message; the records
+    // are updated too. Answers whether the rows were written.
+    static bool markRead(QVRDBMapper *db, const QList<std::shared_ptr<PelmoMsgReceivedModel>> &messages);
 
 private:
     mutable QString m_alert;
