@@ -302,6 +302,25 @@ TEST_F(CompanyScreensTest, LeavingSavesOnlyWhatChangedAndOnlyForAdministrators)
     EXPECT_EQ(hub.getCoInfoByCoId(QStringLiteral("20001"))->coName, QStringLiteral("示例科技集团"));
 }
 
+TEST_F(CompanyScreensTest, AFailedSaveOnLeavingSaysSoOnTheScreenBelow)
+{
+    shownCompany(QStringLiteral("20001"), 1)->inserToStorage();
+    roles[QStringLiteral("20001")] = 3;
+    auto *info = push<CompanyInfoViewController>(CompanyInfoViewController::kIdentifier);
+    info->setCoIf(stored(QStringLiteral("20001")));
+    info->setCoView(info->coIf());
+    info->setMName(QStringLiteral("改后的名称"));
+    gateway.stop();
+    // The root has no title: the back button reads 设置.
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(window.get(), QStringLiteral("设置")));
+    ASSERT_TRUE(waitUntil([&] { return top() == root; }, 10000));
+    // No answer at all still says the change was not saved.
+    EXPECT_TRUE(waitUntil(
+        [&] { return ScreenTestHelpers::visibleToastText(window.get()) == QStringLiteral("网络连接异常，请检查网络设置是否正常!"); },
+        2000));
+    EXPECT_NE(stored(QStringLiteral("20001"))->coName, QStringLiteral("改后的名称"));
+}
+
 TEST_F(CompanyScreensTest, QuittingAnotherCompanyKeepsTheCurrentOneAndDissolvingItFallsBackPastApplications)
 {
     storeServerCompanies();

@@ -31,6 +31,7 @@
 #include "Profession/CRM/Model/CRMClientInformationData.h"
 #include "Profession/CRM/Form/CRMClientFormCells.h"
 #include "Profession/CRM/Form/CRMClientNewOrEditTabelViewController.h"
+#include "Profession/CRM/Screens/CRMClientRequests.h"
 #include "Profession/CRM/Screens/CRMClientScreeningView.h"
 #include "Profession/CRM/Screens/CRMMyLientListcViewController.h"
 #include "Profession/Contact/Screens/ContactInfoViewController.h"
@@ -86,7 +87,9 @@
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <QApplication>
 #include <QTest>
+#include <QWheelEvent>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -396,6 +399,48 @@ CRMMyLientListcViewController *openSharedClientList(World &world, MainViewContro
     return list;
 }
 
+QString g_otherFollower;
+int g_listOffset = 0;  // where the scrolled client list was left
+qsizetype g_listRows = 0;
+
+// The 客户 list turned down by the wheel until its second page is shown, with
+// g_clientId a client past the first page that zhangwei follows with
+// g_otherFollower and that is not 成交 yet.
+CRMMyLientListcViewController *openScrolledClientList(World &world, MainViewController *main)
+{
+    NavigationController *nav = tabNav(main, 2);
+    auto *list = nav ? push<CRMMyLientListcViewController>(nav, CRMMyLientListcViewController::kIdentifier) : nullptr;
+    if (!list || !waitUntil([&] { return !list->datas().isEmpty(); }, 20000))
+        return nullptr;
+    TableView *table = list->tableView();
+    const int page = CRMClientRequests::pageSize();
+    for (int turn = 0; turn < 80 && list->datas().size() <= page; ++turn) {
+        QWheelEvent wheel(QPointF(187, 300), table->viewport()->mapToGlobal(QPointF(187, 300)), QPoint(), QPoint(0, -240),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(table->viewport(), &wheel);
+        QTest::qWait(50);
+    }
+    E2eLaunch::waitForQuiet(world.gateway);
+    g_clientId.clear();
+    for (qsizetype i = page; i < list->datas().size() && g_clientId.isEmpty(); ++i) {
+        const auto &shown = list->datas().at(i);
+        for (const QJsonObject &client : world.crm.clients()) {
+            QStringList others = client.value("mids").toString().split(',');
+            others.removeAll(QStringLiteral("10001"));
+            if (client.value("customerId").toString() == shown->customerId && !others.isEmpty()
+                && shown->busiStatus != QLatin1String("4")) {
+                g_clientId = shown->customerId;
+                g_otherFollower = others.first();
+            }
+        }
+    }
+    if (g_clientId.isEmpty())
+        return nullptr;
+    g_listOffset = table->contentOffsetY();
+    g_listRows = list->datas().size();
+    return g_listOffset > 0 ? list : nullptr;
+}
+
 // Whether the client form's field of that caption reads `text`.
 bool formFieldReads(QWidget *form, const QString &caption, const QString &text)
 {
@@ -406,10 +451,10 @@ bool formFieldReads(QWidget *form, const QString &caption, const QString &text)
 }
 
 // wangqiang saves g_clientId as 成交 from his client.
-bool savedByOtherFollower(World &world)
+bool savedByOtherFollower(World &world, const QString &follower = QStringLiteral("10003"))
 {
     return E2eLaunch::postControl(world.gateway, QStringLiteral("crm"),
-                                  {{"from", "10003"}, {"customerId", g_clientId}, {"busiStatus", "4"}})
+                                  {{"from", follower}, {"customerId", g_clientId}, {"busiStatus", "4"}})
                .value("ret")
                .toInt(-1)
            == 0;
@@ -1029,6 +1074,19 @@ const Case kCases[] = {
      },
      [](World &world) { return savedByOtherFollower(world); },
      [](QWidget *screen) { return clientStatusShown(screen, g_clientId) == QLatin1String("4"); },
+     nullptr},
+    // The same while the list is turned down to its second page: the rows
+    // shown and the place in the list stay.
+    {"crm_client_saved_by_follower_while_scrolled", "zhangwei", "zhang123",
+     [](World &world, MainViewController *main, PelmoWindow *) -> QWidget * {
+         return openScrolledClientList(world, main);
+     },
+     [](World &world) { return savedByOtherFollower(world, g_otherFollower); },
+     [](QWidget *screen) {
+         auto *list = qobject_cast<CRMMyLientListcViewController *>(screen);
+         return clientStatusShown(screen, g_clientId) == QLatin1String("4") && list->datas().size() == g_listRows
+                && list->tableView()->contentOffsetY() == g_listOffset;
+     },
      nullptr},
     // The client's 客户详细资料, opened from the 客户 list, is open while
     // another follower saves it as 成交.

@@ -12,6 +12,7 @@
 #include "Core/Model/Company/CoInfoData.h"
 #include "Core/Model/Contact/ContactData.h"
 #include "Core/Model/File/PelmoFileModel.h"
+#include "Core/Network/NetErrorHandle.h"
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/BaseNavViewController.h"
 #include "Core/Screens/ControllerManager.h"
@@ -530,8 +531,11 @@ void CompanyInfoViewController::backAction()
             if (!self)
                 return;
             ProgressHUD::hideAllHUDsForView(self, true);
-            CompanySupport::toastOnKeyWindow(CompanySupport::failureMessage(error));
+            // An answer that never came carries no message: the user must
+            // still learn that his changes were not saved.
+            const QString message = CompanySupport::failureMessage(error);
             self->BaseTableViewController::backAction();
+            CompanySupport::toastOnKeyWindow(message.isEmpty() ? NetErrorHandle::kConnectionText : message);
         });
 }
 

@@ -90,7 +90,7 @@ void CRMMyLientListcViewController::viewDidLoad()
     m_follower = std::make_unique<PelmoRecordChangeFollower>(
         this, QList<PelmoRecordChange::Kind>{PelmoRecordChange::Kind::CRMClient}, nullptr, [self] {
             if (self)
-                self->UpDataAction();
+                self->reloadShownPages();
         });
     // Another member may have changed the option lists the filter offers:
     // they are asked again, and the panel follows once they are stored.
@@ -187,7 +187,7 @@ bool CRMMyLientListcViewController::nearbyOn() const
 
 // ---------------------------------------------------------------- loading
 
-void CRMMyLientListcViewController::loadDataFromServiceWithPage(int page, PageLoaded complete)
+std::shared_ptr<ServiceParam> CRMMyLientListcViewController::listParam(int page) const
 {
     auto param = ServiceParam::param(CRMClientRequests::kListRequest, PelmoMainModuleProtocol::currentCoId());
     param->put(QStringLiteral("mid"), PelmoMainModuleProtocol::currentMid());
@@ -202,8 +202,14 @@ void CRMMyLientListcViewController::loadDataFromServiceWithPage(int page, PageLo
         }
     }
     param->put(QStringLiteral("page"), QString::number(page));
+    param->setSize(CRMClientRequests::pageSize());
+    return param;
+}
+
+void CRMMyLientListcViewController::loadDataFromServiceWithPage(int page, PageLoaded complete)
+{
+    const auto param = listParam(page);
     const int size = CRMClientRequests::pageSize();
-    param->setSize(size);
     m_currentPage = page;
     QPointer<CRMMyLientListcViewController> self(this);
     UIViewControllerPelmo::setRequest(
@@ -280,6 +286,49 @@ void CRMMyLientListcViewController::UpDataAction()
         if (self && self->headView())
             self->headView()->loadFinish();
     });
+}
+
+void CRMMyLientListcViewController::reloadShownPages()
+{
+    if (m_currentPage <= 1) {
+        UpDataAction();
+        return;
+    }
+    // Every page the user has scrolled through is read again before the rows
+    // are replaced: reading page 1 alone would drop the later ones and throw
+    // the list back up under his finger.
+    const int pages = m_currentPage;
+    const int size = CRMClientRequests::pageSize();
+    auto gathered = std::make_shared<QList<Client>>();
+    auto readPage = std::make_shared<std::function<void(int)>>();
+    QPointer<CRMMyLientListcViewController> self(this);
+    *readPage = [self, pages, size, gathered, weak = std::weak_ptr<std::function<void(int)>>(readPage)](int page) {
+        const auto again = weak.lock();
+        if (!self || !again)
+            return;
+        UIViewControllerPelmo::setRequest(
+            self, CRMClientRequests::send(
+                      self->listParam(page),
+                      [self, page, pages, size, gathered, again](const CRMClientRequests::Clients &records) {
+                          if (!self)
+                              return;
+                          gathered->append(records);
+                          if (page < pages && records.size() == size) {
+                              (*again)(page + 1);
+                              return;
+                          }
+                          const int offset = self->tableView()->contentOffsetY();
+                          self->m_datas = *gathered;
+                          if (self->footView())
+                              self->footView()->setHasMore(page == pages && records.size() == size);
+                          self->tableView()->reloadData();
+                          self->tableView()->setContentOffsetY(offset);
+                      },
+                      // A failed read leaves the rows shown; the next change
+                      // or a pull reads them again.
+                      [](const QString &) {}));
+    };
+    (*readPage)(1);
 }
 
 void CRMMyLientListcViewController::uploadStatusChanged(const Notification &notification)

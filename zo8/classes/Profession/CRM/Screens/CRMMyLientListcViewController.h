@@ -26,6 +26,7 @@ class CRMClientInformationData;
 class CRMClientScreeningView;
 class PelmoRecordChangeFollower;
 class QImage;
+class ServiceParam;
 class QVRShortcutsPupopViewController;
 
 class CRMMyLientListcViewController : public QVRRefreshBaseViewController,
@@ -89,6 +90,10 @@ protected:
 
 private:
     bool nearbyOn() const;
+    std::shared_ptr<ServiceParam> listParam(int page) const;
+    // Follows a stored change to clients: the pages shown are read again in
+    // place, the scroll position kept.
+    void reloadShownPages();
     void stopActivity();
     void closePanel();
     void openPanel();
