@@ -1,4 +1,5 @@
 #include "MonkeyJournal.h"
+#include "MonkeyOptions.h"
 
 #include "foundation/Log.h"
 
@@ -33,6 +34,7 @@ std::atomic<int> g_monkeyLineCount{0};
 std::atomic<int> g_monkeyEvent{0};
 std::atomic<int> g_monkeyLoginStretch{-1};
 std::atomic<int> g_monkeyRunEvents{0};
+std::atomic<int> g_monkeyLargeFrom{-1};
 char g_monkeySeed[32];
 // The screen on top as the event being played began.
 char g_monkeyScreen[kMonkeyLineBytes];
@@ -97,6 +99,10 @@ void monkeyWriteReport(const char *reason)
     if (g_monkeyLoginStretch.load() >= 0) {
         monkeyWrite(" --login-stretch ");
         monkeyWriteNumber(g_monkeyLoginStretch.load());
+    }
+    if (g_monkeyLargeFrom.load() >= 0) {
+        monkeyWrite(" --large-from ");
+        monkeyWriteNumber(g_monkeyLargeFrom.load());
     }
     monkeyWrite("\n");
 }
@@ -253,8 +259,9 @@ MonkeyJournal &MonkeyJournal::shared()
     return journal;
 }
 
-void MonkeyJournal::begin(std::uint64_t seed, int events)
+void MonkeyJournal::begin(std::uint64_t seed, int events, int largeFrom)
 {
+    g_monkeyLargeFrom.store(largeFrom);
     std::snprintf(g_monkeySeed, sizeof g_monkeySeed, "%llu", (unsigned long long)seed);
     g_monkeyLineCount.store(0);
     g_monkeyEvent.store(0);
@@ -354,9 +361,8 @@ void MonkeyJournal::finding(const QString &line)
     // Each with its own place and replay; the run goes on to find the
     // others and fails at its end.
     const int event = g_monkeyEvent.load();
-    QString replay = QStringLiteral("--seed %1 --events %2").arg(QString::fromLatin1(g_monkeySeed)).arg(event + 1);
-    if (g_monkeyLoginStretch.load() >= 0)
-        replay += QStringLiteral(" --login-stretch %1").arg(g_monkeyLoginStretch.load());
+    const QString replay = monkeyReplayArguments(QString::fromLatin1(g_monkeySeed), event, g_monkeyRunEvents.load(),
+                                                 g_monkeyLoginStretch.load(), g_monkeyLargeFrom.load());
     const QString report = QStringLiteral("monkey: FINDING: %1\nmonkey:   on %2\nmonkey:   seed %3, event %4; replay with: "
                                           "zo8-monkey %5\n")
                                .arg(line, m_place ? m_place() : QStringLiteral("(unknown)"),

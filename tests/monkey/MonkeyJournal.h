@@ -17,7 +17,7 @@ public:
 
     static MonkeyJournal &shared();
 
-    void begin(std::uint64_t seed, int events);
+    void begin(std::uint64_t seed, int events, int largeFrom);
     // The event about to be played (numbered from 1).
     void record(int number, const QString &line);
     // A line about the run that is not an event (a skipped tap, a login).

@@ -50,8 +50,8 @@ constexpr int kCutRecheckMs = 800;
 
 }  // namespace
 
-MonkeyJudge::MonkeyJudge(Window *window, const QString &gatewayBase, std::uint64_t seed, int events, QObject *parent)
-    : QObject(parent), m_window(window), m_gatewayBase(gatewayBase), m_events(events),
+MonkeyJudge::MonkeyJudge(Window *window, const QString &gatewayBase, std::uint64_t seed, int largeFrom, QObject *parent)
+    : QObject(parent), m_window(window), m_gatewayBase(gatewayBase), m_largeFrom(largeFrom),
       m_random(quint32(seed ^ (seed >> 32) ^ 0x5bd1e995u)), m_network(new QNetworkAccessManager(this))
 {
     m_clock.start();
@@ -66,7 +66,7 @@ void MonkeyJudge::noteCreated(const QString &identifier, ViewController *screen)
 MonkeyJudge::Kind MonkeyJudge::due(int played, ViewController *top)
 {
     m_played = played;
-    if (!m_largest && played >= m_events / 2 && m_chooseSize) {
+    if (!m_largest && played >= m_largeFrom && m_chooseSize) {
         m_largest = true;
         m_chooseSize(kLargestSize);
         MonkeyJournal::shared().note(QStringLiteral("the largest text size chosen"));
@@ -279,7 +279,7 @@ QString MonkeyJudge::summary() const
                       .arg(m_staleJudged)
                       .arg(m_staleSkipped)
                       .arg(m_sizesJudged)
-                      .arg(m_events / 2)
+                      .arg(m_largeFrom)
                       .arg(m_madeAsked);
     const QMap<QString, int> met = MonkeyJournal::shared().knownFindingsMet();
     for (auto it = met.cbegin(); it != met.cend(); ++it)

@@ -39,13 +39,13 @@ public:
     enum Kind { None, Stale, Sizes, MadeTwice };
     static constexpr quint64 kLargestSize = 22;
 
-    MonkeyJudge(Window *window, const QString &gatewayBase, std::uint64_t seed, int events,
+    MonkeyJudge(Window *window, const QString &gatewayBase, std::uint64_t seed, int largeFrom,
                 QObject *parent = nullptr);
 
     // The identifier each screen was made by.
     void noteCreated(const QString &identifier, ViewController *screen);
     // Chooses the largest text size for the member (as the font screen
-    // stores it), from the run's middle on.
+    // stores it), from the event `largeFrom` on.
     void setChooseSize(std::function<void(quint64)> choose) { m_chooseSize = std::move(choose); }
     // The judgement due before the event `played`, if any; `top` is the
     // screen on top then.
@@ -67,7 +67,7 @@ private:
 
     QPointer<Window> m_window;
     QString m_gatewayBase;
-    int m_events;
+    int m_largeFrom;
     QRandomGenerator m_random;
     std::function<void(quint64)> m_chooseSize;
     bool m_largest = false;

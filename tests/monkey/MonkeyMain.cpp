@@ -1,14 +1,15 @@
 // zo8-monkey: a stream of seeded random input into the running client.
 //   zo8-monkey [--seed S] [--events N] [--port P] [--data-root DIR]
-//              [--watchdog-ms MS] [--login-stretch N] [--findings-report-only] [--verbose]
+//              [--watchdog-ms MS] [--login-stretch N] [--large-from N] [--findings-report-only]
+//              [--verbose]
 // Starts zo8-gateway with its seeded world and the client as the run command
 // does (scratch data root, offscreen unless a platform is named), logs in as
 // 张伟, and plays N events while the other members send messages. Fails on
 // a crash, a sanitizer report, a main thread silent for 2 s, a Qt warning
 // about a deleted object or null receiver, and a screen that back cannot
 // leave; the report names the seed and the event, and the same seed and
-// event count (and login stretch, which a shorter run draws shorter)
-// replay the run. The judgements' findings (stale screens, items made
+// event count (and login stretch and largest-size event, which a shorter
+// run draws earlier) replay the run. The judgements' findings (stale screens, items made
 // twice, texts not at the chosen size) fail it too, unless known; with
 // --findings-report-only they are printed and counted without failing it.
 
@@ -17,6 +18,7 @@
 #include "MonkeyGateway.h"
 #include "MonkeyJournal.h"
 #include "MonkeyJudge.h"
+#include "MonkeyOptions.h"
 #include "MonkeyUrlSink.h"
 #include "MonkeyWatchdog.h"
 
@@ -124,50 +126,6 @@ void printDeadTaps(const QMap<QString, int> &dead, int aimed)
         std::fprintf(stderr, "  %dx %s\n", it.value(), qPrintable(it.key()));
 }
 
-struct MonkeyOptions {
-    std::uint64_t seed = 0;
-    bool seedGiven = false;
-    int events = 2000;
-    int port = 0;
-    QString dataRoot;
-    int watchdogMs = 2000;
-    int loginStretch = -1;
-    bool findingsReportOnly = false;
-    bool verbose = false;
-};
-
-bool parseMonkeyOptions(int argc, char **argv, MonkeyOptions *options)
-{
-    for (int i = 1; i < argc; ++i) {
-        const char *arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (!std::strcmp(arg, "--verbose")) {
-            options->verbose = true;
-        } else if (!std::strcmp(arg, "--findings-report-only")) {
-            options->findingsReportOnly = true;
-        } else if (!std::strcmp(arg, "--seed") && hasValue) {
-            bool ok = false;
-            options->seed = QByteArray(argv[++i]).toULongLong(&ok);
-            options->seedGiven = ok;
-            if (!ok)
-                return false;
-        } else if (!std::strcmp(arg, "--events") && hasValue) {
-            options->events = QByteArray(argv[++i]).toInt();
-        } else if (!std::strcmp(arg, "--login-stretch") && hasValue) {
-            options->loginStretch = QByteArray(argv[++i]).toInt();
-        } else if (!std::strcmp(arg, "--port") && hasValue) {
-            options->port = QByteArray(argv[++i]).toInt();
-        } else if (!std::strcmp(arg, "--watchdog-ms") && hasValue) {
-            options->watchdogMs = QByteArray(argv[++i]).toInt();
-        } else if (!std::strcmp(arg, "--data-root") && hasValue) {
-            options->dataRoot = QString::fromLocal8Bit(argv[++i]);
-        } else {
-            return false;
-        }
-    }
-    return options->events >= 0 && options->watchdogMs > 0;
-}
-
 // What scripts/run.sh puts into a new data root: the demo album, the
 // sample address book, a fixed position, the push wake-up on the gateway.
 void seedMonkeyDataRoot(const QString &root, const QString &gatewayBase)
@@ -222,7 +180,7 @@ int main(int argc, char **argv)
     MonkeyOptions options;
     if (!parseMonkeyOptions(argc, argv, &options)) {
         std::fprintf(stderr, "usage: zo8-monkey [--seed S] [--events N] [--port P] [--data-root DIR] "
-                             "[--watchdog-ms MS] [--login-stretch N] [--findings-report-only] [--verbose]\n");
+                             "[--watchdog-ms MS] [--login-stretch N] [--large-from N] [--findings-report-only] [--verbose]\n");
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -254,7 +212,7 @@ int main(int argc, char **argv)
     if (!options.seedGiven)
         options.seed = QRandomGenerator::system()->generate64() % 1000000000ULL;
     MonkeyJournal &journal = MonkeyJournal::shared();
-    journal.begin(options.seed, options.events);
+    journal.begin(options.seed, options.events, options.largeFromEvent());
     journal.installCrashReport();
     std::fprintf(stderr, "monkey: seed %llu, %d events\n", (unsigned long long)options.seed, options.events);
 
@@ -368,7 +326,7 @@ int main(int argc, char **argv)
         return 1.0 + 8.0 * left / qMax(1, all);
     });
     journal.setPlace([&driver] { return driver.topScreenName(); });
-    MonkeyJudge judgements(window, gateway.baseUrl(), options.seed, options.events);
+    MonkeyJudge judgements(window, gateway.baseUrl(), options.seed, options.largeFromEvent());
     judge = &judgements;
     // As the font screen stores the member's choice.
     judgements.setChooseSize([](quint64 size) {

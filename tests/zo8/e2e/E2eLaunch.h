@@ -26,6 +26,7 @@
 #include "foundation/UserDefaults.h"
 #include "services/LocationManager.h"
 #include "ui/CollectionView.h"
+#include "ui/NavigationController.h"
 #include "ui/ScreenTestHelpers.h"
 #include "SourceTree.h"
 
@@ -269,6 +270,17 @@ private:
 
 // Shows the work bench tab of the logged-in client and taps its entry
 // `name` once the entries are there.
+// The 我 tab chosen: its stack, with the tab's root on top once opened.
+inline NavigationController *showMeTab(PelmoWindow *window)
+{
+    auto *main = window ? qobject_cast<MainViewController *>(window->rootViewController()) : nullptr;
+    if (!main)
+        return nullptr;
+    main->setSelectedIndex(3);
+    ScreenTestHelpers::settle();
+    return main->navSetting();
+}
+
 inline ::testing::AssertionResult openWorkBenchEntry(PelmoWindow *window, const QString &name)
 {
     auto *main = qobject_cast<MainViewController *>(window->rootViewController());

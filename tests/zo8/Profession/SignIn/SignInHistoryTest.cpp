@@ -209,6 +209,22 @@ TEST_F(SignInHistoryTest, AcceptedFirstPageReplacesTheCachedList)
     EXPECT_EQ(cachedIds(), (QStringList{QStringLiteral("50002"), QStringLiteral("50001")}));
 }
 
+TEST_F(SignInHistoryTest, AColleaguesNewSignInShowsOnceTheListShowsAgain)
+{
+    seed(2);
+    auto *screen = open();
+    ASSERT_EQ(screen->records().size(), 2);
+    // 10002 signs in: nothing tells this member's client.
+    seed(1, 2);
+    NavigationController *navigation = screen->navigationController();
+    ASSERT_NE(navigation, nullptr);
+    navigation->pushViewController(new ViewController(), false);
+    ScreenTestHelpers::settle();
+    navigation->popViewController(false);
+    ASSERT_TRUE(waitUntil([&] { return screen->records().size() == 3; }));
+    EXPECT_EQ(screen->records().first()->siId, QStringLiteral("50002"));
+}
+
 TEST_F(SignInHistoryTest, RecordRowsHeightsAndTaps)
 {
     const QFont font = [] {

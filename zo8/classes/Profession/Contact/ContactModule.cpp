@@ -1,6 +1,7 @@
 #include "ContactModule.h"
 
 #include "Cache/QVRMemoryCache.h"
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/ServiceParam.h"
@@ -262,6 +263,8 @@ void ContactModule::updateOwnFriendRecord(const QString &name, const QString &lo
     else
         db->insertToDB(record);
     removeContact(owner, QString());
+    // Screens showing his own record (the work circle's header) follow it.
+    PelmoRecordChange::announce(PelmoRecordChange::Kind::Member);
 }
 
 ContactModule::ContactPtr ContactModule::contactWithName(const QString &name, const QString &coId)

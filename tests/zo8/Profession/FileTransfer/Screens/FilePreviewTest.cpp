@@ -169,6 +169,24 @@ TEST_F(FilePreviewTest, DownloadsPausesResumesAndOpensTheFileWhenDone)
     EXPECT_TRUE(marks.lines.contains(QStringLiteral("chat 77 2")));
 }
 
+TEST_F(FilePreviewTest, ItsUrlStaysTheFileItWasOpenedWithOnceADownloadStarts)
+{
+    gateway.stallDownload(QStringLiteral("zo/docs/plan.pdf"), 100);
+    const auto file = plan();
+    FilePreviewViewController *screen = open(file, true);
+    ASSERT_TRUE(screen->downloadData());
+    ASSERT_TRUE(waitFor([&] { return screen->progressLabel()->text().startsWith(QStringLiteral("正在下载...")); }));
+    // The same file opened again from what this screen reports it shows: the
+    // same name, size and date, not the download's time.
+    const auto reported = screen->property("url").value<PelmoFileModelPtr>();
+    ASSERT_TRUE(reported);
+    EXPECT_EQ(reported->cdate, file->cdate);
+    const QStringList shown{screen->nameLabel()->text(), screen->sizeLabel()->text()};
+    gateway.clearDownloadFault(QStringLiteral("zo/docs/plan.pdf"));
+    FilePreviewViewController *again = open(reported);
+    EXPECT_EQ((QStringList{again->nameLabel()->text(), again->sizeLabel()->text()}), shown);
+}
+
 TEST_F(FilePreviewTest, ADownloadEndingUnderAnotherScreenOpensNothingOverIt)
 {
     gateway.stallDownload(QStringLiteral("zo/docs/plan.pdf"), 100);

@@ -162,13 +162,13 @@ void FilePreviewViewController::openStoredDocument(const std::shared_ptr<PelmoFi
 
 QVariant FilePreviewViewController::urlVariant() const
 {
-    return QVariant::fromValue(m_url);
+    return QVariant::fromValue(m_openedWith ? m_openedWith : m_url);
 }
 
 void FilePreviewViewController::setUrlVariant(const QVariant &value)
 {
     const auto files = FileScreenSupport::filesFromVariant(QVariantList{value});
-    m_url = files.isEmpty() ? nullptr : files.first();
+    setUrl(files.isEmpty() ? nullptr : files.first());
 }
 
 QVRShortcutsPupopViewController *FilePreviewViewController::pupopView() const

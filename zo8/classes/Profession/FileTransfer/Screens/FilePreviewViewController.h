@@ -59,7 +59,11 @@ public:
 
     // --- inputs
     std::shared_ptr<PelmoFileModel> url() const { return m_url; }
-    void setUrl(std::shared_ptr<PelmoFileModel> file) { m_url = std::move(file); }
+    void setUrl(std::shared_ptr<PelmoFileModel> file)
+    {
+        m_openedWith = file;
+        m_url = std::move(file);
+    }
     QVariant urlVariant() const;
     void setUrlVariant(const QVariant &value);
     bool autoDownLoad = false;
@@ -108,6 +112,9 @@ private:
     void transferChanged(const Notification &notification);
 
     std::shared_ptr<PelmoFileModel> m_url;
+    // The record the screen was opened with; m_url turns into the download's
+    // record, stamped with the download time.
+    std::shared_ptr<PelmoFileModel> m_openedWith;
     // The creation date of the file first shown.
     std::optional<QString> m_fileDate;
     std::shared_ptr<PelmoDownloadFileModel> m_downloadData;

@@ -113,6 +113,18 @@ void SignInHistoryViewController::viewDidLoad()
     });
 }
 
+void SignInHistoryViewController::viewDidAppear(bool animated)
+{
+    QVRRefreshBaseViewController::viewDidAppear(animated);
+    // No message tells of a colleague's new sign-in: shown again, the list
+    // and today's count are asked again.
+    if (m_appeared) {
+        loadSignInInfo();
+        loadDataFromService(QVariant(), nullptr);
+    }
+    m_appeared = true;
+}
+
 void SignInHistoryViewController::loadDrafts()
 {
     SignInListSupport::loadDrafts(this, company(), [this](const QList<std::shared_ptr<SignInDraftData>> &drafts) {

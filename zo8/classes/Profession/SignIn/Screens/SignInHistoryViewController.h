@@ -76,6 +76,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
 
 private:
     QString company() const;
@@ -95,6 +96,7 @@ private:
     QString m_departCaption = QStringLiteral("全体员工");
     QString m_summary;
     quint64 m_observer = 0;
+    bool m_appeared = false;
     QList<std::shared_ptr<SignInDraftData>> m_drafts;
     QList<std::shared_ptr<SignInData>> m_datas;
     QHash<QString, int> m_heights;  // by siId

@@ -8,7 +8,10 @@
 #include "../WorkCycleModule.h"
 
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Hub/PelmoRecordChange.h"
+#include "Core/Hub/UserModuleProtocol.h"
 #include "Core/Model/Account/LoginUserData.h"
+#include "Core/Model/Account/UserInfoData.h"
 #include "Core/Model/Contact/ContactData.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Model/RecordJson.h"
@@ -124,6 +127,13 @@ void WorkCycleListViewController::viewDidLoad()
     m_ready = true;
     tableView()->setBackgroundColor(QColor(0xF8F8F8));
     configureHeader();
+    QPointer<WorkCycleListViewController> self(this);
+    // The header shows the member's own name, avatar and signature.
+    m_memberFollower = std::make_unique<PelmoRecordChangeFollower>(
+        this, QList<PelmoRecordChange::Kind>{PelmoRecordChange::Kind::Member}, nullptr, [self] {
+            if (self)
+                self->showOwnRecord();
+        });
     if (ImageView *empty = UIViewControllerPelmo::noDataView(this)) {
         empty->setParent(tableView()->viewport());
         empty->setGeometry(empty->x(), empty->y() + 110, 123, 138);
@@ -136,7 +146,6 @@ void WorkCycleListViewController::viewDidLoad()
     m_toolBar->setDelegate(this);
     m_toolBar->hide();
 
-    QPointer<WorkCycleListViewController> self(this);
     m_outboxToken = NotificationCenter::defaultCenter().addObserver(
         PelmoViewControllerUpdate::transportStatusNotificationName(), [self](const Notification &n) {
             if (self)
@@ -165,8 +174,10 @@ void WorkCycleListViewController::viewWillAppear(bool animated)
     QVRRefreshBaseViewController::viewWillAppear(animated);
     // A detail opened from elsewhere (the message list) keeps the stored
     // feed copy in step, not the rows shown here.
-    if (m_appeared)
+    if (m_appeared) {
         refreshShownFromStore();
+        showOwnRecord();
+    }
     m_appeared = true;
 }
 
@@ -231,6 +242,14 @@ void WorkCycleListViewController::configureHeader()
     m_sign->setTextColor(QColor(0x999999));
     m_sign->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_sign->setTextFont(PelmoShareFeedMetrics::font(12));
+    showOwnRecord();
+    tableView()->setTableHeaderView(m_header);
+}
+
+void WorkCycleListViewController::showOwnRecord()
+{
+    if (!m_header)
+        return;
     if (const auto me = ContactData::getContact(cycleMember())) {
         m_name->setText(me->displayName());
         m_sign->setText(me->mSignValue());
@@ -242,7 +261,17 @@ void WorkCycleListViewController::configureHeader()
     } else if (const auto user = PelmoMainModule::mainModule()->loginUser()) {
         m_name->setText(user->mName);
     }
-    tableView()->setTableHeaderView(m_header);
+    // The signature is the one his profile keeps: his own contact record
+    // may carry none, or an older one.
+    const auto users = PelmoMainModule::mainModule()->userModuleProtocol();
+    if (!users)
+        return;
+    QPointer<WorkCycleListViewController> self(this);
+    const QString mid = cycleMember();
+    users->loadUserInfo([self, mid](const std::shared_ptr<UserInfoData> &profile) {
+        if (self && self->m_sign && profile && profile->mid == mid && mid == cycleMember())
+            self->m_sign->setText(profile->mSign);
+    });
 }
 
 void WorkCycleListViewController::loadCover()

@@ -20,6 +20,7 @@
 
 class ImageView;
 class Label;
+class PelmoRecordChangeFollower;
 class PelmoMsgSenderModel;
 class WorkCycleData;
 class WorkCycleReplyData;
@@ -85,6 +86,9 @@ public:
     // Scrolling puts the reply bar and open panels away.
     void scrollViewDidScroll(TableView *tableView) override;
 
+    // --- header, for tests
+    Label *signLabel() const { return m_sign; }
+
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -97,6 +101,8 @@ private:
     void deleteData(const std::shared_ptr<WorkCycleData> &post);
     void loadCover();
     void configureHeader();
+    // The member's own name, avatar and signature in the header.
+    void showOwnRecord();
     void mergeStorePage(const QList<std::shared_ptr<WorkCycleData>> &page, bool first, Completion complete);
     // Takes the stored feed copies of the rows shown where they changed.
     void refreshShownFromStore();
@@ -115,5 +121,6 @@ private:
     Label *m_name = nullptr;
     Label *m_sign = nullptr;
     NotificationCenter::Token m_outboxToken = 0;
+    std::unique_ptr<PelmoRecordChangeFollower> m_memberFollower;
     bool m_ready = false;
 };
