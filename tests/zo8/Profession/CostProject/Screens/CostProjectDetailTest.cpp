@@ -13,11 +13,13 @@
 #include "Profession/CostProject/Detail/CostConsultProjectDetailViewController.h"
 #include "Profession/CostProject/Screens/CostProjectNewMsgGroupViewController.h"
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
+#include "Profession/Project/Members/ProjectMembersListViewController.h"
 #include "Profession/Project/Model/ProjectProgressData.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Storage/PelmoBaseStorageKeyModel.h"
 
 #include "Core/Hub/PelmoMainModuleProtocol.h"
+#include "GatewayWorld.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
 #include "UIKit/QVRTextView.h"
 #include "foundation/UserDefaults.h"
@@ -111,6 +113,56 @@ TEST_F(CostProjectDetailTest, EachTabAsksWithItsOwnCodes)
     // With unread notices the detail starts on the progress tab.
     Detail *unread = openWith(kHospital, true);
     EXPECT_EQ(unread->currentTab(), Detail::Progress);
+}
+
+// The member list editor opened from the members tab staffs the project
+// with the cost-project requests, not the project ones.
+TEST_F(CostProjectDetailTest, TheMemberEditorAddsAndRemovesWithTheCostProjectCodes)
+{
+    QString colleague;
+    const auto people = GatewayWorld::companyPeople(gateway.world());
+    for (auto it = people.cbegin(); it != people.cend() && colleague.isEmpty(); ++it)
+        if (!it.key().startsWith(QLatin1String("1000")))
+            colleague = it.key();
+    ASSERT_FALSE(colleague.isEmpty());
+    auto newcomer = std::make_shared<CompanyContactData>();
+    newcomer->setUserMid(kMid);
+    newcomer->mid = colleague;
+    newcomer->setCoId(kCoId);
+    newcomer->mName = QStringLiteral("新同事");
+    newcomer->inserToStorage();
+
+    Detail *detail = openWith(kBinjiang, false);
+    detail->selectTab(Detail::Members);
+    ASSERT_TRUE(waitForRequests(1004, 1));
+    auto *tab = qobject_cast<CostConsultProjectDetailManViewController *>(detail->tab(Detail::Members));
+    ASSERT_TRUE(tab);
+    ASSERT_TRUE(waitFor([&] { return bool(tab->manDatas()); }));
+    tab->didSelectRow(tab->tableView(), IndexPath{0, 1});
+    ScreenTestHelpers::settle();
+    auto *editor = qobject_cast<ProjectMembersListViewController *>(ScreenTestHelpers::topScreen(window.get()));
+    ASSERT_TRUE(editor);
+    const auto holds = [&](const QString &mid) {
+        for (const auto &p : *tab->manDatas())
+            if (p->mid == mid)
+                return true;
+        return false;
+    };
+
+    editor->_addContacts({newcomer}, nullptr);
+    ASSERT_TRUE(waitForRequests(1008, 1));
+    EXPECT_EQ(gateway.requests(1008).last().value("pjId"), kBinjiang);
+    EXPECT_EQ(gateway.requests(1008).last().value("pjmans"), colleague);
+    ScreenTestHelpers::settle();
+    EXPECT_TRUE(holds(colleague)) << "kept: the gateway took him";
+
+    bool removed = false;
+    editor->_deleteContact(newcomer, [&] { removed = true; });
+    ASSERT_TRUE(waitFor([&] { return removed; })) << "the removal was refused";
+    EXPECT_EQ(gateway.requests(1011).last().value("pjmans"), colleague);
+    EXPECT_FALSE(holds(colleague));
+    EXPECT_TRUE(gateway.requests(815).isEmpty());
+    EXPECT_TRUE(gateway.requests(816).isEmpty());
 }
 
 TEST_F(CostProjectDetailTest, TheInformationTabShowsTheContract)

@@ -149,7 +149,8 @@ TEST_F(ProjectProgressTabTest, PublishedEntriesShowAtOnceAndOnlyOnce)
     EXPECT_EQ(texts(tab).first(), QStringLiteral("地板已铺好"));
     EXPECT_FALSE(tab->progressDatas()->first()->rpId.isEmpty());
 
-    // A reply to the world's first entry hangs under it.
+    // A reply to the world's first entry hangs under it, above the older
+    // replies: they show newest first.
     const Entry root = tab->progressDatas()->last();
     tab->reply(root);
     ScreenTestHelpers::settle();
@@ -160,7 +161,7 @@ TEST_F(ProjectProgressTabTest, PublishedEntriesShowAtOnceAndOnlyOnce)
     ASSERT_TRUE(waitUntil([&] { return gateway.requests(820).size() == 2; }, 20000));
     ASSERT_TRUE(waitUntil([&] {
         const Entries replies = root->replys.value_or(Entries());
-        return replies.size() == 3 && replies.last()->content == QStringLiteral("收到");
+        return replies.size() == 3 && replies.first()->content == QStringLiteral("收到");
     }, 20000));
 
     // A reply whose root is not listed reloads the first page.

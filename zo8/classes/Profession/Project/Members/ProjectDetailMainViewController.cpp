@@ -426,6 +426,8 @@ void ProjectDetailMainViewController::didSelectRow(TableView *tableView, const I
     editor->setProperty("project", QVariant::fromValue(QVRJsonModelPtr(m_project)));
     // The list itself: the editor's changes are this tab's.
     editor->setProperty("contacts", QVariant::fromValue(m_manDatas));
+    editor->setProperty("addRequest", getProjectAddMan());
+    editor->setProperty("removeRequest", getProjectDeleteMan());
     QPointer<ProjectDetailMainViewController> self(this);
     if (auto *comm = dynamic_cast<QVRViewControllerCommProtocol *>(editor))
         comm->setBackActionCallback([self](const QVariant &) {

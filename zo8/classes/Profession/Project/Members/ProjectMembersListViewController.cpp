@@ -197,7 +197,7 @@ void ProjectMembersListViewController::_addContacts(const QList<Person> &people,
     QStringList ids;
     for (const Person &person : people)
         ids << person->mid;
-    auto param = ServiceParam::param(kAddRequest, m_project->coId());
+    auto param = ServiceParam::param(m_addRequest, m_project->coId());
     param->put(QStringLiteral("pjId"), m_project->pjId);
     param->put(QStringLiteral("pjmans"), ids.join(QLatin1Char(',')));
     const Members list = m_contacts;
@@ -225,7 +225,7 @@ void ProjectMembersListViewController::_deleteContact(const Person &person, std:
 {
     if (!person || !m_project)
         return;
-    auto param = ServiceParam::param(kRemoveRequest, m_project->coId());
+    auto param = ServiceParam::param(m_removeRequest, m_project->coId());
     param->put(QStringLiteral("pjId"), m_project->pjId);
     param->put(QStringLiteral("pjmans"), person->mid);
     QPointer<ProjectMembersListViewController> self(this);

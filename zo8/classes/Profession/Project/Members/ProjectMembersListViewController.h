@@ -20,6 +20,9 @@ class ProjectMembersListViewController : public BaseTableViewController {
     Q_OBJECT
     Q_PROPERTY(QVariant project READ projectValue WRITE setProjectValue)
     Q_PROPERTY(QVariant contacts READ contactsValue WRITE setContactsValue)
+    // The opener's own codes: a cost project staffs through other requests.
+    Q_PROPERTY(qint64 addRequest MEMBER m_addRequest)
+    Q_PROPERTY(qint64 removeRequest MEMBER m_removeRequest)
 public:
     using Person = std::shared_ptr<ContactData>;
     using Members = std::shared_ptr<QList<Person>>;
@@ -67,4 +70,6 @@ private:
     Members m_contacts;
     QList<Person> m_searchContacts;
     CustomSearchBar *m_searchBar = nullptr;
+    qint64 m_addRequest = kAddRequest;
+    qint64 m_removeRequest = kRemoveRequest;
 };

@@ -367,7 +367,8 @@ void ProjectDetailProgressViewController::appendProgress(const std::shared_ptr<P
         return;
     }
     entry->setCoId((*root)->coId());
-    replies.append(entry);
+    // Replies show newest first: one's own new reply is the newest.
+    replies.prepend(entry);
     (*root)->replys = replies;
     ProjectProgressRootTableViewCell::clearup({*root});
     ProjectProgressRootTableViewCell::calculate(**root);
