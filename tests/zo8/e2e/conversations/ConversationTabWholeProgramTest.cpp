@@ -54,6 +54,22 @@ bool hasChatWith(PelmoViewController *list, const QString &mid)
             return true;
     return false;
 }
+
+// The 消息 tab on top of the logged-in window, once its seeded chat with
+// 10003 is listed; null when it does not come.
+PelmoViewController *shownConversations(PelmoWindow *window)
+{
+    auto *main = qobject_cast<MainViewController *>(window->rootViewController());
+    if (!main)
+        return nullptr;
+    main->setSelectedIndex(0);
+    PelmoViewController *list = nullptr;
+    const bool shown = waitUntil([&] {
+        list = qobject_cast<PelmoViewController *>(ScreenTestHelpers::topScreen(window));
+        return list && hasChatWith(list, QStringLiteral("10003"));
+    }, 60000);
+    return shown ? list : nullptr;
+}
 }  // namespace
 
 TEST(ConversationTabWholeProgram, SeededConversationsAndAColleagueFoundByPinyin)
@@ -70,15 +86,9 @@ TEST(ConversationTabWholeProgram, SeededConversationsAndAColleagueFoundByPinyin)
     ASSERT_TRUE(run.logIn(QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
     PelmoAppDelegate &delegate = run.delegate();
     PelmoWindow *window = delegate.window();
+    PelmoViewController *list = shownConversations(window);
+    ASSERT_NE(list, nullptr);
     auto *main = qobject_cast<MainViewController *>(window->rootViewController());
-    ASSERT_NE(main, nullptr);
-    main->setSelectedIndex(0);
-
-    PelmoViewController *list = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        list = qobject_cast<PelmoViewController *>(ScreenTestHelpers::topScreen(window));
-        return list && hasChatWith(list, QStringLiteral("10003"));
-    }, 60000));
     ScreenTestHelpers::settle();
     QList<quint64> kinds;
     for (const auto &r : list->datas())
@@ -154,14 +164,8 @@ TEST(ConversationTabWholeProgram, AFoundChatOpensWhenTappedOnItsTitle)
     ASSERT_TRUE(run.logIn(QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
     PelmoWindow *window = run.delegate().window();
     window->resize(375, 667);
-    auto *main = qobject_cast<MainViewController *>(window->rootViewController());
-    ASSERT_NE(main, nullptr);
-    main->setSelectedIndex(0);
-    PelmoViewController *list = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        list = qobject_cast<PelmoViewController *>(ScreenTestHelpers::topScreen(window));
-        return list && hasChatWith(list, QStringLiteral("10003"));
-    }, 60000));
+    PelmoViewController *list = shownConversations(window);
+    ASSERT_NE(list, nullptr);
     E2eLaunch::waitForQuiet(gateway);
     PelmoViewLocalSearchDataSource *search = list->localSearchDataSource();
     list->displayViewController()->setActive(true, false);
