@@ -5,7 +5,9 @@
 // after a new task left the outbox.
 
 #include "ProjectTasksFixture.h"
+#include "../../../ChosenFontSizeFixture.h"
 
+#include "Profession/Project/Detail/ProjectDetailViewController.h"
 #include "Profession/Project/Tasks/ProjectTaskListTableViewCell.h"
 #include "Profession/Project/Tasks/ProjectTaskListViewController.h"
 #include "Profession/Task/Lists/TaskLoadMoreTableViewCell.h"
@@ -16,6 +18,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/TableView.h"
+#include "ui/UIStyle.h"
 
 #include <QRegularExpression>
 
@@ -272,3 +275,37 @@ TEST_F(ProjectTaskListTest, ANewTaskSentReloadsASecondLaterAnEditedOneDoesNot)
 }
 
 #include "ProjectTaskListTest.moc"
+
+
+TEST_F(ProjectTaskListTest, TheTabKeysShowWholeInTheDetailAtEveryWidthTheWindowTakes)
+{
+    if (!ControllerManager::contains(ProjectDetailViewController::kIdentifier))
+        ControllerManager::registerScreen<ProjectDetailViewController>(ProjectDetailViewController::kIdentifier);
+    ChosenFontSize chosen(22);
+    window->resize(320, 568);
+    auto *detail = push<ProjectDetailViewController>(ProjectDetailViewController::kIdentifier,
+                                                     [&](ProjectDetailViewController *s) { s->setPjId(kOffice); });
+    waitForRequests(807, 1);
+    auto *tasks = qobject_cast<ProjectTaskListViewController *>(detail->tab(ProjectDetailViewController::Tasks));
+    ASSERT_TRUE(tasks);
+    // Turned while another tab is in front, then back to the tasks.
+    for (const int width : {320, 414, 375, 320}) {
+        window->resize(width, width == 414 ? 736 : 667);
+        ScreenTestHelpers::settle();
+        ScreenTestHelpers::pressButton(detail, QStringLiteral("btnTask"));
+        ScreenTestHelpers::settle();
+        ASSERT_TRUE(tasks->isVisible());
+        ASSERT_EQ(tasks->width(), width);
+        int x = 0;
+        for (int i = 0; i < TaskTabsListViewController::kTabCount; ++i) {
+            Button *key = tasks->tabButton(i);
+            SCOPED_TRACE(QStringLiteral("%1 at %2").arg(key->currentTitle()).arg(width).toStdString());
+            EXPECT_EQ(key->x(), x);
+            EXPECT_EQ(key->shownTitle(), key->currentTitle());
+            EXPECT_GE(key->width(), UIStyle::textWidth(key->font(), key->currentTitle()));
+            x = key->geometry().right() + 1;
+        }
+        EXPECT_EQ(x, width) << "the last key ends at the window's edge";
+        ScreenTestHelpers::pressButton(detail, QStringLiteral("btnDetail"));
+    }
+}

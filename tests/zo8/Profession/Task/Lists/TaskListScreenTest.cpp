@@ -29,6 +29,7 @@
 #include "ui/ScreenTestHelpers.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
+#include "ui/UIStyle.h"
 #include "ui/Window.h"
 
 #include <QFontInfo>
@@ -104,25 +105,32 @@ TEST_F(TaskListScreenTest, OpensOnTheResponsibleTabAndCachesEachTab)
 
 TEST_F(TaskListScreenTest, TabsShowTheirWholeTitlesAcrossTheBarAtEveryFontSize)
 {
-    for (const FontSizeCase &c : kFontSizes) {
-        SCOPED_TRACE(c.name);
-        ChosenFontSize chosen(c.size);
-        TaskListViewController *screen = open();
-        const int w = screen->width();
-        int x = 0;
-        for (int i = 0; i < TaskTabsListViewController::kTabCount; ++i) {
-            Button *tab = screen->tabButton(i);
-            SCOPED_TRACE(tab->currentTitle().toStdString());
-            EXPECT_EQ(tab->shownTitle(), tab->currentTitle());
-            EXPECT_EQ(tab->x(), x);
-            if (c.size == 16) {
-                EXPECT_EQ(tab->width(), w * (i + 1) / 5 - w * i / 5);
+    // The phone widths the window takes; at 特大 on the narrowest the five
+    // titles need nearly the whole row.
+    for (const int width : {320, 375, 414}) {
+        window->resize(width, 667);
+        for (const FontSizeCase &c : kFontSizes) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2").arg(QString::fromUtf8(c.name)).arg(width).toStdString());
+            ChosenFontSize chosen(c.size);
+            TaskListViewController *screen = open();
+            const int w = screen->width();
+            ASSERT_EQ(w, width);
+            int x = 0;
+            for (int i = 0; i < TaskTabsListViewController::kTabCount; ++i) {
+                Button *tab = screen->tabButton(i);
+                SCOPED_TRACE(tab->currentTitle().toStdString());
+                EXPECT_EQ(tab->shownTitle(), tab->currentTitle());
+                EXPECT_GE(tab->width(), UIStyle::textWidth(tab->font(), tab->currentTitle()));
+                EXPECT_EQ(tab->x(), x);
+                if (c.size == 16) {
+                    EXPECT_EQ(tab->width(), w * (i + 1) / 5 - w * i / 5);
+                }
+                x = tab->geometry().right() + 1;
             }
-            x = tab->geometry().right() + 1;
+            EXPECT_EQ(x, w);
+            home->popViewController(false);
+            ScreenTestHelpers::settle();
         }
-        EXPECT_EQ(x, w);
-        home->popViewController(false);
-        ScreenTestHelpers::settle();
     }
 }
 
@@ -550,3 +558,4 @@ TEST_F(TaskListScreenTest, ARefreshThatFailsKeepsTheRowsShown)
     waitForList(screen);
     EXPECT_EQ(titles(screen).size(), 4);
 }
+

@@ -67,6 +67,9 @@ TaskTabsListViewController::TaskTabsListViewController(QWidget *parent, const QS
         QFont font;
         font.setPixelSize(ChosenFontScale::rounded(14));
         button->setTitleFont(font);
+        // The room around a title comes from the tab's share of the row: at
+        // the largest sizes on a narrow window the five titles need it all.
+        button->setContentEdgeInsets(QMargins(0, 4, 0, 4));
         button->setAction([self, i] {
             if (self)
                 self->selectTab(i);
@@ -103,7 +106,8 @@ void TaskTabsListViewController::resizeEvent(QResizeEvent *event)
     QVRRefreshBaseViewController::resizeEvent(event);
     const int w = width();
     m_tabsBar->setGeometry(0, 0, w, m_tabHeight);
-    // A fifth of the width each while every title fits in it.
+    // A fifth of the width each while every title fits in it, else each
+    // its title and the rest shared out.
     QList<int> needed;
     for (const Button *button : m_buttons)
         needed.append(button->sizeHint().width());
