@@ -12,6 +12,13 @@
 #include "Profession/WorkBench/WorkPlugCells.h"
 #include "Profession/WorkBench/WorkPlugOpener.h"
 #include "Profession/WorkBench/WorkViewController.h"
+#include "Profession/WorkBench/WorkCurrentCompanyTableViewCell.h"
+#include "../../ChosenFontSizeFixture.h"
+#include "Core/Model/Company/CoInfoData.h"
+#include "utils/ChosenFontScale.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/UIStyle.h"
 #include "Core/Controls/BadgeView.h"
 
 #include "ui/AlertView.h"
@@ -24,6 +31,8 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTest>
+#include <QTextDocument>
 
 namespace {
 
@@ -311,3 +320,71 @@ TEST_F(WorkBenchScreenTest, AWebApplicationOpensOnceItsTicketArrives)
 }
 
 }  // namespace
+
+namespace {
+
+// The header's name as the window shows it: whole, or on one line cut with
+// its ellipsis inside its box.
+void expectNameShownInItsBox(const WorkCurrentCompanyTableViewCell *header, const QString &name, bool whole)
+{
+    const Label *label = header->name();
+    QTextDocument doc;
+    doc.setHtml(label->QLabel::text());
+    const QString shown = doc.toPlainText();
+    if (whole) {
+        EXPECT_EQ(shown, name);
+    } else {
+        EXPECT_TRUE(shown == name || (shown.endsWith(QChar(0x2026)) && name.startsWith(shown.chopped(1))))
+            << shown.toStdString();
+    }
+    if (label->numberOfLines() == 1) {
+        EXPECT_LE(UIStyle::textWidth(label->font(), shown), label->contentsRect().width() + 1) << shown.toStdString();
+    } else {
+        EXPECT_LE(label->heightForWidth(label->width()), label->height() + 1);
+    }
+    EXPECT_EQ(label->font().pixelSize(), ChosenFontScale::rounded(17));
+    EXPECT_LE(label->geometry().bottom(), header->mNo()->y());
+    EXPECT_LE(header->mNo()->geometry().bottom(), header->height() - 1);
+    EXPECT_LT(label->geometry().right(), header->switchCorporation()->x());
+}
+
+}  // namespace
+
+// A rename another administrator made reaches the open tab: the header shows
+// the longer name whole at the grown sizes (on two lines), with an ellipsis
+// at the standard one, in every width the window takes.
+TEST_F(WorkBenchScreenTest, TheHeaderShowsARenamedCompanyInItsBoxAtEverySizeAndWidth)
+{
+    logIn();
+    entry(QStringLiteral("task"), QStringLiteral("任务"));
+    const QString renamed = QStringLiteral("示例科技有限12公司");
+    for (const int width : {320, 375, 414}) {
+        for (const FontSizeCase &c : kFontSizes) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2").arg(QString::fromUtf8(c.name)).arg(width).toStdString());
+            ChosenFontSize chosen(c.size, kMid);
+            window->resize(width, 667);
+            auto company = std::make_shared<CoInfoData>();
+            company->setUserMid(kMid);
+            company->setCoId(kCoId);
+            company->coName = QStringLiteral("示例科技");
+            company->coNo = QStringLiteral("886001");
+            company->status = 1;
+            hub.addCos(company);
+            WorkViewController *work = host();
+            ScreenTestHelpers::settle();
+            auto renamedCompany = std::make_shared<CoInfoData>(*company);
+            renamedCompany->coName = renamed;
+            hub.addCos(renamedCompany);
+            ScreenTestHelpers::settle();
+            QTest::qWait(50);
+            ScreenTestHelpers::settle();
+            WorkCurrentCompanyTableViewCell *header = nullptr;
+            for (auto *h : work->findChildren<WorkCurrentCompanyTableViewCell *>())
+                if (h->isVisible())
+                    header = h;
+            ASSERT_TRUE(header);
+            EXPECT_EQ(header->width(), work->collectionView()->viewport()->width());
+            expectNameShownInItsBox(header, renamed, c.size > 16);
+        }
+    }
+}
