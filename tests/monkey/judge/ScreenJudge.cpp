@@ -111,8 +111,10 @@ QString cutLine(QWidget *w, const QString &className)
     const auto *label = qobject_cast<QLabel *>(w);
     const bool oneLine = label ? !label->wordWrap() && !Qt::mightBeRichText(label->text())
                                : !qobject_cast<Button *>(w) || qobject_cast<Button *>(w)->icon().isNull();
-    // QLabel's text is what it shows; our Label keeps the whole besides.
-    const QString drawn = label ? label->text() : drawnText(w).simplified();
+    // QLabel's text is what it shows; our Label keeps the whole besides, and
+    // our Button draws a title too long for its room cut with an ellipsis.
+    const auto *button = qobject_cast<Button *>(w);
+    const QString drawn = label ? label->text() : button ? button->shownTitle().simplified() : drawnText(w).simplified();
     if (!oneLine || drawn.contains(QLatin1Char('\n')))
         return QString();
     QWidget *root = w->window();
@@ -127,9 +129,10 @@ QString cutLine(QWidget *w, const QString &className)
     if (box <= 0)
         return QString();
     const auto *whole = qobject_cast<Label *>(w);
-    if (whole && RunJudgements::cutToItsEllipsis(drawn, whole->text()))
+    const QString full = whole ? whole->text() : button ? button->currentTitle().simplified() : QString();
+    if ((whole || button) && RunJudgements::cutToItsEllipsis(drawn, full))
         return QStringLiteral("cut text: %1: %2 \u00ab%3\u00bb shows only \u00ab%4\u00bb")
-            .arg(className, QString::fromLatin1(w->metaObject()->className()), whole->text().left(40), drawn);
+            .arg(className, QString::fromLatin1(w->metaObject()->className()), full.left(40), drawn);
     if (!RunJudgements::cutWithoutEllipsis(drawn, width, box))
         return QString();
     return QStringLiteral("cut text: %1: %2 \u00ab%3\u00bb needs %4 px, shows %5")

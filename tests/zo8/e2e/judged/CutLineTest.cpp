@@ -1,7 +1,8 @@
-// The cut-text judgement on labels and a button laid out at fixed widths: a
+// The cut-text judgement on labels and buttons laid out at fixed widths: a
 // text wider than its box without an ellipsis, and one elided down to its
 // ellipsis (or one character and it), are findings; a text elided with
-// enough left, a whole one and an ellipsis that is the text itself are not.
+// enough left (a button's title as the button draws it), a whole one and an
+// ellipsis that is the text itself are not.
 
 #include "ScreenJudge.h"
 
@@ -37,7 +38,11 @@ TEST(CutLine, NamesATextCutWithoutItsEllipsisOrCutDownToItAndPassesOneElidedWith
         {"cut down to nothing", OurLabel, "客户来源和客户分级", nullptr, 3, "shows only \u00ab\u00bb"},
         {"an ellipsis standing for work going on", OurLabel, "\u2026", "\u2026", 0, ""},
         {"wider than its box, no ellipsis", PlainLabel, "客户来源和客户分级", nullptr, 40, "needs"},
-        {"a button's title cut", OurButton, "客户来源和客户分级", nullptr, 40, "needs"},
+        {"a button's title cut down to its ellipsis", OurButton, "客户来源和客户分级", nullptr, 40,
+         "\u00ab客户来源和客户分级\u00bb shows only"},
+        // Its insets: 8 a side.
+        {"a button's title elided with enough left", OurButton, "上海新程软件有限公司", "上海新程软件\u2026", 16, ""},
+        {"a button's whole title", OurButton, "客户来源", "客户来源", 16, ""},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -56,6 +61,7 @@ TEST(CutLine, NamesATextCutWithoutItsEllipsisOrCutDownToItAndPassesOneElidedWith
             text = button;
         }
         const int width = row.fits ? qCeil(QFontMetricsF(text->font()).horizontalAdvance(QString::fromUtf8(row.fits))) + 1
+                                         + (row.kind == OurButton ? row.width : 0)
                                    : row.width;
         text->setGeometry(20, 100, width, 24);
         screen.show();
