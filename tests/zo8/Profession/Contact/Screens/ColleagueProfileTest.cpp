@@ -280,6 +280,39 @@ TEST_F(ColleagueProfileTest, TheRoleTagStaysOnTheScreenAtEverySize)
     });
 }
 
+// Opened on a wide window that then turns narrow (and back), the first
+// line keeps the tag whole inside the header, the sex and the name before it.
+TEST_F(ColleagueProfileTest, TheRoleTagFollowsTheWindowsWidth)
+{
+    record[QStringLiteral("role_id")] = 2;
+    const QSize before = window->size();
+    window->resize(414, 736);
+    atEverySize([this](const FontSizeCase &c, ContactInfoViewController *profile) {
+        const auto *tag = profile->findChild<Label *>(QStringLiteral("roleId"));
+        const auto *sex = profile->findChild<Label *>(QStringLiteral("sex"));
+        const auto *name = profile->findChild<Label *>(QStringLiteral("mName"));
+        ASSERT_TRUE(tag && sex && name);
+        EXPECT_EQ(tag->text(), QStringLiteral("部门管理员"));
+        for (const int width : {320, 375, 414}) {
+            SCOPED_TRACE(width);
+            window->resize(width, 667);
+            ScreenTestHelpers::settle();
+            ASSERT_EQ(tag->parentWidget()->width(), width);
+            EXPECT_GE(tag->width(), UIStyle::textWidth(tag->font(), tag->text()));
+            EXPECT_EQ(tag->QLabel::text(), tag->text());
+            EXPECT_LE(tag->geometry().right(), width - 1);
+            EXPECT_LT(sex->geometry().right(), tag->geometry().left());
+            EXPECT_LT(name->geometry().right(), sex->geometry().left());
+            if (c.size == 16 && width >= 375) {
+                EXPECT_EQ(tag->x(), 266);
+                EXPECT_EQ(name->width(), 150);
+            }
+        }
+        window->resize(414, 736);
+    });
+    window->resize(before);
+}
+
 TEST_F(ColleagueProfileTest, TheNumberLineShowsWholeBetweenTheNameAndTheButtonsAtEverySize)
 {
     record[QStringLiteral("mNo")] = QStringLiteral("gaoyang");

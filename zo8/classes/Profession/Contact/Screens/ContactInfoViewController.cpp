@@ -269,6 +269,7 @@ void ContactInfoViewController::buildHeader()
     m_roleId->setTextAlignment(Qt::AlignCenter);
     m_roleId->setTextColor(Qt::white);
     m_roleId->hide();
+    header->installEventFilter(this);
     m_mNo = new Label(header);
     m_mNo->setObjectName(QStringLiteral("mNo"));
     m_mNo->setGeometry(88, 15 + nameHeight + 5, 250, numberHeight);
@@ -355,6 +356,32 @@ void ContactInfoViewController::loadDetail()
     UIViewControllerPelmo::setRequest(this, request);
 }
 
+void ContactInfoViewController::placeFirstLine()
+{
+    if (!m_roleId || !m_sex || !m_mName)
+        return;
+    // A tag too wide for the line at the chosen size takes room from the
+    // name instead of running past the edge, and a narrower window (the
+    // phone turned) moves it in again.
+    int tagLeft = 266;
+    if (!m_roleId->isHidden()) {
+        const int tagWidth = m_roleId->sizeHint().width() + 10;
+        const QWidget *header = m_roleId->parentWidget();
+        const int right = (header && header->width() > 0 ? header->width() : QVRScreen::width()) - 10;
+        tagLeft = qMin(tagLeft, right - tagWidth);
+        m_roleId->setGeometry(tagLeft, 18, tagWidth, ChosenFontScale::grown(20, 17.0));
+    }
+    m_sex->move(tagLeft - 26, m_sex->y());
+    m_mName->resize(tagLeft - 28 - m_mName->x(), m_mName->height());
+}
+
+bool ContactInfoViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_roleId && watched == m_roleId->parentWidget() && event->type() == QEvent::Resize)
+        placeFirstLine();
+    return BaseTableViewController::eventFilter(watched, event);
+}
+
 void ContactInfoViewController::update()
 {
     if (!m_data || !m_mName)
@@ -362,25 +389,15 @@ void ContactInfoViewController::update()
     const ContactEmployeeData &d = *m_data;
     if (NSStrUtil::notEmptyOrNull(d.displayName()))
         m_mName->setText(d.displayName());
-    // The name, the sex and the role tag share the first line: a tag too wide
-    // for the line at the chosen size takes room from the name instead of
-    // running past the edge.
-    int tagLeft = 266;
     if (const Badge *badge = badgeOf(d.role_idValue())) {
         m_roleId->setText(QString::fromUtf8(badge->text));
-        const int tagWidth = m_roleId->sizeHint().width() + 10;
-        const QWidget *header = m_roleId->parentWidget();
-        const int right = (header && header->width() > 0 ? header->width() : QVRScreen::width()) - 10;
-        tagLeft = qMin(tagLeft, right - tagWidth);
-        m_roleId->setGeometry(tagLeft, 18, tagWidth, ChosenFontScale::grown(20, 17.0));
         m_roleId->setStyleSheet(QStringLiteral("background-color:#%1;color:white;border-radius:1px;")
                                     .arg(badge->color, 6, 16, QLatin1Char('0')));
         m_roleId->show();
     } else {
         m_roleId->hide();
     }
-    m_sex->move(tagLeft - 26, m_sex->y());
-    m_mName->resize(tagLeft - 28 - m_mName->x(), m_mName->height());
+    placeFirstLine();
     const quint64 sex = d.sexValue();
     if (sex == 1 || sex == 2) {
         m_sex->setText(sex == 1 ? QStringLiteral("♂") : QStringLiteral("♀"));

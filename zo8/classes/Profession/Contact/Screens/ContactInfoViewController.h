@@ -83,11 +83,15 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // The ··· button, shown only while its menu has an entry.
     void showMenuButton();
     void buildHeader();
+    // The name, the sex and the role tag on the header's first line, for the
+    // header's width.
+    void placeFirstLine();
     void loadDetail();
     void setData(const std::shared_ptr<ContactEmployeeData> &record);
     QString rowKey(int row) const;
