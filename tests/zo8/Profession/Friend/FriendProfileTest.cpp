@@ -16,6 +16,7 @@
 #include "ui/TableViewCell.h"
 #include "ui/TextField.h"
 
+#include <QFontInfo>
 #include <QPixmap>
 
 #include <atomic>
@@ -321,4 +322,61 @@ TEST_F(FriendScreensTest, AFriendKnownOnlyFromTheAnswerShowsHisLabelRow)
                     captions << label->text();
     EXPECT_EQ(captions, (QStringList{QStringLiteral("标签"), QStringLiteral("手机"), QStringLiteral("邮箱"),
                                      QStringLiteral("地区"), QStringLiteral("个性签名")}));
+}
+
+// Every text the profile shows outside its rows (the header's lines, the
+// sex, the footer's keys) grows with the chosen size, for a friend, a
+// remarked one and a stranger offered 加为好友.
+TEST_F(FriendScreensTest, EveryTextOutsideTheRowsTakesTheChosenSize)
+{
+    struct Relation {
+        const char *name;
+        int status;
+        const char *remark;
+    };
+    const Relation relations[] = {{"friend", 1, ""}, {"remarked", 1, "老周"}, {"stranger", 0, ""}};
+    for (const Relation &r : relations) {
+        QHash<QString, int> standard;
+        for (const FontSizeCase &c : kFontSizes) {
+            SCOPED_TRACE(std::string(r.name) + " " + c.name);
+            ChosenFontSize chosen(c.size);
+            QJsonObject answered = person(kPal, r.status);
+            QJsonObject object = answered.value(QStringLiteral("object")).toObject();
+            object.insert(QStringLiteral("sex"), 1);
+            if (*r.remark)
+                object.insert(QStringLiteral("summary"), QString::fromUtf8(r.remark));
+            answered.insert(QStringLiteral("object"), object);
+            answer(1253, answered);
+            answer(356, {{QStringLiteral("list"), QJsonArray()}});
+            auto *screen = open<FriendDetailInfoViewController>(QStringLiteral("FriendDetailInfoViewController"),
+                                                                [](auto *s) { s->setFriendMid(kPal); });
+            ASSERT_TRUE(waitUntil([&] { return screen->friendData() && screen->friendData()->mNoValue() == "zhoujie"; },
+                                  5000));
+            ScreenTestHelpers::settle();
+            int read = 0;
+            for (QWidget *w : screen->findChildren<QWidget *>()) {
+                const auto *label = qobject_cast<Label *>(w);
+                const auto *button = qobject_cast<Button *>(w);
+                const QString text = label ? label->text() : button ? button->currentTitle() : QString();
+                if (text.trimmed().isEmpty() || !w->isVisibleTo(screen))
+                    continue;
+                bool inRow = false;
+                for (QWidget *p = w; p && p != screen; p = p->parentWidget())
+                    inRow = inRow || qobject_cast<TableViewCell *>(p);
+                if (inRow)
+                    continue;
+                ++read;
+                const QString key = w->objectName() + QLatin1Char(' ') + text;
+                const int pixels = QFontInfo(w->font()).pixelSize();
+                if (c.size == 16)
+                    standard.insert(key, pixels);
+                else if (standard.contains(key)) {
+                    EXPECT_GE(pixels, standard.value(key) * c.size / 16.0 - 1) << qPrintable(key);
+                }
+            }
+            EXPECT_GE(read, 4);
+            nav->popToRootViewController(false);
+            ScreenTestHelpers::settle();
+        }
+    }
 }
