@@ -14,6 +14,7 @@
 #include "Profession/Contact/Picker/ContactCollectionViewDataSource.h"
 #include "Profession/Contact/Picker/ContactCollectionViewDataSourceWithArrow.h"
 #include "Profession/Contact/Picker/ContactDeleteCollectionViewCell.h"
+#include "Profession/Contact/Picker/ContactGridControlCell.h"
 #include "Profession/Contact/Picker/ContactPickerTools.h"
 #include "Profession/Contact/Picker/ContactsEditTableViewCell.h"
 #include "Profession/Contact/Screens/FriendContactsViewController.h"
@@ -21,6 +22,9 @@
 #include "ui/CollectionView.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/UIStyle.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -163,6 +167,69 @@ TEST_F(ContactGridTest, NamesUnderTheAvatarsTakeTheChosenSizeAndShowWhole)
                 EXPECT_TRUE(texts[0].cut.isEmpty()) << label << " " << qPrintable(texts[0].cut);
                 EXPECT_LE(member->name()->geometry().bottom(), member->height() - 1) << label;
                 EXPECT_LE(member->mlogo()->geometry().bottom(), member->name()->y()) << label;
+            }
+            delete cell;
+        }
+    }
+}
+
+// A short name made longer (张伟12) shows whole under its avatar at the
+// grown sizes in every width: it takes the space beside its avatar, the
+// avatars and the controls keep their places, and at the standard size
+// the items keep their designed size.
+TEST_F(ContactGridTest, AShortNameShowsWholeAtEveryWidthAndTheAvatarsKeepTheirPlaces)
+{
+    const struct {
+        int width;
+        int perRow;
+        int margin;
+        double item;
+    } widths[] = {{320, 4, 24, 50}, {375, 4, 27, 60}, {414, 5, 21, 57.6}};
+    for (const auto &w : widths) {
+        setScreenWidth(w.width);
+        // Items are whole points wide.
+        const int side = int(w.item);
+        const int pitch = side + w.margin;
+        for (const FontSizeCase &c : kFontSizes) {
+            const std::string label = std::string(c.name) + " at " + std::to_string(w.width);
+            ChosenFontSize chosen(c.size);
+            auto grid = std::make_shared<ContactCollectionViewDataSource>();
+            grid->contacts = people(3);
+            grid->contacts[0]->mName = QStringLiteral("张伟12");
+            grid->contacts[1]->mName = QStringLiteral("李娜");
+            grid->contacts[2]->mName = QStringLiteral("王芳");
+            grid->couldEdit = true;
+            ContactsEditTableViewCell *cell = host(grid);
+            ScreenTestHelpers::settle();
+            CollectionView *view = cell->collectionView();
+            QList<ContactCollectionViewCell *> members = cellsOf<ContactCollectionViewCell>(view);
+            ASSERT_EQ(members.size(), 3) << label;
+            std::sort(members.begin(), members.end(), [](auto *a, auto *b) { return a->x() < b->x(); });
+            int nameRight = -1;
+            for (int i = 0; i < members.size(); ++i) {
+                ContactCollectionViewCell *member = members[i];
+                const Label *name = member->name();
+                EXPECT_EQ(name->QLabel::text(), name->text()) << label;
+                EXPECT_LE(UIStyle::textWidth(name->font(), name->text()), name->width()) << label;
+                const QRect avatar(member->mlogo()->mapTo(view, QPoint()), member->mlogo()->size());
+                EXPECT_NEAR(avatar.x(), w.margin + i * pitch, 1.0) << label << " " << i;
+                EXPECT_EQ(avatar.width(), side) << label;
+                const QRect shownName(name->mapTo(view, QPoint()), name->size());
+                EXPECT_GT(shownName.left(), nameRight) << label << " " << i;
+                nameRight = shownName.right();
+                if (c.size == 16) {
+                    EXPECT_EQ(member->size(), QSize(side, side + 20)) << label;
+                }
+            }
+            // The add control stands in the next place, as big as before.
+            const QList<ContactGridControlCell *> controls = cellsOf<ContactGridControlCell>(view);
+            ASSERT_FALSE(controls.isEmpty()) << label;
+            for (ContactGridControlCell *control : controls) {
+                const QWidget *button = control->findChild<Button *>();
+                ASSERT_TRUE(button);
+                const int place = (control->mapTo(view, QPoint()).x() + w.margin / 2) / pitch;
+                const double centre = w.margin + place * pitch + side / 2.0;
+                EXPECT_NEAR(button->mapTo(view, QPoint()).x() + button->width() / 2.0, centre, 1.5) << label;
             }
             delete cell;
         }

@@ -147,11 +147,15 @@ void ContactCollectionViewCell::resizeEvent(QResizeEvent *event)
 {
     CollectionViewCell::resizeEvent(event);
     const int nameLine = nameHeight();
-    const int side = qMax(0, qMin(width() - trailingRoom(), height() - nameLine));
-    m_mlogo->setGeometry(0, 0, side, side);
+    const int room = width() - trailingRoom();
+    const int side = qMax(0, qMin(room, height() - nameLine));
+    // An item wider than its avatar (a grown size) centres it above a name
+    // that takes the whole width.
+    const int x = (room - side) / 2;
+    m_mlogo->setGeometry(x, 0, side, side);
     m_mlogo->setCornerRadius(side / 2.0);
-    m_name->setGeometry(0, side, side, nameLine);
-    m_btnDelete->setGeometry(side - kBadge, 0, kBadge, kBadge);
-    m_btnSelect->setGeometry(side - 22, side - 22, 22, 22);
-    m_roleImage->setGeometry(0, side - 16, 16, 16);
+    m_name->setGeometry(0, side, qMax(0, room), nameLine);
+    m_btnDelete->setGeometry(x + side - kBadge, 0, kBadge, kBadge);
+    m_btnSelect->setGeometry(x + side - 22, side - 22, 22, 22);
+    m_roleImage->setGeometry(x, side - 16, 16, 16);
 }

@@ -3,6 +3,9 @@
 #include "ContactCollectionViewCell.h"
 #include "ContactPickerTools.h"
 
+#include "UIKit/QVRScreen.h"
+#include "utils/ChosenFontScale.h"
+
 ContactGridDataSource::Metrics ContactCollectionViewDataSource::metricsFor(int screenWidth) const
 {
     if (screenWidth == 414)
@@ -15,6 +18,14 @@ ContactGridDataSource::Metrics ContactCollectionViewDataSource::metricsFor(int s
 double ContactCollectionViewDataSource::extraItemHeight() const
 {
     return ContactCollectionViewCell::nameHeight();
+}
+
+int ContactCollectionViewDataSource::nameOverhang() const
+{
+    if (ChosenFontScale::factor() <= 1.0)
+        return 0;
+    // Even, so the avatars keep their places; 4 points stay between names.
+    return (int(metricsFor(QVRScreen::width()).margin) - 4) / 2 * 2;
 }
 
 QString ContactCollectionViewDataSource::memberCellIdentifier() const

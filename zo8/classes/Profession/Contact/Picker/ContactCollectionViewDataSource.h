@@ -32,6 +32,9 @@ protected:
     Metrics metricsFor(int screenWidth) const override;
     // The name's line under the avatar.
     double extraItemHeight() const override;
+    // At a grown size a name under its avatar takes most of the space
+    // beside it, so that a short name still shows whole.
+    int nameOverhang() const override;
     QString memberCellIdentifier() const override;
     std::function<CollectionViewCell *()> memberCellFactory() const override;
     bool controlsHaveArrow() const override { return false; }

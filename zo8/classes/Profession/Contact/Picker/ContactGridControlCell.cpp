@@ -50,7 +50,10 @@ void ContactGridControlCell::layoutSubviews()
     if (hasArrow && m_buttonTrailing == 0)
         m_buttonTrailing = kArrowTrailing;
     const int side = qMax(0, qMin(width() - m_buttonTrailing, height() - kNameHeight));
-    m_button->setGeometry(width() - m_buttonTrailing - side, 0, side, side);
+    // Beside an arrow it keeps to the trailing edge; in an item wider than
+    // its control (a grown size) it stands in the middle, as the avatars do.
+    const int spare = width() - m_buttonTrailing - side;
+    m_button->setGeometry(hasArrow ? spare : spare / 2, 0, side, side);
 }
 
 void ContactGridControlCell::resizeEvent(QResizeEvent *event)

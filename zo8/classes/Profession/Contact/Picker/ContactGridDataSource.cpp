@@ -112,13 +112,13 @@ void ContactGridDataSource::showMoreAction()
 
 QMarginsF ContactGridDataSource::insetForSection() const
 {
-    const double m = metrics().margin;
+    const double m = metrics().margin - nameOverhang() / 2;
     return QMarginsF(m, 0, m, 0);
 }
 
 double ContactGridDataSource::minimumInteritemSpacing() const
 {
-    return metrics().margin;
+    return metrics().margin - nameOverhang();
 }
 
 QSizeF ContactGridDataSource::itemSize() const
@@ -149,7 +149,7 @@ QSize ContactGridDataSource::sizeForItem(CollectionView *collectionView, const I
         const Metrics m = metrics();
         width = std::min(width, (available - (m.itemsPerRow + 1) * m.margin) / m.itemsPerRow);
     }
-    return QSize(qMax(1, int(std::floor(width))), int(std::floor(size.height())));
+    return QSize(qMax(1, int(std::floor(width))) + nameOverhang(), int(std::floor(size.height())));
 }
 
 CollectionViewCell *ContactGridDataSource::cellForItem(CollectionView *collectionView, const IndexPath &indexPath)

@@ -126,6 +126,10 @@ protected:
     virtual Metrics metricsFor(int screenWidth) const = 0;
     // Height of an item beyond its width.
     virtual double extraItemHeight() const = 0;
+    // Points of the space between avatars an item takes for its name (half
+    // on each side), the avatars staying where they are; 0 keeps the
+    // designed items.
+    virtual int nameOverhang() const { return 0; }
     virtual QString memberCellIdentifier() const = 0;
     // Makes member cells; outlives nothing (the view keeps it).
     virtual std::function<CollectionViewCell *()> memberCellFactory() const = 0;
