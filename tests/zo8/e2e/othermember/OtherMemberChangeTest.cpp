@@ -4,6 +4,7 @@
 // him, then the screen below it after going back.
 
 #include "../ApprovalE2eWorld.h"
+#include "../FriendsE2eWorld.h"
 
 #include "Core/App/PelmoAppDelegate.h"
 #include "Core/App/PelmoWindow.h"
@@ -108,6 +109,7 @@ struct World : ApprovalE2eWorld {
     GatewayCrmAdmin crmAdmin{gateway, crm, &contacts};
     GatewayAttendance attendance{gateway};
     GatewayCompanies companies{gateway, &contacts, &contactMessages};
+    GatewayFriends friends{gateway, contacts};
 
     ::testing::AssertionResult startAll()
     {
@@ -117,6 +119,10 @@ struct World : ApprovalE2eWorld {
         chat.install();
         contactMessages.install();
         companies.install();
+        friends.install();
+        friends.setEndedListener([this](const QString &owner, const QString &fmid) {
+            contactMessages.friendshipEnded(owner, fmid);
+        });
         tasks.install();
         GatewayTaskFileNotices(gateway, tasks, messages).install();
         crm.install();
@@ -473,6 +479,15 @@ bool filterOffers(QWidget *screen, const QString &item, const QString &option)
             if (value.toMap().value(QStringLiteral("dictValue")).toString() == option)
                 return true;
     }
+    return false;
+}
+
+// Whether the open 我的朋友 lists that member.
+bool friendListed(MyFriendContactsViewController *list, const QString &mid)
+{
+    for (const auto &person : list->friends())
+        if (person && person->msgMid() == mid)
+            return true;
     return false;
 }
 
@@ -1008,6 +1023,27 @@ const Case kCases[] = {
      [](QWidget *screen) {
          auto *profile = qobject_cast<ContactInfoViewController *>(screen);
          return profile->showsFriendRow() && !profile->addFriendButton()->isVisible();
+     },
+     nullptr},
+    // wangqiang's 我的朋友 is open, listing zhangwei, while zhangwei deletes
+    // him as a friend.
+    {"my_friends_friend_deleted_you", "wangqiang", "wang123",
+     [](World &world, MainViewController *main, PelmoWindow *window) -> QWidget * {
+         if (asMember(world, 1301, {{"mid", "10003"}, {"friendMemberId", "10001"}, {"joinReason", "我是王强"}}) != 0
+             || asMember(world, 1303, {{"mid", "10001"}, {"friendMemberId", "10003"}, {"status", "2"}}) != 0)
+             return nullptr;
+         E2eLaunch::waitForQuiet(world.gateway);
+         (void)main;
+         MyFriendContactsViewController *list = E2eLaunch::openMyFriends(window);
+         if (!list || !waitUntil([&] { return friendListed(list, QStringLiteral("10001")); }, 20000))
+             return nullptr;
+         E2eLaunch::waitForQuiet(world.gateway);
+         return list;
+     },
+     [](World &world) { return asMember(world, 1261, {{"mid", "10001"}, {"fmid", "10003"}, {"status", "2"}}) == 0; },
+     [](QWidget *screen) {
+         auto *list = qobject_cast<MyFriendContactsViewController *>(screen);
+         return !friendListed(list, QStringLiteral("10001")) && !rowsRead(list->tableView(), QStringLiteral("张伟"));
      },
      nullptr},
     // The task's 文件 tab is open while its creator attaches two company
