@@ -71,6 +71,8 @@
 #include "Core/Model/Contact/ContactData.h"
 #include "GatewayRequest.h"
 
+#include "UIKit/RichText/QVRCoreLabel.h"
+#include "component/text/ContactNameLookupProtocol.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
@@ -477,6 +479,19 @@ bool filterOffers(QWidget *screen, const QString &item, const QString &option)
             continue;
         for (const QVariant &value : info->getInfoArr().value_or(QVariantList()))
             if (value.toMap().value(QStringLiteral("dictValue")).toString() == option)
+                return true;
+    }
+    return false;
+}
+
+// Whether a bubble in sight reads `text` with "@name" in it as a link.
+bool mentionLinked(QWidget *screen, const QString &text, const QString &name)
+{
+    for (QVRCoreLabel *label : screen->findChildren<QVRCoreLabel *>()) {
+        if (!label->isVisible() || label->text() != text || !label->match())
+            continue;
+        for (const MatchParserLink &link : label->match()->links())
+            if (link.lineType == MatchParser::LinkTypeName && link.originalString == name)
                 return true;
     }
     return false;
@@ -994,6 +1009,34 @@ const Case kCases[] = {
      [](World &world) { return asMember(world, 302, {{"mid", "10001"}, {"mName", "张伟新"}}) == 0; },
      [](QWidget *screen) {
          return chatTitle(screen) == QStringLiteral("张伟新") && labelReads(screen, QStringLiteral("张伟新撤回了一条消息"));
+     },
+     nullptr},
+    // The discussion is open while zhangwei renames himself; then wangqiang
+    // sends "@张伟 看一下这个", written before his client learnt the new name:
+    // the mention is a link, which a tap follows to zhangwei's page.
+    {"discussion_mention_after_rename", "lina", "lina123",
+     [](World &world, MainViewController *main, PelmoWindow *window) -> QWidget * {
+         DiscussProgressViewController *chat = openDiscussion(main, window, QStringLiteral("30001"), QStringLiteral("周例会"));
+         if (!chat || world.discussions.post(QStringLiteral("10001"), QStringLiteral("30001"), QStringLiteral("我来安排")).isEmpty()
+             || !waitUntil([&] { return labelReads(chat, QStringLiteral("我来安排")); }, 20000))
+             return nullptr;
+         E2eLaunch::waitForQuiet(world.gateway);
+         return chat;
+     },
+     [](World &world) {
+         if (asMember(world, 302, {{"mid", "10001"}, {"mName", "张伟新"}}) != 0)
+             return false;
+         // The new name is stored on this side before the mention comes.
+         const ContactNameLookupProtocol *names = ContactNameLookupProtocol::shared();
+         return names && waitUntil([&] { return names->getContactByName(QStringLiteral("张伟新"), QStringLiteral("20001")).has_value(); }, 20000)
+                && !world.discussions.post(QStringLiteral("10003"), QStringLiteral("30001"), QStringLiteral("@张伟 看一下这个")).isEmpty();
+     },
+     [](QWidget *screen) {
+         const ContactNameLookupProtocol *names = ContactNameLookupProtocol::shared();
+         const auto person = names ? names->getContactByName(QStringLiteral("张伟"), QStringLiteral("20001")) : std::nullopt;
+         return labelReads(screen, QStringLiteral("张伟新"))
+                && mentionLinked(screen, QStringLiteral("@张伟 看一下这个"), QStringLiteral("张伟")) && person
+                && person->mid == QLatin1String("10001") && person->source == 1;
      },
      nullptr},
     // wangqiang's 详细资料 of zhangwei is open after his friend request;
