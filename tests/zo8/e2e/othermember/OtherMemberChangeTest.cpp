@@ -844,6 +844,43 @@ const Case kCases[] = {
          return rowsRead(qobject_cast<ApprovalDetialViewController *>(screen)->tableView(), QStringLiteral("王强新"));
      },
      nullptr},
+    // The detail opened while the server refused to read it (1815) shows
+    // the refusal's page; the server answers again, and the applicant
+    // replies: the open detail shows the approval with her reply.
+    {"approval_detail_after_refused_read", "zhangwei", "zhang123",
+     [](World &world, MainViewController *main, PelmoWindow *) -> QWidget * {
+         g_aId = approvalFiledBy(world, QStringLiteral("10002"), QStringLiteral("10001"), QStringLiteral("采购申请庚"));
+         NavigationController *nav = tabNav(main, 2);
+         auto *detail = qobject_cast<ApprovalDetialViewController *>(
+             ControllerManager::instantiateViewControllerWithIdentifier(ApprovalDetialViewController::kIdentifier));
+         if (g_aId.isEmpty() || !nav || !detail)
+             return nullptr;
+         E2eLaunch::waitForQuiet(world.gateway);
+         const FakeGateway::RawHandler read = world.gateway.rawHandler(1815);
+         world.gateway.on(1815, [](const GatewayRequest &) {
+             return QJsonObject{{"ret", -1}, {"msg", "系统繁忙，请稍后再试"}};
+         });
+         detail->setProperty("aId", g_aId);
+         nav->pushViewController(detail, false);
+         const bool refused = waitUntil([&] { return world.gateway.lastRequest(1815).has_value(); }, 20000);
+         E2eLaunch::waitForQuiet(world.gateway);
+         world.gateway.onRaw(1815, read);
+         return refused && !detail->data() && labelReads(detail, QStringLiteral("系统繁忙，请稍后再试")) ? detail : nullptr;
+     },
+     [](World &world) {
+         return E2eLaunch::postControl(world.gateway, QStringLiteral("approval"),
+                                       {{"action", "reply"}, {"from", "10002"}, {"aId", g_aId}, {"text", "发票已补上"}})
+                    .value("ret")
+                    .toInt(-1)
+                == 0;
+     },
+     [](QWidget *screen) {
+         auto *detail = qobject_cast<ApprovalDetialViewController *>(screen);
+         return detail->data() && detail->data()->aId == g_aId && detail->loadComplete()
+                && rowsRead(detail->tableView(), QStringLiteral("发票已补上"))
+                && !labelReads(detail, QStringLiteral("系统繁忙，请稍后再试"));
+     },
+     nullptr},
     // 待我审批 is open while a colleague files one naming the member.
     {"approval_to_approve_list", "lina", "lina123",
      [](World &, MainViewController *main, PelmoWindow *window) -> QWidget * {
