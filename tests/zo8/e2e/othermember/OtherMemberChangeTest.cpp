@@ -37,6 +37,9 @@
 #include "Profession/CRM/Screens/CRMMyLientListcViewController.h"
 #include "Profession/Contact/Screens/ContactInfoViewController.h"
 #include "Profession/Home/PelmoViewController.h"
+#include "Profession/Home/PelmoViewLocalSearchDataSource.h"
+#include "component/control/CustomSearchBar.h"
+#include "component/control/CustomSearchDisplayController.h"
 #include "Profession/WorkBench/WorkCurrentCompanyTableViewCell.h"
 #include "Profession/WorkBench/WorkViewController.h"
 #include "Profession/Task/Detail/TaskDetailFileViewController.h"
@@ -495,6 +498,38 @@ bool mentionLinked(QWidget *screen, const QString &text, const QString &name)
                 return true;
     }
     return false;
+}
+
+// The conversation results of the open 消息 search, as their rows read,
+// top to bottom.
+QStringList conversationResults(QWidget *screen)
+{
+    auto *list = qobject_cast<PelmoViewController *>(screen);
+    TableView *results = list->displayViewController()->searchResultsTableView();
+    QStringList out;
+    const int rows = results->numberOfRowsInSection(2);
+    for (int row = 1; row < rows; ++row) {
+        TableViewCell *cell = results->cellForRow(IndexPath{2, row});
+        if (cell && list->localSearchDataSource()->isMoreRow(IndexPath{2, row}))
+            break;
+        out.append(cell ? ScreenTestHelpers::cellText(cell).simplified() : QString());
+    }
+    return out;
+}
+
+QStringList g_resultsBefore;
+QString g_partner;
+
+// Whether those results read these names, in this order.
+bool resultsInOrder(QWidget *screen, const QStringList &names)
+{
+    const QStringList shown = conversationResults(screen);
+    if (shown.size() != names.size())
+        return false;
+    for (int i = 0; i < names.size(); ++i)
+        if (names.at(i).isEmpty() || !shown.at(i).contains(names.at(i)))
+            return false;
+    return true;
 }
 
 // Whether the open 我的朋友 lists that member.
@@ -1124,6 +1159,34 @@ const Case kCases[] = {
      [](QWidget *screen) {
          auto *list = qobject_cast<MyFriendContactsViewController *>(screen);
          return !friendListed(list, QStringLiteral("10001")) && !rowsRead(list->tableView(), QStringLiteral("张伟"));
+     },
+     nullptr},
+    // The 消息 search shows the three discussions "会议" finds while a
+    // member writes in the lowest: the rows stay where the finger saw them,
+    // the lowest with its new message.
+    {"conversation_search_results_keep_their_order", "zhangwei", "zhang123",
+     [](World &world, MainViewController *main, PelmoWindow *window) -> QWidget * {
+         main->setSelectedIndex(0);
+         PelmoViewController *list = nullptr;
+         if (!waitUntil([&] { return (list = qobject_cast<PelmoViewController *>(ScreenTestHelpers::topScreen(window))) && list->datas().size() >= 3; }, 30000))
+             return nullptr;
+         E2eLaunch::waitForQuiet(world.gateway);
+         PelmoViewLocalSearchDataSource *search = list->localSearchDataSource();
+         list->displayViewController()->setActive(true, false);
+         list->searchBar()->setText(QStringLiteral("会议"));
+         ScreenTestHelpers::settle();
+         g_resultsBefore.clear();
+         for (const auto &row : search->datas.mid(0, PelmoViewLocalSearchDataSource::kGroupRows))
+             g_resultsBefore.append(row->title.section(QLatin1Char(']'), 1));
+         g_partner = search->datas.size() >= 3 ? search->datas.at(2)->entityId : QString();
+         return resultsInOrder(list, g_resultsBefore) && g_resultsBefore.size() == 3 && !g_partner.isEmpty() ? list : nullptr;
+     },
+     [](World &world) {
+         return !world.discussions.post(QStringLiteral("10002"), g_partner, QStringLiteral("合同发你了")).isEmpty();
+     },
+     [](QWidget *screen) {
+         const QStringList shown = conversationResults(screen);
+         return resultsInOrder(screen, g_resultsBefore) && shown.value(2).contains(QStringLiteral("合同发你了"));
      },
      nullptr},
     // The task's 文件 tab is open while its creator attaches two company
