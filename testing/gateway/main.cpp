@@ -218,6 +218,9 @@ int main(int argc, char **argv)
     fileSystem.install();
     GatewayFriends friends(gateway, contacts);
     friends.install();
+    friends.setEndedListener([&contactMessages](const QString &owner, const QString &fmid) {
+        contactMessages.friendshipEnded(owner, fmid);
+    });
     // A member's own profile shows in the lists others read.
     account.setProfileListener([&contacts, &contactMessages, &gateway](const QString &mid, const QJsonObject &fields, bool now) {
         contacts.changeProfile(mid, fields, now);

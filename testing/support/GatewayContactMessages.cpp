@@ -209,6 +209,14 @@ void GatewayContactMessages::profileChanged(const QString &mid, const QJsonObjec
     }
 }
 
+void GatewayContactMessages::friendshipEnded(const QString &mid, const QString &other)
+{
+    if (mid.isEmpty() || other.isEmpty())
+        return;
+    send(QJsonObject{{QStringLiteral("btype"), 1307}, {QStringLiteral("from"), mid}, {QStringLiteral("to"), other},
+                     {QStringLiteral("warn_type"), 0}});
+}
+
 QJsonObject GatewayContactMessages::saveState() const
 {
     std::lock_guard lock(m_state->mutex);

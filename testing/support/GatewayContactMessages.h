@@ -46,6 +46,9 @@ public:
     // is his colleague gets 302, each who is his friend 1307, so that their
     // open screens ask for the new name.
     void profileChanged(const QString &mid, const QJsonObject &fields);
+    // `mid` ended his friendship with `other`: 1307 to `other`, whose friend
+    // list asks again and drops him.
+    void friendshipEnded(const QString &mid, const QString &other);
     // The message without queueing it (effects applied); empty on error.
     QJsonObject compose(const QJsonObject &entry, QString *error = nullptr);
     // Told of every 803 composed: the applicant ("from"), the company and

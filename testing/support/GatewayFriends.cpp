@@ -19,6 +19,7 @@ struct GatewayFriends::State {
     std::mutex mutex;
     QHash<QPair<QString, QString>, Relation> relations;  // (owner, friend)
     QHash<QPair<QString, QString>, QJsonObject> ended;   // rows of status 2
+    GatewayFriends::EndedListener endedListener;
 };
 
 namespace {
@@ -46,6 +47,12 @@ GatewayFriends::GatewayFriends(FakeGateway &gateway, GatewayContacts &contacts)
 GatewayFriends::~GatewayFriends()
 {
     m_contacts.setFriendRowFilter(nullptr);
+}
+
+void GatewayFriends::setEndedListener(EndedListener listener)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->endedListener = std::move(listener);
 }
 
 int GatewayFriends::relation(const QString &owner, const QString &mid) const
@@ -199,14 +206,20 @@ void GatewayFriends::install()
         const QString time = m_contacts.nextTime();
         if (status == 2) {
             m_contacts.removeFriendship(owner, fmid);
-            std::lock_guard lock(state->mutex);
-            for (const auto &[a, b] : {std::pair{owner, fmid}, std::pair{fmid, owner}}) {
-                state->relations.remove({a, b});
-                state->ended.insert({a, b}, QJsonObject{{QStringLiteral("fmid"), b},
-                                                        {QStringLiteral("mid"), b},
-                                                        {QStringLiteral("status"), 2},
-                                                        {QStringLiteral("modifyTime"), time}});
+            EndedListener told;
+            {
+                std::lock_guard lock(state->mutex);
+                for (const auto &[a, b] : {std::pair{owner, fmid}, std::pair{fmid, owner}}) {
+                    state->relations.remove({a, b});
+                    state->ended.insert({a, b}, QJsonObject{{QStringLiteral("fmid"), b},
+                                                            {QStringLiteral("mid"), b},
+                                                            {QStringLiteral("status"), 2},
+                                                            {QStringLiteral("modifyTime"), time}});
+                }
+                told = state->endedListener;
             }
+            if (told)
+                told(owner, fmid);
             return friendsOk();
         }
         std::lock_guard lock(state->mutex);

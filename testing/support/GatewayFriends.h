@@ -12,6 +12,8 @@
 //   1261  "status" 3 blacklists a friend, 1 takes him off the blacklist,
 //         2 ends the friendship on both sides.
 // 1258 and 1261 are refused for someone who is not the caller's friend.
+// An ended friendship is told to the other side (setEndedListener), so
+// that his open friend list asks again.
 // Every change shows in the friend syncs (1250, 1251) with a new
 // modification time; an ended friendship as a row of status 2 in 1251.
 //
@@ -25,6 +27,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class FakeGateway;
@@ -40,6 +43,9 @@ public:
     ~GatewayFriends();
 
     void install();
+    // Called after `owner` ended his friendship with `fmid` (outside the lock).
+    using EndedListener = std::function<void(const QString &owner, const QString &fmid)>;
+    void setEndedListener(EndedListener listener);
     // The caller's relation to `mid` as 1253 answers it.
     int relation(const QString &owner, const QString &mid) const;
     QString remark(const QString &owner, const QString &mid) const;

@@ -103,7 +103,12 @@ TEST_F(GatewayFriendsTest, ProfilesCarryTheCallersRelationAndTheSeededOnes)
 
 TEST_F(GatewayFriendsTest, RemarkAndRelationChangesShowInTheSyncsAndOnlyForFriends)
 {
+    // Wired as the program wires it: an ended friendship is told to the other side.
+    friends->setEndedListener([this](const QString &owner, const QString &fmid) { contactMessages->friendshipEnded(owner, fmid); });
     const QString pal = contacts->friendsOf(kMe).at(2).mid;
+    // What reaches his inbox (the remark and the blacklist send nothing).
+    const qsizetype queuedBefore = messages->inbox(pal).size();
+    const auto told = [&] { return messages->inbox(pal).size() - queuedBefore; };
     const QString since = syncedRow(pal).value("modifyTime").toString();
 
     ASSERT_EQ(ret(call(1258, {{"fmid", pal}, {"summary", "老友"}})), 0);
@@ -116,7 +121,10 @@ TEST_F(GatewayFriendsTest, RemarkAndRelationChangesShowInTheSyncsAndOnlyForFrien
     EXPECT_EQ(friends->relation(kMe, pal), 3);
     ASSERT_EQ(ret(call(1261, {{"fmid", pal}, {"status", "1"}})), 0);
     EXPECT_EQ(syncedRow(pal).value("status").toInt(), 1);
+    // The blacklist is the caller's own business; the end of the friendship is not.
+    EXPECT_EQ(told(), 0);
     ASSERT_EQ(ret(call(1261, {{"fmid", pal}, {"status", "2"}})), 0);
+    EXPECT_EQ(told(), 1);
     EXPECT_FALSE(contacts->isFriend(kMe, pal));
     EXPECT_FALSE(contacts->isFriend(pal, kMe));
     EXPECT_EQ(syncedRow(pal, 1251, since).value("status").toInt(), 2);

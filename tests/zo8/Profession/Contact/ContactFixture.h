@@ -15,6 +15,7 @@
 #include "Core/Model/Contact/CompanyContactData.h"
 #include "Core/Model/Contact/ContactData.h"
 #include "Core/Model/Contact/DepartmentData.h"
+#include "Profession/Contact/Model/ContactFormerNameData.h"
 #include "Profession/Contact/Model/FriendContactData.h"
 #include "Core/Model/Contact/FriendLabelData.h"
 #include "Profession/Contact/Model/LocalPhoneContactData.h"
@@ -108,9 +109,10 @@ protected:
         db->createTableWithModelClass<NewFriendData>();
         db->createTableWithModelClass<CoInfoData>();
         db->createTableWithModelClass<DepartmentData>();
+        db->createTableWithModelClass<ContactFormerNameData>();
         for (const char *table : {"CompanyContactData", "FriendContactData", "CachedContactData", "NewContactData",
                                   "FriendLabelData", "LocalPhoneContactData", "NewFriendData", "CoInfoData",
-                                  "DepartmentData"})
+                                  "DepartmentData", "ContactFormerNameData"})
             db->executeSQL(QStringLiteral("delete from %1").arg(QLatin1String(table)), {}, QLatin1String(table));
         hub.login(QLatin1String(kMe));
         module = std::make_unique<ContactModule>(lookup.sender());

@@ -622,3 +622,54 @@ TEST_F(ContactSyncTest, LabelPeopleComeStoredFirstThenFromTheServer)
         EXPECT_EQ(people->asked, asked);
     }
 }
+
+// A mention keeps the name it was written with: after a rename, by a full
+// load or by an update, the former name still finds its member, unless
+// someone has that name now.
+TEST_F(ContactSyncTest, ARenamedMemberIsFoundByHisFormerName)
+{
+    server->lists[ContactModule::kCompanyLoadRequest] = members(2);
+    ASSERT_TRUE(loadCompany().success);
+    QVariantList renamed = members(2);
+    QVariantMap first = renamed.at(0).toMap();
+    first.insert(QStringLiteral("mName"), QStringLiteral("新名"));
+    renamed[0] = first;
+    server->lists[ContactModule::kCompanyLoadRequest] = renamed;
+    ASSERT_TRUE(loadCompany().success);
+
+    EXPECT_TRUE(module->isKnownName(QLatin1String(kMe), QStringLiteral("name0")));
+    EXPECT_FALSE(module->isKnownName(QLatin1String(kOther), QStringLiteral("name0")));
+    auto found = module->getContactByName(QStringLiteral("name0"), QLatin1String(kCompany));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->mid, QStringLiteral("m00000"));
+    EXPECT_EQ(found->displayName, QStringLiteral("新名"));
+    EXPECT_EQ(found->source, 1);
+
+    const auto update = [&](const QString &name, const QString &time) {
+        server->lists[ContactModule::kCompanyUpdateRequest] = {
+            QVariantMap{{QStringLiteral("mid"), QStringLiteral("m00001")}, {QStringLiteral("coId"), QLatin1String(kCompany)},
+                        {QStringLiteral("mName"), name}, {QStringLiteral("status"), 1}, {QStringLiteral("modifyTime"), time}}};
+        bool done = false;
+        module->updateCompanyContactsFromServer(ContactModule::SuccessCallback([&](bool) { done = true; }),
+                                                QLatin1String(kCompany));
+        return waitUntil([&] { return done; });
+    };
+    // The other member takes the name: he is the one it names now.
+    ASSERT_TRUE(update(QStringLiteral("name0"), QStringLiteral("2026-03-01")));
+    found = module->getContactByName(QStringLiteral("name0"), QLatin1String(kCompany));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->mid, QStringLiteral("m00001"));
+    found = module->getContactByName(QStringLiteral("name1"), QLatin1String(kCompany));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->mid, QStringLiteral("m00001"));
+    // Back to a name he had: it is his current one, kept no more as former.
+    ASSERT_TRUE(update(QStringLiteral("name1"), QStringLiteral("2026-03-02")));
+    EXPECT_EQ(db()->rowCount(QVRRecordClass::of<ContactFormerNameData>(),
+                             QVRDBWhere(QStringLiteral("userMid=? and mid=? and mName=?"),
+                                        {QLatin1String(kMe), QStringLiteral("m00001"), QStringLiteral("name1")})),
+              0);
+    // name0 now names nobody: the one who went by it last.
+    found = module->getContactByName(QStringLiteral("name0"), QLatin1String(kCompany));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->mid, QStringLiteral("m00001"));
+}

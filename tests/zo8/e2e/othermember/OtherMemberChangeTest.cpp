@@ -4,6 +4,7 @@
 // him, then the screen below it after going back.
 
 #include "../ApprovalE2eWorld.h"
+#include "../FriendsE2eWorld.h"
 
 #include "Core/App/PelmoAppDelegate.h"
 #include "Core/App/PelmoWindow.h"
@@ -36,6 +37,9 @@
 #include "Profession/CRM/Screens/CRMMyLientListcViewController.h"
 #include "Profession/Contact/Screens/ContactInfoViewController.h"
 #include "Profession/Home/PelmoViewController.h"
+#include "Profession/Home/PelmoViewLocalSearchDataSource.h"
+#include "component/control/CustomSearchBar.h"
+#include "component/control/CustomSearchDisplayController.h"
 #include "Profession/WorkBench/WorkCurrentCompanyTableViewCell.h"
 #include "Profession/WorkBench/WorkViewController.h"
 #include "Profession/Task/Detail/TaskDetailFileViewController.h"
@@ -70,6 +74,8 @@
 #include "Core/Model/Contact/ContactData.h"
 #include "GatewayRequest.h"
 
+#include "UIKit/RichText/QVRCoreLabel.h"
+#include "component/text/ContactNameLookupProtocol.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
@@ -108,6 +114,7 @@ struct World : ApprovalE2eWorld {
     GatewayCrmAdmin crmAdmin{gateway, crm, &contacts};
     GatewayAttendance attendance{gateway};
     GatewayCompanies companies{gateway, &contacts, &contactMessages};
+    GatewayFriends friends{gateway, contacts};
 
     ::testing::AssertionResult startAll()
     {
@@ -117,6 +124,10 @@ struct World : ApprovalE2eWorld {
         chat.install();
         contactMessages.install();
         companies.install();
+        friends.install();
+        friends.setEndedListener([this](const QString &owner, const QString &fmid) {
+            contactMessages.friendshipEnded(owner, fmid);
+        });
         tasks.install();
         GatewayTaskFileNotices(gateway, tasks, messages).install();
         crm.install();
@@ -476,6 +487,60 @@ bool filterOffers(QWidget *screen, const QString &item, const QString &option)
     return false;
 }
 
+// Whether a bubble in sight reads `text` with "@name" in it as a link.
+bool mentionLinked(QWidget *screen, const QString &text, const QString &name)
+{
+    for (QVRCoreLabel *label : screen->findChildren<QVRCoreLabel *>()) {
+        if (!label->isVisible() || label->text() != text || !label->match())
+            continue;
+        for (const MatchParserLink &link : label->match()->links())
+            if (link.lineType == MatchParser::LinkTypeName && link.originalString == name)
+                return true;
+    }
+    return false;
+}
+
+// The conversation results of the open 消息 search, as their rows read,
+// top to bottom.
+QStringList conversationResults(QWidget *screen)
+{
+    auto *list = qobject_cast<PelmoViewController *>(screen);
+    TableView *results = list->displayViewController()->searchResultsTableView();
+    QStringList out;
+    const int rows = results->numberOfRowsInSection(2);
+    for (int row = 1; row < rows; ++row) {
+        TableViewCell *cell = results->cellForRow(IndexPath{2, row});
+        if (cell && list->localSearchDataSource()->isMoreRow(IndexPath{2, row}))
+            break;
+        out.append(cell ? ScreenTestHelpers::cellText(cell).simplified() : QString());
+    }
+    return out;
+}
+
+QStringList g_resultsBefore;
+QString g_partner;
+
+// Whether those results read these names, in this order.
+bool resultsInOrder(QWidget *screen, const QStringList &names)
+{
+    const QStringList shown = conversationResults(screen);
+    if (shown.size() != names.size())
+        return false;
+    for (int i = 0; i < names.size(); ++i)
+        if (names.at(i).isEmpty() || !shown.at(i).contains(names.at(i)))
+            return false;
+    return true;
+}
+
+// Whether the open 我的朋友 lists that member.
+bool friendListed(MyFriendContactsViewController *list, const QString &mid)
+{
+    for (const auto &person : list->friends())
+        if (person && person->msgMid() == mid)
+            return true;
+    return false;
+}
+
 // The state of the filed handling as the open 打卡详情 lists it; empty when
 // it does not.
 QString handlingState(QWidget *screen)
@@ -814,6 +879,43 @@ const Case kCases[] = {
          return rowsRead(qobject_cast<ApprovalDetialViewController *>(screen)->tableView(), QStringLiteral("王强新"));
      },
      nullptr},
+    // The detail opened while the server refused to read it (1815) shows
+    // the refusal's page; the server answers again, and the applicant
+    // replies: the open detail shows the approval with her reply.
+    {"approval_detail_after_refused_read", "zhangwei", "zhang123",
+     [](World &world, MainViewController *main, PelmoWindow *) -> QWidget * {
+         g_aId = approvalFiledBy(world, QStringLiteral("10002"), QStringLiteral("10001"), QStringLiteral("采购申请庚"));
+         NavigationController *nav = tabNav(main, 2);
+         auto *detail = qobject_cast<ApprovalDetialViewController *>(
+             ControllerManager::instantiateViewControllerWithIdentifier(ApprovalDetialViewController::kIdentifier));
+         if (g_aId.isEmpty() || !nav || !detail)
+             return nullptr;
+         E2eLaunch::waitForQuiet(world.gateway);
+         const FakeGateway::RawHandler read = world.gateway.rawHandler(1815);
+         world.gateway.on(1815, [](const GatewayRequest &) {
+             return QJsonObject{{"ret", -1}, {"msg", "系统繁忙，请稍后再试"}};
+         });
+         detail->setProperty("aId", g_aId);
+         nav->pushViewController(detail, false);
+         const bool refused = waitUntil([&] { return world.gateway.lastRequest(1815).has_value(); }, 20000);
+         E2eLaunch::waitForQuiet(world.gateway);
+         world.gateway.onRaw(1815, read);
+         return refused && !detail->data() && labelReads(detail, QStringLiteral("系统繁忙，请稍后再试")) ? detail : nullptr;
+     },
+     [](World &world) {
+         return E2eLaunch::postControl(world.gateway, QStringLiteral("approval"),
+                                       {{"action", "reply"}, {"from", "10002"}, {"aId", g_aId}, {"text", "发票已补上"}})
+                    .value("ret")
+                    .toInt(-1)
+                == 0;
+     },
+     [](QWidget *screen) {
+         auto *detail = qobject_cast<ApprovalDetialViewController *>(screen);
+         return detail->data() && detail->data()->aId == g_aId && detail->loadComplete()
+                && rowsRead(detail->tableView(), QStringLiteral("发票已补上"))
+                && !labelReads(detail, QStringLiteral("系统繁忙，请稍后再试"));
+     },
+     nullptr},
     // 待我审批 is open while a colleague files one naming the member.
     {"approval_to_approve_list", "lina", "lina123",
      [](World &, MainViewController *main, PelmoWindow *window) -> QWidget * {
@@ -981,6 +1083,34 @@ const Case kCases[] = {
          return chatTitle(screen) == QStringLiteral("张伟新") && labelReads(screen, QStringLiteral("张伟新撤回了一条消息"));
      },
      nullptr},
+    // The discussion is open while zhangwei renames himself; then wangqiang
+    // sends "@张伟 看一下这个", written before his client learnt the new name:
+    // the mention is a link, which a tap follows to zhangwei's page.
+    {"discussion_mention_after_rename", "lina", "lina123",
+     [](World &world, MainViewController *main, PelmoWindow *window) -> QWidget * {
+         DiscussProgressViewController *chat = openDiscussion(main, window, QStringLiteral("30001"), QStringLiteral("周例会"));
+         if (!chat || world.discussions.post(QStringLiteral("10001"), QStringLiteral("30001"), QStringLiteral("我来安排")).isEmpty()
+             || !waitUntil([&] { return labelReads(chat, QStringLiteral("我来安排")); }, 20000))
+             return nullptr;
+         E2eLaunch::waitForQuiet(world.gateway);
+         return chat;
+     },
+     [](World &world) {
+         if (asMember(world, 302, {{"mid", "10001"}, {"mName", "张伟新"}}) != 0)
+             return false;
+         // The new name is stored on this side before the mention comes.
+         const ContactNameLookupProtocol *names = ContactNameLookupProtocol::shared();
+         return names && waitUntil([&] { return names->getContactByName(QStringLiteral("张伟新"), QStringLiteral("20001")).has_value(); }, 20000)
+                && !world.discussions.post(QStringLiteral("10003"), QStringLiteral("30001"), QStringLiteral("@张伟 看一下这个")).isEmpty();
+     },
+     [](QWidget *screen) {
+         const ContactNameLookupProtocol *names = ContactNameLookupProtocol::shared();
+         const auto person = names ? names->getContactByName(QStringLiteral("张伟"), QStringLiteral("20001")) : std::nullopt;
+         return labelReads(screen, QStringLiteral("张伟新"))
+                && mentionLinked(screen, QStringLiteral("@张伟 看一下这个"), QStringLiteral("张伟")) && person
+                && person->mid == QLatin1String("10001") && person->source == 1;
+     },
+     nullptr},
     // wangqiang's 详细资料 of zhangwei is open after his friend request;
     // zhangwei accepts it.
     {"profile_friend_accepted", "wangqiang", "wang123",
@@ -1008,6 +1138,55 @@ const Case kCases[] = {
      [](QWidget *screen) {
          auto *profile = qobject_cast<ContactInfoViewController *>(screen);
          return profile->showsFriendRow() && !profile->addFriendButton()->isVisible();
+     },
+     nullptr},
+    // wangqiang's 我的朋友 is open, listing zhangwei, while zhangwei deletes
+    // him as a friend.
+    {"my_friends_friend_deleted_you", "wangqiang", "wang123",
+     [](World &world, MainViewController *main, PelmoWindow *window) -> QWidget * {
+         if (asMember(world, 1301, {{"mid", "10003"}, {"friendMemberId", "10001"}, {"joinReason", "我是王强"}}) != 0
+             || asMember(world, 1303, {{"mid", "10001"}, {"friendMemberId", "10003"}, {"status", "2"}}) != 0)
+             return nullptr;
+         E2eLaunch::waitForQuiet(world.gateway);
+         (void)main;
+         MyFriendContactsViewController *list = E2eLaunch::openMyFriends(window);
+         if (!list || !waitUntil([&] { return friendListed(list, QStringLiteral("10001")); }, 20000))
+             return nullptr;
+         E2eLaunch::waitForQuiet(world.gateway);
+         return list;
+     },
+     [](World &world) { return asMember(world, 1261, {{"mid", "10001"}, {"fmid", "10003"}, {"status", "2"}}) == 0; },
+     [](QWidget *screen) {
+         auto *list = qobject_cast<MyFriendContactsViewController *>(screen);
+         return !friendListed(list, QStringLiteral("10001")) && !rowsRead(list->tableView(), QStringLiteral("张伟"));
+     },
+     nullptr},
+    // The 消息 search shows the three discussions "会议" finds while a
+    // member writes in the lowest: the rows stay where the finger saw them,
+    // the lowest with its new message.
+    {"conversation_search_results_keep_their_order", "zhangwei", "zhang123",
+     [](World &world, MainViewController *main, PelmoWindow *window) -> QWidget * {
+         main->setSelectedIndex(0);
+         PelmoViewController *list = nullptr;
+         if (!waitUntil([&] { return (list = qobject_cast<PelmoViewController *>(ScreenTestHelpers::topScreen(window))) && list->datas().size() >= 3; }, 30000))
+             return nullptr;
+         E2eLaunch::waitForQuiet(world.gateway);
+         PelmoViewLocalSearchDataSource *search = list->localSearchDataSource();
+         list->displayViewController()->setActive(true, false);
+         list->searchBar()->setText(QStringLiteral("会议"));
+         ScreenTestHelpers::settle();
+         g_resultsBefore.clear();
+         for (const auto &row : search->datas.mid(0, PelmoViewLocalSearchDataSource::kGroupRows))
+             g_resultsBefore.append(row->title.section(QLatin1Char(']'), 1));
+         g_partner = search->datas.size() >= 3 ? search->datas.at(2)->entityId : QString();
+         return resultsInOrder(list, g_resultsBefore) && g_resultsBefore.size() == 3 && !g_partner.isEmpty() ? list : nullptr;
+     },
+     [](World &world) {
+         return !world.discussions.post(QStringLiteral("10002"), g_partner, QStringLiteral("合同发你了")).isEmpty();
+     },
+     [](QWidget *screen) {
+         const QStringList shown = conversationResults(screen);
+         return resultsInOrder(screen, g_resultsBefore) && shown.value(2).contains(QStringLiteral("合同发你了"));
      },
      nullptr},
     // The task's 文件 tab is open while its creator attaches two company

@@ -1,5 +1,7 @@
 #include "ContactModule.h"
 
+#include "Profession/Contact/ContactFormerNames.h"
+
 #include "Cache/QVRMemoryCache.h"
 #include "Core/Hub/PelmoRecordChange.h"
 #include "Core/Hub/PelmoMainModule.h"
@@ -327,6 +329,7 @@ void ContactModule::loadCacheContacts(const QStringList &mids)
     }
     if (records.isEmpty())
         return;
+    ContactFormerNames::keep(contactDatabase(), owner, records);
     if (QVRDBHelper *db = dynamic_cast<QVRDBHelper *>(contactDatabase()))
         db->insertToDB(records);
     for (const auto &record : records) {
@@ -837,7 +840,12 @@ std::optional<PelmoContactSummary> ContactModule::getContact(const QString &mid,
 
 std::optional<ContactNameEntry> ContactModule::getContactByName(const QString &name, const QString &coId) const
 {
-    const auto person = const_cast<ContactModule *>(this)->contactWithName(name, coId);
+    auto *self = const_cast<ContactModule *>(this);
+    auto person = self->contactWithName(name, coId);
+    // A mention written before its member's rename names him by a former name.
+    if (!person)
+        if (const QString mid = ContactFormerNames::memberOf(contactDatabase(), me(), name); !mid.isEmpty())
+            person = self->contact(mid, coId, false);
     if (!person)
         return std::nullopt;
     return ContactNameEntry{person->msgMid(), person->displayName(), int(person->source())};
@@ -853,5 +861,6 @@ bool ContactModule::isKnownName(const QString &userMid, const QString &name) con
         || db->isExistsClass(QVRRecordClass::of<FriendContactData>(),
                              QVRDBWhere(QStringLiteral("userMid=? and (mName=? or summary=?)"), {userMid, name, name}))
         || db->isExistsClass(QVRRecordClass::of<CachedContactData>(),
-                             QVRDBWhere(QStringLiteral("userMid=? and mName=?"), {userMid, name}));
+                             QVRDBWhere(QStringLiteral("userMid=? and mName=?"), {userMid, name}))
+        || !ContactFormerNames::memberOf(db, userMid, name).isEmpty();
 }

@@ -4,6 +4,8 @@
 
 #include "ContactModule.h"
 
+#include "Profession/Contact/ContactFormerNames.h"
+
 #include "Cache/QVRMemoryCache.h"
 #include "Core/Hub/PelmoRecordChange.h"
 #include "Core/Hub/PelmoMainModule.h"
@@ -372,6 +374,7 @@ void ContactModule::fullCompanyLoad(const QString &coId, bool fallbackOfUpdate)
         sync, run, request,
         [owner, coId](const std::optional<Rows> &rows) { return stamped<CompanyContactData>(rows, owner, coId, false); },
         [this, owner, coId](const QVRDBMapper::Records &rows) {
+            ContactFormerNames::keep(syncDatabase(), owner, rows);
             const bool ok = replaceRows(QStringLiteral("CompanyContactData"), QStringLiteral("userMid=? and coId=?"),
                                         {owner, coId}, rows);
             if (ok) {
@@ -429,7 +432,9 @@ void ContactModule::updateCompanyContactsFromServer(SuccessCallback complete, co
                 return;
             }
             QVRDBHelper *db = syncDatabase();
-            for (const auto &record : stamped<CompanyContactData>(rows, owner, company, true)) {
+            const QVRDBMapper::Records changed = stamped<CompanyContactData>(rows, owner, company, true);
+            ContactFormerNames::keep(db, owner, changed);
+            for (const auto &record : changed) {
                 if (!db)
                     break;
                 const auto colleague = std::static_pointer_cast<CompanyContactData>(record);
@@ -669,6 +674,7 @@ void ContactModule::fullFriendLoad()
         sync, run, request,
         [owner](const std::optional<Rows> &rows) { return stamped<FriendContactData>(rows, owner, QString(), false); },
         [this, owner](const QVRDBMapper::Records &rows) {
+            ContactFormerNames::keep(syncDatabase(), owner, rows);
             const bool ok = replaceRows(QStringLiteral("FriendContactData"), QStringLiteral("userMid=?"), {owner}, rows);
             if (!ok)
                 return false;
@@ -723,7 +729,9 @@ void ContactModule::updateFriendContactsFromServer(SuccessCallback complete)
                 return;
             }
             QVRDBHelper *db = syncDatabase();
-            for (const auto &row : stamped<FriendContactData>(rows, owner, QString(), false)) {
+            const QVRDBMapper::Records changed = stamped<FriendContactData>(rows, owner, QString(), false);
+            ContactFormerNames::keep(db, owner, changed);
+            for (const auto &row : changed) {
                 if (!db)
                     break;
                 const auto person = std::static_pointer_cast<FriendContactData>(row);

@@ -23,6 +23,7 @@
 #include "component/control/CustomSearchBar.h"
 #include "component/control/CustomSearchDisplayController.h"
 
+#include "foundation/Dispatch.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
@@ -68,10 +69,21 @@ PelmoViewLocalSearchDataSource::PelmoViewLocalSearchDataSource() : m_alive(std::
         if (alive.lock())
             m_searchDataStale = true;
     };
+    // A message arriving while results are shown changes their rows in
+    // place: the order stays as the finger saw it until the next search.
+    auto arrived = [this, alive](const Notification &) {
+        if (!alive.lock())
+            return;
+        m_searchDataStale = true;
+        dispatchMainAsync([this, alive] {
+            if (alive.lock())
+                redrawShownResults();
+        });
+    };
     NotificationCenter &centre = NotificationCenter::defaultCenter();
-    m_tokens.append(centre.addObserver(PelmoMsgGroupData::kAddNotification, stale));
-    m_tokens.append(centre.addObserver(PelmoViewController::kUpdateNotification, stale));
-    m_tokens.append(centre.addObserver(PelmoViewControllerUpdate::notificationName(), stale));
+    m_tokens.append(centre.addObserver(PelmoMsgGroupData::kAddNotification, arrived));
+    m_tokens.append(centre.addObserver(PelmoViewController::kUpdateNotification, arrived));
+    m_tokens.append(centre.addObserver(PelmoViewControllerUpdate::notificationName(), arrived));
     // The partners' names are folded with the rows.
     m_tokens.append(centre.addObserver(ContactModule::kFriendContactsChangedNotification, stale));
     m_tokens.append(centre.addObserver(PelmoMainModule::kContactLoadProgressNotification, stale));
@@ -250,6 +262,15 @@ void PelmoViewLocalSearchDataSource::searchBarTextDidChange(const QString &text)
     } else if (!text.trimmed().isEmpty()) {
         answer({}, std::nullopt);
     }
+}
+
+void PelmoViewLocalSearchDataSource::redrawShownResults()
+{
+    TableView *results = resultsTable();
+    if (!results || !results->isVisible() || datas.isEmpty())
+        return;
+    PelmoMsgGroupData::calculateUnReadCounts(searchDetail ? datas : datas.mid(0, kGroupRows));
+    results->reloadData();
 }
 
 void PelmoViewLocalSearchDataSource::loadEveryContact()

@@ -10,7 +10,8 @@
 // The conversations are read once per search and again after a row,
 // refresh or contact notification, with their texts case-folded into one
 // buffer; a keystroke scans that buffer and recounts only the matches it
-// shows (all of them once their more row is chosen).
+// shows (all of them once their more row is chosen). A message arriving
+// meanwhile redraws the rows shown in their order.
 
 #include "foundation/NotificationCenter.h"
 #include "ui/TableViewDataSource.h"
@@ -93,6 +94,9 @@ private:
     // The first member found, or none.
     void lookupAnswered(const QString &mid);
     static int groupRows(int found);
+    // The shown conversations drawn again with what they hold now, in the
+    // order shown.
+    void redrawShownResults();
     // The whole lists of people after a keystroke read only the first few.
     void loadEveryContact();
     TableViewCell *contactCell(TableView *tableView, const std::shared_ptr<ContactData> &contact);

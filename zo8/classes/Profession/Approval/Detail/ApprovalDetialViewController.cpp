@@ -329,8 +329,10 @@ void ApprovalDetialViewController::loadDetail()
             if (!self)
                 return;
             const QString text = errorText(error);
-            if (!text.isEmpty())
-                ErrorView::ViewError(self, text);
+            if (!text.isEmpty()) {
+                delete self->m_errorPage;
+                self->m_errorPage = ErrorView::ViewError(self, text);
+            }
             if (self->headView())
                 self->headView()->loadFinish();
         });
@@ -348,6 +350,8 @@ void ApprovalDetialViewController::showTitle()
 
 void ApprovalDetialViewController::loaded(const std::shared_ptr<ApprovalData> &record)
 {
+    // A read that failed before showed its error page; the approval is back.
+    delete m_errorPage;
     // The replies of the shown record stay until its own come (1816).
     if (m_data && m_data->aId == record->aId)
         record->replys = m_data->replys;

@@ -150,6 +150,8 @@ private:
     bool m_canShake = false;
     bool m_hadDeal = false;
     bool m_loadComplete = false;
+    // The error page of a refused read, taken away by a read that succeeds.
+    QPointer<QWidget> m_errorPage;
     QVariantList m_manDatas;
     QStringList m_zhihuirenArray;
     QList<std::shared_ptr<ApprovalDetailedData>> m_detaliListArr;
