@@ -365,9 +365,37 @@ TEST(ApprovalFormCells, TextsFollowTheChosenSizeAndTheTotalCaptionsStayWhole)
                 EXPECT_EQ(label->width(), caption.size() == 2 ? 40 : 70);
             }
         }
-        EXPECT_LE(total.tMoney()->geometry().right(), total.width() / 2);
-        EXPECT_GE(total.tMoney()->width(), UIStyle::textWidth(total.tMoney()->font(), total.tMoney()->text()));
         EXPECT_LE(total.rMoney()->geometry().right(), total.width() - 15);
+        if (c.size == 16) {
+            EXPECT_EQ(total.tMoney()->geometry(), QRect(55, 0, 127, 44));
+            EXPECT_EQ(total.rMoney()->geometry(), QRect(257, 0, 103, 44));
+        }
+
+        // The longest total the lines allow shows whole at the grown sizes,
+        // apart from the real amount and its caption.
+        const QString longest = QStringLiteral("19999999999998.00");
+        total.configuration(longest, true, QStringLiteral("9999999999999"), false, {});
+        total.resize(375, ApprovalTotalCell::rowHeight(true));
+        ScreenTestHelpers::settle();
+        const Label *realCaption = nullptr;
+        for (const Label *shown : total.findChildren<Label *>())
+            realCaption = shown->text() == QStringLiteral("实际金额") ? shown : realCaption;
+        const QRect amountInk(total.tMoney()->pos(),
+                              QSize(UIStyle::textWidth(total.tMoney()->font(), static_cast<const QLabel *>(total.tMoney())->text()),
+                                    total.tMoney()->height()));
+        EXPECT_FALSE(amountInk.intersects(realCaption->geometry()));
+        EXPECT_FALSE(amountInk.intersects(total.rMoney()->geometry()));
+        EXPECT_GE(total.rMoney()->x(), realCaption->geometry().right());
+        EXPECT_LE(total.rMoney()->geometry().bottom(), total.height() - 1);
+        for (const QWidget *amount : amounts)
+            EXPECT_GE(amount->height(), QFontMetrics(amount->font()).height());
+        if (c.size == 16) {
+            EXPECT_EQ(total.height(), 44);
+        } else {
+            EXPECT_EQ(static_cast<const QLabel *>(total.tMoney())->text(), longest);
+            EXPECT_GE(total.rMoney()->width(),
+                      UIStyle::textWidth(total.rMoney()->font(), total.rMoney()->text()) + 4);
+        }
 
         ApprovalDetailedTableViewCell line;
         EXPECT_EQ(line.expenseType()->font().pixelSize(), at(15, c.size));

@@ -12,6 +12,7 @@
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/PelmoViewControllerUpdateNotification.h"
+#include "Core/Controls/CustomTypeButton.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "component/control/CustomSearchBar.h"
 #include "UIKit/QVRActivityIndicatorView.h"
@@ -23,6 +24,7 @@
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/ScreenTestHelpers.h"
@@ -133,6 +135,35 @@ TEST_F(ApprovalScreensTest, TheRedDotSitsPastThePendingTabsTitleAtEverySize)
         EXPECT_LE(dot.right(), tab->geometry().right());
         if (c.size == 16) {
             EXPECT_EQ(dot, QRect(2 * (screen->width() / 3) - 22, 10, 8, 8));
+        }
+    }
+}
+
+// 管理 on the bar takes the size of the bar's other text keys at every
+// chosen size: whole, and never above the bar's title.
+TEST_F(ApprovalScreensTest, TheManageKeyKeepsTheBarsKeySizeAtEverySize)
+{
+    contacts->role = 3;
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        ViewController other;
+        UIViewControllerPelmo::setRightBtn(&other, QStringLiteral("保存"), [] {});
+        const QFont keyFont = UIViewControllerPelmo::rightBtn(&other)->font();
+        open<ApprovalListViewController>(ApprovalListViewController::kIdentifier, kCoId);
+        auto *manage = qobject_cast<Button *>(ScreenTestHelpers::findButton(window.get(), QStringLiteral("管理")));
+        ASSERT_TRUE(manage);
+        NavigationBar *bar = qobject_cast<NavigationController *>(window->rootViewController())->navigationBar();
+        const QLabel *title = nullptr;
+        for (const QLabel *label : bar->findChildren<QLabel *>())
+            title = label->text() == QStringLiteral("审批") && label->isVisible() ? label : title;
+        ASSERT_TRUE(title);
+        EXPECT_EQ(manage->font().pixelSize(), keyFont.pixelSize());
+        EXPECT_LT(QFontInfo(manage->font()).pixelSize(), QFontInfo(title->font()).pixelSize());
+        EXPECT_EQ(manage->shownTitle(), QStringLiteral("管理"));
+        EXPECT_TRUE(bar->rect().contains(QRect(manage->mapTo(bar, QPoint()), manage->size())));
+        if (c.size == 16) {
+            EXPECT_EQ(manage->size(), QSize(40, 40));
         }
     }
 }

@@ -2,6 +2,8 @@
 // through the outbox.
 
 #include "NoticeFixture.h"
+#include "../../ChosenFontSizeFixture.h"
+#include "../../TextBoxLines.h"
 
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
 #include "Profession/Notice/Model/NoticeStorageKeyModel.h"
@@ -171,6 +173,28 @@ TEST_F(NoticeReleaseTest, ChecksTheInputAndBuildsTheRequest)
     EXPECT_EQ(scoped.value("scDpIds").toString(), QStringLiteral("5,3000000000"));
     form->setScope({}, {});
     EXPECT_EQ(form->labelSelectMan()->text(), QStringLiteral("全公司"));
+}
+
+// The content box takes the chosen size and holds as many lines as at the
+// standard size, its count inside it and the attachments below; the
+// standard size keeps its 150 points.
+TEST_F(NoticeReleaseTest, TheContentBoxHoldsItsLinesAtEverySize)
+{
+    BoxLinesAtEverySize lines;
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        window.reset();
+        auto *form = openForm();
+        TextView *box = form->textView();
+        ASSERT_TRUE(box->isVisible());
+        lines.check(box, c.size, 16, 150);
+        const QRect count = form->label()->geometry();
+        EXPECT_GE(count.top(), box->y());
+        EXPECT_LE(count.bottom(), box->geometry().bottom());
+        const QWidget *files = form->fileSelectView()->parentWidget();
+        EXPECT_LT(box->geometry().bottom(), files->y());
+    }
 }
 
 TEST_F(NoticeReleaseTest, DraftsOutliveBackAndACopyLeavesThemUnread)

@@ -28,6 +28,7 @@
 #include "ui/ScreenTestHelpers.h"
 #include "ui/Switch.h"
 #include "ui/TableView.h"
+#include "ui/UIStyle.h"
 #include "ui/Window.h"
 
 #include <QFontMetrics>
@@ -316,6 +317,57 @@ TEST_F(WeiboDetailTest, ReplyAndPraiseRowHeightsFollowTheirText)
     EXPECT_EQ(praise(QStringLiteral("张伟")), praise(QStringLiteral("张伟,李娜")));
     EXPECT_GT(praise(QStringList(40, QStringLiteral("欧阳明月")).join(QLatin1Char(','))), praise(QStringLiteral("张伟")) + 15);
 
+}
+
+// The head's name and time and each reply's name and time show whole at the
+// chosen size, one under the other or side by side, above the texts; the
+// standard size keeps the designed lines.
+TEST_F(WeiboDetailTest, TheNamesAndTimesShowWholeAboveTheTextsAtEverySize)
+{
+    const QString msgId = postWithReplies();
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        auto *screen = openDetail(msgId);
+        ASSERT_TRUE(waitUntil([&] { return screen->weibo() != nullptr; }, kWait));
+        ScreenTestHelpers::settle();
+        TableView *table = screen->tableView();
+        const auto wholeLine = [](const Label *label) {
+            EXPECT_GE(label->height(), QFontMetrics(label->font()).height()) << qPrintable(label->text());
+            EXPECT_EQ(static_cast<const QLabel *>(label)->text(), label->text());
+        };
+
+        auto *head = qobject_cast<WeiboHeadCell *>(table->cellForRow(IndexPath{0, 0}));
+        ASSERT_TRUE(head);
+        wholeLine(head->title());
+        wholeLine(head->time());
+        EXPECT_LE(head->title()->geometry().bottom(), head->time()->y() - 1);
+        EXPECT_LE(head->time()->geometry().bottom(), head->content()->y() - 1);
+        EXPECT_LE(head->content()->geometry().bottom(), head->height() - 1);
+        if (c.size == 16) {
+            EXPECT_EQ(head->title()->geometry(), QRect(60, 9, head->title()->width(), 21));
+            EXPECT_EQ(head->time()->geometry(), QRect(60, 30, head->time()->width(), 18));
+            EXPECT_EQ(head->content()->y(), 50);
+        }
+
+        auto *reply = qobject_cast<WeiboReplyCell *>(table->cellForRow(IndexPath{1, 1}));
+        ASSERT_TRUE(reply);
+        ASSERT_FALSE(reply->time()->text().isEmpty());
+        wholeLine(reply->name());
+        wholeLine(reply->time());
+        const int timeText = UIStyle::textWidth(reply->time()->font(), reply->time()->text());
+        EXPECT_GE(reply->time()->width(), timeText);
+        EXPECT_LE(reply->name()->geometry().right() + 10, reply->time()->geometry().right() - timeText);
+        EXPECT_LE(reply->name()->geometry().bottom(), reply->content()->y() - 1);
+        EXPECT_LE(reply->time()->geometry().bottom(), reply->content()->y() - 1);
+        EXPECT_LE(reply->content()->y() + QFontMetrics(reply->content()->font()).height(), reply->height());
+        if (c.size == 16) {
+            const int w = reply->contentView()->width();
+            EXPECT_EQ(reply->name()->geometry(), QRect(55, 5, w - 185, 20));
+            EXPECT_EQ(reply->time()->geometry(), QRect(w - 130, 5, 120, 20));
+            EXPECT_EQ(reply->content()->y(), 25);
+        }
+    }
 }
 
 // ---- search ----

@@ -1,3 +1,5 @@
+#include "../../ChosenFontSizeFixture.h"
+#include "../../TextBoxLines.h"
 #include "WeiboFixture.h"
 
 #include "Profession/Weibo/Screens/WeiboMainTableViewCell.h"
@@ -12,6 +14,7 @@
 #include "ui/ImageView.h"
 #include "Profession/Weibo/Model/WeiboTypeData.h"
 #include "UIKit/QVRTextView.h"
+#include "component/control/attach/QVRAddFileSubView.h"
 #include "ui/Button.h"
 #include "component/text/TextDraftStorage.h"
 #include "component/text/UIExpandingTextView.h"
@@ -294,6 +297,26 @@ TEST_F(WeiboFeedTest, AnsweringAPostLowInTheListKeepsItAboveTheBar)
     const int lifted = screen->tableView()->y();
     screen->weiboToolBarWillHide(screen->toolBar());
     EXPECT_GE(screen->tableView()->y(), lifted);
+}
+
+// The post box holds as many lines at the chosen size as at the standard
+// one, above the attachments; the standard size keeps its 160 points.
+TEST_F(WeiboFeedTest, ThePostBoxHoldsItsLinesAtEverySize)
+{
+    BoxLinesAtEverySize lines;
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        auto *feed = openFeed<WeiboViewControlle>(WeiboViewControlle::kIdentifier);
+        feed->publicWeiboAction();
+        ScreenTestHelpers::settle();
+        auto *form = qobject_cast<WeiboPublishViewController *>(ScreenTestHelpers::topScreen(window.get()));
+        ASSERT_TRUE(form);
+        QVRTextView *box = form->textView();
+        ASSERT_TRUE(box->isVisible());
+        lines.check(box, c.size, 17, 160);
+        EXPECT_LT(box->geometry().bottom(), form->addFileController()->y());
+    }
 }
 
 TEST_F(WeiboFeedTest, TheFormsCategoryComesFromTheListInChooseMode)

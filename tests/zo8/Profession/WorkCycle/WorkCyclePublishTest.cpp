@@ -1,4 +1,6 @@
 #include "WorkCycleFixture.h"
+#include "../../ChosenFontSizeFixture.h"
+#include "../../TextBoxLines.h"
 
 #include "Profession/Contact/ContactModule.h"
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
@@ -388,6 +390,32 @@ TEST_F(WorkCyclePublishTest, APartialScopeWithoutALabelStaysAndPublicReturnsAtOn
 
 // The text-only screen with the page fetch replaced: each answer of the
 // preview, as a table.
+// Both post forms' text boxes hold as many lines at the chosen size as at
+// the standard one, the picture form's rows following below; the standard
+// size keeps the designed boxes.
+TEST_F(WorkCyclePublishTest, ThePostBoxesHoldTheirLinesAtEverySize)
+{
+    BoxLinesAtEverySize lines[2];
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        auto *pictures = open();
+        ASSERT_TRUE(pictures);
+        auto *text = qobject_cast<WorkCycleCreateOnlyTextViewController *>(
+            ControllerManager::instantiateViewControllerWithIdentifier(WorkCycleCreateOnlyTextViewController::kIdentifier));
+        ASSERT_TRUE(text);
+        pictures->navigationController()->pushViewController(text, false);
+        ScreenTestHelpers::settle();
+        lines[0].check(pictures->textView(), c.size, 17, 115);
+        lines[1].check(text->textView(), c.size, 17, 160);
+        EXPECT_LE(pictures->textView()->geometry().bottom(), pictures->addFileController()->y() - 1);
+        EXPECT_LE(pictures->addFileController()->geometry().bottom(), pictures->addrRow()->y() - 1);
+        if (c.size == 16) {
+            EXPECT_EQ(pictures->addrRow()->y(), 125 + int(pictures->addFileController()->height()));
+        }
+    }
+}
+
 TEST_F(WorkCyclePublishTest, TextPostsAreRefusedWhenEmptyAndAnAddressBecomesALinkThatKeepsTheText)
 {
     struct Case {

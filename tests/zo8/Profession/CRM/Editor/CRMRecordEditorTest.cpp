@@ -5,10 +5,13 @@
 
 #include "CRMRecordEditorFixture.h"
 #include "../../../ChosenFontSizeFixture.h"
+#include "../../../TextBoxLines.h"
 
 #include "GatewayValues.h"
 
 #include "ui/ActionSheet.h"
+#include "UIKit/QVRTextView.h"
+#include "component/control/attach/QVRAddFileSubView.h"
 
 using Editor = CRMNewVisitAndFollowRegisterViewController;
 
@@ -106,6 +109,28 @@ TEST_F(CRMRecordEditorTest, ThePlaceClientAndStatusRowsShowTheirTextsWholeAtEver
                 EXPECT_EQ(title->QLabel::text(), title->text());
                 EXPECT_LE(title->geometry().right(), value->x());
             }
+        home->viewControllers().first()->dismissViewController(false);
+        ScreenTestHelpers::settle();
+    }
+}
+
+// The summary box holds as many lines at the chosen size as at the standard
+// one, with the photos below it inside its row.
+TEST_F(CRMRecordEditorTest, TheSummaryBoxHoldsItsLinesAtEveryFontSize)
+{
+    BoxLinesAtEverySize lines;
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        Editor *screen = open();
+        ASSERT_TRUE(screen);
+        ScreenTestHelpers::settle();
+        QVRTextView *box = screen->textView();
+        ASSERT_TRUE(box->isVisible());
+        lines.check(box, c.size, 17, 117);
+        const QWidget *photos = screen->addFileSubview();
+        EXPECT_LT(box->geometry().bottom(), photos->y());
+        EXPECT_LE(photos->geometry().bottom(), photos->parentWidget()->height() - 1);
         home->viewControllers().first()->dismissViewController(false);
         ScreenTestHelpers::settle();
     }

@@ -31,6 +31,7 @@
 #include "foundation/Dispatch.h"
 #include "services/AddressBook.h"
 #include "ui/AlertView.h"
+#include "ui/Button.h"
 #include "ui/OptionPicker.h"
 
 #include <QApplication>
@@ -603,6 +604,44 @@ TEST_F(CRMClientFormTest, RegionPickerTurnedThenCancelledKeepsTheClientsRegion)
     EXPECT_TRUE(form->client()->areaName.startsWith(QStringLiteral("天津市 ")));
     EXPECT_NE(form->client()->areaId, QStringLiteral("1"));
     EXPECT_FALSE(form->client()->areaId.isEmpty());
+}
+
+// 所在地区's 确定 takes the chosen size, whole above the wheels at the right
+// end; the standard size keeps the designed panel; a tap confirms.
+TEST_F(CRMClientFormTest, TheRegionPickersKeyShowsWholeAtTheChosenSizeAtEverySize)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        auto *form = open();
+        TableView *table = form->tableView();
+        TableViewCell *region = table->cellForRow(IndexPath{0, 1});
+        ASSERT_TRUE(region);
+        HandInput::tap(region, region->rect().center());
+        ScreenTestHelpers::settle();
+        ASSERT_TRUE(form->coverView()->isVisible());
+        auto *confirm = form->coverView()->findChild<Button *>(QStringLiteral("confirmButton"));
+        auto *wheels = form->coverView()->findChild<OptionPicker *>(QStringLiteral("areaPicker"));
+        ASSERT_TRUE(confirm && wheels);
+        const QWidget *panel = confirm->parentWidget();
+        EXPECT_EQ(confirm->font().pixelSize(), qRound(16 * c.size / 16.0));
+        EXPECT_EQ(confirm->shownTitle(), QStringLiteral("确定"));
+        EXPECT_GE(confirm->height(), QFontMetrics(confirm->font()).height());
+        EXPECT_LE(confirm->geometry().right(), panel->width() - 10);
+        EXPECT_LE(confirm->geometry().bottom(), wheels->y() - 1);
+        EXPECT_EQ(panel->geometry().bottom(), form->coverView()->height() - 1);
+        EXPECT_LE(wheels->geometry().bottom(), panel->height() - 1);
+        if (c.size == 16) {
+            EXPECT_EQ(confirm->geometry(), QRect(panel->width() - 70, 0, 60, 40));
+            EXPECT_EQ(panel->height(), 240);
+        }
+        HandInput::tap(confirm, confirm->rect().center());
+        ScreenTestHelpers::settle();
+        EXPECT_FALSE(form->coverView()->isVisible());
+        EXPECT_EQ(form->client()->areaName, QStringLiteral("北京市 北京市 东城区"));
+        home->popToRootViewController(false);
+        ScreenTestHelpers::settle();
+    }
 }
 
 TEST_F(CRMClientFormTest, TheAddressMapButtonShowsOnlyWithTheMapAndTakesAChosenPlace)

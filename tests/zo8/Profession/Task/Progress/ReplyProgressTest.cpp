@@ -5,6 +5,8 @@
 // member (zhangwei) is the sales task's principal.
 
 #include "../TaskFixture.h"
+#include "../../../ChosenFontSizeFixture.h"
+#include "../../../TextBoxLines.h"
 #include "../../ProgressTestSupport.h"
 #include "../../Voice/VoiceFakes.h"
 #include "../../Voice/VoiceFixtures.h"
@@ -134,6 +136,33 @@ TEST_F(ReplyProgressTest, TitlesAndMentionPeopleFollowTheTaskAndTheAnsweredEntry
     auto *reply = open(salesTask(), entry("7100000001", "10003"));
     EXPECT_EQ(reply->title(), QStringLiteral("回复进展"));
     EXPECT_EQ(reply->textView()->placeholder(), QStringLiteral("发表你对该进展的回复"));
+}
+
+// The entry box holds as many lines at the chosen size as at the standard
+// one, empty and grown to its most by a long text, the attachments below
+// it; the standard size keeps its 70 and 120 points.
+TEST_F(ReplyProgressTest, TheEntryBoxHoldsItsLinesAtEverySize)
+{
+    BoxLinesAtEverySize empty;
+    BoxLinesAtEverySize full;
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        auto *composer = open(salesTask());
+        QVRTextView *box = composer->textView();
+        ASSERT_TRUE(box->isVisible());
+        empty.check(box, c.size, 17, 70);
+        box->setFocus();
+        for (int line = 0; line < 10; ++line) {
+            ASSERT_TRUE(ScreenTestHelpers::typeText(box, QStringLiteral("进展")));
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+        ScreenTestHelpers::settle();
+        full.check(box, c.size, 17, 120);
+        EXPECT_LT(box->geometry().bottom(), composer->addFileView()->y());
+        box->clear();
+        leave(composer);
+    }
 }
 
 TEST_F(ReplyProgressTest, MentionPeopleFallBackToTheMemberHimselfThenToNobody)

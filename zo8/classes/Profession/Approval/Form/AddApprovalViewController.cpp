@@ -797,6 +797,7 @@ int AddApprovalViewController::heightForRow(TableView *, const IndexPath &indexP
     case ApprovalFormState::Row::Line: return ApprovalDetailedTableViewCell::calculate(m_state.enableData);
     case ApprovalFormState::Row::Approvers: prepareGrid(); return int(ContactsEditTableViewCell::calculate(m_grid));
     case ApprovalFormState::Row::Hours: return m_state.shiyouType == 3 ? 44 : 0;
+    case ApprovalFormState::Row::Total: return ApprovalTotalCell::rowHeight(NSStrUtil::notEmptyOrNull(m_state.rMoneyStr));
     default: return 44;
     }
 }

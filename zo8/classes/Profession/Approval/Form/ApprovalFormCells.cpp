@@ -220,11 +220,25 @@ void ApprovalTotalCell::configuration(const QString &total, bool showReal, const
     m_changed = std::move(changed);
 }
 
+int ApprovalTotalCell::rowHeight(bool showReal)
+{
+    return stacked(showReal) ? 2 * lineHeight() : 44;
+}
+
+bool ApprovalTotalCell::stacked(bool showReal)
+{
+    return showReal && ChosenFontScale::size() > ChosenFontScale::kStandard;
+}
+
+int ApprovalTotalCell::lineHeight()
+{
+    return ChosenFontScale::grown(44, 16.0);
+}
+
 void ApprovalTotalCell::layoutSubviews()
 {
     QVRCustomSeparatorCell::layoutSubviews();
     const QRect r = contentView()->rect();
-    const int half = r.width() / 2;
     // The captions' designed widths grow with their texts, so that the
     // amount after each keeps its distance from it.
     const auto captionWidth = [](const Label *caption, int designed) {
@@ -232,10 +246,24 @@ void ApprovalTotalCell::layoutSubviews()
     };
     const int totalWidth = captionWidth(m_totalCaption, 40);
     const int realWidth = captionWidth(m_realCaption, 70);
-    m_totalCaption->setGeometry(15, 0, totalWidth, r.height());
-    m_total->setGeometry(15 + totalWidth, 0, half - 20 - totalWidth, r.height());
-    m_realCaption->setGeometry(half, 0, realWidth, r.height());
-    m_real->setGeometry(half + realWidth, 0, r.width() - half - 15 - realWidth, r.height());
+    if (!stacked(realShown())) {
+        const int half = r.width() / 2;
+        // Alone at a grown size, the total takes the whole row.
+        const bool alone = !realShown() && ChosenFontScale::size() > ChosenFontScale::kStandard;
+        const int totalRoom = alone ? r.width() - 15 : half - 20;
+        m_totalCaption->setGeometry(15, 0, totalWidth, r.height());
+        m_total->setGeometry(15 + totalWidth, 0, totalRoom - totalWidth, r.height());
+        m_realCaption->setGeometry(half, 0, realWidth, r.height());
+        m_real->setGeometry(half + realWidth, 0, r.width() - half - 15 - realWidth, r.height());
+        return;
+    }
+    // Side by side, half a row no longer holds a long amount at a grown
+    // size: each amount takes a line of the whole width.
+    const int line = lineHeight();
+    m_totalCaption->setGeometry(15, 0, totalWidth, line);
+    m_total->setGeometry(15 + totalWidth, 0, r.width() - 30 - totalWidth, line);
+    m_realCaption->setGeometry(15, line, realWidth, line);
+    m_real->setGeometry(15 + realWidth, line, r.width() - 30 - realWidth, line);
 }
 
 // ---- cause and hours ----

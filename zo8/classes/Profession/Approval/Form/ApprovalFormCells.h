@@ -101,11 +101,17 @@ public:
     // when editable.
     void configuration(const QString &total, bool showReal, const QString &realAmount, bool editable,
                        std::function<void(const QString &)> changed);
+    // One line at the standard size; above it, with the real amount shown,
+    // a line for each amount.
+    static int rowHeight(bool showReal);
 
 protected:
     void layoutSubviews() override;
 
 private:
+    static bool stacked(bool showReal);
+    static int lineHeight();
+
     Label *m_totalCaption;
     Label *m_total;
     Label *m_realCaption;

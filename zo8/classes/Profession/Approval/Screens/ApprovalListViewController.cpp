@@ -134,7 +134,13 @@ void ApprovalListViewController::viewDidLoad()
     if (hub && hub->userRoleId(dotCoId()) >= 3) {
         auto *manage = new Button(QStringLiteral("管理"));
         manage->setObjectName(QStringLiteral("manageButton"));
-        manage->resize(40, 40);
+        // The bar's text keys keep their size at every chosen size, under
+        // the bar's title: the whole 40 points for the title.
+        QFont font;
+        font.setPixelSize(15);
+        manage->setTitleFont(font);
+        manage->setContentEdgeInsets(QMargins());
+        manage->setFixedSize(qMax(40, UIStyle::textWidth(font, manage->titleForState(Button::Normal))), 40);
         // White like the other bar items on the dark bar.
         manage->setTitleColor(Qt::white);
         manage->setAction([self] {

@@ -37,9 +37,11 @@
 #include "UIKit/QVREventBlockAlertView.h"
 #include "UIKit/QVRLinkShowTool.h"
 #include "utils/ChangeFontLabel.h"
+#include "utils/ChosenFontScale.h"
 
 #include "foundation/Log.h"
 #include "ui/ActionSheet.h"
+#include "ui/Button.h"
 #include "ui/AlertView.h"
 #include "ui/NavigationController.h"
 #include "ui/OptionPicker.h"
@@ -260,12 +262,11 @@ void CRMClientNewOrEditTabelViewController::viewDidLoad()
         if (self)
             self->pickerDidSelectRow(row, column);
     });
-    auto *confirm = new QPushButton(QStringLiteral("确定"), m_pickerView);
+    auto *confirm = new Button(QStringLiteral("确定"), m_pickerView);
     confirm->setObjectName(QStringLiteral("confirmButton"));
-    confirm->setFlat(true);
-    confirm->setStyleSheet(QStringLiteral("color:#44ADFF;border:none;font-size:16px;"));
-    confirm->setGeometry(0, 0, 60, 40);
-    connect(confirm, &QPushButton::clicked, this, [self] {
+    confirm->setTitleFont(ChosenFontScale::font(16));
+    confirm->setTitleColor(QColor(0x44, 0xAD, 0xFF));
+    connect(confirm, &Button::clicked, this, [self] {
         if (self)
             self->selectAddressProvince();
     });
@@ -1124,10 +1125,17 @@ void CRMClientNewOrEditTabelViewController::showAreaPicker()
         return;
     m_coverView->setParent(host);
     m_coverView->setGeometry(host->rect());
-    m_pickerView->setGeometry(0, host->height() - 240, host->width(), 240);
-    m_areaPicker->setGeometry(0, 40, host->width(), OptionPicker::kRowHeight * OptionPicker::kVisibleRows);
-    if (auto *confirm = m_pickerView->findChild<QPushButton *>(QStringLiteral("confirmButton")))
-        confirm->move(host->width() - 70, 0);
+    // 确定 keeps its place at the right end, as wide and as high as its title
+    // needs at the chosen size; the panel grows by what its row grows.
+    const int w = host->width();
+    auto *confirm = m_pickerView->findChild<Button *>(QStringLiteral("confirmButton"));
+    const int confirmWidth = confirm ? confirm->fittingWidth(60) : 60;
+    const int confirmHeight = ChosenFontScale::grown(40, 16.0);
+    const int panelHeight = 240 + confirmHeight - 40;
+    m_pickerView->setGeometry(0, host->height() - panelHeight, w, panelHeight);
+    m_areaPicker->setGeometry(0, confirmHeight, w, OptionPicker::kRowHeight * OptionPicker::kVisibleRows);
+    if (confirm)
+        confirm->setGeometry(w - 10 - confirmWidth, 0, confirmWidth, confirmHeight);
     m_coverView->show();
     m_coverView->raise();
 }

@@ -135,6 +135,7 @@ void NoticeReleaseViewController::viewDidLoad()
     m_textView = new TextView(form);
     m_textView->setObjectName(QStringLiteral("textView"));
     m_textView->setStyleSheet(QStringLiteral("background-color:white;border:none;"));
+    m_textView->setFont(ChosenFontScale::font(16));
     m_placeholder = new Label(m_textView->viewport());
     m_placeholder->setText(QStringLiteral("请输入公告内容"));
     m_placeholder->setTextColor(QColor(0xBB, 0xBB, 0xBB));
@@ -230,9 +231,11 @@ void NoticeReleaseViewController::layoutForm()
     int y = 10;
     m_textField->setGeometry(0, y, w, kRowHeight);
     y += kRowHeight + 1;
-    m_textView->setGeometry(0, y, w, kContentHeight);
+    // The text box holds as many lines at the chosen size as at the standard one.
+    const int contentHeight = ChosenFontScale::rounded(kContentHeight);
+    m_textView->setGeometry(0, y, w, contentHeight);
     m_placeholder->setGeometry(5, 4, w - 10, ChosenFontScale::grown(20, 14));
-    y += kContentHeight;
+    y += contentHeight;
     // The count keeps 2 below it and grows upwards into the editor.
     const int countHeight = ChosenFontScale::grown(18, 12);
     m_label->setGeometry(0, y - 2 - countHeight, w - 10, countHeight);

@@ -13,6 +13,7 @@
 #include "component/control/attach/QVRShowImageControl.h"
 #include "component/text/BaseTextParserHandle.h"
 #include "component/text/CoreLabelLinkHandle.h"
+#include "utils/ChosenFontScale.h"
 
 #include "ui/Button.h"
 #include "ui/ImageView.h"
@@ -32,6 +33,23 @@ QString placeText(const PelmoShareDisplayModelProtocol &post)
 {
     const auto place = post.address();
     return place ? place->addrDescription() : QString();
+}
+
+// The name's and the time's lines, designed 21 and 18 high, grow with their
+// texts; the text below moves down by what they grew.
+int titleHeight()
+{
+    return ChosenFontScale::grown(21, 15.0);
+}
+
+int timeHeight()
+{
+    return ChosenFontScale::grown(18, 12.0);
+}
+
+int headTop()
+{
+    return kHeadTop + (titleHeight() - 21) + (timeHeight() - 18);
 }
 
 double textHeight(const PelmoShareDisplayModelProtocol &post)
@@ -112,7 +130,7 @@ float PelmoBaseShareSingleHeadTableViewCell::calculate(const PelmoShareDisplayMo
         if (grid > 0 && text > 0)
             h += 5;
     }
-    return float(h + 55);
+    return float(h + headTop() + 5);
 }
 
 void PelmoBaseShareSingleHeadTableViewCell::clearup(const QList<Post> &posts)
@@ -190,9 +208,9 @@ void PelmoBaseShareSingleHeadTableViewCell::layoutSubviews()
     QVRCustomSeparatorCell::layoutSubviews();
     const int width = int(contentWidth());
     m_mLogo->setGeometry(10, 10, 40, 40);
-    m_title->setGeometry(kHeadLeft, 9, width, 21);
-    m_time->setGeometry(kHeadLeft, 30, width, 18);
-    int y = kHeadTop;
+    m_title->setGeometry(kHeadLeft, 9, width, titleHeight());
+    m_time->setGeometry(kHeadLeft, 9 + titleHeight(), width, timeHeight());
+    int y = headTop();
     m_content->setGeometry(kHeadLeft, y, width, m_textHeight);
     y += m_textHeight + 5;
     if (m_urlView->isVisibleTo(this)) {

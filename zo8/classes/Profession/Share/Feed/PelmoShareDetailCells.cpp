@@ -23,7 +23,9 @@
 #include "ui/NavigationController.h"
 #include "ui/ProgressHUD.h"
 #include "ui/ViewController.h"
+#include "ui/UIStyle.h"
 #include "ui/Window.h"
+#include "utils/ChosenFontScale.h"
 
 #include <QFontMetricsF>
 #include <QtMath>
@@ -229,7 +231,17 @@ float PelmoShareDetailReplyTableViewCell::calculate(const PelmoShareReplyModelPr
                                                         contentWidth(), 0, TitleOneTextParserHandle::shareHandle(),
                                                         reply.context());
     const double height = size ? size->height : 0;
-    return float(qMax(layout.minTextHeight, height) + layout.textTop + 5);
+    return float(qMax(layout.minTextHeight, height) + textTop(layout) + 5);
+}
+
+int PelmoShareDetailReplyTableViewCell::lineHeight()
+{
+    return ChosenFontScale::grown(20, 14.0);
+}
+
+int PelmoShareDetailReplyTableViewCell::textTop(const Layout &layout)
+{
+    return layout.textTop + lineHeight() - 20;
 }
 
 void PelmoShareDetailReplyTableViewCell::prepareForReuse()
@@ -276,10 +288,16 @@ void PelmoShareDetailReplyTableViewCell::layoutSubviews()
     QVRCustomSeparatorCell::layoutSubviews();
     const int width = contentView()->width();
     m_mlogo->setGeometry(10, 8, 35, 35);
-    m_name->setGeometry(55, m_layout.nameTop, width - 65 - 120, 20);
-    m_time->setGeometry(width - 130, m_layout.nameTop, 120, 20);
-    m_content->setGeometry(55, m_layout.textTop, int(contentWidth()),
-                           qMax(0, contentView()->height() - m_layout.textTop - 3));
+    // The time keeps its 120 points until its text needs more; the name
+    // ends 10 before the time's text, wherever that starts.
+    const int line = lineHeight();
+    const int timeText = UIStyle::textWidth(m_time->font(), m_time->text());
+    const int timeWidth = qMax(120, timeText);
+    m_time->setGeometry(width - 10 - timeWidth, m_layout.nameTop, timeWidth, line);
+    const int nameRoom = timeText > 0 ? width - 10 - timeText - 10 - 55 : width - 65;
+    m_name->setGeometry(55, m_layout.nameTop, qMin(width - 65 - 120, nameRoom), line);
+    const int top = textTop(m_layout);
+    m_content->setGeometry(55, top, int(contentWidth()), qMax(0, contentView()->height() - top - 3));
 }
 
 // ---- praise line ----

@@ -116,6 +116,11 @@ protected:
     void layoutSubviews() override;
 
 private:
+    // The name's and the time's line, 20 at the standard size; the text
+    // below moves down by what it grew.
+    static int lineHeight();
+    static int textTop(const Layout &layout);
+
     Layout m_layout;
     bool m_anyCompany = false;
     ImageView *m_mlogo;

@@ -1,6 +1,7 @@
 #include "WorkBaseReplyViewController.h"
 
 #include "Core/Model/Place/PelmoAddressModel.h"
+#include "utils/ChosenFontScale.h"
 #include "Core/Model/WorkProgressData.h"
 #include "Core/Network/ServiceParam.h"
 #include "Profession/FileTransfer/Model/FileUploadRequest.h"
@@ -46,8 +47,9 @@ void WorkBaseReplyViewController::viewDidLoad()
 
     m_textView = new QVRTextView(this);
     m_textView->setObjectName(QStringLiteral("textView"));
-    m_textView->setMaxHeight(kTextMaxHeight);
-    m_textView->setMinHeight(kTextMinHeight);
+    // Its least and most lines stay those of the standard size.
+    m_textView->setMaxHeight(ChosenFontScale::rounded(kTextMaxHeight));
+    m_textView->setMinHeight(ChosenFontScale::rounded(kTextMinHeight));
     m_textView->show();
     m_addFileView = new QVRAddFileSubView(this);
     m_addFileView->setObjectName(QStringLiteral("addFileView"));
@@ -100,7 +102,8 @@ void WorkBaseReplyViewController::layoutForm()
     if (!m_textView)
         return;
     const int w = width() > 0 ? width() : QVRScreen::width();
-    const int textHeight = kTextMaxHeight;
+    // As many lines at the chosen size as at the standard one.
+    const int textHeight = ChosenFontScale::rounded(kTextMaxHeight);
     m_textView->setGeometry(10, 10, w - 20, textHeight);
     m_addFileView->setGeometry(0, 10 + textHeight + 10, w, qMax(int(m_addFileView->height()), 80));
     if (m_toolBarController && m_toolBarController->showType() == ShareToolBarController::ShowNone)

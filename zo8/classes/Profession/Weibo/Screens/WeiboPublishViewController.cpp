@@ -1,6 +1,7 @@
 #include "WeiboPublishViewController.h"
 
 #include "WeiboPulishSelectPlaceViewController.h"
+#include "utils/ChosenFontScale.h"
 
 #include "Profession/Weibo/Model/WeiboData.h"
 #include "Profession/Weibo/Model/WeiboStorageKeyModel.h"
@@ -160,7 +161,9 @@ void WeiboPublishViewController::layoutForm()
     if (!m_textView)
         return;
     const int w = width() > 0 ? width() : QVRScreen::width();
-    const int textHeight = qMax(80, qMin(160, height() - 394));
+    // The box holds as many lines at the chosen size as at the standard one,
+    // as far as the room above the attachments allows.
+    const int textHeight = qMax(ChosenFontScale::rounded(80), qMin(ChosenFontScale::rounded(160), height() - 394));
     m_textView->setGeometry(10, 10, w - 20, textHeight);
     const int below = 10 + textHeight + 10;
     if (m_urlView)

@@ -1,6 +1,7 @@
 #include "WorkCycleCreateOnlyTextViewController.h"
 
 #include "CycleCreateInputToolBar.h"
+#include "utils/ChosenFontScale.h"
 #include "WorkCycleCreateViewController.h"
 
 #include "Core/Hub/PelmoMainModule.h"
@@ -83,7 +84,8 @@ void WorkCycleCreateOnlyTextViewController::layoutForm()
     if (!m_textView)
         return;
     const int w = width() > 0 ? width() : QVRScreen::width();
-    m_textView->setGeometry(0, 0, w, kTextAreaHeight);
+    // As many lines at the chosen size as at the standard one.
+    m_textView->setGeometry(0, 0, w, ChosenFontScale::rounded(kTextAreaHeight));
     WorkCycleCreateViewController::layoutInput(this, m_toolBar);
 }
 

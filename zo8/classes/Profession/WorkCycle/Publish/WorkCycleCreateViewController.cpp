@@ -1,6 +1,7 @@
 #include "WorkCycleCreateViewController.h"
 
 #include "CycleCreateInputToolBar.h"
+#include "utils/ChosenFontScale.h"
 #include "WorkCycleFormRow.h"
 #include "WrokCycleSelectScopeViewController.h"
 
@@ -183,18 +184,20 @@ void WorkCycleCreateViewController::layoutForm()
 
     // The first row grows with the attachment editor.
     const int editorHeight = m_urlModel ? 60 : int(m_addFileController->height());
-    m_textView->setGeometry(0, 0, w, kTextHeight - 10);
+    // The text box holds as many lines at the chosen size as at the standard one.
+    const int textBox = ChosenFontScale::rounded(kTextHeight - 10);
+    m_textView->setGeometry(0, 0, w, textBox);
     if (m_urlModel)
-        m_urlView->setGeometry(10, kTextHeight - 10, w - 20, editorHeight);
+        m_urlView->setGeometry(10, textBox, w - 20, editorHeight);
     else if (m_addFileController->width() != w) {
         // The editor's cells flow by its width: lay them out again.
-        m_addFileController->setGeometry(0, kTextHeight - 10, w, editorHeight);
+        m_addFileController->setGeometry(0, textBox, w, editorHeight);
         m_addFileController->reloadData();
     } else {
-        m_addFileController->setGeometry(0, kTextHeight - 10, w, editorHeight);
+        m_addFileController->setGeometry(0, textBox, w, editorHeight);
     }
     m_urlTitle->setGeometry(62, 5, w - 20 - 70, 50);
-    int y = kTextHeight + editorHeight;
+    int y = textBox + 10 + editorHeight;
     m_addrRow->setGeometry(0, y, w, WorkCycleFormRow::rowHeight());
     y += WorkCycleFormRow::rowHeight() + kSectionGap;
     m_scopeRow->setGeometry(0, y, w, WorkCycleFormRow::rowHeight());

@@ -41,6 +41,13 @@
 namespace {
 
 constexpr int kSummaryHeight = 127;
+
+// The summary box holds as many lines at the chosen size as at the standard one.
+int summaryHeight()
+{
+    return 10 + ChosenFontScale::rounded(kSummaryHeight - 10);
+}
+
 constexpr int kRowHeight = 44;
 
 // The business statuses in code order.
@@ -252,8 +259,8 @@ void CRMNewVisitAndFollowRegisterViewController::resizeEvent(QResizeEvent *event
 void CRMNewVisitAndFollowRegisterViewController::layoutCells()
 {
     const int w = width() > 0 ? width() : 375;
-    m_textView->setGeometry(10, 5, w - 20, kSummaryHeight - 10);
-    m_addFileSubview->setGeometry(0, kSummaryHeight, w, int(m_addFileSubview->height()));
+    m_textView->setGeometry(10, 5, w - 20, summaryHeight() - 10);
+    m_addFileSubview->setGeometry(0, summaryHeight(), w, int(m_addFileSubview->height()));
     // A box keeps its designed width until its text needs more; the place's
     // name and the rows' values give up that room.
     const auto room = [](const Label *label, const QString &text, int designed) {
@@ -479,7 +486,7 @@ TableViewCell *CRMNewVisitAndFollowRegisterViewController::cellForRow(TableView 
 int CRMNewVisitAndFollowRegisterViewController::heightForRow(TableView *, const IndexPath &indexPath)
 {
     if (indexPath.section == 0)
-        return indexPath.row == 0 ? kSummaryHeight + int(m_addFileSubview->height()) : kRowHeight;
+        return indexPath.row == 0 ? summaryHeight() + int(m_addFileSubview->height()) : kRowHeight;
     if (indexPath.section == 1)
         return kRowHeight;
     const bool draftOpen = !m_draftType && m_draftData;
