@@ -6,7 +6,7 @@
 // answers and rules that are one for both. Each feature's State builds on
 // it with its own codes, texts and messages; the caller holds `mutex`.
 
-#include "GatewayNames.h"
+#include "GatewayWorldPeople.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -25,7 +25,7 @@ class FakeGateway;
 class GatewayMessages;
 struct GatewayRequest;
 
-struct GatewayProjectRecords {
+struct GatewayProjectRecords : GatewayWorldPeople {
     using Outbox = QList<QPair<QString, QJsonObject>>;
 
     // Names are read through the gateway, which knows the renames.
@@ -50,11 +50,6 @@ struct GatewayProjectRecords {
     virtual void tellFilesChanged(Outbox &out, const QJsonObject &project, const QString &from, const QString &warn) const = 0;
 
     std::mutex mutex;
-    QString worldCoId;
-    GatewayNames names;
-    QHash<QString, int> roles;  // in the world's company
-    QSet<QString> seeded;       // members of every company
-    QSet<QString> colleagues;   // of the world's company
     QMap<qint64, QJsonObject> projects;
     QMap<qint64, QJsonObject> deleted;            // status 3, kept for recovery
     QHash<qint64, QList<QJsonObject>> progress;   // roots, replies in "childReplys"
@@ -63,11 +58,8 @@ struct GatewayProjectRecords {
     qint64 nextRp;
     qint64 nextTf;
 
-    QString nameOf(const QString &mid) const { return names.value(mid, mid); }
     // The creator, the principal and the listed members, each once.
     QStringList membersOf(const QJsonObject &project) const;
-    bool inCompany(const QString &mid, const QString &coId) const;
-    int roleOf(const QString &mid, const QString &coId) const;
     // 0 when the member may see the project, else -625 (another company) or
     // -617 (members only).
     int refusalFor(const QString &mid, const QJsonObject &project) const;
@@ -80,9 +72,6 @@ struct GatewayProjectRecords {
     QStringList projectIds();
     QList<QJsonObject> progressOf(const QString &pjId);
 
-    // The world's members (`everywhere`: members of every company too) and
-    // the company's people.
-    void readPeople(const QJsonObject &world, bool everywhere);
     // Seeded roots of a project, a minute apart from `at` on, each with its
     // "replies" answering it; `entryOf` makes an entry of a world item.
     void seedProgress(qint64 pjId, const QJsonArray &items, qint64 &at,
