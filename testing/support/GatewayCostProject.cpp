@@ -430,6 +430,11 @@ void GatewayCostProject::restoreState(const QJsonObject &saved)
     m_state->nextTf = qMax(m_state->nextTf, GatewayValues::text(saved.value("nextTf")).toLongLong());
 }
 
+void GatewayCostProject::setSharedFiles(std::function<bool(const QString &, const QString &)> mayAttach)
+{
+    m_sharedFiles = std::move(mayAttach);
+}
+
 void GatewayCostProject::install()
 {
     const auto state = m_state;
@@ -536,16 +541,11 @@ void GatewayCostProject::installMembersAndFiles()
     });
     m_gateway.on(1019, [](const GatewayRequest &) { return QJsonObject{{"ret", 0}}; });
     m_gateway.on(1007, [this, state](const GatewayRequest &r) {
-        const QStringList keys = r.value("fiIds").split(QLatin1Char(','), Qt::SkipEmptyParts);
-        if (keys.isEmpty())
-            return GatewayValues::failure(QStringLiteral("没有文件"));
-        QList<QJsonObject> attached;
-        for (const QString &key : keys) {
-            const QJsonObject file = GatewayProjectRecords::attachment(m_gateway, key);
-            if (!key.startsWith(QLatin1String("uploads/")) || file.isEmpty())
-                return GatewayValues::failure(QStringLiteral("文件不存在"));
-            attached.append(file);
-        }
+        const auto uploaded = [](const QString &key) { return key.startsWith(QLatin1String("uploads/")); };
+        QJsonObject refused;
+        const QList<QJsonObject> attached = GatewayProjectRecords::attachable(m_gateway, r, uploaded, m_sharedFiles, &refused);
+        if (attached.isEmpty())
+            return refused;
         return m_messages.changeAndQueue(state->mutex, [&](State::Outbox &out) {
             return state->attachFiles(r, attached, cpNow(), out);
         });

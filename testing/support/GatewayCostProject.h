@@ -26,9 +26,10 @@
 //        the root holding that entry),
 //        1015 a new entry ("content") or reply ("upId"): members only;
 //        1012 deletes an entry: its author or a role above 1
-//   1005 the files tab, 1007 attaches uploaded "fiIds", 1019 takes the
-//        uploads; 827 deletes one of these files (other files go on to the
-//        project files); both queue a 1009 to the other members
+//   1005 the files tab, 1007 attaches "fiIds": uploads, or company files
+//        the member may hand on; 1019 takes the uploads; 827 deletes one of
+//        these files (other files go on to the project files); both queue a
+//        1009 to the other members
 //
 // World section "costProjects":
 //   {"list": [{"title", "cId", "prinId", "members": [...], "status", "vb",
@@ -46,6 +47,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class FakeGateway;
@@ -60,6 +62,9 @@ public:
     ~GatewayCostProject();
 
     void install();
+    // Company files the member may attach besides uploads (1007), as the
+    // file system decides.
+    void setSharedFiles(std::function<bool(const QString &mid, const QString &key)> mayAttach);
     // Applies an event as the control endpoint does; answers {"ret", "pjId",
     // "rpId"} or {"ret": -1, "msg"}.
     QJsonObject apply(const QJsonObject &event);
@@ -81,4 +86,5 @@ private:
     FakeGateway &m_gateway;
     GatewayMessages &m_messages;
     std::shared_ptr<State> m_state;
+    std::function<bool(const QString &, const QString &)> m_sharedFiles;
 };

@@ -311,3 +311,25 @@ QJsonObject GatewayProjectRecords::attachment(const FakeGateway &gateway, const 
     return QJsonObject{{"id", key}, {"url", key}, {"name", QFileInfo(key).fileName()},
                        {"fileSize", QString::number(double(gateway.file(key).size()) / 1024.0, 'f', 2)}};
 }
+
+QList<QJsonObject> GatewayProjectRecords::attachable(const FakeGateway &gateway, const GatewayRequest &r,
+                                                     const std::function<bool(const QString &key)> &own,
+                                                     const SharedFiles &shared, QJsonObject *refused)
+{
+    const QString mid = r.value("mid");
+    const QStringList keys = r.value("fiIds").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (keys.isEmpty()) {
+        *refused = GatewayValues::failure(QStringLiteral("没有文件"));
+        return {};
+    }
+    QList<QJsonObject> files;
+    for (const QString &key : keys) {
+        const QJsonObject file = attachment(gateway, key);
+        if ((!own(key) && !(shared && shared(mid, key))) || file.isEmpty()) {
+            *refused = GatewayValues::failure(QStringLiteral("文件不存在"));
+            return {};
+        }
+        files.append(file);
+    }
+    return files;
+}

@@ -138,4 +138,14 @@ struct GatewayProjectRecords : GatewayWorldPeople {
     // An uploaded file as the files tab lists it; empty when the gateway
     // holds no such file.
     static QJsonObject attachment(const FakeGateway &gateway, const QString &key);
+    // Whether a member may hand on a company file (企业文件) by its key: the
+    // file system's rule, which the program hands in.
+    using SharedFiles = std::function<bool(const QString &mid, const QString &key)>;
+    // The files "fiIds" names as the files tab lists them, each one an
+    // upload `own` lets the member attach or a company file `shared` lets
+    // him hand on; empty with the refusal in `refused` when there are none
+    // or one is neither.
+    static QList<QJsonObject> attachable(const FakeGateway &gateway, const GatewayRequest &r,
+                                         const std::function<bool(const QString &key)> &own, const SharedFiles &shared,
+                                         QJsonObject *refused);
 };

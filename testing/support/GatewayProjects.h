@@ -28,8 +28,9 @@
 //   826  copy ("pcType" 2 makes the caller principal), 852 recover a
 //        deleted project: the creator or a member of role 2 or more
 //   822  the files tab of a project it may see ("nextId" paging), 823
-//        attaches "fiIds" the member uploaded (members only), 827 deletes
-//        a file (uploader, creator or principal), 825 takes the uploads;
+//        attaches "fiIds" the member uploaded or company files he may
+//        hand on (members only), 827 deletes a file (uploader, creator or
+//        principal), 825 takes the uploads;
 //        823 and 827 queue an 809 to the other members
 //   817  a project's members (members only); 815 adds and 816 removes
 //        "pjmans" (ids joined by ","), 818 hands it to "prin": the creator,
