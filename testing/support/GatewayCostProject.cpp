@@ -347,16 +347,16 @@ QJsonObject GatewayCostProject::State::applyLocked(const QJsonObject &event, Out
 }
 
 GatewayCostProject::GatewayCostProject(FakeGateway &gateway, GatewayMessages &messages)
-    : m_gateway(gateway), m_messages(messages), m_state(std::make_shared<State>(gateway))
+    : GatewayCostProject(gateway, messages, std::make_shared<State>(gateway))
+{
+}
+
+GatewayCostProject::GatewayCostProject(FakeGateway &gateway, GatewayMessages &messages, const std::shared_ptr<State> &state)
+    : GatewayProjectFeature(gateway, messages, state), m_state(state)
 {
 }
 
 GatewayCostProject::~GatewayCostProject() = default;
-
-QJsonObject GatewayCostProject::apply(const QJsonObject &event)
-{
-    return m_state->applyQueued(m_messages, event);
-}
 
 QJsonObject GatewayCostProject::project(const QString &pjId) const
 {
@@ -364,15 +364,6 @@ QJsonObject GatewayCostProject::project(const QString &pjId) const
     return m_state->projects.value(GatewayValues::idOf(pjId));
 }
 
-QStringList GatewayCostProject::projectIds() const
-{
-    return m_state->projectIds();
-}
-
-QList<QJsonObject> GatewayCostProject::progressOf(const QString &pjId) const
-{
-    return m_state->progressOf(pjId);
-}
 
 QJsonObject GatewayCostProject::saveState() const
 {
@@ -428,11 +419,6 @@ void GatewayCostProject::restoreState(const QJsonObject &saved)
     m_state->nextPj = qMax(m_state->nextPj, GatewayValues::text(saved.value("nextPj")).toLongLong());
     m_state->nextRp = qMax(m_state->nextRp, GatewayValues::text(saved.value("nextRp")).toLongLong());
     m_state->nextTf = qMax(m_state->nextTf, GatewayValues::text(saved.value("nextTf")).toLongLong());
-}
-
-void GatewayCostProject::setSharedFiles(std::function<bool(const QString &, const QString &)> mayAttach)
-{
-    m_sharedFiles = std::move(mayAttach);
 }
 
 void GatewayCostProject::install()

@@ -43,34 +43,23 @@
 // act (refused when he may not) and queues its message to the others.
 // Install after loadWorld(), GatewayMessages and GatewayProjects.
 
+#include "GatewayProjectFeature.h"
+
 #include <QJsonObject>
-#include <QList>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <memory>
 
-class FakeGateway;
-class GatewayMessages;
-
-class GatewayCostProject {
+class GatewayCostProject : public GatewayProjectFeature {
 public:
     static constexpr qint64 kFirstPjId = 9000000001LL;
     static constexpr qint64 kFirstRpId = 9100000001LL;
 
     GatewayCostProject(FakeGateway &gateway, GatewayMessages &messages);
-    ~GatewayCostProject();
+    ~GatewayCostProject() override;
 
     void install();
-    // Company files the member may attach besides uploads (1007), as the
-    // file system decides.
-    void setSharedFiles(std::function<bool(const QString &mid, const QString &key)> mayAttach);
-    // Applies an event as the control endpoint does; answers {"ret", "pjId",
-    // "rpId"} or {"ret": -1, "msg"}.
-    QJsonObject apply(const QJsonObject &event);
     QJsonObject project(const QString &pjId) const;
-    QStringList projectIds() const;
-    QList<QJsonObject> progressOf(const QString &pjId) const;
     // What a restart keeps (GatewayStateFile).
     QJsonObject saveState() const;
     void restoreState(const QJsonObject &state);
@@ -83,8 +72,6 @@ private:
     void installProgress();
 
     struct State;
-    FakeGateway &m_gateway;
-    GatewayMessages &m_messages;
+    GatewayCostProject(FakeGateway &gateway, GatewayMessages &messages, const std::shared_ptr<State> &state);
     std::shared_ptr<State> m_state;
-    std::function<bool(const QString &, const QString &)> m_sharedFiles;
 };

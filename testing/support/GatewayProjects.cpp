@@ -276,21 +276,16 @@ struct GatewayProjects::State : GatewayProjectRecords {
 };
 
 GatewayProjects::GatewayProjects(FakeGateway &gateway, GatewayMessages &messages)
-    : m_gateway(gateway), m_messages(messages), m_state(std::make_shared<State>(gateway))
+    : GatewayProjects(gateway, messages, std::make_shared<State>(gateway))
+{
+}
+
+GatewayProjects::GatewayProjects(FakeGateway &gateway, GatewayMessages &messages, const std::shared_ptr<State> &state)
+    : GatewayProjectFeature(gateway, messages, state), m_state(state)
 {
 }
 
 GatewayProjects::~GatewayProjects() = default;
-
-QJsonObject GatewayProjects::apply(const QJsonObject &event)
-{
-    return m_state->applyQueued(m_messages, event);
-}
-
-QList<QJsonObject> GatewayProjects::progressOf(const QString &pjId) const
-{
-    return m_state->progressOf(pjId);
-}
 
 QJsonObject GatewayProjects::project(const QString &pjId) const
 {
@@ -300,15 +295,6 @@ QJsonObject GatewayProjects::project(const QString &pjId) const
     return out;
 }
 
-QStringList GatewayProjects::projectIds() const
-{
-    return m_state->projectIds();
-}
-
-void GatewayProjects::setSharedFiles(std::function<bool(const QString &, const QString &)> mayAttach)
-{
-    m_sharedFiles = std::move(mayAttach);
-}
 
 void GatewayProjects::install()
 {
