@@ -207,7 +207,11 @@ int main(int argc, char **argv)
     colleagueCircle.useOutbox(outbox);
     GatewayFileSystem fileSystem(gateway);
     fileSystem.useMessages(messages);
-    projects.setSharedFiles([&fileSystem](const QString &mid, const QString &key) { return fileSystem.mayHandOn(mid, key); });
+    // A project's and a cost project's files tab take the company files the
+    // member may see.
+    const auto mayHandOn = [&fileSystem](const QString &mid, const QString &key) { return fileSystem.mayHandOn(mid, key); };
+    projects.setSharedFiles(mayHandOn);
+    costProjects.setSharedFiles(mayHandOn);
     fileSystem.setDepartmentLookup([&contacts](const QString &coId) {
         QHash<QString, QString> names;
         for (const QJsonObject &row : contacts.departments(coId))

@@ -347,16 +347,16 @@ QJsonObject GatewayCostProject::State::applyLocked(const QJsonObject &event, Out
 }
 
 GatewayCostProject::GatewayCostProject(FakeGateway &gateway, GatewayMessages &messages)
-    : m_gateway(gateway), m_messages(messages), m_state(std::make_shared<State>(gateway))
+    : GatewayCostProject(gateway, messages, std::make_shared<State>(gateway))
+{
+}
+
+GatewayCostProject::GatewayCostProject(FakeGateway &gateway, GatewayMessages &messages, const std::shared_ptr<State> &state)
+    : GatewayProjectFeature(gateway, messages, state), m_state(state)
 {
 }
 
 GatewayCostProject::~GatewayCostProject() = default;
-
-QJsonObject GatewayCostProject::apply(const QJsonObject &event)
-{
-    return m_state->applyQueued(m_messages, event);
-}
 
 QJsonObject GatewayCostProject::project(const QString &pjId) const
 {
@@ -364,15 +364,6 @@ QJsonObject GatewayCostProject::project(const QString &pjId) const
     return m_state->projects.value(GatewayValues::idOf(pjId));
 }
 
-QStringList GatewayCostProject::projectIds() const
-{
-    return m_state->projectIds();
-}
-
-QList<QJsonObject> GatewayCostProject::progressOf(const QString &pjId) const
-{
-    return m_state->progressOf(pjId);
-}
 
 QJsonObject GatewayCostProject::saveState() const
 {
@@ -536,16 +527,11 @@ void GatewayCostProject::installMembersAndFiles()
     });
     m_gateway.on(1019, [](const GatewayRequest &) { return QJsonObject{{"ret", 0}}; });
     m_gateway.on(1007, [this, state](const GatewayRequest &r) {
-        const QStringList keys = r.value("fiIds").split(QLatin1Char(','), Qt::SkipEmptyParts);
-        if (keys.isEmpty())
-            return GatewayValues::failure(QStringLiteral("没有文件"));
-        QList<QJsonObject> attached;
-        for (const QString &key : keys) {
-            const QJsonObject file = GatewayProjectRecords::attachment(m_gateway, key);
-            if (!key.startsWith(QLatin1String("uploads/")) || file.isEmpty())
-                return GatewayValues::failure(QStringLiteral("文件不存在"));
-            attached.append(file);
-        }
+        const auto uploaded = [](const QString &key) { return key.startsWith(QLatin1String("uploads/")); };
+        QJsonObject refused;
+        const QList<QJsonObject> attached = GatewayProjectRecords::attachable(m_gateway, r, uploaded, m_sharedFiles, &refused);
+        if (attached.isEmpty())
+            return refused;
         return m_messages.changeAndQueue(state->mutex, [&](State::Outbox &out) {
             return state->attachFiles(r, attached, cpNow(), out);
         });

@@ -26,9 +26,10 @@
 //        the root holding that entry),
 //        1015 a new entry ("content") or reply ("upId"): members only;
 //        1012 deletes an entry: its author or a role above 1
-//   1005 the files tab, 1007 attaches uploaded "fiIds", 1019 takes the
-//        uploads; 827 deletes one of these files (other files go on to the
-//        project files); both queue a 1009 to the other members
+//   1005 the files tab, 1007 attaches "fiIds": uploads, or company files
+//        the member may hand on; 1019 takes the uploads; 827 deletes one of
+//        these files (other files go on to the project files); both queue a
+//        1009 to the other members
 //
 // World section "costProjects":
 //   {"list": [{"title", "cId", "prinId", "members": [...], "status", "vb",
@@ -42,30 +43,23 @@
 // act (refused when he may not) and queues its message to the others.
 // Install after loadWorld(), GatewayMessages and GatewayProjects.
 
+#include "GatewayProjectFeature.h"
+
 #include <QJsonObject>
-#include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
 
-class FakeGateway;
-class GatewayMessages;
-
-class GatewayCostProject {
+class GatewayCostProject : public GatewayProjectFeature {
 public:
     static constexpr qint64 kFirstPjId = 9000000001LL;
     static constexpr qint64 kFirstRpId = 9100000001LL;
 
     GatewayCostProject(FakeGateway &gateway, GatewayMessages &messages);
-    ~GatewayCostProject();
+    ~GatewayCostProject() override;
 
     void install();
-    // Applies an event as the control endpoint does; answers {"ret", "pjId",
-    // "rpId"} or {"ret": -1, "msg"}.
-    QJsonObject apply(const QJsonObject &event);
     QJsonObject project(const QString &pjId) const;
-    QStringList projectIds() const;
-    QList<QJsonObject> progressOf(const QString &pjId) const;
     // What a restart keeps (GatewayStateFile).
     QJsonObject saveState() const;
     void restoreState(const QJsonObject &state);
@@ -78,7 +72,6 @@ private:
     void installProgress();
 
     struct State;
-    FakeGateway &m_gateway;
-    GatewayMessages &m_messages;
+    GatewayCostProject(FakeGateway &gateway, GatewayMessages &messages, const std::shared_ptr<State> &state);
     std::shared_ptr<State> m_state;
 };

@@ -4,7 +4,6 @@
 #include "GatewayMessages.h"
 #include "GatewayRequest.h"
 #include "GatewayValues.h"
-#include "GatewayWorld.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -19,16 +18,6 @@ QStringList GatewayProjectRecords::membersOf(const QJsonObject &project) const
     out.removeAll(QString());
     out.removeDuplicates();
     return out;
-}
-
-bool GatewayProjectRecords::inCompany(const QString &mid, const QString &coId) const
-{
-    return seeded.contains(mid) || (coId == worldCoId && colleagues.contains(mid));
-}
-
-int GatewayProjectRecords::roleOf(const QString &mid, const QString &coId) const
-{
-    return coId == worldCoId ? roles.value(mid, 1) : 1;
 }
 
 int GatewayProjectRecords::refusalFor(const QString &mid, const QJsonObject &project) const
@@ -154,27 +143,6 @@ QList<QJsonObject> GatewayProjectRecords::progressOf(const QString &pjId)
 {
     std::lock_guard lock(mutex);
     return progress.value(GatewayValues::idOf(pjId));
-}
-
-void GatewayProjectRecords::readPeople(const QJsonObject &world, bool everywhere)
-{
-    worldCoId = GatewayValues::text(world.value("company").toObject().value("coId"));
-    for (const QJsonValue &v : world.value("members").toArray()) {
-        const QJsonObject m = v.toObject();
-        const QString mid = GatewayValues::text(m.value("mid"));
-        names.insert(mid, m.value("mName").toString());
-        roles.insert(mid, m.value("roleId").toInt(1));
-        if (everywhere)
-            seeded.insert(mid);
-        else
-            colleagues.insert(mid);
-    }
-    const QHash<QString, QString> people = GatewayWorld::companyPeople(world);
-    for (auto it = people.cbegin(); it != people.cend(); ++it) {
-        colleagues.insert(it.key());
-        if (!names.contains(it.key()))
-            names.insert(it.key(), it.value());
-    }
 }
 
 void GatewayProjectRecords::seedProgress(qint64 pjId, const QJsonArray &items, qint64 &at,
@@ -342,4 +310,26 @@ QJsonObject GatewayProjectRecords::attachment(const FakeGateway &gateway, const 
         return {};
     return QJsonObject{{"id", key}, {"url", key}, {"name", QFileInfo(key).fileName()},
                        {"fileSize", QString::number(double(gateway.file(key).size()) / 1024.0, 'f', 2)}};
+}
+
+QList<QJsonObject> GatewayProjectRecords::attachable(const FakeGateway &gateway, const GatewayRequest &r,
+                                                     const std::function<bool(const QString &key)> &own,
+                                                     const SharedFiles &shared, QJsonObject *refused)
+{
+    const QString mid = r.value("mid");
+    const QStringList keys = r.value("fiIds").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (keys.isEmpty()) {
+        *refused = GatewayValues::failure(QStringLiteral("没有文件"));
+        return {};
+    }
+    QList<QJsonObject> files;
+    for (const QString &key : keys) {
+        const QJsonObject file = attachment(gateway, key);
+        if ((!own(key) && !(shared && shared(mid, key))) || file.isEmpty()) {
+            *refused = GatewayValues::failure(QStringLiteral("文件不存在"));
+            return {};
+        }
+        files.append(file);
+    }
+    return files;
 }

@@ -6,7 +6,7 @@
 // answers and rules that are one for both. Each feature's State builds on
 // it with its own codes, texts and messages; the caller holds `mutex`.
 
-#include "GatewayNames.h"
+#include "GatewayWorldPeople.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -25,7 +25,7 @@ class FakeGateway;
 class GatewayMessages;
 struct GatewayRequest;
 
-struct GatewayProjectRecords {
+struct GatewayProjectRecords : GatewayWorldPeople {
     using Outbox = QList<QPair<QString, QJsonObject>>;
 
     // Names are read through the gateway, which knows the renames.
@@ -50,11 +50,6 @@ struct GatewayProjectRecords {
     virtual void tellFilesChanged(Outbox &out, const QJsonObject &project, const QString &from, const QString &warn) const = 0;
 
     std::mutex mutex;
-    QString worldCoId;
-    GatewayNames names;
-    QHash<QString, int> roles;  // in the world's company
-    QSet<QString> seeded;       // members of every company
-    QSet<QString> colleagues;   // of the world's company
     QMap<qint64, QJsonObject> projects;
     QMap<qint64, QJsonObject> deleted;            // status 3, kept for recovery
     QHash<qint64, QList<QJsonObject>> progress;   // roots, replies in "childReplys"
@@ -63,11 +58,8 @@ struct GatewayProjectRecords {
     qint64 nextRp;
     qint64 nextTf;
 
-    QString nameOf(const QString &mid) const { return names.value(mid, mid); }
     // The creator, the principal and the listed members, each once.
     QStringList membersOf(const QJsonObject &project) const;
-    bool inCompany(const QString &mid, const QString &coId) const;
-    int roleOf(const QString &mid, const QString &coId) const;
     // 0 when the member may see the project, else -625 (another company) or
     // -617 (members only).
     int refusalFor(const QString &mid, const QJsonObject &project) const;
@@ -80,9 +72,6 @@ struct GatewayProjectRecords {
     QStringList projectIds();
     QList<QJsonObject> progressOf(const QString &pjId);
 
-    // The world's members (`everywhere`: members of every company too) and
-    // the company's people.
-    void readPeople(const QJsonObject &world, bool everywhere);
     // Seeded roots of a project, a minute apart from `at` on, each with its
     // "replies" answering it; `entryOf` makes an entry of a world item.
     void seedProgress(qint64 pjId, const QJsonArray &items, qint64 &at,
@@ -149,4 +138,14 @@ struct GatewayProjectRecords {
     // An uploaded file as the files tab lists it; empty when the gateway
     // holds no such file.
     static QJsonObject attachment(const FakeGateway &gateway, const QString &key);
+    // Whether a member may hand on a company file (企业文件) by its key: the
+    // file system's rule, which the program hands in.
+    using SharedFiles = std::function<bool(const QString &mid, const QString &key)>;
+    // The files "fiIds" names as the files tab lists them, each one an
+    // upload `own` lets the member attach or a company file `shared` lets
+    // him hand on; empty with the refusal in `refused` when there are none
+    // or one is neither.
+    static QList<QJsonObject> attachable(const FakeGateway &gateway, const GatewayRequest &r,
+                                         const std::function<bool(const QString &key)> &own, const SharedFiles &shared,
+                                         QJsonObject *refused);
 };

@@ -276,21 +276,16 @@ struct GatewayProjects::State : GatewayProjectRecords {
 };
 
 GatewayProjects::GatewayProjects(FakeGateway &gateway, GatewayMessages &messages)
-    : m_gateway(gateway), m_messages(messages), m_state(std::make_shared<State>(gateway))
+    : GatewayProjects(gateway, messages, std::make_shared<State>(gateway))
+{
+}
+
+GatewayProjects::GatewayProjects(FakeGateway &gateway, GatewayMessages &messages, const std::shared_ptr<State> &state)
+    : GatewayProjectFeature(gateway, messages, state), m_state(state)
 {
 }
 
 GatewayProjects::~GatewayProjects() = default;
-
-QJsonObject GatewayProjects::apply(const QJsonObject &event)
-{
-    return m_state->applyQueued(m_messages, event);
-}
-
-QList<QJsonObject> GatewayProjects::progressOf(const QString &pjId) const
-{
-    return m_state->progressOf(pjId);
-}
 
 QJsonObject GatewayProjects::project(const QString &pjId) const
 {
@@ -300,15 +295,6 @@ QJsonObject GatewayProjects::project(const QString &pjId) const
     return out;
 }
 
-QStringList GatewayProjects::projectIds() const
-{
-    return m_state->projectIds();
-}
-
-void GatewayProjects::setSharedFiles(std::function<bool(const QString &, const QString &)> mayAttach)
-{
-    m_sharedFiles = std::move(mayAttach);
-}
 
 void GatewayProjects::install()
 {
@@ -711,27 +697,23 @@ void GatewayProjects::installScreens()
     m_gateway.on(825, [](const GatewayRequest &) { return QJsonObject{{"ret", 0}}; });
     m_gateway.on(823, [this, state](const GatewayRequest &r) {
         const QString mid = r.value("mid");
-        const QStringList keys = r.value("fiIds").split(QLatin1Char(','), Qt::SkipEmptyParts);
-        if (keys.isEmpty())
-            return GatewayValues::failure(QStringLiteral("没有文件"));
-        // Only files this member uploaded.
-        QList<QJsonObject> attached;
+        // Of the uploads, only files this member uploaded.
         const QList<GatewayRequest> seen = m_gateway.requests();
-        for (const QString &key : keys) {
+        const auto mine = [&](const QString &key) {
             const QString name = QFileInfo(key).fileName();
-            bool mine = false;
+            bool uploaded = false;
             for (const GatewayRequest &u : seen) {
                 if (u.endpoint != QLatin1String("fileUpload.do") || u.value("mid") != mid)
                     continue;
                 for (const GatewayUploadPart &part : u.parts)
-                    mine = mine || (!part.fileName.isEmpty() && QFileInfo(part.fileName).fileName() == name);
+                    uploaded = uploaded || (!part.fileName.isEmpty() && QFileInfo(part.fileName).fileName() == name);
             }
-            mine = mine && key.startsWith(QLatin1String("uploads/"));
-            const QJsonObject file = GatewayProjectRecords::attachment(m_gateway, key);
-            if ((!mine && !(m_sharedFiles && m_sharedFiles(mid, key))) || file.isEmpty())
-                return GatewayValues::failure(QStringLiteral("文件不存在"));
-            attached.append(file);
-        }
+            return uploaded && key.startsWith(QLatin1String("uploads/"));
+        };
+        QJsonObject refused;
+        const QList<QJsonObject> attached = GatewayProjectRecords::attachable(m_gateway, r, mine, m_sharedFiles, &refused);
+        if (attached.isEmpty())
+            return refused;
         return m_messages.changeAndQueue(state->mutex, [&](State::Outbox &out) {
             return state->attachFiles(r, attached, projectNowMs(), out);
         });

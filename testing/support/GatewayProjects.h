@@ -28,8 +28,9 @@
 //   826  copy ("pcType" 2 makes the caller principal), 852 recover a
 //        deleted project: the creator or a member of role 2 or more
 //   822  the files tab of a project it may see ("nextId" paging), 823
-//        attaches "fiIds" the member uploaded (members only), 827 deletes
-//        a file (uploader, creator or principal), 825 takes the uploads;
+//        attaches "fiIds" the member uploaded or company files he may
+//        hand on (members only), 827 deletes a file (uploader, creator or
+//        principal), 825 takes the uploads;
 //        823 and 827 queue an 809 to the other members
 //   817  a project's members (members only); 815 adds and 816 removes
 //        "pjmans" (ids joined by ","), 818 hands it to "prin": the creator,
@@ -70,42 +71,29 @@
 // the project's other members; answers {"ret": 0, "pjId", "rpId"}.
 // Install after loadWorld() and GatewayMessages.
 
+#include "GatewayProjectFeature.h"
+
 #include <QJsonObject>
-#include <functional>
 #include <QString>
-#include <QStringList>
 #include <memory>
 
-class FakeGateway;
-class GatewayMessages;
-
-class GatewayProjects {
+class GatewayProjects : public GatewayProjectFeature {
 public:
     static constexpr qint64 kFirstPjId = 8000000001LL;
     static constexpr qint64 kFirstRpId = 8100000001LL;
 
     GatewayProjects(FakeGateway &gateway, GatewayMessages &messages);
-    ~GatewayProjects();
+    ~GatewayProjects() override;
 
     void install();
-    // Files other than the member's own uploads that he may attach (823):
-    // the company's files, as the file system decides.
-    void setSharedFiles(std::function<bool(const QString &mid, const QString &key)> mayAttach);
-    // Applies an event as the control endpoint does and queues its message
-    // to the project's members but the actor. Answers {"ret", "pjId",
-    // "rpId"} or {"ret": -1, "msg"}.
-    QJsonObject apply(const QJsonObject &event);
     // The project as the server answers it; empty when there is none.
     QJsonObject project(const QString &pjId) const;
-    QStringList projectIds() const;
-    // A project's root entries, oldest first, replies in "childReplys".
-    QList<QJsonObject> progressOf(const QString &pjId) const;
     // What a restart keeps (GatewayStateFile).
     QJsonObject saveState() const;
     void restoreState(const QJsonObject &state);
 
 private:
-    // The requests of the project screens (GatewayProjectScreens.cpp).
+    // The requests of the project screens.
     void installScreens();
     // 817 members, 815/816/818 staffing, 851 the move picker's pages.
     void installMembers();
@@ -113,8 +101,6 @@ private:
     void installProgress();
 
     struct State;
-    FakeGateway &m_gateway;
-    GatewayMessages &m_messages;
+    GatewayProjects(FakeGateway &gateway, GatewayMessages &messages, const std::shared_ptr<State> &state);
     std::shared_ptr<State> m_state;
-    std::function<bool(const QString &, const QString &)> m_sharedFiles;
 };

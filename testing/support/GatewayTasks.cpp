@@ -5,7 +5,6 @@
 #include "GatewayMentions.h"
 #include "GatewayMessages.h"
 #include "GatewayValues.h"
-#include "GatewayWorld.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -28,21 +27,11 @@ QStringList GatewayTasks::State::concerned(const QJsonObject &task) const
     return out;
 }
 
-bool GatewayTasks::State::inCompany(const QString &mid, const QString &coId) const
-{
-    return seeded.contains(mid) || (coId == worldCoId && colleagues.contains(mid));
-}
-
 bool GatewayTasks::State::canSee(const QString &mid, const QJsonObject &task) const
 {
     if (concerned(task).contains(mid))
         return true;
     return task.value("vb").toInt(1) == 1 && inCompany(mid, GatewayValues::text(task.value("coId")));
-}
-
-int GatewayTasks::State::roleOf(const QString &mid, const QString &coId) const
-{
-    return coId == worldCoId ? roles.value(mid, 1) : 1;
 }
 
 QJsonObject GatewayTasks::State::taskWithChildren(qint64 id) const
@@ -249,21 +238,8 @@ void GatewayTasks::install(Reminders reminders)
     State::Outbox out;
     {
         std::lock_guard lock(state->mutex);
-        state->worldCoId = GatewayValues::text(world.value("company").toObject().value("coId"));
+        state->readPeople(world, true);
         state->mentions = std::make_unique<GatewayMentions>(world);
-        for (const QJsonValue &v : world.value("members").toArray()) {
-            const QJsonObject m = v.toObject();
-            const QString mid = GatewayValues::text(m.value("mid"));
-            state->names.insert(mid, m.value("mName").toString());
-            state->roles.insert(mid, m.value("roleId").toInt(1));
-            state->seeded.insert(mid);
-        }
-        const QHash<QString, QString> people = GatewayWorld::companyPeople(world);
-        for (auto it = people.cbegin(); it != people.cend(); ++it) {
-            state->colleagues.insert(it.key());
-            if (!state->names.contains(it.key()))
-                state->names.insert(it.key(), it.value());
-        }
         for (const QJsonValue &v : world.value("files").toArray())
             state->mimes.insert(v.toObject().value("key").toString(), v.toObject().value("mime").toString());
         // Seeded tasks were made over the last days, oldest first.

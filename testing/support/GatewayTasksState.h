@@ -6,7 +6,7 @@
 #include "GatewayTasks.h"
 
 #include "GatewayMentions.h"
-#include "GatewayNames.h"
+#include "GatewayWorldPeople.h"
 #include "GatewayRequest.h"
 
 #include <QDateTime>
@@ -45,13 +45,8 @@ inline bool isTaskChangeType(int btype)
     return types.contains(btype);
 }
 
-struct GatewayTasks::State {
+struct GatewayTasks::State : GatewayWorldPeople {
     std::mutex mutex;
-    QString worldCoId;
-    GatewayNames names;
-    QHash<QString, int> roles;  // in the world's company
-    QSet<QString> seeded;       // members of every company
-    QSet<QString> colleagues;   // of the world's company
     QMap<qint64, QJsonObject> tasks;
     QMap<qint64, QJsonObject> deleted;  // with "delete_time", restorable by 737
     QHash<qint64, QList<QJsonObject>> progress;  // root entries, replies in "childReplys"
@@ -70,13 +65,9 @@ struct GatewayTasks::State {
 
     using Outbox = QList<QPair<QString, QJsonObject>>;
 
-    QString nameOf(const QString &mid) const { return names.value(mid, mid); }
-
     // ---- shared by the requests: who is concerned, messages, pages ----
     QStringList concerned(const QJsonObject &task) const;
-    bool inCompany(const QString &mid, const QString &coId) const;
     bool canSee(const QString &mid, const QJsonObject &task) const;
-    int roleOf(const QString &mid, const QString &coId) const;
     QJsonObject taskWithChildren(qint64 id) const;
     QJsonObject message(int btype, const QJsonObject &content, const QString &warn, const QString &coId) const;
     // Queues `msg` to the members concerned with the task but the actor, or

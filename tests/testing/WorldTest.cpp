@@ -370,6 +370,44 @@ TEST_F(GatewayProgram, KeepsDepartmentChangesAndTheirIdsAndTimesAcrossARestart)
     stop(process);
 }
 
+// The files tabs of a project and of a cost project take a company file the
+// member may have (see and download), as it is, and refuse one he may not.
+TEST_F(GatewayProgram, TheFilesTabsTakeTheCompanyFilesTheMemberMayHave)
+{
+    const QJsonObject zhang = world.world().value("members").toArray().at(0).toObject();
+    const QString mid = zhang.value("mid").toString();
+    QProcess process;
+    const QString base = start(process, QString());
+    ASSERT_FALSE(base.isEmpty()) << out.toStdString();
+    const QJsonObject login =
+        http.post(base + "gateWay.do", body(loginPairs(zhang.value("mobile").toString(), digest(zhang.value("_password").toString()))))
+            .json();
+    ASSERT_EQ(login.value("ret").toInt(), 0);
+    const QString key = login.value("object").toObject().value("key").toString();
+    const auto call = [&](int itype, const Pairs &extra) {
+        Pairs pairs = sessionPairs(itype, mid);
+        pairs += extra;
+        return http.post(base + "gateWay.do", body(pairs, key)).json();
+    };
+    const struct {
+        const char *name;
+        int attach, list;
+        QString pjId;  // zhangwei's
+    } cases[] = {{"project", 823, 822, "8000000001"}, {"cost project", 1007, 1005, "9000000001"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QJsonObject taken = call(c.attach, {{"pjId", c.pjId}, {"fiIds", "zo/docs/notes.txt"}});
+        ASSERT_EQ(taken.value("ret").toInt(-1), 0) << QJsonDocument(taken).toJson().toStdString();
+        QStringList listed;
+        for (const QJsonValue &file : call(c.list, {{"pjId", c.pjId}, {"size", "50"}}).value("list").toArray())
+            listed << file.toObject().value("url").toString();
+        EXPECT_TRUE(listed.contains(QStringLiteral("zo/docs/notes.txt"))) << qPrintable(listed.join(','));
+        // A confidential folder's file he may not download.
+        EXPECT_LT(call(c.attach, {{"pjId", c.pjId}, {"fiIds", "zo/finance/notes.txt"}}).value("ret").toInt(), 0);
+    }
+    stop(process);
+}
+
 TEST_F(GatewayProgram, ServesTheWorldWithoutADataFolderAndStopsOnSigterm)
 {
     QProcess process;

@@ -20,6 +20,8 @@
 
 #include "FakeGateway.h"
 #include "GatewayAccount.h"
+#include "GatewayContacts.h"
+#include "GatewayMessages.h"
 #include "TestSupport.h"
 
 #include "Network/NetworkUtil.h"
@@ -40,6 +42,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QProcess>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -211,6 +214,22 @@ public:
         return started;
     }
 
+    // The same with what a run that follows the member's messages starts
+    // with: the timeline, the colleagues and the push wake-up of the run
+    // command. The feature answers come after, on `messages()`.
+    ::testing::AssertionResult startMessaging()
+    {
+        ::testing::AssertionResult started = startGateway();
+        if (!started)
+            return started;
+        m_messages = &install<GatewayMessages>();
+        install<GatewayContacts>();
+        usePushWakeUp(gateway);
+        return started;
+    }
+    // After startMessaging().
+    GatewayMessages &messages() { return *m_messages; }
+
     // A feature's answers made on the gateway (with `args` after it) and
     // kept for the run; its install() is the caller's.
     template <class Feature, class... Args>
@@ -262,8 +281,14 @@ public:
 
     PelmoAppDelegate &delegate() { return *m_delegate; }
     PelmoWindow *window() const { return m_delegate ? m_delegate->window() : nullptr; }
+    // The main tabs once logged in; null before.
+    MainViewController *mainTabs() const
+    {
+        return window() ? qobject_cast<MainViewController *>(window()->rootViewController()) : nullptr;
+    }
 
 private:
+    GatewayMessages *m_messages = nullptr;
     std::vector<std::shared_ptr<void>> m_features;
     std::unique_ptr<PelmoAppDelegate> m_delegate;
 };
@@ -360,6 +385,14 @@ inline void saveScreenshot(QWidget *window, const QString &name)
     QDir().mkpath(dir);
     ScreenTestHelpers::settle();
     window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// The same once late pictures and animations had `ms` to come.
+inline void saveScreenshotAfter(QWidget *window, const QString &name, int ms)
+{
+    QTest::qWait(ms);
+    ScreenTestHelpers::settle();
+    saveScreenshot(window, name);
 }
 
 }  // namespace E2eLaunch

@@ -6,6 +6,7 @@
 
 #include "../Discuss/DiscussFixture.h"
 
+#include "Core/Model/File/PelmoFileModel.h"
 #include "Core/Model/Project/ProjectData.h"
 #include "Profession/Project/Model/ProjectMsgGroupData.h"
 #include "Profession/Project/Model/ProjectProgressData.h"
@@ -80,6 +81,17 @@ protected:
                            {"prId", "0"}, {"coId", "20001"}};
     }
     static std::shared_ptr<ProjectData> projectOf(const QJsonObject &o) { return RecordJson::decode<ProjectData>(json(o)); }
+    // As the picker hands over a file of 企业文件: its record, already on
+    // the server under `key`.
+    static QVariant companyFile(const QString &key, const QString &name)
+    {
+        auto file = std::make_shared<PelmoFileModel>();
+        file->url = key;
+        file->id = key;
+        file->name = name;
+        file->setFileSize(QStringLiteral("1"));
+        return QVariant::fromValue(file);
+    }
     static std::shared_ptr<ProjectProgressData> entryOf(const QJsonObject &o)
     {
         return RecordJson::decode<ProjectProgressData>(json(o));

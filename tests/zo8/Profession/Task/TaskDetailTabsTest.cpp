@@ -56,42 +56,11 @@
 #include "ui/TableView.h"
 #include "ui/Window.h"
 
-class TaskDetailTabsTest : public TaskTest {
+// The colleagues are in the contact store: the members tab shows only people
+// it knows.
+class TaskDetailTabsTest : public ProgressPeopleTest<TaskTest> {
 protected:
     using Entry = TaskDetailPorgressViewController::Entry;
-
-    void SetUp() override
-    {
-        TaskTest::SetUp();
-        // The three colleagues in the contact store; the members tab shows
-        // only people it knows.
-        db()->deleteWithClass(QVRRecordClass::of<CompanyContactData>(), QVRDBWhere());
-        const QStringList people[] = {{"10001", "张伟", "zhangwei@zo8.example", "13800000001"},
-                                      {"10002", "李娜", "lina@zo8.example", "13800000002"},
-                                      {"10003", "王强", "wangqiang@zo8.example", "13912345678"}};
-        for (const QStringList &p : people) {
-            auto c = std::make_shared<CompanyContactData>();
-            c->setUserMid(kMid);
-            c->mid = p.at(0);
-            c->setCoId(kCoId);
-            c->mName = p.at(1);
-            c->setemailValue(p.at(2));
-            c->setmobileValue(p.at(3));
-            c->status = 1;
-            ASSERT_TRUE(c->inserToStorage());
-        }
-        contactStore = std::make_shared<ContactModule>([](const std::shared_ptr<ServiceParam> &) { return nullptr; });
-        PelmoMainModule::mainModule()->setContactModule(contactStore);
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        ScreenTestHelpers::settle();
-        PelmoMainModule::mainModule()->setContactModule(nullptr);
-        contactStore.reset();
-        TaskTest::TearDown();
-    }
 
     TaskDetailViewController *open(const QString &tkId)
     {
@@ -142,9 +111,6 @@ protected:
                 return e;
         return nullptr;
     }
-
-    std::unique_ptr<Window> window;
-    std::shared_ptr<ContactModule> contactStore;
 };
 
 TEST_F(TaskDetailTabsTest, ProgressShowsTheServerPageNewestFirstAndPagesByNextId)
@@ -193,16 +159,9 @@ TEST_F(TaskDetailTabsTest, ProgressShowsTheServerPageNewestFirstAndPagesByNextId
 
 TEST_F(TaskDetailTabsTest, TheBannerOpensTheUnreadProgressNoticesWithTheirAuthorsNameAndAvatar)
 {
-    static const bool registered = [] {
-        MessageRegistration::registerScreens();
-        return true;
-    }();
-    Q_UNUSED(registered)
+    registerMessageScreens();
     // lina has an avatar; she and wangqiang reported progress on the sales task.
-    auto lina = db()->searchSingle<CompanyContactData>(QVRDBWhere(QStringLiteral("mid=?"), {QStringLiteral("10002")}));
-    ASSERT_NE(lina, nullptr);
-    lina->setmLogoValue(QStringLiteral("lina_logo"));
-    ASSERT_TRUE(lina->updateToStorage());
+    ASSERT_NO_FATAL_FAILURE(giveAvatar(QStringLiteral("10002"), QStringLiteral("lina_logo")));
     const struct {
         QString from;
         QString rpId;
@@ -227,22 +186,10 @@ TEST_F(TaskDetailTabsTest, TheBannerOpensTheUnreadProgressNoticesWithTheirAuthor
     TaskDetailPorgressViewController *tab = progressOf(open(kSales), 1);
     ASSERT_NE(tab, nullptr);
     ScreenTestHelpers::settle();
-    auto *banner = qobject_cast<CellUnreadMsg *>(tab->tableView()->cellForRow(IndexPath{0, 0}));
-    ASSERT_NE(banner, nullptr);
-    EXPECT_EQ(banner->msgCount()->text(), QStringLiteral("3条新消息"));
-    ScreenTestHelpers::click(banner->button());
-    ScreenTestHelpers::settle();
-
-    auto *list = qobject_cast<PelmoMessageViewController *>(ScreenTestHelpers::topScreen(window.get()));
-    ASSERT_NE(list, nullptr);
-    ScreenTestHelpers::settle();
-    const auto [names, avatars] = shownSenders(list, 3);
-    ASSERT_EQ(names.size(), 3);
-    EXPECT_EQ(names, (QStringList{QStringLiteral("李娜"), QStringLiteral("王强"), QStringLiteral("李娜")}));
     // lina's avatar is asked for; wangqiang has none and keeps the placeholder.
-    const QString linaAvatar = AvatarImageView::avatarAddress(QStringLiteral("lina_logo"));
-    EXPECT_FALSE(linaAvatar.isEmpty());
-    EXPECT_EQ(avatars, (QStringList{linaAvatar, QString(), linaAvatar}));
+    expectBannerOpensSenders(tab->tableView(), window.get(), QStringLiteral("3条新消息"),
+                             {QStringLiteral("李娜"), QStringLiteral("王强"), QStringLiteral("李娜")},
+                             {QStringLiteral("lina_logo"), QString(), QStringLiteral("lina_logo")});
 }
 
 TEST_F(TaskDetailTabsTest, DeletingAnEntryOrReplyAsksTheServerAndARefusalPutsItBack)

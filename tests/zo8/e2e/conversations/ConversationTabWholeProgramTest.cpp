@@ -3,7 +3,7 @@
 // its search finds a colleague by a pinyin prefix and opens him. With
 // ZO_E2E_SCREENSHOT_DIR set, the screens are saved there.
 
-#include "../E2eLaunch.h"
+#include "../ChatE2eWorld.h"
 
 #include "Core/App/PelmoAppDelegate.h"
 #include "Core/App/PelmoWindow.h"
@@ -66,7 +66,7 @@ PelmoViewController *shownConversations(PelmoWindow *window)
     PelmoViewController *list = nullptr;
     const bool shown = waitUntil([&] {
         list = qobject_cast<PelmoViewController *>(ScreenTestHelpers::topScreen(window));
-        return list && hasChatWith(list, QStringLiteral("10003"));
+        return list && hasChatWith(list, ChatE2e::kWang);
     }, 60000);
     return shown ? list : nullptr;
 }
@@ -76,14 +76,7 @@ TEST(ConversationTabWholeProgram, SeededConversationsAndAColleagueFoundByPinyin)
 {
     E2eLaunch::Run run;
     FakeGateway &gateway = run.gateway;
-    ASSERT_TRUE(run.startGateway());
-    GatewayMessages &messages = run.install<GatewayMessages>();
-    run.install<GatewayContacts>();
-    run.install<GatewayChat>(messages);
-    run.install<GatewayDiscussion>(messages);
-    E2eLaunch::usePushWakeUp(gateway);
-
-    ASSERT_TRUE(run.logIn(QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
+    ASSERT_TRUE(ChatE2e::logIn(run, true));
     PelmoAppDelegate &delegate = run.delegate();
     PelmoWindow *window = delegate.window();
     PelmoViewController *list = shownConversations(window);
@@ -156,12 +149,7 @@ TEST(ConversationTabWholeProgram, AFoundChatOpensWhenTappedOnItsTitle)
     UserDefaults::resetStandardUserDefaults();
     E2eLaunch::Run run;
     FakeGateway &gateway = run.gateway;
-    ASSERT_TRUE(run.startGateway());
-    GatewayMessages &messages = run.install<GatewayMessages>();
-    run.install<GatewayContacts>();
-    run.install<GatewayChat>(messages);
-    E2eLaunch::usePushWakeUp(gateway);
-    ASSERT_TRUE(run.logIn(QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
+    ASSERT_TRUE(ChatE2e::logIn(run));
     PelmoWindow *window = run.delegate().window();
     window->resize(375, 667);
     PelmoViewController *list = shownConversations(window);

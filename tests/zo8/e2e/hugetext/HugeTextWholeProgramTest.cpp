@@ -5,7 +5,7 @@
 // acknowledgement and to the painted screens, and the longest stall of the
 // main thread, are printed (not checked: speed belongs to benchmarks).
 
-#include "../E2eLaunch.h"
+#include "../ChatE2eWorld.h"
 
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/MainTab/MainViewController.h"
@@ -50,23 +50,18 @@ TEST(HugeTextWholeProgram, ATenMegabyteTextIsCutOnReceiptAndLaidOutInPart)
 {
     E2eLaunch::Run run;
     FakeGateway &gateway = run.gateway;
-    ASSERT_TRUE(run.startGateway());
-    GatewayMessages &messages = run.install<GatewayMessages>();
-    run.install<GatewayContacts>();
-    run.install<GatewayChat>(messages);
-    E2eLaunch::usePushWakeUp(gateway);
-
-    ASSERT_TRUE(run.logIn(QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
+    ASSERT_TRUE(ChatE2e::logIn(run));
+    GatewayMessages &messages = run.messages();
     PelmoWindow *window = run.window();
-    auto *main = qobject_cast<MainViewController *>(window->rootViewController());
+    MainViewController *main = run.mainTabs();
     ASSERT_NE(main, nullptr);
     main->setSelectedIndex(0);
     ASSERT_TRUE(waitUntil([&] { return !gateway.requests(371).isEmpty(); }, 30000));
     E2eLaunch::waitForQuiet(gateway);
 
     // 10 MB of text from 王强.
-    const QString me = QStringLiteral("10001");
-    const QString wang = QStringLiteral("10003");
+    const QString me = ChatE2e::kMe;
+    const QString wang = ChatE2e::kWang;
     QString huge = QStringLiteral("周报全文 ");
     while (huge.size() < (10 << 20))
         huge += QStringLiteral("the weekly report, part %1; ").arg(huge.size());

@@ -58,9 +58,7 @@ const QString kMeeting = QStringLiteral("8000000002");
 
 void save(QWidget *window, const QString &name)
 {
-    QTest::qWait(400);
-    ScreenTestHelpers::settle();
-    E2eLaunch::saveScreenshot(window, name);
+    E2eLaunch::saveScreenshotAfter(window, name, 400);
 }
 
 // Screens come within 20 s even on a loaded machine.
@@ -68,25 +66,6 @@ template <class T>
 T *waitForTop(PelmoWindow *window)
 {
     return E2eLaunch::waitForTop<T>(window, 20000);
-}
-
-// Opens the work bench entry of that name.
-bool openEntry(PelmoWindow *window, MainViewController *main, const QString &name)
-{
-    main->setSelectedIndex(2);
-    WorkViewController *work = nullptr;
-    if (!waitUntil([&] {
-            work = qobject_cast<WorkViewController *>(ScreenTestHelpers::topScreen(window));
-            return work && !work->plugs().isEmpty();
-        }, 20000))
-        return false;
-    for (int i = 0; i < work->plugs().size(); ++i) {
-        if (work->plugs().at(i)->plugName == name) {
-            work->collectionView()->tapItem(IndexPath{0, i});
-            return true;
-        }
-    }
-    return false;
 }
 
 // The shown root with that text; null when none.
@@ -106,23 +85,19 @@ TEST(ProgressWholeProgram, TaskAndProjectEntriesGoOutAndANoticeOpensItsEntry)
 {
     E2eLaunch::Run run;
     FakeGateway &gateway = run.gateway;
-    ASSERT_TRUE(run.startGateway());
-    GatewayMessages &messages = run.install<GatewayMessages>();
-    run.install<GatewayContacts>();
-    run.install<GatewayWorkBench>();
-    run.install<GatewayTasks>(messages);
-    run.install<GatewayProjects>(messages);
     // Messages come as they are queued, as on a phone woken by its push.
-    E2eLaunch::usePushWakeUp(gateway);
+    ASSERT_TRUE(run.startMessaging());
+    run.install<GatewayWorkBench>();
+    run.install<GatewayTasks>(run.messages());
+    run.install<GatewayProjects>(run.messages());
 
     ASSERT_TRUE(run.logIn(QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
     PelmoWindow *window = run.window();
-    auto *main = qobject_cast<MainViewController *>(window->rootViewController());
-    ASSERT_NE(main, nullptr);
+    ASSERT_NE(run.mainTabs(), nullptr);
     E2eLaunch::waitForQuiet(gateway);
 
     // --- The sales task: "发进展" opens the composer; the entry goes out.
-    ASSERT_TRUE(openEntry(window, main, QStringLiteral("任务")));
+    ASSERT_TRUE(E2eLaunch::openWorkBenchEntry(window, QStringLiteral("任务")));
     TaskListViewController *taskList = nullptr;
     int row = -1;
     ASSERT_TRUE(waitUntil([&] {
@@ -184,7 +159,7 @@ TEST(ProgressWholeProgram, TaskAndProjectEntriesGoOutAndANoticeOpensItsEntry)
                           20000));
 
     // --- The meeting project: the progress tab's publish button.
-    ASSERT_TRUE(openEntry(window, main, QStringLiteral("项目")));
+    ASSERT_TRUE(E2eLaunch::openWorkBenchEntry(window, QStringLiteral("项目")));
     ProjectListViewController *projectList = nullptr;
     int meeting = -1;
     ASSERT_TRUE(waitUntil([&] {

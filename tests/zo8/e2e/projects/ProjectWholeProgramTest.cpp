@@ -41,9 +41,7 @@ const QString kDesign = QStringLiteral("8000000004");
 
 void save(QWidget *window, const QString &name)
 {
-    QTest::qWait(300);
-    ScreenTestHelpers::settle();
-    E2eLaunch::saveScreenshot(window, name);
+    E2eLaunch::saveScreenshotAfter(window, name, 300);
 }
 
 // The project row of the conversation list and its index; null when none.
@@ -85,15 +83,12 @@ TEST(ProjectWholeProgram, TheProjectRowFollowsProjectEventsAndTheNoticesList)
 {
     E2eLaunch::Run run;
     FakeGateway &gateway = run.gateway;
-    ASSERT_TRUE(run.startGateway());
-    GatewayMessages &messages = run.install<GatewayMessages>();
-    run.install<GatewayContacts>();
-    run.install<GatewayProjects>(messages);
-    E2eLaunch::usePushWakeUp(gateway);
+    ASSERT_TRUE(run.startMessaging());
+    run.install<GatewayProjects>(run.messages());
 
     ASSERT_TRUE(run.logIn(QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
     PelmoWindow *window = run.window();
-    auto *main = qobject_cast<MainViewController *>(window->rootViewController());
+    MainViewController *main = run.mainTabs();
     ASSERT_NE(main, nullptr);
     main->setSelectedIndex(0);
 

@@ -2,7 +2,7 @@
 // timeline and opens in the chat screen with every kind of content; a text
 // written with the bar is sent and answered.
 
-#include "../E2eLaunch.h"
+#include "../ChatE2eWorld.h"
 
 #include "Core/Hub/PelmoMainModule.h"
 #include "Profession/Message/Model/TalkData.h"
@@ -29,22 +29,11 @@ TEST(TalkWholeProgram, TheSeededConversationWithWangQiangOpensWithEveryKind)
 {
     E2eLaunch::Run run;
     FakeGateway &gateway = run.gateway;
-    ASSERT_TRUE(run.startGateway());
-    GatewayMessages &messages = run.install<GatewayMessages>();
-    run.install<GatewayContacts>();
-    run.install<GatewayChat>(messages);
-    E2eLaunch::usePushWakeUp(gateway);
-
-    ASSERT_TRUE(run.logIn(QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
+    ASSERT_TRUE(ChatE2e::logIn(run));
     PelmoWindow *window = run.window();
 
-    const QString me = QStringLiteral("10001");
-    const QString wang = QStringLiteral("10003");
-    QVRDBHelper *db = PelmoMainModule::mainModule()->dbModule();
-    const auto stored = [&] {
-        return db->rowCount<TalkData>(QVRDBWhere(QStringLiteral("userMid=? and friendId=?"), {me, wang}));
-    };
-    ASSERT_TRUE(waitUntil([&] { return stored() >= 8; }, 60000)) << stored();
+    const QString wang = ChatE2e::kWang;
+    ASSERT_TRUE(ChatE2e::storedWithWang(8));
 
     // Opened from its row on the conversation tab.
     auto *main = qobject_cast<MainViewController *>(window->rootViewController());

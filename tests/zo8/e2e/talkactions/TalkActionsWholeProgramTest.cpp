@@ -2,7 +2,7 @@
 // withdrawn, a received one deleted and a failed one resent; then the
 // server history opens from the chat and pages both ways.
 
-#include "../E2eLaunch.h"
+#include "../ChatE2eWorld.h"
 
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Screens/ControllerManager.h"
@@ -39,27 +39,15 @@ TEST(TalkActionsWholeProgram, WithdrawDeleteResendThenTheServerHistoryBothWays)
 {
     E2eLaunch::Run run;
     FakeGateway &gateway = run.gateway;
-    ASSERT_TRUE(run.startGateway());
-    GatewayMessages &messages = run.install<GatewayMessages>();
-    run.install<GatewayContacts>();
-    run.install<GatewayChat>(messages);
-    E2eLaunch::usePushWakeUp(gateway);
-
-    ASSERT_TRUE(run.logIn(QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
+    ASSERT_TRUE(ChatE2e::logIn(run));
     PelmoWindow *window = run.window();
 
-    const QString me = QStringLiteral("10001");
-    const QString wang = QStringLiteral("10003");
-    QVRDBHelper *db = PelmoMainModule::mainModule()->dbModule();
-    const auto stored = [&] {
-        return db->rowCount<TalkData>(QVRDBWhere(QStringLiteral("userMid=? and friendId=?"), {me, wang}));
-    };
-    ASSERT_TRUE(waitUntil([&] { return stored() >= 7; }, 60000)) << stored();
+    ASSERT_TRUE(ChatE2e::storedWithWang(7));
 
     auto *talk = qobject_cast<TalkViewController *>(
         ControllerManager::instantiateViewControllerWithIdentifier(TalkViewController::kIdentifier));
     ASSERT_TRUE(talk);
-    talk->setProperty("mid", wang);
+    talk->setProperty("mid", ChatE2e::kWang);
     auto *main = qobject_cast<MainViewController *>(window->rootViewController());
     ASSERT_TRUE(main);
     auto *stack = qobject_cast<NavigationController *>(main->selectedViewController());

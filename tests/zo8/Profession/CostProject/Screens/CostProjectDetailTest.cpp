@@ -1,7 +1,7 @@
 // The cost-consulting detail against the gateway: each tab is the
 // cost-consulting one and asks with its own request codes, the first tab
 // follows "firstToProgress", tabs refresh on kind 32 only, the information
-// tab shows the contract, an entry is published as 1015 on outbox kind 13
+// tab shows the contract, a company file is attached as it is, an entry is published as 1015 on outbox kind 13
 // and updates the "咨询项目" row, and the conversation list screen opens
 // its rows.
 
@@ -12,13 +12,16 @@
 #include "Profession/CostProject/Detail/CostConsultProjectDetailInfoViewController.h"
 #include "Profession/CostProject/Detail/CostConsultProjectDetailViewController.h"
 #include "Profession/CostProject/Screens/CostProjectNewMsgGroupViewController.h"
+#include "Profession/FileTransfer/Model/WorkFileData.h"
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
+#include "Profession/Message/Sender/PelmoOutboxFailures.h"
 #include "Profession/Project/Members/ProjectMembersListViewController.h"
 #include "Profession/Project/Model/ProjectProgressData.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Storage/PelmoBaseStorageKeyModel.h"
 
 #include "Core/Hub/PelmoMainModuleProtocol.h"
+#include "GatewayFileSystem.h"
 #include "GatewayWorld.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
 #include "UIKit/QVRTextView.h"
@@ -113,6 +116,42 @@ TEST_F(CostProjectDetailTest, EachTabAsksWithItsOwnCodes)
     // With unread notices the detail starts on the progress tab.
     Detail *unread = openWith(kHospital, true);
     EXPECT_EQ(unread->currentTab(), Detail::Progress);
+}
+
+// A company file (企业文件) the member may see goes to the files tab as it
+// is, with no upload; one he may not is refused and stays failed.
+TEST_F(CostProjectDetailTest, ACompanyFileTheMemberMaySeeIsAttachedWithoutUpload)
+{
+    GatewayFileSystem companyFiles(gateway);
+    companyFiles.install();
+    costGateway->setSharedFiles(
+        [&companyFiles](const QString &mid, const QString &key) { return companyFiles.mayHandOn(mid, key); });
+    Detail *detail = openWith(kBinjiang, false);
+    detail->selectTab(Detail::Files);
+    auto *files = qobject_cast<CostConsultDetailFileViewController *>(detail->tab(Detail::Files));
+    ASSERT_TRUE(files);
+    ASSERT_TRUE(waitForRequests(1005, 1));
+    // A row of the server's files, not a pending send.
+    const auto listed = [&](const QString &name) {
+        for (const QVariant &row : files->fileDatas())
+            if (const auto file = std::dynamic_pointer_cast<WorkFileData>(QVRJsonModel::modelFromValue(row)); file && file->name == name)
+                return true;
+        return false;
+    };
+
+    files->uploadFiles({companyFile(QStringLiteral("zo/docs/notes.txt"), QStringLiteral("notes.txt"))});
+    ASSERT_TRUE(waitForRequests(1007, 1));
+    EXPECT_EQ(gateway.requests(1007).first().value("fiIds"), QStringLiteral("zo/docs/notes.txt"));
+    EXPECT_TRUE(waitFor([&] { return listed(QStringLiteral("notes.txt")); }));
+    for (const GatewayRequest &r : gateway.requests())
+        EXPECT_NE(r.endpoint, QStringLiteral("fileUpload.do")) << "nothing to upload";
+
+    files->uploadFiles({companyFile(QStringLiteral("zo/avatar/lina.png"), QStringLiteral("lina.png"))});
+    ASSERT_TRUE(waitForRequests(1007, 2));
+    EXPECT_TRUE(waitFor([&] {
+        return PelmoOutboxFailures::entries(kMid, CostConsultDetailFileViewController::kFileMsgType).size() == 1;
+    }));
+    EXPECT_FALSE(listed(QStringLiteral("lina.png")));
 }
 
 // The member list editor opened from the members tab staffs the project

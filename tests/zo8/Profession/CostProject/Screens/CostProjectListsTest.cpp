@@ -1,6 +1,8 @@
 // The cost-consulting lists against the gateway, driven as a member would:
 // the member's projects, all projects and the deleted ones with their
-// requests, and complete, copy (both answers), delete and restore.
+// requests, and complete, copy (both answers), delete and restore; a
+// project handed to another principal in its detail, named so by the row of
+// its list (a cost project's or a project's) after back.
 
 #include "../CostProjectFixture.h"
 
@@ -10,11 +12,17 @@
 #include "Profession/CostProject/Screens/CostProjectNewMsgGroupViewController.h"
 #include "Profession/Project/Lists/ProjectDeletedTableViewCell.h"
 #include "Profession/Project/Lists/ProjectListTableViewCell.h"
+#include "Profession/Project/Lists/ProjectListViewController.h"
+#include "Profession/Project/Detail/ProjectDetailViewController.h"
+#include "Profession/Project/Members/ProjectDetailMainViewController.h"
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Network/ServiceParam.h"
+#include "Profession/Contact/ContactModule.h"
 
 #include "ui/AlertView.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
 #include "ui/NavigationItem.h"
 #include "ui/TableView.h"
 
@@ -210,4 +218,62 @@ TEST_F(CostProjectListsTest, TheOpenMessageListShowsTheMembersOwnReplyAtOnce)
     const QString shown = ScreenTestHelpers::tableRowTexts(table).value(0);
     EXPECT_TRUE(shown.contains(QStringLiteral("ok"))) << shown.toStdString();
     EXPECT_FALSE(shown.contains(CostProjectModule::kPublishedText)) << shown.toStdString();
+}
+
+TEST_F(CostProjectListsTest, HandedOnInTheDetailTheRowNamesTheNewPrincipalAfterBack)
+{
+    // The contact store the rows and the members tab look people up in,
+    // with wangqiang, whom the rows name once he leads.
+    const ContactModule contactStore([](const std::shared_ptr<ServiceParam> &) { return QVRResponsePtr(); });
+    auto wang = std::make_shared<CompanyContactData>();
+    wang->setUserMid(kMid);
+    wang->mid = QStringLiteral("10003");
+    wang->setCoId(kCoId);
+    wang->mName = QStringLiteral("王强");
+    ASSERT_TRUE(wang->inserToStorage());
+
+    const struct {
+        const char *name;
+        QString list;
+        QString title;  // zhangwei's, in his charge
+        QString pjId;
+        int handOn;
+        std::function<QJsonObject(const QString &)> server;
+    } cases[] = {
+        {"cost project", CostConsultProjectsViewController::kIdentifier, QStringLiteral("滨江花园二期结算审核"), kBinjiang, 1017,
+         [this](const QString &id) { return costGateway->project(id); }},
+        {"project", ProjectListViewController::kIdentifier, QStringLiteral("新办公区装修"), kOffice, 818,
+         [this](const QString &id) { return projectsGateway->project(id); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.server(c.pjId).value("prinId").toString(), kMid);
+        auto *list = push<ProjectListViewController>(c.list);
+        ProjectListTableViewCell *cell = nullptr;
+        const auto shownRow = [&] {
+            const int row = rowOf(list->datas(), c.title);
+            cell = row >= 0 ? qobject_cast<ProjectListTableViewCell *>(list->tableView()->cellForRow(IndexPath{0, row})) : nullptr;
+            return row;
+        };
+        ASSERT_TRUE(waitFor([&] { return shownRow() >= 0 && cell; }));
+        EXPECT_EQ(cell->time()->text(), QStringLiteral("张伟负责"));
+        ASSERT_TRUE(ScreenTestHelpers::tapRow(list->tableView(), IndexPath{0, shownRow()}));
+        auto *detail = qobject_cast<ProjectDetailViewController *>(home->topViewController());
+        ASSERT_TRUE(detail);
+        ASSERT_TRUE(waitFor([&] { return detail->project() != nullptr; }));
+        ASSERT_TRUE(ScreenTestHelpers::pressButton(detail, QStringLiteral("btnMan")));
+        auto *members = qobject_cast<ProjectDetailMainViewController *>(detail->tab(ProjectDetailViewController::Members));
+        ASSERT_TRUE(members);
+        ASSERT_TRUE(waitFor([&] { return bool(members->manDatas()); }));
+        // As the principal picker hands him over.
+        members->principalChosen(wang);
+        ASSERT_TRUE(waitForRequests(c.handOn, 1));
+        ASSERT_TRUE(waitFor([&] { return c.server(c.pjId).value("prinId").toString() == wang->mid; }));
+        ScreenTestHelpers::click(UIViewControllerPelmo::backBtn(detail));
+        EXPECT_TRUE(waitFor([&] {
+            return home->topViewController() == list && shownRow() >= 0 && cell && cell->time()->text() == QStringLiteral("王强负责");
+        })) << qPrintable(cell ? cell->time()->text() : QString());
+        home->popViewController(false);
+        ScreenTestHelpers::settle();
+    }
 }

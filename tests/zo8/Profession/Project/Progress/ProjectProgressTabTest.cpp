@@ -236,16 +236,9 @@ TEST_F(ProjectProgressTabTest, TheBannerCountsTheProjectsUnreadNotices)
 
 TEST_F(ProjectProgressTabTest, TheBannerOpensTheUnreadNoticesWithTheirAuthorsNameAndAvatar)
 {
-    static const bool registered = [] {
-        MessageRegistration::registerScreens();
-        return true;
-    }();
-    Q_UNUSED(registered)
+    registerMessageScreens();
     // lina has an avatar; she and wangqiang reported progress on the office.
-    auto lina = db()->searchSingle<CompanyContactData>(QVRDBWhere(QStringLiteral("mid=?"), {QStringLiteral("10002")}));
-    ASSERT_NE(lina, nullptr);
-    lina->setmLogoValue(QStringLiteral("lina_logo"));
-    ASSERT_TRUE(lina->updateToStorage());
+    ASSERT_NO_FATAL_FAILURE(giveAvatar(QStringLiteral("10002"), QStringLiteral("lina_logo")));
     const struct {
         QString from;
         QString rpId;
@@ -263,21 +256,9 @@ TEST_F(ProjectProgressTabTest, TheBannerOpensTheUnreadNoticesWithTheirAuthorsNam
     auto *tab = openTab();
     ASSERT_TRUE(waitUntil([&] { return tab->progressDatas() && !tab->progressDatas()->isEmpty(); }));
     ScreenTestHelpers::settle();
-    auto *banner = qobject_cast<CellUnreadMsg *>(tab->tableView()->cellForRow(IndexPath{0, 0}));
-    ASSERT_NE(banner, nullptr);
-    EXPECT_EQ(banner->msgCount()->text(), QStringLiteral("2条新消息"));
-    ScreenTestHelpers::click(banner->button());
-    ScreenTestHelpers::settle();
-
-    auto *list = qobject_cast<PelmoMessageViewController *>(ScreenTestHelpers::topScreen(window.get()));
-    ASSERT_NE(list, nullptr);
-    ScreenTestHelpers::settle();
-    const auto [names, avatars] = shownSenders(list, 2);
-    ASSERT_EQ(names.size(), 2);
-    EXPECT_EQ(names, (QStringList{QStringLiteral("李娜"), QStringLiteral("王强")}));
-    EXPECT_EQ(avatars.first(), AvatarImageView::avatarAddress(QStringLiteral("lina_logo")));
-    EXPECT_FALSE(avatars.first().isEmpty());
-    EXPECT_TRUE(avatars.last().isEmpty());
+    ASSERT_NO_FATAL_FAILURE(expectBannerOpensSenders(tab->tableView(), window.get(), QStringLiteral("2条新消息"),
+                                                     {QStringLiteral("李娜"), QStringLiteral("王强")},
+                                                     {QStringLiteral("lina_logo"), QString()}));
     // Read once opened: the tab below has no banner left.
     EXPECT_EQ(tab->unreadCount(), 0);
     EXPECT_EQ(tab->numberOfRowsInSection(tab->tableView(), 0), 0);

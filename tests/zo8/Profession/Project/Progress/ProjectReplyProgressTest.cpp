@@ -35,14 +35,8 @@
 
 #include <QImage>
 
-class ProjectReplyProgressTest : public ProgressPeopleTest<ProjectTest> {
+class ProjectReplyProgressTest : public ProgressComposerTest<ProjectTest, ProjectReplyProgressViewController, 820, 10> {
 protected:
-    void SetUp() override
-    {
-        ProgressPeopleTest::SetUp();
-        showHost();
-    }
-
     std::shared_ptr<ProjectData> office() const
     {
         return RecordJson::decode<ProjectData>(json(projectsGateway->project(kOffice)));
@@ -62,34 +56,13 @@ protected:
     // "progressData", the project given in both.
     ProjectReplyProgressViewController *open(const std::shared_ptr<ProjectProgressData> &answered = nullptr)
     {
-        auto *composer = qobject_cast<ProjectReplyProgressViewController *>(
-            ControllerManager::instantiateViewControllerWithIdentifier(ProjectReplyProgressViewController::kIdentifier));
-        EXPECT_TRUE(composer);
-        composer->setProperty("project", QVariant::fromValue(QVRJsonModelPtr(office())));
-        if (answered)
-            composer->setProperty("progressData", QVariant::fromValue(QVRJsonModelPtr(answered)));
-        else
-            composer->setProperty("pjId", kOffice);
-        UIViewControllerPelmo::setCoId(composer, kCoId);
-        host->presentViewController(new BaseNavViewController(composer), false);
-        ScreenTestHelpers::settle();
-        return composer;
-    }
-    bool closed(ProjectReplyProgressViewController *composer) const
-    {
-        return ScreenTestHelpers::topScreen(window.get()) != composer;
-    }
-    // Cancels the composer and waits until it is gone.
-    void leave(ProjectReplyProgressViewController *composer)
-    {
-        composer->backAction();
-        EXPECT_TRUE(waitUntil([&] { return closed(composer); }));
-        ScreenTestHelpers::settle();
-    }
-    QList<GatewayRequest> published() const { return gateway.requests(820); }
-    static QList<std::shared_ptr<PelmoMsgSenderModel>> outboxRecords()
-    {
-        return db()->search<PelmoMsgSenderModel>(QVRDBWhere(QStringLiteral("msgType=?"), {10}));
+        return present([&](ProjectReplyProgressViewController *composer) {
+            composer->setProperty("project", QVariant::fromValue(QVRJsonModelPtr(office())));
+            if (answered)
+                composer->setProperty("progressData", QVariant::fromValue(QVRJsonModelPtr(answered)));
+            else
+                composer->setProperty("pjId", kOffice);
+        });
     }
     // A root by lina with a reply by wangqiang, on the server.
     std::pair<std::shared_ptr<ProjectProgressData>, std::shared_ptr<ProjectProgressData>> rootAndReply()
@@ -138,39 +111,14 @@ TEST_F(ProjectReplyProgressTest, MentionPeopleAreTheMembersThenThePrincipalThenT
 
 TEST_F(ProjectReplyProgressTest, TextOrVoiceIsNeededForAnEntryAndForAReply)
 {
-    enum Part { Nothing, PlaceOnly, PictureOnly, TextAndPicture };
-    const struct {
-        bool reply;
-        Part part;
-        QString toast;  // empty: sent
-    } cases[] = {
-        {false, Nothing, QStringLiteral("内容不能为空!")},
-        {false, PlaceOnly, QStringLiteral("内容不能为空!")},
-        {false, PictureOnly, QStringLiteral("内容不能为空!")},
-        {true, PictureOnly, QStringLiteral("回复内容不能为空!")},
-        {false, TextAndPicture, {}},
-    };
     const auto [root, reply] = rootAndReply();
-    for (const auto &c : cases) {
-        SCOPED_TRACE(testing::Message() << "reply " << c.reply << " part " << c.part);
-        const qsizetype before = outboxRecords().size();
-        auto *composer = open(c.reply ? root : nullptr);
-        if (c.part == PlaceOnly)
-            composer->shareToolBarSelectPlace(composer->toolBarController(), place());
-        if (c.part == PictureOnly || c.part == TextAndPicture)
-            composer->addFileView()->addFile(picture());
-        if (c.part == TextAndPicture)
-            composer->textView()->setPlainText(QStringLiteral("地面找平"));
-        composer->publicAction();
-        if (c.toast.isEmpty()) {
-            EXPECT_TRUE(waitUntil([&] { return closed(composer); }));
-            EXPECT_EQ(outboxRecords().size(), before + 1);
-        } else {
-            EXPECT_EQ(ScreenTestHelpers::visibleToastText(composer), c.toast);
-            EXPECT_EQ(outboxRecords().size(), before);
-            leave(composer);
-        }
-    }
+    expectEmptyChecks({{false, Nothing, QStringLiteral("内容不能为空!")},
+                       {false, PlaceOnly, QStringLiteral("内容不能为空!")},
+                       {false, PictureOnly, QStringLiteral("内容不能为空!")},
+                       {true, PictureOnly, QStringLiteral("回复内容不能为空!")},
+                       {false, TextAndPicture, {}}},
+                      [&](bool toReply) { return open(toReply ? root : nullptr); }, place(), picture(),
+                      QStringLiteral("地面找平"));
     // The entry's pictures went up under 711 before it: the one added and the
     // one kept from the refused entry's draft.
     ASSERT_TRUE(waitUntil([&] { return !published().isEmpty(); }, 20000));

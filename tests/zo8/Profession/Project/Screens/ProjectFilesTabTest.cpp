@@ -150,15 +150,6 @@ TEST_F(ProjectFilesTabTest, ACompanyFileIsAttachedWithoutUploadAndAFailedOneIsNa
     ASSERT_TRUE(files);
     ASSERT_TRUE(waitFor([&] { return files->fileDatas().size() == 2; }));
 
-    // As the picker hands over a file of 企业文件: its record, already on the server.
-    const auto companyFile = [](const QString &key, const QString &name) {
-        auto file = std::make_shared<PelmoFileModel>();
-        file->url = key;
-        file->id = key;
-        file->name = name;
-        file->setFileSize(QStringLiteral("1"));
-        return QVariant::fromValue(file);
-    };
     files->uploadFiles({companyFile(QStringLiteral("zo/docs/notes.txt"), QStringLiteral("notes.txt"))});
     ASSERT_TRUE(waitFor([&] { return gateway.requests(823).size() == 1; }));
     EXPECT_EQ(gateway.requests(823).first().value("fiIds"), QStringLiteral("zo/docs/notes.txt"));

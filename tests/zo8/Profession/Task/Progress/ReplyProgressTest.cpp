@@ -47,14 +47,8 @@
 #include <QImage>
 #include <QScopeGuard>
 
-class ReplyProgressTest : public ProgressPeopleTest<TaskTest> {
+class ReplyProgressTest : public ProgressComposerTest<TaskTest, ReplyProgressViewController, 706, 6> {
 protected:
-    void SetUp() override
-    {
-        ProgressPeopleTest::SetUp();
-        showHost();
-    }
-
     static std::shared_ptr<TaskData> salesTask()
     {
         auto task = std::make_shared<TaskData>();
@@ -87,33 +81,12 @@ protected:
     // Opens the composer as the task screens do: modal, in its own navigation.
     ReplyProgressViewController *open(const std::shared_ptr<TaskData> &task, const std::shared_ptr<TaskProgressData> &answered = nullptr)
     {
-        auto *composer = qobject_cast<ReplyProgressViewController *>(
-            ControllerManager::instantiateViewControllerWithIdentifier(ReplyProgressViewController::kIdentifier));
-        EXPECT_TRUE(composer);
-        if (task)
-            composer->setProperty("tkData", QVariant::fromValue(QVRJsonModelPtr(task)));
-        if (answered)
-            composer->setProperty("progressData", QVariant::fromValue(QVRJsonModelPtr(answered)));
-        UIViewControllerPelmo::setCoId(composer, kCoId);
-        host->presentViewController(new BaseNavViewController(composer), false);
-        ScreenTestHelpers::settle();
-        return composer;
-    }
-    bool closed(ReplyProgressViewController *composer) const
-    {
-        return !composer || ScreenTestHelpers::topScreen(window.get()) != composer;
-    }
-    // Cancels the composer and waits until it is gone.
-    void leave(ReplyProgressViewController *composer)
-    {
-        composer->backAction();
-        EXPECT_TRUE(waitUntil([&] { return closed(composer); }));
-        ScreenTestHelpers::settle();
-    }
-    QList<GatewayRequest> published() const { return gateway.requests(706); }
-    static QList<std::shared_ptr<PelmoMsgSenderModel>> outboxRecords()
-    {
-        return db()->search<PelmoMsgSenderModel>(QVRDBWhere(QStringLiteral("msgType=?"), {6}));
+        return present([&](ReplyProgressViewController *composer) {
+            if (task)
+                composer->setProperty("tkData", QVariant::fromValue(QVRJsonModelPtr(task)));
+            if (answered)
+                composer->setProperty("progressData", QVariant::fromValue(QVRJsonModelPtr(answered)));
+        });
     }
     static std::shared_ptr<TaskProgressData> localEntryOf(const std::shared_ptr<PelmoMsgSenderModel> &record)
     {
@@ -243,41 +216,15 @@ TEST_F(ReplyProgressTest, APlaceShowsAboveTheBarAndRemovingItKeepsItOffTheEntry)
 
 TEST_F(ReplyProgressTest, EmptyEntriesAndRepliesAreRefusedAndOthersGoOut)
 {
-    enum Part { Nothing, PlaceOnly, PictureOnly, TextOnly };
-    const struct {
-        bool reply;
-        Part part;
-        QString toast;  // empty: sent
-    } cases[] = {
-        {false, Nothing, QStringLiteral("内容不能为空!")},
-        {false, PlaceOnly, {}},
-        {false, PictureOnly, {}},
-        {true, Nothing, QStringLiteral("内容不能为空!")},
-        {true, PlaceOnly, QStringLiteral("回复内容不能为空!")},
-        {true, PictureOnly, QStringLiteral("回复内容不能为空!")},
-        {true, TextOnly, {}},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(testing::Message() << "reply " << c.reply << " part " << c.part);
-        const qsizetype before = outboxRecords().size();
-        auto *composer = open(salesTask(), c.reply ? entry("7100000001", "10003") : nullptr);
-        if (c.part == PlaceOnly)
-            composer->shareToolBarSelectPlace(composer->toolBarController(), place());
-        if (c.part == PictureOnly)
-            composer->addFileView()->addFile(picture());
-        if (c.part == TextOnly)
-            composer->textView()->setPlainText(QStringLiteral("收到"));
-        composer->publicAction();
-        if (c.toast.isEmpty()) {
-            EXPECT_TRUE(waitUntil([&] { return closed(composer); }));
-            EXPECT_EQ(outboxRecords().size(), before + 1);
-        } else {
-            EXPECT_EQ(ScreenTestHelpers::visibleToastText(composer), c.toast);
-            EXPECT_FALSE(closed(composer));
-            EXPECT_EQ(outboxRecords().size(), before);
-            leave(composer);
-        }
-    }
+    expectEmptyChecks({{false, Nothing, QStringLiteral("内容不能为空!")},
+                       {false, PlaceOnly, {}},
+                       {false, PictureOnly, {}},
+                       {true, Nothing, QStringLiteral("内容不能为空!")},
+                       {true, PlaceOnly, QStringLiteral("回复内容不能为空!")},
+                       {true, PictureOnly, QStringLiteral("回复内容不能为空!")},
+                       {true, TextOnly, {}}},
+                      [&](bool reply) { return open(salesTask(), reply ? entry("7100000001", "10003") : nullptr); },
+                      place(), picture(), QStringLiteral("收到"));
     // Every send has ended before the next test counts requests.
     EXPECT_TRUE(waitUntil([&] {
         for (const auto &record : outboxRecords())

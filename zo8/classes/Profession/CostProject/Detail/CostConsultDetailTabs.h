@@ -34,6 +34,7 @@ public:
     qint64 getProjectAddMan() const override { return 1008; }
     qint64 getProjectDeleteMan() const override { return 1011; }
     qint64 getProjectTransferMan() const override { return 1017; }
+    PelmoRecordChange::Kind recordKind() const override { return PelmoRecordChange::Kind::CostProject; }
     // Members are picked among the colleagues of the project's company.
     void setProject(const ProjectDataPtr &project) override;
     bool shouldUpdateForPushData(qint64 kinds) override { return (kinds & 32) != 0; }

@@ -292,10 +292,14 @@ void ProjectDetailMainViewController::principalChosen(const Person &person)
     m_project->prinId = person->mid;
     tableView()->reloadData();
     const ProjectDataPtr project = m_project;
+    const PelmoRecordChange::Kind kind = recordKind();
     QPointer<ProjectDetailMainViewController> self(this);
     send(
         getProjectTransferMan(), [person](ServiceParam &p) { p.put(QStringLiteral("prin"), person->mid); }, false,
-        [project] { project->updateToStorage(); },
+        [project, kind] {
+            project->updateToStorage();
+            PelmoRecordChange::announce(kind, project->pjId);
+        },
         [self, project](const QString &message) {
             if (!self)
                 return;

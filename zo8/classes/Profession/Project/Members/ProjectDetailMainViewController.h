@@ -6,6 +6,7 @@
 // at once and are undone when the server refuses; after a change the
 // project's member list is written into its record.
 
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Core/Screens/BaseTableViewController.h"
 #include "Profession/Project/Detail/ProjectDetailTab.h"
 
@@ -36,6 +37,8 @@ public:
     virtual qint64 getProjectAddMan() const { return 815; }
     virtual qint64 getProjectDeleteMan() const { return 816; }
     virtual qint64 getProjectTransferMan() const { return 818; }
+    // What a change of principal announces, so the open lists name him.
+    virtual PelmoRecordChange::Kind recordKind() const { return PelmoRecordChange::Kind::Project; }
 
     void setProject(const ProjectDataPtr &project) override;
     ProjectDataPtr project() const { return m_project; }
