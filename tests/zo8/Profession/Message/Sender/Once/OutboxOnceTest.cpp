@@ -21,6 +21,7 @@
 #include "FakeGateway.h"
 #include "ForwardingProxy.h"
 #include "GatewayApprovals.h"
+#include "GatewayChat.h"
 #include "GatewayAttendance.h"
 #include "GatewayAttendanceAdmin.h"
 #include "GatewayColleagueCircle.h"
@@ -79,6 +80,7 @@ void clearPermission(World &world);
 int managerSet(const World &world, const QString &);
 void clearManager(World &world);
 int draftsKept(const World &world, const QString &title);
+int readMarked(const World &world, const QString &title);
 
 // One kind as its form hands it to the outbox, and how the server lists
 // the member's items of it (or tells its state).
@@ -95,6 +97,12 @@ struct Kind {
     // No request lists what it made: a send that may have reached the
     // server is kept, neither offered nor sent again.
     bool keptWhenUnknown = false;
+    // Where items hold items of their own that are counted too (replies
+    // filed under the entry they answer).
+    const char *childList = nullptr;
+    // The server takes a repeat as the first (it marks the state again):
+    // the kind is resent at the launch without asking, and reads as set once.
+    bool repeatHarmless = false;
 };
 
 const QList<Kind> &kinds()
@@ -180,6 +188,23 @@ const QList<Kind> &kinds()
                                 {"recordDate", QString::number(QDateTime::currentMSecsSinceEpoch())}};
          },
          0, {}, nullptr, {draftsKept, nullptr}, true},
+        {"chat read report", 603, 9, true,
+         [](const QString &title) { return QVariantMap{{"userId", "10001"}, {"toMan", "10002"}, {"content", title}}; }, 0, {},
+         nullptr, {readMarked, nullptr}, false, nullptr, true},
+        {"task progress", 706, 6, false,
+         [](const QString &title) { return QVariantMap{{"tkId", "7000000001"}, {"content", title}, {"s", "2"}}; }, 703,
+         {{"tkId", "7000000001"}, {"prViewType", "2"}}, "content"},
+        {"task reply", 706, 6, false,
+         [](const QString &title) {
+             return QVariantMap{{"tkId", "7000000001"}, {"upId", "7100000001"}, {"content", title}, {"s", "2"}};
+         },
+         703, {{"tkId", "7000000001"}, {"prViewType", "2"}}, "content", {}, false, "childReplys"},
+        {"project progress", 820, 10, false,
+         [](const QString &title) { return QVariantMap{{"pjId", "8000000001"}, {"content", title}}; }, 808,
+         {{"pjId", "8000000001"}, {"prViewType", "2"}}, "content"},
+        {"cost project progress", 1015, 13, false,
+         [](const QString &title) { return QVariantMap{{"pjId", "9000000001"}, {"content", title}}; }, 1003,
+         {{"pjId", "9000000001"}, {"prViewType", "2"}}, "content"},
     };
     return all;
 }
@@ -286,6 +311,7 @@ struct World {
     FakeGateway gateway;
     GatewayMessages messages{gateway};
     GatewayContacts contacts{gateway};
+    GatewayChat chat{gateway, messages};
     GatewayOutbox outbox{gateway};
     GatewayTasks tasks{gateway, messages};
     GatewayProjects projects{gateway, messages};
@@ -313,6 +339,7 @@ struct World {
         gateway.setSessionKey(kMid, kKey);
         messages.install();
         contacts.install();
+        chat.install();
         outbox.install();
         tasks.install();
         projects.install();
@@ -350,8 +377,13 @@ struct World {
                                     .value("list")
                                     .toArray();
         int n = 0;
-        for (const QJsonValue &v : list)
+        for (const QJsonValue &v : list) {
             n += v.toObject().value(QLatin1String(kind.titleField)).toString() == title;
+            if (kind.childList) {
+                for (const QJsonValue &child : v.toObject().value(QLatin1String(kind.childList)).toArray())
+                    n += child.toObject().value(QLatin1String(kind.titleField)).toString() == title;
+            }
+        }
         return n;
     }
 };
@@ -392,6 +424,14 @@ int draftsKept(const World &world, const QString &title)
     for (const QString &id : world.crmRecords.draftIds(kMid))
         n += world.crmRecords.draft(id).value("content").toString() == title;
     return n;
+}
+
+// A read report sets a state on the other side (his message reads as read):
+// one that reached the server marks it, a repeat marks it again.
+int readMarked(const World &world, const QString &title)
+{
+    const auto reports = world.gateway.requests(603);
+    return std::any_of(reports.cbegin(), reports.cend(), [&](const GatewayRequest &r) { return r.value("content") == title; });
 }
 
 }  // namespace
@@ -473,7 +513,10 @@ TEST(OutboxOnce, EveryKindCutOffAnyWayIsOnTheServerOnceAndOfferedOnlyWhenTheServ
                 << seen.toStdString();
             const int once = kept && !serverHad ? 0 : 1;
             EXPECT_EQ(world.made(kind, title), once);
-            EXPECT_EQ(world.gateway.requests(kind.code).size() - reachedBefore, once) << "requests that reached the server";
+            // A harmless repeat is sent again at the launch when the first
+            // may have reached the server.
+            const int reached = kind.repeatHarmless && serverHad ? 2 : once;
+            EXPECT_EQ(world.gateway.requests(kind.code).size() - reachedBefore, reached) << "requests that reached the server";
         }
     }
     proxy.stop();
