@@ -81,6 +81,9 @@ int managerSet(const World &world, const QString &);
 void clearManager(World &world);
 int draftsKept(const World &world, const QString &title);
 int readMarked(const World &world, const QString &title);
+int viewerSet(const World &world, const QString &);
+void clearViewer(World &world);
+int linkManAdded(const World &world, const QString &title);
 
 // One kind as its form hands it to the outbox, and how the server lists
 // the member's items of it (or tells its state).
@@ -202,6 +205,36 @@ const QList<Kind> &kinds()
         {"project progress", 820, 10, false,
          [](const QString &title) { return QVariantMap{{"pjId", "8000000001"}, {"content", title}}; }, 808,
          {{"pjId", "8000000001"}, {"prViewType", "2"}}, "content"},
+        {"task edit", 705, 5, false,
+         [](const QString &title) {
+             // The form sends the deadline the task has.
+             return QVariantMap{{"tkId", "7000000002"}, {"title", title}, {"prin", "10003"},
+                                {"eDate", qEnvironmentVariable("ZO_ONCE_DEADLINE")}, {"tType", "1"}, {"vb", "1"}};
+         },
+         701, {{"btype", "2"}, {"taskClass", "1"}}, "title"},
+        {"project edit", 809, 3, false,
+         [](const QString &title) { return QVariantMap{{"pjId", "8000000001"}, {"title", title}, {"target", "上线"}, {"vb", "1"}}; },
+         805, {{"btype", "12"}, {"page", "1"}}, "title"},
+        {"cost project edit", 1009, 12, false,
+         [](const QString &title) { return QVariantMap{{"pjId", "9000000001"}, {"title", title}, {"prin", "10001"}, {"vb", "2"}}; },
+         1002, {{"btype", "1"}, {"page", "1"}}, "title"},
+        {"clients from the phone book", 1500, 25, false,
+         [](const QString &title) {
+             const QJsonObject customer{{"customerName", title}, {"busiStatus", "1"}};
+             return QVariantMap{{"customer", QString::fromUtf8(QJsonDocument(customer).toJson(QJsonDocument::Compact))},
+                                {"mids", "10001"}};
+         },
+         1501, {{"fMid", "10001"}, {"orderType", "1"}, {"page", "1"}}, "customerName"},
+        {"client contact person", 1507, 20, false,
+         [](const QString &title) {
+             const QJsonObject person{{"linkName", title}, {"linkMobile", "13900000011"}};
+             return QVariantMap{{"customerId", qEnvironmentVariable("ZO_ONCE_CUSTOMER")},
+                                {"linkMans", QString::fromUtf8(QJsonDocument(person).toJson(QJsonDocument::Compact))}};
+         },
+         0, {}, nullptr, {linkManAdded, nullptr}},
+        {"attendance report viewer", 2131, 26, false,
+         [](const QString &) { return QVariantMap{{"mIds", "10002"}, {"type", "3"}}; }, 0, {}, nullptr,
+         {viewerSet, clearViewer}},
         {"cost project progress", 1015, 13, false,
          [](const QString &title) { return QVariantMap{{"pjId", "9000000001"}, {"content", title}}; }, 1003,
          {{"pjId", "9000000001"}, {"prViewType", "2"}}, "content"},
@@ -426,6 +459,36 @@ int draftsKept(const World &world, const QString &title)
     return n;
 }
 
+int viewerSet(const World &world, const QString &)
+{
+    const auto store = world.attendanceAdmin.store();
+    std::lock_guard lock(store->mutex);
+    return int(std::count_if(store->viewerEntries.cbegin(), store->viewerEntries.cend(), [](const QJsonObject &e) {
+        return e.value("mid").toString() == QLatin1String("10002");
+    }));
+}
+
+void clearViewer(World &world)
+{
+    const auto store = world.attendanceAdmin.store();
+    std::lock_guard lock(store->mutex);
+    store->viewerEntries.removeIf([](const QJsonObject &e) { return e.value("mid").toString() == QLatin1String("10002"); });
+}
+
+// The client's contact people of that name, as its detail lists them.
+int linkManAdded(const World &world, const QString &title)
+{
+    GatewayRequest detail;
+    detail.itype = 1502;
+    detail.pairs = {{"mid", kMid}, {"mCoId", kCoId},
+                    {"customerId", world.crm.clients().value(0).value(QStringLiteral("customerId")).toString()}};
+    const QJsonObject client =
+        QJsonDocument::fromJson(world.gateway.rawHandler(detail.itype)(detail).body).object().value("object").toObject();
+    const QJsonArray people = QJsonDocument::fromJson(client.value("linkMans").toString().toUtf8()).array();
+    return int(std::count_if(people.cbegin(), people.cend(),
+                             [&](const QJsonValue &v) { return v.toObject().value("linkName").toString() == title; }));
+}
+
 // A read report sets a state on the other side (his message reads as read):
 // one that reached the server marks it, a repeat marks it again.
 int readMarked(const World &world, const QString &title)
@@ -460,6 +523,8 @@ TEST(OutboxOnce, EveryKindCutOffAnyWayIsOnTheServerOnceAndOfferedOnlyWhenTheServ
                 env.insert(QStringLiteral("ZO_ONCE_SERVER"), proxy.baseUrl());
                 env.insert(QStringLiteral("ZO_ONCE_KIND"), QLatin1String(kind.name));
                 env.insert(QStringLiteral("ZO_ONCE_TITLE"), title);
+                env.insert(QStringLiteral("ZO_ONCE_DEADLINE"),
+                           world.tasks.task(QStringLiteral("7000000002")).value(QStringLiteral("eDate")).toVariant().toString());
                 env.insert(QStringLiteral("ZO_ONCE_CUSTOMER"),
                            world.crm.clients().value(0).value(QStringLiteral("customerId")).toString());
                 process.setProcessEnvironment(env);
