@@ -108,6 +108,14 @@ struct Kind {
     bool repeatHarmless = false;
 };
 
+// A new client as the form and the phone-book import send it.
+QVariantMap newClient(const QString &title)
+{
+    const QJsonObject customer{{"customerName", title}, {"busiStatus", "1"}};
+    return QVariantMap{{"customer", QString::fromUtf8(QJsonDocument(customer).toJson(QJsonDocument::Compact))},
+                       {"mids", "10001"}};
+}
+
 const QList<Kind> &kinds()
 {
     static const QList<Kind> all{
@@ -150,12 +158,7 @@ const QList<Kind> &kinds()
          [](const QString &title) { return QVariantMap{{"title", title}, {"prin", "10001"}, {"vb", "2"}}; },
          1002, {{"btype", "1"}, {"page", "1"}}, "title"},
         {"client", 1500, 22, false,
-         [](const QString &title) {
-             const QJsonObject customer{{"customerName", title}, {"busiStatus", "1"}};
-             return QVariantMap{{"customer", QString::fromUtf8(QJsonDocument(customer).toJson(QJsonDocument::Compact))},
-                                {"mids", "10001"}};
-         },
-         1501, {{"fMid", "10001"}, {"orderType", "1"}, {"page", "1"}}, "customerName"},
+         newClient, 1501, {{"fMid", "10001"}, {"orderType", "1"}, {"page", "1"}}, "customerName"},
         {"client record", 1508, 19, true,
          [](const QString &title) {
              return QVariantMap{{"customerId", qEnvironmentVariable("ZO_ONCE_CUSTOMER")}, {"content", title},
@@ -219,12 +222,7 @@ const QList<Kind> &kinds()
          [](const QString &title) { return QVariantMap{{"pjId", "9000000001"}, {"title", title}, {"prin", "10001"}, {"vb", "2"}}; },
          1002, {{"btype", "1"}, {"page", "1"}}, "title"},
         {"clients from the phone book", 1500, 25, false,
-         [](const QString &title) {
-             const QJsonObject customer{{"customerName", title}, {"busiStatus", "1"}};
-             return QVariantMap{{"customer", QString::fromUtf8(QJsonDocument(customer).toJson(QJsonDocument::Compact))},
-                                {"mids", "10001"}};
-         },
-         1501, {{"fMid", "10001"}, {"orderType", "1"}, {"page", "1"}}, "customerName"},
+         newClient, 1501, {{"fMid", "10001"}, {"orderType", "1"}, {"page", "1"}}, "customerName"},
         {"client contact person", 1507, 20, false,
          [](const QString &title) {
              const QJsonObject person{{"linkName", title}, {"linkMobile", "13900000011"}};
