@@ -108,6 +108,12 @@ struct Kind {
     bool repeatHarmless = false;
 };
 
+// A file filed by its address into the top folder.
+QVariantMap fileIntoFolder(const QString &title)
+{
+    return QVariantMap{{"classifyId", ""}, {"documentType", "1"}, {"fiUrls", "zo/upload/" + title}};
+}
+
 // A new client as the form and the phone-book import send it.
 QVariantMap newClient(const QString &title)
 {
@@ -169,10 +175,10 @@ const QList<Kind> &kinds()
         {"discussion notice", 932, 7, false,
          [](const QString &title) { return QVariantMap{{"dId", "30001"}, {"title", title}, {"content", "周会改到周四"}}; },
          935, {{"dId", "30001"}}, "readTitle"},
-        {"file into a folder", 1111, 17, false,
-         [](const QString &title) {
-             return QVariantMap{{"classifyId", ""}, {"documentType", "1"}, {"fiUrls", "zo/upload/" + title}};
-         },
+        {"file into a folder", 1111, 17, false, fileIntoFolder,
+         1115, {{"ownType", "1"}, {"docParentId", ""}, {"page", "1"}}, "docName"},
+        // A chat or discussion file forwarded into a folder: the server has it already.
+        {"file forwarded into a folder", 1111, 0, false, fileIntoFolder,
          1115, {{"ownType", "1"}, {"docParentId", ""}, {"page", "1"}}, "docName"},
         {"client options", 1529, 24, false,
          [](const QString &title) {
