@@ -1,10 +1,19 @@
 #include "OutboxFixture.h"
 
+#include "Core/Hub/PelmoMainModule.h"
+#include "Core/Model/Contact/CompanyContactData.h"
 #include "Core/Model/File/PelmoUploadFileModel.h"
+#include "Profession/Contact/ContactModule.h"
+#include "Profession/Message/Sender/PelmoOutboxFailures.h"
 #include "Profession/CRM/CRMRegistration.h"
 #include "Profession/CRM/Visit/Editor/CRMNewVisitAndFollowRegisterViewController.h"
 
+#include "ui/AlertView.h"
+#include "ui/ScreenTestHelpers.h"
+#include "ui/Window.h"
+
 #include <QDateTime>
+#include <QScopeGuard>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -157,4 +166,64 @@ TEST_F(OutboxTest, ACutOffDraftSyncIsNotResentAtTheNextLaunch)
     EXPECT_TRUE(gateway.requests(1508).isEmpty());
     EXPECT_TRUE(gateway.requests(1509).isEmpty());
     EXPECT_EQ(stored(entry->transportId())->transportStatus(), 2u);
+}
+
+// The launch's alert about a failed save names it as its form does, and a
+// save that sets a state by whom or what it sets; a reply by its text.
+TEST_F(OutboxTest, TheFailureAlertNamesWhatTheMemberSaved)
+{
+    // Only the entry of each case is offered.
+    db()->deleteWithClass(QVRRecordClass::of<PelmoMsgSenderModel>(), QVRDBWhere());
+    const QString company = QStringLiteral("20001");
+    for (const QStringList &p : {QStringList{"10002", "李娜"}, QStringList{"10003", "王强"}}) {
+        auto person = std::make_shared<CompanyContactData>();
+        person->setUserMid(kMid);
+        person->mid = p.at(0);
+        person->setCoId(company);
+        person->mName = p.at(1);
+        person->status = 1;
+        ASSERT_TRUE(person->inserToStorage());
+    }
+    const auto contacts = std::make_shared<ContactModule>([](const std::shared_ptr<ServiceParam> &) { return nullptr; });
+    PelmoMainModule::mainModule()->setContactModule(contacts);
+    const auto unset = qScopeGuard([] { PelmoMainModule::mainModule()->setContactModule(nullptr); });
+    Window window;
+    window.resize(Window::kPhoneWidth, Window::kPhoneHeight);
+    window.makeKeyAndVisible();
+
+    struct Case {
+        qint64 kind;
+        QJsonObject request;
+        QJsonObject entity;
+        QString shown;
+    };
+    const QString options = QString::fromUtf8(
+        QJsonDocument(QJsonArray{QJsonObject{{"dictValue", "电话"}}, QJsonObject{{"dictValue", "转介绍"}}}).toJson());
+    const QList<Case> cases{
+        {23, {{"itype", "1520"}, {"empId", "10002"}, {"mids", "10001"}}, {}, "客户查看权限“李娜”没有发送成功"},
+        {24, {{"itype", "1529"}, {"dictKey", "source"}, {"info", options}}, {}, "客户信息项“电话、转介绍”没有发送成功"},
+        {24, {{"itype", "1826"}, {"dictKey", "fee"}, {"info", options}}, {}, "报销单自定义“电话、转介绍”没有发送成功"},
+        {26, {{"itype", "2136"}, {"memberId", "10002"}, {"type", "3"}}, {}, "考勤管理员“李娜”没有发送成功"},
+        {26, {{"itype", "2131"}, {"mIds", "10002,10003"}, {"type", "3"}}, {}, "考勤报表查看人“李娜、王强”没有发送成功"},
+        {10, {{"itype", "820"}, {"pjId", "1"}}, {{"content", "样品已寄出"}, {"prId", "5"}}, "项目进展“样品已寄出”没有发送成功"},
+        {13, {{"itype", "1015"}, {"pjId", "1"}}, {{"content", "预算已批"}, {"prId", "5"}}, "造价项目进展“预算已批”没有发送成功"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        auto entry = PelmoMsgSenderModel::initWithObject(nullptr);
+        entry->param = QString::fromUtf8(QJsonDocument(c.request).toJson(QJsonDocument::Compact));
+        if (!c.entity.isEmpty())
+            entry->entity = QString::fromUtf8(QJsonDocument(c.entity).toJson(QJsonDocument::Compact));
+        entry->msgType = c.kind;
+        entry->setUserMid(kMid);
+        entry->setCoId(company);
+        entry->setTransportStatus(2);
+        ASSERT_TRUE(entry->inserToStorage());
+        PelmoOutboxFailures::offer(&window, kMid);
+        AlertView *alert = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (alert = ScreenTestHelpers::visibleAlert(&window)) != nullptr; }));
+        EXPECT_EQ(alert->message(), c.shown);
+        ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("取消"), &window));
+        db()->deleteToDB(entry);
+    }
 }

@@ -12,6 +12,8 @@
 #include "../../Voice/VoiceFixtures.h"
 
 #include "Profession/Task/Detail/TaskDetailPorgressViewController.h"
+#include "Profession/Task/Detail/TaskProgressChildTableViewCell.h"
+#include "Profession/Task/Detail/TaskProgressRootTableViewCell.h"
 #include "Profession/Task/Progress/ReplyProgressViewController.h"
 #include "Profession/Task/Screens/TaskDetailViewController.h"
 
@@ -87,6 +89,31 @@ protected:
             if (answered)
                 composer->setProperty("progressData", QVariant::fromValue(QVRJsonModelPtr(answered)));
         });
+    }
+    // The sales task's detail as the window's root.
+    TaskDetailViewController *openDetail()
+    {
+        auto task = std::make_shared<TaskData>();
+        task->tkId = kSales;
+        auto *detail = qobject_cast<TaskDetailViewController *>(
+            ControllerManager::instantiateViewControllerWithIdentifier(TaskDetailViewController::kIdentifier));
+        detail->setProperty("task", QVariant::fromValue(QVRJsonModelPtr(task)));
+        window->setRootViewController(new NavigationController(detail));
+        return detail;
+    }
+    // The sales task's detail on its progress tab, once the tab lists at
+    // least `entries` entries; null when it does not.
+    TaskDetailPorgressViewController *openProgress(qsizetype entries, TaskDetailViewController **shown = nullptr)
+    {
+        TaskDetailViewController *detail = openDetail();
+        if (shown)
+            *shown = detail;
+        if (!waitUntil([detail] { return detail->loaded(); }) || !ScreenTestHelpers::pressButton(detail, QStringLiteral("btnProgress")))
+            return nullptr;
+        auto *tab = qobject_cast<TaskDetailPorgressViewController *>(detail->tabScreen(TaskDetailViewController::Progress));
+        const bool listed =
+            tab && waitUntil([&] { return tab->progressDatas() && tab->progressDatas()->size() >= entries; }, 20000);
+        return listed ? tab : nullptr;
     }
     static std::shared_ptr<TaskProgressData> localEntryOf(const std::shared_ptr<PelmoMsgSenderModel> &record)
     {
@@ -370,12 +397,7 @@ TEST_F(ReplyProgressTest, LeavingWhileRecordingDropsTheRecording)
 
 TEST_F(ReplyProgressTest, TheDetailsButtonOpensTheComposerForTheTask)
 {
-    auto task = std::make_shared<TaskData>();
-    task->tkId = kSales;
-    auto *detail = qobject_cast<TaskDetailViewController *>(
-        ControllerManager::instantiateViewControllerWithIdentifier(TaskDetailViewController::kIdentifier));
-    detail->setProperty("task", QVariant::fromValue(QVRJsonModelPtr(task)));
-    window->setRootViewController(new NavigationController(detail));
+    TaskDetailViewController *detail = openDetail();
     ASSERT_TRUE(waitUntil([detail] { return detail->loaded(); }));
     detail->selectTab(TaskDetailViewController::Progress);
     detail->addAction();
@@ -389,18 +411,10 @@ TEST_F(ReplyProgressTest, TheDetailsButtonOpensTheComposerForTheTask)
 
 TEST_F(ReplyProgressTest, APictureReplyToTheLastEntryShowsAboveTheBottomBar)
 {
-    auto task = std::make_shared<TaskData>();
-    task->tkId = kSales;
-    auto *detail = qobject_cast<TaskDetailViewController *>(
-        ControllerManager::instantiateViewControllerWithIdentifier(TaskDetailViewController::kIdentifier));
-    detail->setProperty("task", QVariant::fromValue(QVRJsonModelPtr(task)));
-    window->setRootViewController(new NavigationController(detail));
-    ASSERT_TRUE(waitUntil([detail] { return detail->loaded(); }));
-    ASSERT_TRUE(ScreenTestHelpers::pressButton(detail, QStringLiteral("btnProgress")));
-    auto *tab = qobject_cast<TaskDetailPorgressViewController *>(detail->tabScreen(TaskDetailViewController::Progress));
-    ASSERT_TRUE(tab);
+    TaskDetailViewController *detail = nullptr;
     // The server's first page: more entries than the list shows at once.
-    ASSERT_TRUE(waitUntil([tab] { return tab->progressDatas() && tab->progressDatas()->size() >= 5; }, 20000));
+    auto *tab = openProgress(5, &detail);
+    ASSERT_TRUE(tab);
     TableView *table = tab->tableView();
     ScreenTestHelpers::settle();
     // Down to the oldest entry, by the wheel.
@@ -451,4 +465,105 @@ TEST_F(ReplyProgressTest, APictureReplyToTheLastEntryShowsAboveTheBottomBar)
     const QWidget *bar = detail->findChild<QWidget *>(QStringLiteral("bottomView"));
     ASSERT_TRUE(bar && bar->isVisible());
     EXPECT_LE(seen.bottom(), bar->mapTo(window.get(), QPoint(0, 0)).y()) << "the reply stays under the bar";
+}
+
+// A reply the server refused, or whose answer was lost, stays on the open
+// progress under its entry: refused, it is marked and sent again from its
+// row; lost, the server is asked and the reply settles as sent. Either way
+// the server holds it once.
+TEST_F(ReplyProgressTest, AReplyRefusedOrWithItsAnswerLostStaysOnTheOpenProgressAndReachesTheServerOnce)
+{
+    struct Case {
+        const char *name;
+        bool refused;
+    };
+    for (const Case &c : {Case{"refused", true}, Case{"answer lost", false}}) {
+        SCOPED_TRACE(c.name);
+        const FakeGateway::RawHandler publish = gateway.rawHandler(706);
+        if (c.refused)
+            gateway.on(706, [](const GatewayRequest &) { return QJsonObject{{"ret", -1}, {"msg", "服务繁忙"}}; });
+        else
+            gateway.loseAnswers(706);
+        auto *tab = openProgress(1);
+        ASSERT_TRUE(tab);
+        ScreenTestHelpers::settle();
+        TableView *table = tab->tableView();
+        const QString answered = tab->progressDatas()->first()->rpId;
+        ASSERT_TRUE(ScreenTestHelpers::pressButton(table->cellForRow(IndexPath{1, 0}), QStringLiteral("btnReply")));
+        ScreenTestHelpers::settle();
+        auto *composer = qobject_cast<ReplyProgressViewController *>(ScreenTestHelpers::topScreen(window.get()));
+        ASSERT_TRUE(composer);
+        const QString text = QStringLiteral("已联系客户 %1").arg(QLatin1String(c.name));
+        ASSERT_TRUE(ScreenTestHelpers::typeText(composer->textView(), text));
+        const qsizetype before = published().size();
+        ASSERT_TRUE(ScreenTestHelpers::pressButton(composer->navigationController(), QStringLiteral("发送")));
+        ASSERT_TRUE(waitUntil([&] { return published().size() == before + 1; }));
+
+        // The reply rows of the answered entry as the list shows them.
+        const auto shownReplies = [&](QStringList *failed) {
+            QStringList texts;
+            ScreenTestHelpers::settle();
+            int row = -1;
+            const auto entries = tab->progressDatas().value_or(TaskDetailPorgressViewController::Entries());
+            for (int i = 0; i < entries.size(); ++i)
+                if (entries.at(i)->rpId == answered)
+                    row = i;
+            auto *root = row < 0 ? nullptr : qobject_cast<TaskProgressRootTableViewCell *>(table->cellForRow(IndexPath{1, row}));
+            TableView *replies = root ? root->tableReply() : nullptr;
+            if (!replies || !replies->isVisibleTo(root))
+                return texts;
+            for (int i = 0; i < replies->numberOfRowsInSection(0); ++i) {
+                auto *cell = qobject_cast<TaskProgressChildTableViewCell *>(replies->cellForRow(IndexPath{0, i}));
+                if (!cell || !cell->workData())
+                    continue;
+                texts << cell->workData()->content;
+                if (failed && cell->failedLabel()->isVisibleTo(cell))
+                    *failed << cell->workData()->content;
+            }
+            return texts;
+        };
+        const auto onServer = [&] {
+            int n = 0;
+            for (const QJsonObject &entry : tasksGateway->progressOf(kSales))
+                for (const QJsonValue &reply : entry.value("childReplys").toArray())
+                    n += reply.toObject().value("content").toString() == text;
+            return n;
+        };
+
+        if (c.refused) {
+            QStringList failed;
+            ASSERT_TRUE(waitUntil([&] {
+                failed.clear();
+                return shownReplies(&failed).count(text) == 1 && failed == QStringList{text};
+            }, 20000)) << "the refused reply stays, marked";
+            gateway.onRaw(706, publish);
+            // The hand taps the reply: sent again from its row.
+            int row = -1;
+            for (int i = 0; i < tab->progressDatas()->size(); ++i)
+                if (tab->progressDatas()->at(i)->rpId == answered)
+                    row = i;
+            auto *root = qobject_cast<TaskProgressRootTableViewCell *>(table->cellForRow(IndexPath{1, row}));
+            ASSERT_TRUE(root);
+            ASSERT_TRUE(ScreenTestHelpers::tapRow(root->tableReply(), IndexPath{0, 0}));
+            ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::visibleActionSheet(window.get()); }));
+            ASSERT_TRUE(ScreenTestHelpers::chooseSheetItem(QStringLiteral("重新发送"), window.get()));
+        }
+        ASSERT_TRUE(waitUntil([&] {
+            QStringList failed;
+            return onServer() == 1 && shownReplies(&failed).count(text) == 1 && failed.isEmpty()
+                   && outboxRecords().last()->transportStatus() == 3u;
+        }, 20000)) << shownReplies(nullptr).join(QLatin1Char('|')).toStdString();
+        // Shown once, from the server now.
+        EXPECT_TRUE(waitUntil([&] {
+            for (const auto &root : tab->progressDatas().value_or(TaskDetailPorgressViewController::Entries()))
+                for (const auto &reply : root->replys.value_or(TaskDetailPorgressViewController::Entries()))
+                    if (reply->content == text && !reply->local)
+                        return true;
+            return false;
+        }, 20000));
+        EXPECT_EQ(shownReplies(nullptr).count(text), 1);
+        EXPECT_EQ(onServer(), 1);
+        EXPECT_EQ(published().size(), before + (c.refused ? 2 : 1)) << "a lost answer is looked up, not sent again";
+        gateway.onRaw(706, publish);
+    }
 }

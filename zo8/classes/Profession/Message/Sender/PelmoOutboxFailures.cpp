@@ -3,6 +3,7 @@
 #include "PelmoMsgSenderModule.h"
 
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Core/Model/File/PelmoUploadFileModel.h"
 #include "Core/Model/File/TransferStorage.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
@@ -16,6 +17,7 @@
 #include "foundation/Log.h"
 
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
@@ -37,22 +39,67 @@ QHash<qint64, DeliveredCheck> &deliveredChecks()
     return checks;
 }
 
-QString kindName(qint64 kind)
+// What an entry of the kind is called where it is made; one kind serves
+// two forms, told apart by the request.
+QString kindName(qint64 kind, int code = 0)
 {
     switch (kind) {
     case 0: return QStringLiteral("同事圈");
     case 1: return QStringLiteral("公告");
+    case 2: return QStringLiteral("新项目");
+    case 3: return QStringLiteral("项目修改");
     case 4: return QStringLiteral("新任务");
     case 5: return QStringLiteral("任务修改");
     case 6: return QStringLiteral("任务进展");
+    case 7: return QStringLiteral("讨论组公告");
+    case 10: return QStringLiteral("项目进展");
+    case 11: return QStringLiteral("新造价项目");
+    case 12: return QStringLiteral("造价项目修改");
+    case 13: return QStringLiteral("造价项目进展");
     case 14: return QStringLiteral("任务文件");
     case 15: return QStringLiteral("项目文件");
     case 16: return QStringLiteral("造价项目文件");
+    case 17: return QStringLiteral("文件");
     case 18: return QStringLiteral("工作圈");
+    case 19: return QStringLiteral("客户记录");
+    case 20: return QStringLiteral("联系人");
     case 21: return QStringLiteral("审批");
-    case 22: return QStringLiteral("客户");
+    case 22:
+    case 25: return QStringLiteral("客户");
+    case 23: return QStringLiteral("客户查看权限");
+    case 24: return code == 1826 ? QStringLiteral("报销单自定义") : QStringLiteral("客户信息项");
+    case 26: return code == 2131 ? QStringLiteral("考勤报表查看人") : QStringLiteral("考勤管理员");
     default: return QStringLiteral("内容");
     }
+}
+
+QString requestText(const QJsonValue &value)
+{
+    return value.toVariant().toString().trimmed();
+}
+
+// A save that sets a state names whom or what it sets: the people it is
+// for, or the options it keeps.
+QString subjectOf(const PelmoMsgSenderModel &entry, const QJsonObject &request)
+{
+    QStringList names;
+    if (entry.msgType == 24) {
+        const QJsonArray options = QJsonDocument::fromJson(requestText(request.value("info")).toUtf8()).array();
+        for (const QJsonValue &option : options)
+            names << requestText(option.toObject().value("dictValue"));
+    } else if (entry.msgType == 23 || entry.msgType == 26) {
+        const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
+        const QString company = entry.coId().isEmpty() ? requestText(request.value("mCoId")) : entry.coId();
+        for (const char *key : {"empId", "memberId", "mIds"}) {
+            for (const QString &mid : requestText(request.value(QLatin1String(key))).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                const auto person = hub ? hub->contact(mid.trimmed(), company) : std::nullopt;
+                if (person && !person->displayName.isEmpty())
+                    names << person->displayName;
+            }
+        }
+    }
+    names.removeAll(QString());
+    return names.join(QStringLiteral("、"));
 }
 
 QString firstText(const QJsonObject &object)
@@ -70,8 +117,7 @@ void offerNext(QPointer<QWidget> host, QList<std::shared_ptr<PelmoMsgSenderModel
     if (!host || left.isEmpty())
         return;
     const auto entry = left.takeFirst();
-    auto *alert = new AlertView(QStringLiteral("发送失败"),
-                                QStringLiteral("%1“%2”没有发送成功").arg(kindName(entry->msgType), titleOf(entry)),
+    auto *alert = new AlertView(QStringLiteral("发送失败"), failureMessage(entry),
                                 QStringLiteral("取消"), {QStringLiteral("删除"), QStringLiteral("重新发送")},
                                 [host, entry, left](int, const QString &title) {
                                     if (title == QStringLiteral("重新发送"))
@@ -124,17 +170,28 @@ QString titleOf(const std::shared_ptr<PelmoMsgSenderModel> &entry)
 {
     if (!entry)
         return QString();
+    const QJsonObject request = QJsonDocument::fromJson(entry->param.toUtf8()).object();
     QString text = firstText(QJsonDocument::fromJson(entry->entity.toUtf8()).object());
     if (text.isEmpty())
-        text = firstText(QJsonDocument::fromJson(entry->param.toUtf8()).object());
+        text = firstText(request);
     // A file sent on its own carries no entity: its upload record names it.
     if (text.isEmpty()) {
         if (const auto file = entry->firstFile())
             text = file->name.simplified();
     }
     if (text.isEmpty())
-        text = kindName(entry->msgType);
+        text = subjectOf(*entry, request);
+    if (text.isEmpty())
+        text = kindName(entry->msgType, requestText(request.value("itype")).toInt());
     return text.size() > 30 ? text.left(30) + QStringLiteral("…") : text;
+}
+
+QString failureMessage(const std::shared_ptr<PelmoMsgSenderModel> &entry)
+{
+    if (!entry)
+        return QString();
+    const int code = requestText(QJsonDocument::fromJson(entry->param.toUtf8()).object().value("itype")).toInt();
+    return QStringLiteral("%1“%2”没有发送成功").arg(kindName(entry->msgType, code), titleOf(entry));
 }
 
 void resend(const std::shared_ptr<PelmoMsgSenderModel> &entry, std::function<void(bool, const QString &)> done)

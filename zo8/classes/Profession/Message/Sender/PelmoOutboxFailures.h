@@ -26,8 +26,12 @@ QList<std::shared_ptr<PelmoMsgSenderModel>> entries(const QString &member, qint6
 QList<std::shared_ptr<PelmoMsgSenderModel>> pending(const QString &member, qint64 kind);
 
 // What the entry publishes, for its row: the entity's or the request's
-// title or text, else the kind's name.
+// title or text, else whom or what a save sets, else the kind's name.
 QString titleOf(const std::shared_ptr<PelmoMsgSenderModel> &entry);
+
+// The alert's text about a failed entry: "<kind>“<title>”没有发送成功",
+// the kind as its form names it.
+QString failureMessage(const std::shared_ptr<PelmoMsgSenderModel> &entry);
 
 // What a form says when its send failed: the server's reason, else that
 // the server could not be reached (the entry waits to be sent again).

@@ -208,8 +208,10 @@ ProjectDetailProgressViewController::Entries ProjectDetailProgressViewController
             entry->relateTransportId = quint64(record->transportId());
             entry->setCoId(coId);
             pending.append(entry);
-        } else if (!entry->root && record->transportStatus() == 1 && record->coId() == coId) {
-            // Replies being sent hang under their roots after the stored ones.
+        } else if (!entry->root && WorkProgressFeedSupport::showsOwnReply(*record) && record->coId() == coId) {
+            // Replies being sent, or failed, hang under their roots after the stored ones.
+            entry->local = true;
+            entry->relateTransportId = quint64(record->transportId());
             replies[idValue(entry->prId)].append(entry);
         }
     }
@@ -349,30 +351,10 @@ void ProjectDetailProgressViewController::appendProgress(const std::shared_ptr<P
             empty->hide();
         return;
     }
-    const auto root = std::find_if(list.cbegin(), list.cend(),
-                                   [&](const Entry &e) { return idValue(e->rpId) == idValue(entry->prId); });
-    if (root == list.cend()) {
-        loadDataFromService(QVariant(), {});
-        return;
-    }
-    Entries replies = (*root)->replys.value_or(Entries());
-    // The same reply: by its record while it has no id of its own (two
-    // replies on their way both lack one), else by its id.
-    const bool known = std::any_of(replies.cbegin(), replies.cend(), [&](const Entry &reply) {
-        return (reply->relateTransportId && reply->relateTransportId == entry->relateTransportId)
-               || (idValue(entry->rpId) && idValue(reply->rpId) == idValue(entry->rpId));
-    });
-    if (known) {
+    if (WorkProgressFeedSupport::hangOwnReply(list, entry))
         tableView()->reloadData();
-        return;
-    }
-    entry->setCoId((*root)->coId());
-    // Replies show newest first: one's own new reply is the newest.
-    replies.prepend(entry);
-    (*root)->replys = replies;
-    ProjectProgressRootTableViewCell::clearup({*root});
-    ProjectProgressRootTableViewCell::calculate(**root);
-    tableView()->reloadData();
+    else
+        loadDataFromService(QVariant(), {});
 }
 
 // ---------------------------------------------------------------- table
@@ -434,6 +416,10 @@ void ProjectDetailProgressViewController::deleteProgress(WorkEntry chosen)
     if (entry->root) {
         if (!WorkProgressFeedSupport::dropRoot(list, entry, tableView()))
             return;
+    } else if (entry->local) {
+        WorkProgressFeedSupport::dropOwnReply(list, entry);
+        tableView()->reloadData();
+        return;
     } else {
         bool removed = false;
         if (const auto root = WorkProgressFeedSupport::dropReply(list, entry, &removed)) {

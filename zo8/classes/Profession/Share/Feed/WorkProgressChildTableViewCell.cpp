@@ -36,6 +36,11 @@ double workReplyTextHeight(const WorkProgressData &reply)
     return size ? size->height : 0;
 }
 
+bool workReplyFailed(const WorkProgressData &reply)
+{
+    return reply.isLocal() && reply.uploadFailed();
+}
+
 }  // namespace
 
 WorkProgressChildTableViewCell::WorkProgressChildTableViewCell(const QString &identifier, QWidget *parent)
@@ -43,8 +48,13 @@ WorkProgressChildTableViewCell::WorkProgressChildTableViewCell(const QString &id
       m_content(new QVRCoreLabel(contentView())),
       m_placeView(new Button(contentView())),
       m_placeLabel(new Label(m_placeView)),
-      m_imgControl(new QVRShowImageControl(contentView()))
+      m_imgControl(new QVRShowImageControl(contentView())),
+      m_failed(new Label(QStringLiteral("发送失败，点击重发"), contentView()))
 {
+    m_failed->setObjectName(QStringLiteral("failedLabel"));
+    m_failed->setTextColor(QColor(0xE6, 0x45, 0x40));
+    m_failed->setFont(PelmoShareFeedMetrics::font(12, PelmoShareFeedMetrics::fontSize()));
+    m_failed->hide();
     m_content->setObjectName(QStringLiteral("content"));
     m_content->setDelegate(CoreLabelLinkHandle::shareHandle());
     m_content->setParserDelegate(TitleTwoTextParserHandle::shareHandle());
@@ -80,6 +90,8 @@ float WorkProgressChildTableViewCell::calculate(const WorkProgressData &reply)
     const double grid = QVRShowImageControl::keptHeightForFileStr(reply.files);
     if (grid > 0)
         h += grid + 5;
+    if (workReplyFailed(reply))
+        h += kFailedHeight;
     return float(h);
 }
 
@@ -111,6 +123,7 @@ void WorkProgressChildTableViewCell::configuration(const std::shared_ptr<WorkPro
     m_textHeight = qCeil(workReplyTextHeight(*reply));
     m_gridHeight = qCeil(QVRShowImageControl::keptHeightForFileStr(reply->files));
     m_imgControl->setVisible(m_gridHeight > 0);
+    m_failed->setVisible(workReplyFailed(*reply));
     if (m_gridHeight > 0) {
         m_imgControl->controller = controller;
         m_imgControl->tableView = tableView;
@@ -151,6 +164,10 @@ void WorkProgressChildTableViewCell::layoutSubviews()
         m_placeLabel->setGeometry(0, 0, width, kPlaceHeight);
         y += kPlaceHeight;
     }
-    if (m_gridHeight > 0)
+    if (m_gridHeight > 0) {
         m_imgControl->setGeometry(6, y + 3, width, m_gridHeight);
+        y += m_gridHeight + 5;
+    }
+    if (m_failed->isVisibleTo(this))
+        m_failed->setGeometry(6, y, width, kFailedHeight);
 }

@@ -26,6 +26,8 @@ class WorkProgressChildTableViewCell : public QVRCustomSeparatorCell {
     Q_OBJECT
 public:
     static constexpr int kPlaceHeight = 30;
+    // The line under a reply of the member's that failed.
+    static constexpr int kFailedHeight = 20;
 
     WorkProgressChildTableViewCell(const QString &identifier, QWidget *parent);
 
@@ -54,6 +56,7 @@ public:
     QVRCoreLabel *content() const { return m_content; }
     QWidget *placeView() const { return m_placeView; }
     Label *placeLabel() const { return m_placeLabel; }
+    Label *failedLabel() const { return m_failed; }
     QVRShowImageControl *imgControl() const { return m_imgControl; }
 
 protected:
@@ -65,6 +68,7 @@ private:
     Button *m_placeView;
     Label *m_placeLabel;
     QVRShowImageControl *m_imgControl;
+    Label *m_failed;
     int m_textHeight = 0;
     int m_gridHeight = 0;
 };

@@ -47,6 +47,79 @@ std::shared_ptr<Entry> entryFromOutbox(const Record &record)
     return RecordJson::decode<Entry>(QVariant(record.entity));
 }
 
+// The member's own entry rebuilt from its outbox record: local, and tied to
+// the record, whose state its row reads (sending, failed).
+template <class Entry, class Record>
+std::shared_ptr<Entry> ownEntryFromOutbox(const Record &record)
+{
+    const auto entry = entryFromOutbox<Entry>(record);
+    if (entry) {
+        entry->local = true;
+        entry->relateTransportId = quint64(record.transportId());
+    }
+    return entry;
+}
+
+// A reply of the member's outbox shows under its root while it is sent and
+// after it failed, so that it can be sent again from there.
+inline bool showsOwnReply(const PelmoMsgSenderModel &record)
+{
+    return record.transportStatus() == 1 || record.transportStatus() == 2;
+}
+
+// Hangs the member's own reply from the outbox under its root among those
+// shown, once: newest first, the same reply known by its record while it
+// has no id of its own (two replies on their way both lack one), else by
+// its id. Answers the root, or null when none shown is the one it answers.
+template <class Entry>
+std::shared_ptr<Entry> hangOwnReply(const QList<std::shared_ptr<Entry>> &list, const std::shared_ptr<Entry> &reply)
+{
+    const auto root = std::find_if(list.cbegin(), list.cend(), [&](const std::shared_ptr<Entry> &e) {
+        return e->root && idValue(e->rpId) == idValue(reply->prId);
+    });
+    if (root == list.cend())
+        return nullptr;
+    QList<std::shared_ptr<Entry>> replies = (*root)->replys.value_or(QList<std::shared_ptr<Entry>>());
+    const bool known = std::any_of(replies.cbegin(), replies.cend(), [&](const std::shared_ptr<Entry> &shown) {
+        return (shown->relateTransportId && shown->relateTransportId == reply->relateTransportId)
+               || (idValue(reply->rpId) && idValue(shown->rpId) == idValue(reply->rpId));
+    });
+    if (known)
+        return *root;
+    reply->setCoId((*root)->coId());
+    replies.prepend(reply);
+    (*root)->replys = replies;
+    WorkProgressRootTableViewCell::clearup({*root});
+    WorkProgressRootTableViewCell::calculate(**root);
+    return *root;
+}
+
+// Takes the member's own reply still in the outbox off its root among those
+// shown, and out of the outbox: the server never listed it. Answers the root.
+template <class Entry>
+std::shared_ptr<Entry> dropOwnReply(const QList<std::shared_ptr<Entry>> &list, const std::shared_ptr<Entry> &reply)
+{
+    std::shared_ptr<Entry> holder;
+    for (const auto &root : list) {
+        if (!root->replys)
+            continue;
+        auto replies = *root->replys;
+        const qsizetype before = replies.size();
+        replies.removeIf([&](const std::shared_ptr<Entry> &r) { return r->relateTransportId == reply->relateTransportId; });
+        if (replies.size() != before) {
+            root->replys = replies;
+            WorkProgressRootTableViewCell::clearup({root});
+            holder = root;
+            break;
+        }
+    }
+    if (const auto record = reply->uploadMsg()) {
+        if (QVRDBMapper *db = PelmoRecordStore::db())
+            db->deleteToDB(record);
+    }
+    return holder;
+}
+
 // The server's page of roots, stored (a first page first drops the stored
 // feed of the item) with their replies and measured; empty for a refused
 // answer, which leaves the stored feed alone. Runs off the main thread.

@@ -6,6 +6,8 @@
 #include "WorkProgressRootTableViewCell.h"
 
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Model/Message/PelmoMsgSenderModel.h"
+#include "Profession/Message/Sender/PelmoMsgSenderModule.h"
 #include "Core/Model/WorkProgressData.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/PelmoImage.h"
@@ -129,6 +131,19 @@ void WorkProgressFeedViewController::observe(const QString &name, std::function<
     m_observers.append(NotificationCenter::defaultCenter().addObserver(name, std::move(handler)));
 }
 
+void WorkProgressFeedViewController::settleLostSend(const std::shared_ptr<PelmoMsgSenderModel> &record,
+                                                    std::function<void()> sent)
+{
+    PelmoMainModule *hub = PelmoMainModule::mainModule();
+    const auto outbox = hub ? std::dynamic_pointer_cast<PelmoMsgSenderModule>(hub->msgSenderMoudle()) : nullptr;
+    if (!record || !outbox || record->transportStatus() != 2 || record->sentAt <= 0)
+        return;
+    outbox->settleIfHeld(record, [sent = std::move(sent)](bool held) {
+        if (held && sent)
+            sent();
+    });
+}
+
 void WorkProgressFeedViewController::loadFinished()
 {
     if (headView())
@@ -232,6 +247,8 @@ TableViewCell *WorkProgressFeedViewController::cellForRow(TableView *table, cons
             return;
         if (action == QStringLiteral("删除"))
             self->deleteProgress(reply);
+        else if (action == QStringLiteral("重新发送"))
+            self->resend(reply);
         else
             self->reply(reply);
     };

@@ -18,6 +18,7 @@
 #include <memory>
 
 class Notification;
+class PelmoMsgSenderModel;
 class PelmoNetModule;
 class QVRDBWhere;
 class WorkProgressCellOwner;
@@ -89,6 +90,10 @@ protected:
     virtual void forgetEntries() = 0;
     // The refresh controls stop turning.
     void loadFinished();
+    // A send of the member's that failed after it may have reached the
+    // server (its answer lost) is asked of the server; `sent` runs when the
+    // server holds it and the outbox took it as sent.
+    static void settleLostSend(const std::shared_ptr<PelmoMsgSenderModel> &record, std::function<void()> sent);
     // The failure's text in a dialog over `host`.
     static void showFailure(QWidget *host, const QVRResponsePtr &error);
     // Where the empty picture stands.

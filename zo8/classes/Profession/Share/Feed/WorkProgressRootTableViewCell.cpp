@@ -192,6 +192,18 @@ void WorkProgressRootTableViewCell::didSelectRow(TableView *table, const IndexPa
     if (indexPath.row < 0 || indexPath.row >= replies.size() || !replies.at(indexPath.row))
         return;
     const auto reply = replies.at(indexPath.row);
+    QPointer<WorkProgressRootTableViewCell> self(this);
+    if (reply->isLocal() && reply->uploadFailed()) {
+        // The member's reply the server never took: sent again or let go.
+        auto *sheet = new ActionSheet(QStringLiteral("发送失败"), QStringLiteral("取消"), QStringLiteral("删除"),
+                                      {QStringLiteral("重新发送")});
+        sheet->setHandler([self, reply, e](int, const QString &title) {
+            if (self && self->replyAction && (title == QStringLiteral("删除") || title == QStringLiteral("重新发送")))
+                self->replyAction(reply, e, title);
+        });
+        sheet->show(QVRScreen::keyWindow());
+        return;
+    }
     const bool mayDelete = reply->couldDeleteIn(e->coId());
     QStringList titles;
     if (canReply)
@@ -200,7 +212,6 @@ void WorkProgressRootTableViewCell::didSelectRow(TableView *table, const IndexPa
     if (!mayDelete && titles.isEmpty())
         return;
     auto *sheet = new ActionSheet(QString(), QStringLiteral("取消"), mayDelete ? QStringLiteral("删除") : QString(), titles);
-    QPointer<WorkProgressRootTableViewCell> self(this);
     sheet->setHandler([self, reply, e](int, const QString &title) {
         if (!self || !self->replyAction)
             return;

@@ -10,6 +10,7 @@
 #include "Profession/Task/Model/TaskStore.h"
 
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Model/File/PelmoTransportNotification.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Model/Place/PelmoAddressModel.h"
 #include "Core/Model/RecordJson.h"
@@ -46,6 +47,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QTimer>
 #include <QtMath>
 #include <algorithm>
 #include <utility>
@@ -91,6 +93,45 @@ void TaskDetailPorgressViewController::viewDidLoad()
                 self->reveal(*shown);
         });
     });
+    // The outbox is followed while the composer covers the screen as well.
+    observe(PelmoTransportNotification::statusName(), [self](const Notification &note) {
+        if (self)
+            self->followOutbox(note);
+    });
+}
+
+void TaskDetailPorgressViewController::followOutbox(const Notification &notification)
+{
+    const auto record = std::dynamic_pointer_cast<PelmoMsgSenderModel>(QVRJsonModel::modelFromValue(notification.object));
+    if (!record || record->msgType != kMsgType || record->userMid() != TaskStore::me() || !m_progressDatas)
+        return;
+    const quint64 transport = quint64(record->transportId());
+    if (record->transportStatus() == 3) {
+        // Sent once it had failed (sent again, or found on the server): the
+        // server's page brings it with its own id. A send that went at once
+        // is reloaded by the composer's notice.
+        if (m_failedShown.remove(transport))
+            QTimer::singleShot(0, this, [this] { loadDataFromService(QVariant(), {}); });
+        else
+            tableView()->reloadData();
+        return;
+    }
+    const Entry entry = WorkProgressFeedSupport::ownEntryFromOutbox<TaskProgressData>(*record);
+    if (!entry || idValue(entry->tkId) != idValue(tkId))
+        return;
+    if (record->transportStatus() == 2) {
+        m_failedShown.insert(transport);
+        // An answer lost on the way back: the server may hold the reply.
+        QPointer<TaskDetailPorgressViewController> self(this);
+        settleLostSend(record, [self] {
+            if (self)
+                self->loadDataFromService(QVariant(), {});
+        });
+    }
+    if (!entry->root && !WorkProgressFeedSupport::hangOwnReply(*m_progressDatas, entry))
+        return;
+    // A pending root's row reads its new state from the record.
+    tableView()->reloadData();
 }
 
 // ---------------------------------------------------------------- loading
@@ -117,6 +158,25 @@ std::optional<TaskDetailPorgressViewController::Entries> TaskDetailPorgressViewC
         entry->relateTransportId = quint64(record->transportId());
         entry->setCoId(coId());
         out.append(entry);
+    }
+    return out;
+}
+
+TaskDetailPorgressViewController::Entries TaskDetailPorgressViewController::ownReplies() const
+{
+    QVRDBMapper *db = TaskStore::db();
+    if (!db)
+        return {};
+    // Oldest first: each hangs above the one before.
+    const auto records = db->search<PelmoMsgSenderModel>(
+        QVRDBWhere(QStringLiteral("userMid=? and coId=? and msgType=? and transportStatus in (1, 2)"),
+                   {TaskStore::me(), coId(), kMsgType}),
+        QStringLiteral("transportId asc"), 0, 10000);
+    Entries out;
+    for (const auto &record : records) {
+        const Entry entry = record ? WorkProgressFeedSupport::ownEntryFromOutbox<TaskProgressData>(*record) : nullptr;
+        if (entry && !entry->root && idValue(entry->tkId) == idValue(tkId))
+            out.append(entry);
     }
     return out;
 }
@@ -163,8 +223,10 @@ TaskDetailPorgressViewController::Entries TaskDetailPorgressViewController::stor
             entry->relateTransportId = quint64(record->transportId());
             entry->setCoId(coId);
             pending.append(entry);
-        } else if (record->transportStatus() == 1) {
-            // Replies being sent hang under their roots after the stored ones.
+        } else if (WorkProgressFeedSupport::showsOwnReply(*record)) {
+            // Replies being sent, or failed, hang under their roots after the stored ones.
+            entry->local = true;
+            entry->relateTransportId = quint64(record->transportId());
             replies[idValue(entry->prId)].append(entry);
         }
     }
@@ -217,6 +279,11 @@ void TaskDetailPorgressViewController::loadDataFromService(const QVariant &nextI
             UIViewControllerPelmo::setDataSource(self, UIViewControllerPelmo::kDataSourceServer);
             Entries all = first ? Entries() : self->m_progressDatas.value_or(Entries());
             all += page;
+            if (first) {
+                // The member's replies on their way or failed stay under their roots.
+                for (const Entry &reply : self->ownReplies())
+                    WorkProgressFeedSupport::hangOwnReply(all, reply);
+            }
             self->setEntries(all);
             if (complete)
                 complete(WorkProgressFeedSupport::asRecords(page));
@@ -316,6 +383,10 @@ void TaskDetailPorgressViewController::deleteProgress(WorkEntry chosen)
     if (entry->root) {
         if (!WorkProgressFeedSupport::dropRoot(list, entry, tableView()))
             return;
+    } else if (entry->local) {
+        WorkProgressFeedSupport::dropOwnReply(list, entry);
+        tableView()->reloadData();
+        return;
     } else {
         bool removed = false;
         WorkProgressFeedSupport::dropReply(list, entry, &removed);

@@ -11,6 +11,7 @@
 #include "Profession/Share/Feed/WorkProgressFeedViewController.h"
 
 #include <QList>
+#include <QSet>
 #include <QVariant>
 #include <memory>
 #include <optional>
@@ -68,6 +69,9 @@ public:
     // Pending roots of this member and task, from the outbox; null when the
     // outbox has none of this kind.
     std::optional<Entries> localDatas() const;
+    // This member's replies of the task on their way or failed, from the
+    // outbox, oldest first.
+    Entries ownReplies() const;
     // Pending first, then by rpId, newest first.
     static void sortEntries(Entries &entries);
     // What the store holds of a task for a member: at most `limit` roots,
@@ -83,6 +87,10 @@ protected:
     QList<WorkEntry> shownEntries() const override;
 
 private:
+    // A send of the task's entries or replies changed state: a reply hangs
+    // under its root, failed too, and is asked of the server when its
+    // answer was lost.
+    void followOutbox(const Notification &notification);
     void setEntries(Entries entries);
     void showEmpty();
     // Brings the root entry of that id into view above the bottom bar, its
@@ -94,4 +102,6 @@ private:
     // What the composer opened for: the root answered, or empty for a new
     // entry; the reload after its publication shows it.
     std::optional<QString> m_reveal;
+    // Transports shown failed on this screen.
+    QSet<quint64> m_failedShown;
 };

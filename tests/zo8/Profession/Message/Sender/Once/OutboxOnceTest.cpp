@@ -21,6 +21,7 @@
 #include "FakeGateway.h"
 #include "ForwardingProxy.h"
 #include "GatewayApprovals.h"
+#include "GatewayChat.h"
 #include "GatewayAttendance.h"
 #include "GatewayAttendanceAdmin.h"
 #include "GatewayColleagueCircle.h"
@@ -79,6 +80,10 @@ void clearPermission(World &world);
 int managerSet(const World &world, const QString &);
 void clearManager(World &world);
 int draftsKept(const World &world, const QString &title);
+int readMarked(const World &world, const QString &title);
+int viewerSet(const World &world, const QString &);
+void clearViewer(World &world);
+int linkManAdded(const World &world, const QString &title);
 
 // One kind as its form hands it to the outbox, and how the server lists
 // the member's items of it (or tells its state).
@@ -95,7 +100,27 @@ struct Kind {
     // No request lists what it made: a send that may have reached the
     // server is kept, neither offered nor sent again.
     bool keptWhenUnknown = false;
+    // Where items hold items of their own that are counted too (replies
+    // filed under the entry they answer).
+    const char *childList = nullptr;
+    // The server takes a repeat as the first (it marks the state again):
+    // the kind is resent at the launch without asking, and reads as set once.
+    bool repeatHarmless = false;
 };
+
+// A file filed by its address into the top folder.
+QVariantMap fileIntoFolder(const QString &title)
+{
+    return QVariantMap{{"classifyId", ""}, {"documentType", "1"}, {"fiUrls", "zo/upload/" + title}};
+}
+
+// A new client as the form and the phone-book import send it.
+QVariantMap newClient(const QString &title)
+{
+    const QJsonObject customer{{"customerName", title}, {"busiStatus", "1"}};
+    return QVariantMap{{"customer", QString::fromUtf8(QJsonDocument(customer).toJson(QJsonDocument::Compact))},
+                       {"mids", "10001"}};
+}
 
 const QList<Kind> &kinds()
 {
@@ -139,12 +164,7 @@ const QList<Kind> &kinds()
          [](const QString &title) { return QVariantMap{{"title", title}, {"prin", "10001"}, {"vb", "2"}}; },
          1002, {{"btype", "1"}, {"page", "1"}}, "title"},
         {"client", 1500, 22, false,
-         [](const QString &title) {
-             const QJsonObject customer{{"customerName", title}, {"busiStatus", "1"}};
-             return QVariantMap{{"customer", QString::fromUtf8(QJsonDocument(customer).toJson(QJsonDocument::Compact))},
-                                {"mids", "10001"}};
-         },
-         1501, {{"fMid", "10001"}, {"orderType", "1"}, {"page", "1"}}, "customerName"},
+         newClient, 1501, {{"fMid", "10001"}, {"orderType", "1"}, {"page", "1"}}, "customerName"},
         {"client record", 1508, 19, true,
          [](const QString &title) {
              return QVariantMap{{"customerId", qEnvironmentVariable("ZO_ONCE_CUSTOMER")}, {"content", title},
@@ -155,10 +175,10 @@ const QList<Kind> &kinds()
         {"discussion notice", 932, 7, false,
          [](const QString &title) { return QVariantMap{{"dId", "30001"}, {"title", title}, {"content", "周会改到周四"}}; },
          935, {{"dId", "30001"}}, "readTitle"},
-        {"file into a folder", 1111, 17, false,
-         [](const QString &title) {
-             return QVariantMap{{"classifyId", ""}, {"documentType", "1"}, {"fiUrls", "zo/upload/" + title}};
-         },
+        {"file into a folder", 1111, 17, false, fileIntoFolder,
+         1115, {{"ownType", "1"}, {"docParentId", ""}, {"page", "1"}}, "docName"},
+        // A chat or discussion file forwarded into a folder: the server has it already.
+        {"file forwarded into a folder", 1111, 0, false, fileIntoFolder,
          1115, {{"ownType", "1"}, {"docParentId", ""}, {"page", "1"}}, "docName"},
         {"client options", 1529, 24, false,
          [](const QString &title) {
@@ -180,6 +200,48 @@ const QList<Kind> &kinds()
                                 {"recordDate", QString::number(QDateTime::currentMSecsSinceEpoch())}};
          },
          0, {}, nullptr, {draftsKept, nullptr}, true},
+        {"chat read report", 603, 9, true,
+         [](const QString &title) { return QVariantMap{{"userId", "10001"}, {"toMan", "10002"}, {"content", title}}; }, 0, {},
+         nullptr, {readMarked, nullptr}, false, nullptr, true},
+        {"task progress", 706, 6, false,
+         [](const QString &title) { return QVariantMap{{"tkId", "7000000001"}, {"content", title}, {"s", "2"}}; }, 703,
+         {{"tkId", "7000000001"}, {"prViewType", "2"}}, "content"},
+        {"task reply", 706, 6, false,
+         [](const QString &title) {
+             return QVariantMap{{"tkId", "7000000001"}, {"upId", "7100000001"}, {"content", title}, {"s", "2"}};
+         },
+         703, {{"tkId", "7000000001"}, {"prViewType", "2"}}, "content", {}, false, "childReplys"},
+        {"project progress", 820, 10, false,
+         [](const QString &title) { return QVariantMap{{"pjId", "8000000001"}, {"content", title}}; }, 808,
+         {{"pjId", "8000000001"}, {"prViewType", "2"}}, "content"},
+        {"task edit", 705, 5, false,
+         [](const QString &title) {
+             // The form sends the deadline the task has.
+             return QVariantMap{{"tkId", "7000000002"}, {"title", title}, {"prin", "10003"},
+                                {"eDate", qEnvironmentVariable("ZO_ONCE_DEADLINE")}, {"tType", "1"}, {"vb", "1"}};
+         },
+         701, {{"btype", "2"}, {"taskClass", "1"}}, "title"},
+        {"project edit", 809, 3, false,
+         [](const QString &title) { return QVariantMap{{"pjId", "8000000001"}, {"title", title}, {"target", "上线"}, {"vb", "1"}}; },
+         805, {{"btype", "12"}, {"page", "1"}}, "title"},
+        {"cost project edit", 1009, 12, false,
+         [](const QString &title) { return QVariantMap{{"pjId", "9000000001"}, {"title", title}, {"prin", "10001"}, {"vb", "2"}}; },
+         1002, {{"btype", "1"}, {"page", "1"}}, "title"},
+        {"clients from the phone book", 1500, 25, false,
+         newClient, 1501, {{"fMid", "10001"}, {"orderType", "1"}, {"page", "1"}}, "customerName"},
+        {"client contact person", 1507, 20, false,
+         [](const QString &title) {
+             const QJsonObject person{{"linkName", title}, {"linkMobile", "13900000011"}};
+             return QVariantMap{{"customerId", qEnvironmentVariable("ZO_ONCE_CUSTOMER")},
+                                {"linkMans", QString::fromUtf8(QJsonDocument(person).toJson(QJsonDocument::Compact))}};
+         },
+         0, {}, nullptr, {linkManAdded, nullptr}},
+        {"attendance report viewer", 2131, 26, false,
+         [](const QString &) { return QVariantMap{{"mIds", "10002"}, {"type", "3"}}; }, 0, {}, nullptr,
+         {viewerSet, clearViewer}},
+        {"cost project progress", 1015, 13, false,
+         [](const QString &title) { return QVariantMap{{"pjId", "9000000001"}, {"content", title}}; }, 1003,
+         {{"pjId", "9000000001"}, {"prViewType", "2"}}, "content"},
     };
     return all;
 }
@@ -286,6 +348,7 @@ struct World {
     FakeGateway gateway;
     GatewayMessages messages{gateway};
     GatewayContacts contacts{gateway};
+    GatewayChat chat{gateway, messages};
     GatewayOutbox outbox{gateway};
     GatewayTasks tasks{gateway, messages};
     GatewayProjects projects{gateway, messages};
@@ -313,6 +376,7 @@ struct World {
         gateway.setSessionKey(kMid, kKey);
         messages.install();
         contacts.install();
+        chat.install();
         outbox.install();
         tasks.install();
         projects.install();
@@ -350,8 +414,13 @@ struct World {
                                     .value("list")
                                     .toArray();
         int n = 0;
-        for (const QJsonValue &v : list)
+        for (const QJsonValue &v : list) {
             n += v.toObject().value(QLatin1String(kind.titleField)).toString() == title;
+            if (kind.childList) {
+                for (const QJsonValue &child : v.toObject().value(QLatin1String(kind.childList)).toArray())
+                    n += child.toObject().value(QLatin1String(kind.titleField)).toString() == title;
+            }
+        }
         return n;
     }
 };
@@ -394,6 +463,44 @@ int draftsKept(const World &world, const QString &title)
     return n;
 }
 
+int viewerSet(const World &world, const QString &)
+{
+    const auto store = world.attendanceAdmin.store();
+    std::lock_guard lock(store->mutex);
+    return int(std::count_if(store->viewerEntries.cbegin(), store->viewerEntries.cend(), [](const QJsonObject &e) {
+        return e.value("mid").toString() == QLatin1String("10002");
+    }));
+}
+
+void clearViewer(World &world)
+{
+    const auto store = world.attendanceAdmin.store();
+    std::lock_guard lock(store->mutex);
+    store->viewerEntries.removeIf([](const QJsonObject &e) { return e.value("mid").toString() == QLatin1String("10002"); });
+}
+
+// The client's contact people of that name, as its detail lists them.
+int linkManAdded(const World &world, const QString &title)
+{
+    GatewayRequest detail;
+    detail.itype = 1502;
+    detail.pairs = {{"mid", kMid}, {"mCoId", kCoId},
+                    {"customerId", world.crm.clients().value(0).value(QStringLiteral("customerId")).toString()}};
+    const QJsonObject client =
+        QJsonDocument::fromJson(world.gateway.rawHandler(detail.itype)(detail).body).object().value("object").toObject();
+    const QJsonArray people = QJsonDocument::fromJson(client.value("linkMans").toString().toUtf8()).array();
+    return int(std::count_if(people.cbegin(), people.cend(),
+                             [&](const QJsonValue &v) { return v.toObject().value("linkName").toString() == title; }));
+}
+
+// A read report sets a state on the other side (his message reads as read):
+// one that reached the server marks it, a repeat marks it again.
+int readMarked(const World &world, const QString &title)
+{
+    const auto reports = world.gateway.requests(603);
+    return std::any_of(reports.cbegin(), reports.cend(), [&](const GatewayRequest &r) { return r.value("content") == title; });
+}
+
 }  // namespace
 
 TEST(OutboxOnce, EveryKindCutOffAnyWayIsOnTheServerOnceAndOfferedOnlyWhenTheServerLacksIt)
@@ -420,6 +527,8 @@ TEST(OutboxOnce, EveryKindCutOffAnyWayIsOnTheServerOnceAndOfferedOnlyWhenTheServ
                 env.insert(QStringLiteral("ZO_ONCE_SERVER"), proxy.baseUrl());
                 env.insert(QStringLiteral("ZO_ONCE_KIND"), QLatin1String(kind.name));
                 env.insert(QStringLiteral("ZO_ONCE_TITLE"), title);
+                env.insert(QStringLiteral("ZO_ONCE_DEADLINE"),
+                           world.tasks.task(QStringLiteral("7000000002")).value(QStringLiteral("eDate")).toVariant().toString());
                 env.insert(QStringLiteral("ZO_ONCE_CUSTOMER"),
                            world.crm.clients().value(0).value(QStringLiteral("customerId")).toString());
                 process.setProcessEnvironment(env);
@@ -473,7 +582,10 @@ TEST(OutboxOnce, EveryKindCutOffAnyWayIsOnTheServerOnceAndOfferedOnlyWhenTheServ
                 << seen.toStdString();
             const int once = kept && !serverHad ? 0 : 1;
             EXPECT_EQ(world.made(kind, title), once);
-            EXPECT_EQ(world.gateway.requests(kind.code).size() - reachedBefore, once) << "requests that reached the server";
+            // A harmless repeat is sent again at the launch when the first
+            // may have reached the server.
+            const int reached = kind.repeatHarmless && serverHad ? 2 : once;
+            EXPECT_EQ(world.gateway.requests(kind.code).size() - reachedBefore, reached) << "requests that reached the server";
         }
     }
     proxy.stop();
