@@ -39,8 +39,10 @@ void MonkeyColleagues::seedWorld()
          {{"action", "file"}, {"from", m_member}, {"title", QStringLiteral("外出培训申请")}, {"aType", 1},
           {"content", QStringLiteral("下周参加两天的产品培训")}, {"approvers", QJsonArray{lina}}});
     post(QStringLiteral("local/discuss"), {{"from", lina}, {"dId", "30001"}, {"text", QStringLiteral("周五的例会照常")}});
+    // 王强's application waits there already, with no message: a colleague
+    // of the generated ones asks.
     post(QStringLiteral("local/discuss_apply"),
-         {{"from", QStringLiteral("10003")}, {"dId", "30005"}, {"joinReason", QStringLiteral("想参加技术分享")}});
+         {{"from", QStringLiteral("10004")}, {"dId", "30005"}, {"joinReason", QStringLiteral("想参加技术分享")}});
     post(QStringLiteral("local/crm"), {{"action", "record"}, {"from", lina}, {"customerId", "9100000001"},
                                        {"content", QStringLiteral("上门拜访，约定下周报价")}, {"type", 1}});
     post(QStringLiteral("local/cost_project"), {{"action", "progress"}, {"from", lina}, {"pjId", "9000000004"},
