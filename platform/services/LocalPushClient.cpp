@@ -120,7 +120,9 @@ void LocalPushClient::poll()
         m_network = new QNetworkAccessManager(this);
     QUrl url(m_wakeAddress);
     QUrlQuery query(url);
-    query.addQueryItem(QStringLiteral("after"), QString::number(m_generation));
+    // After a failed poll no count: the server answers at once, so its
+    // return is known without waiting out a hold.
+    query.addQueryItem(QStringLiteral("after"), QString::number(m_pollFailed ? -1 : m_generation));
     url.setQuery(query);
     QNetworkRequest request(url);
     request.setTransferTimeout(kPollTimeoutMs);
@@ -140,6 +142,7 @@ void LocalPushClient::pollFinished(QNetworkReply *reply)
     const QJsonObject answer = QJsonDocument::fromJson(body).object();
     if (reply->error() != QNetworkReply::NoError || !answer.contains(QStringLiteral("generation"))) {
         // The server is away or restarting: try again shortly.
+        m_pollFailed = true;
         QPointer<LocalPushClient> self(this);
         QTimer::singleShot(kPollRetryMs, this, [self] {
             if (self)
@@ -149,10 +152,14 @@ void LocalPushClient::pollFinished(QNetworkReply *reply)
     }
     const qint64 generation = answer.value(QStringLiteral("generation")).toInteger();
     // A server that started again has a count of its own: follow it, and pull once,
-    // as what it queued since its start is unknown here.
+    // as what it queued since its start is unknown here. So after a poll
+    // failed: the server may be back at the count it had, and what failed
+    // while it was away is asked for again once a pull reaches it.
     const bool moved = m_generation >= 0 && generation != m_generation;
+    const bool back = m_pollFailed;
+    m_pollFailed = false;
     m_generation = generation;
-    if (moved && m_delegate) {
+    if ((moved || back) && m_delegate) {
         ++m_sequence;
         const QString id = QString::number(m_sequence);
         m_delegate->pushClientDidReceivePayload(body, QStringLiteral("local-") + id, id, false, m_appId);

@@ -5,7 +5,8 @@
 // reports an empty payload, which makes the program pull its unread
 // messages. With a wake address it long-polls that address instead
 // ("<address>?after=<generation>", answered {"generation": N}) and reports
-// the answer as a payload whenever the generation moved on. The client id
+// the answer as a payload whenever the generation moved on, and once when
+// the server answers again after polls failed. The client id
 // is made once per data root and kept.
 
 #include "PushClient.h"
@@ -78,6 +79,7 @@ private:
     bool m_started = false;
     QStringList m_feedbacks;
     QString m_wakeAddress;
+    bool m_pollFailed = false;
     QNetworkAccessManager *m_network = nullptr;
     QPointer<QNetworkReply> m_poll;
     qint64 m_generation = -1;

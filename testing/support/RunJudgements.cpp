@@ -36,13 +36,31 @@ QString idText(const QJsonValue &value)
     return QString();
 }
 
+// A line with a day or a time beside other words ("0.00KB  2027/01/02":
+// a file's size and the day its download started) keeps the other words.
+QString withoutTimes(const QString &line)
+{
+    static const QRegularExpression partOfDay(QStringLiteral("^(凌晨|早上|上午|中午|下午|晚上)$"));
+    const QStringList words = line.split(QLatin1Char(' '));
+    if (words.size() < 2)
+        return line;
+    QStringList kept;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const bool beforeTime = i + 1 < words.size() && tellsTime(words.at(i + 1));
+        if (tellsTime(words.at(i)) || (beforeTime && partOfDay.match(words.at(i)).hasMatch()))
+            continue;
+        kept << words.at(i);
+    }
+    return kept.join(QLatin1Char(' '));
+}
+
 }  // namespace
 
 QStringList comparableTexts(const QStringList &texts)
 {
     QStringList out;
     for (const QString &text : texts) {
-        const QString line = text.simplified();
+        const QString line = withoutTimes(text.simplified());
         // A bare count (a badge, a number of rows) comes and goes with
         // every message: no state of the screen's object.
         static const QRegularExpression count(QStringLiteral("^\\d+\\+?$"));

@@ -23,7 +23,30 @@ MonkeyColleagues::MonkeyColleagues(const QString &gatewayBaseUrl, const QString 
 
 void MonkeyColleagues::start()
 {
+    seedWorld();
     m_timer->start(1000);
+}
+
+// What some screens need waiting at once, before the map has walked past
+// the lists that lead to them: an approval of his own in progress (its
+// 修改审批/知会人), the discussion he manages on top of the list (its name),
+// an application to join it (the message centre's join applications), a
+// client record and progress on a cost project (their message rows).
+void MonkeyColleagues::seedWorld()
+{
+    const QString lina = QStringLiteral("10002");
+    post(QStringLiteral("local/approval"),
+         {{"action", "file"}, {"from", m_member}, {"title", QStringLiteral("外出培训申请")}, {"aType", 1},
+          {"content", QStringLiteral("下周参加两天的产品培训")}, {"approvers", QJsonArray{lina}}});
+    post(QStringLiteral("local/discuss"), {{"from", lina}, {"dId", "30001"}, {"text", QStringLiteral("周五的例会照常")}});
+    // 王强's application waits there already, with no message: a colleague
+    // of the generated ones asks.
+    post(QStringLiteral("local/discuss_apply"),
+         {{"from", QStringLiteral("10004")}, {"dId", "30005"}, {"joinReason", QStringLiteral("想参加技术分享")}});
+    post(QStringLiteral("local/crm"), {{"action", "record"}, {"from", lina}, {"customerId", "9100000001"},
+                                       {"content", QStringLiteral("上门拜访，约定下周报价")}, {"type", 1}});
+    post(QStringLiteral("local/cost_project"), {{"action", "progress"}, {"from", lina}, {"pjId", "9000000004"},
+                                                {"text", QStringLiteral("初审意见已提交")}});
 }
 
 void MonkeyColleagues::stop()

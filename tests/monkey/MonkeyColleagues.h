@@ -37,6 +37,7 @@ public:
     int refused() const { return m_refused; }
 
 private:
+    void seedWorld();
     void act();
     void chat(quint64 roll);
     void feature(quint64 roll);

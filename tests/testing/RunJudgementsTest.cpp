@@ -44,6 +44,13 @@ TEST(RunJudgementsTest, TextsLeaveOutTimesAndAgesAndCompareAsAMultiset)
     EXPECT_TRUE(isStale(diff));
     // Texts on one side only: a part not loaded yet, no stale one.
     EXPECT_FALSE(isStale(difference(comparableTexts({"张伟", "设置"}), comparableTexts({"设置"}))));
+
+    // A day or a time beside other words goes, the words stay.
+    EXPECT_EQ(comparableTexts({QStringLiteral("0.00KB  2027/01/02"), QStringLiteral("会议 下午 3:00 三楼"),
+                               QStringLiteral("昨天 09:30")}),
+              (QStringList{QStringLiteral("0.00KB"), QStringLiteral("会议 三楼")}));
+    EXPECT_TRUE(isStale(difference(comparableTexts({QStringLiteral("1.20KB  2027/01/02")}),
+                                   comparableTexts({QStringLiteral("0.00KB")}))));
 }
 
 TEST(RunJudgementsTest, AFreshScreenOfAnotherObjectIsNoComparison)

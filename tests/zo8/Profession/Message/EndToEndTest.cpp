@@ -87,6 +87,31 @@ TEST_F(MessageTest, QueuedMessageArrivesAfterTheWakeUpAndIsAcknowledged)
     push.stop();
 }
 
+// The server back after a while away, at the count it had: one pull, so
+// that what failed meanwhile is asked for again.
+TEST_F(MessageTest, APollAnsweredAgainAfterTheServerWasAwayWakesThePullOnce)
+{
+    PullingDelegate delegate(engine.get());
+    LocalPushClient push;
+    push.setWakeIntervalMs(0);
+    push.setWakeAddress(gateway.baseUrl() + QStringLiteral("local/wake"));
+    ASSERT_TRUE(push.startWithAppId(QStringLiteral("local"), QStringLiteral("key"), QStringLiteral("secret"), &delegate));
+    ASSERT_TRUE(waitUntil([&] { return push.wakeGeneration() >= 0; }));
+    const qint64 generation = push.wakeGeneration();
+    const int before = delegate.payloads;
+
+    const quint16 port = gateway.port();
+    gateway.stop();
+    waitUntil([] { return false; }, 1000);
+    EXPECT_EQ(delegate.payloads, before) << "no pull while it is away";
+    ASSERT_TRUE(gateway.start(port));
+    ASSERT_TRUE(waitUntil([&] { return delegate.payloads == before + 1; }, 15000));
+    EXPECT_EQ(push.wakeGeneration(), generation);
+    waitUntil([] { return false; }, 500);
+    EXPECT_EQ(delegate.payloads, before + 1);
+    push.stop();
+}
+
 TEST_F(MessageTest, PullsPageThroughTheInboxOldestFirst)
 {
     auto all = addHandler({QStringLiteral("12")});

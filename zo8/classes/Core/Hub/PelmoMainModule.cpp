@@ -2,6 +2,7 @@
 
 #include "Cache/QVRFileCache.h"
 #include "Core/Database/DatabaseConfiguration.h"
+#include "Core/Network/ConnectionWatch.h"
 #include "Core/Network/NetErrorHandle.h"
 #include "Core/Network/PelmoBaseRequestConfiguration.h"
 #include "Core/Network/PelmoNetModule.h"
@@ -302,6 +303,10 @@ void PelmoMainModule::nobusinessConfig()
 
 void PelmoMainModule::addNetworkHandles()
 {
+    // First, as it never ends the walk: it only watches.
+    const auto watch = std::make_shared<ConnectionWatch>();
+    m_networkModule->addFailedHandle(watch);
+    m_networkModule->addCompleteHandle(watch);
     if (const auto make = plugFor(plugs().network, NetworkHandleSlot::LogoutFailed))
         m_networkModule->addFailedHandle(make());
     if (const auto make = plugFor(plugs().network, NetworkHandleSlot::LeaveFailed))

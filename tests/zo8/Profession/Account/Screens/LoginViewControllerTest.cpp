@@ -3,6 +3,8 @@
 
 #include "LoginScreensFixture.h"
 
+#include "Core/Network/NetErrorHandle.h"
+
 #include "Profession/Account/Screens/FindPwdSendEmailViewController.h"
 #include "Profession/Account/Screens/FindPwdSendMsgViewController.h"
 #include "Profession/Account/Screens/LoginIssueViewController.h"
@@ -102,6 +104,19 @@ TEST_F(LoginScreensTest, RefusedLoginShowsTheServersMessageOnTheFlow)
     EXPECT_EQ(gateway.lastRequest(202)->value(QStringLiteral("pwd")), md5(md5(QStringLiteral("x"))));
     EXPECT_TRUE(waitUntil([&] { return !ScreenTestHelpers::visibleToastText(window.get()).isEmpty(); }, 30000));
     EXPECT_NE(top<LoginViewController>(), nullptr);
+}
+
+TEST_F(LoginScreensTest, ALoginWithTheServerDownSaysTheConnectionFailed)
+{
+    showFlow();
+    type(QStringLiteral("etName"), QStringLiteral("zhangwei"));
+    type(QStringLiteral("etPassword"), QStringLiteral("zhang123"));
+    // Nothing listens on the chosen server's port any more: refused at once.
+    gateway.stop();
+    ASSERT_TRUE(press(QStringLiteral("btLogin")));
+    EXPECT_TRUE(waitForToast(NetErrorHandle::kConnectionText));
+    EXPECT_NE(top<LoginViewController>(), nullptr);
+    EXPECT_EQ(PelmoMainModule::mainModule()->loginUser(), nullptr);
 }
 
 TEST_F(LoginScreensTest, RememberedNameFillsTheAccountFieldUnlessBlank)

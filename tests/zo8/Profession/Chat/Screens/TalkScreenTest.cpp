@@ -5,10 +5,13 @@
 #include "ChatScreenFixture.h"
 
 #include "Core/Storage/UserDefaultsKeyManager.h"
+#include "Profession/Chat/Cells/KDTalkTableViewImageCell.h"
 #include "Profession/Chat/Screens/TalkBackgroundStore.h"
 #include "Profession/Chat/Screens/TalkViewController.h"
 #include "Profession/Chat/Settings/ChatSideRegistration.h"
 #include "Profession/Chat/Settings/TalkDetailViewController.h"
+#include "Cache/QVRFileCache.h"
+#include "Image/QVRImageDownloader.h"
 #include "UIKit/QVRAutoRefreshHeadControl.h"
 #include "component/control/QVRNavBarTitleRemindViewController.h"
 
@@ -431,3 +434,40 @@ TEST_F(TalkScreenTest, BackgroundOfTheConversationThenOfAllThenTheDefault)
 }
 
 }  // namespace
+
+// A picture whose fetch failed while the server was away is drawn once the
+// server answers again, with the chat left open as it was.
+TEST_F(TalkScreenTest, APictureThatFailedWhileTheServerWasAwayIsFetchedOnceItAnswersAgain)
+{
+    auto picture = std::make_shared<TalkData>();
+    picture->friendId = kFriend;
+    picture->contentType = PelmoIMModel::Image;
+    picture->content = QStringLiteral("zo/pictures/office.jpg");
+    picture->picRadio = QStringLiteral("1.333333");
+    picture->time = QStringLiteral("1700000000000");
+    picture->sendNo = QStringLiteral("1000");
+    picture->reachStatu = 2;
+    picture->setUserMid(kMid);
+    picture->talkId = db()->newIdforTable(QStringLiteral("TalkData"));
+    ASSERT_TRUE(picture->inserToStorage());
+    const QString key = picture->smallImageKeyDescription();
+    QVRFileCache::shareCache().unStoreDataForKey(key);
+
+    const quint16 port = gateway.port();
+    gateway.stop();
+    TalkViewController *talk = open();
+    ASSERT_TRUE(pageTo(talk, 1));
+    auto *row = qobject_cast<KDTalkTableViewImageLeftCell *>(talk->tableView()->cellForRow(IndexPath{0, 0}));
+    ASSERT_NE(row, nullptr);
+    QVRImageDownloader &loader = QVRImageDownloader::shareDownLoader();
+    ASSERT_TRUE(waitUntil([&] { return loader.callbackCount(key) == 0; }, 20000)) << "the fetch ends";
+    ScreenTestHelpers::settle();
+    EXPECT_FALSE(row->image()->tappable()) << "only the placeholder";
+
+    ASSERT_TRUE(gateway.start(port));
+    // The next pull reaches the server (the push client asks for one once
+    // its poll is answered again).
+    engine()->loadUnreadMsg(QString());
+    ASSERT_TRUE(waitUntil([&] { return row->image()->tappable(); }, 20000));
+    EXPECT_FALSE(row->image()->smallImage().isNull());
+}

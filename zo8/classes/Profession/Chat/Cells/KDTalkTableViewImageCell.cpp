@@ -4,6 +4,8 @@
 #include "KDTalkBubbleView.h"
 #include "KDTalkTableCellDelegate.h"
 
+#include "Core/Network/ConnectionWatch.h"
+
 #include "Cache/QVRFileCache.h"
 #include "Image/NSImageUtil.h"
 #include "Image/QVRImageDownloader.h"
@@ -11,6 +13,7 @@
 #include "Core/Model/File/PelmoTransportNotification.h"
 #include "Core/Model/File/PelmoUploadFileModel.h"
 #include "UIKit/QVRScreen.h"
+#include "foundation/NotificationCenter.h"
 #include "ui/ViewController.h"
 
 #include <QGuiApplication>
@@ -31,11 +34,36 @@ KDTalkImageContent::KDTalkImageContent(KDTalkTableViewCell *cell, QWidget *thumb
 {
     m_thumbnail->setGeometry(QRect(origin, QSize(50, 50)));
     m_thumbnail->setContentMode(ImageView::ContentMode::ScaleToFill);
+    QPointer<KDTalkTableViewCell> alive(cell);
+    m_regainedToken = NotificationCenter::defaultCenter().addObserver(
+        ConnectionWatch::kRegainedNotification, [this, alive](const Notification &) {
+            if (alive && m_loadFailed && m_cell->talkData())
+                downLoadImage();
+        });
 }
+
+KDTalkImageContent::~KDTalkImageContent()
+{
+    NotificationCenter::defaultCenter().removeObserver(m_regainedToken);
+}
+
+namespace {
+
+KDTalkImageContent *imageContentOf(KDTalkTableViewCell *cell)
+{
+    if (auto *left = qobject_cast<KDTalkTableViewImageLeftCell *>(cell))
+        return left->image();
+    if (auto *right = qobject_cast<KDTalkTableViewImageRightCell *>(cell))
+        return right->image();
+    return nullptr;
+}
+
+}  // namespace
 
 void KDTalkImageContent::downLoadImage()
 {
     const auto message = m_cell->talkData();
+    m_loadFailed = false;
     const float ratio = message->getPicRadio();
     const QSize size = imageSize(ratio).toSize();
     m_thumbnail->resize(size);
@@ -57,19 +85,24 @@ void KDTalkImageContent::downLoadImage()
     std::weak_ptr<PelmoIMModel> asked = message;
     QVRImageDownloader::shareDownLoader().downloadImageWithURL(
         key, {},
-        [cell, asked, ratio](const QImage &image, const QByteArray &, const QVRImageError &, bool, int, const QString &) {
+        [cell, asked, ratio](const QImage &image, const QByteArray &, const QVRImageError &error, bool, int,
+                             const QString &) {
             // Drawn later on the main thread, and only for the message the
             // row still shows.
+            const bool failed = image.isNull() && !error.isNull();
             QMetaObject::invokeMethod(
                 qApp,
-                [cell, asked, ratio, image] {
+                [cell, asked, ratio, image, failed] {
                     const auto message = asked.lock();
-                    if (!cell || image.isNull() || !message || cell->talkData() != message)
+                    if (!cell || !message || cell->talkData() != message)
                         return;
-                    if (auto *left = qobject_cast<KDTalkTableViewImageLeftCell *>(cell.data()))
-                        left->image()->drawImage(image, ratio, true, true);
-                    else if (auto *right = qobject_cast<KDTalkTableViewImageRightCell *>(cell.data()))
-                        right->image()->drawImage(image, ratio, true, true);
+                    KDTalkImageContent *content = imageContentOf(cell.data());
+                    if (!content)
+                        return;
+                    if (failed)
+                        content->m_loadFailed = true;
+                    else if (!image.isNull())
+                        content->drawImage(image, ratio, true, true);
                 },
                 Qt::QueuedConnection);
         },

@@ -3,7 +3,8 @@
 // Picture rows: a thumbnail sized from the picture's ratio and cut to the
 // bubble's outline, a one-pixel border behind it, taken from the memory
 // cache or loaded and faded in. A tap opens the screen's viewer; the sent
-// row redraws when its upload changes state.
+// row redraws when its upload changes state. A picture that could not be
+// fetched is asked for again once the server answers again.
 
 #include "KDTalkTableViewLeftCell.h"
 #include "KDTalkTableViewRightCell.h"
@@ -25,10 +26,15 @@ public:
     static QSizeF imageSize(float ratio);
 
     KDTalkImageContent(KDTalkTableViewCell *cell, QWidget *thumbnailParent, const QPoint &origin, bool sent);
+    ~KDTalkImageContent();
+    KDTalkImageContent(const KDTalkImageContent &) = delete;
+    KDTalkImageContent &operator=(const KDTalkImageContent &) = delete;
 
     KDTalkMaskedImageView *thumbnail() const { return m_thumbnail; }
     QImage smallImage() const { return m_smallImage; }
     bool tappable() const { return m_tappable; }
+    // The last load of the shown message's picture failed.
+    bool loadFailed() const { return m_loadFailed; }
     QWidget *border() const;
     // The border follows the thumbnail.
     void placeBorder();
@@ -47,6 +53,8 @@ private:
     QImage m_smallImage;
     bool m_sent;
     bool m_tappable = false;
+    bool m_loadFailed = false;
+    quint64 m_regainedToken = 0;
 };
 
 class KDTalkTableViewImageLeftCell : public KDTalkTableViewLeftCell {
