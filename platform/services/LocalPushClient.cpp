@@ -18,9 +18,11 @@ namespace {
 const char kClientIdKey[] = "LocalPushClientId";
 }
 
-LocalPushClient::LocalPushClient(QObject *parent) : QObject(parent), m_timer(new QTimer(this))
+LocalPushClient::LocalPushClient(QObject *parent) : QObject(parent), m_timer(new QTimer(this)), m_retry(new QTimer(this))
 {
     connect(m_timer, &QTimer::timeout, this, &LocalPushClient::wake);
+    m_retry->setSingleShot(true);
+    connect(m_retry, &QTimer::timeout, this, &LocalPushClient::poll);
 }
 
 LocalPushClient::~LocalPushClient() = default;
@@ -116,17 +118,34 @@ void LocalPushClient::poll()
 {
     if (!m_started || m_wakeAddress.isEmpty() || m_poll)
         return;
+    m_retry->stop();
     if (!m_network)
         m_network = new QNetworkAccessManager(this);
     QUrl url(m_wakeAddress);
     QUrlQuery query(url);
-    query.addQueryItem(QStringLiteral("after"), QString::number(m_generation));
+    if (m_wakeQuery) {
+        const QUrlQuery asking = m_wakeQuery(m_generation);
+        if (asking.isEmpty()) {
+            pollLater();
+            return;
+        }
+        for (const auto &[name, value] : asking.queryItems())
+            query.addQueryItem(name, value);
+    } else {
+        query.addQueryItem(QStringLiteral("after"), QString::number(m_generation));
+    }
     url.setQuery(query);
     QNetworkRequest request(url);
     request.setTransferTimeout(kPollTimeoutMs);
     QNetworkReply *reply = m_network->get(request);
     m_poll = reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply] { pollFinished(reply); });
+}
+
+void LocalPushClient::pollLater()
+{
+    // One retry pending at a time, however often it is asked for.
+    m_retry->start(kPollRetryMs);
 }
 
 void LocalPushClient::pollFinished(QNetworkReply *reply)
@@ -139,12 +158,9 @@ void LocalPushClient::pollFinished(QNetworkReply *reply)
     const QByteArray body = reply->readAll();
     const QJsonObject answer = QJsonDocument::fromJson(body).object();
     if (reply->error() != QNetworkReply::NoError || !answer.contains(QStringLiteral("generation"))) {
-        // The server is away or restarting: try again shortly.
-        QPointer<LocalPushClient> self(this);
-        QTimer::singleShot(kPollRetryMs, this, [self] {
-            if (self)
-                self->poll();
-        });
+        // The server is away or restarting, or the session is over: try
+        // again shortly.
+        pollLater();
         return;
     }
     const qint64 generation = answer.value(QStringLiteral("generation")).toInteger();
@@ -170,6 +186,7 @@ void LocalPushClient::sendFeedbackMessage(int actionId, const QString &taskId, c
 void LocalPushClient::stop()
 {
     m_timer->stop();
+    m_retry->stop();
     m_started = false;
     m_delegate = nullptr;
     if (m_poll)

@@ -242,6 +242,14 @@ void PelmoMsgReceiveModule::loadUnreadMsg(const QString &position)
     const auto network = m_hub->networkModule();
     if (!network)
         return;
+    const QString mid = m_hub->mid();
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (m_pull.number != 0 && m_pull.mid == mid && now - m_pull.startedAt < kPullLostMs) {
+        m_pull.again = true;
+        return;
+    }
+    const qint64 pull = ++m_pulls;
+    m_pull = Pull{pull, mid, now, false};
     auto param = ServiceParam::param(kPullCode);
     if (!position.isEmpty())
         param->setNextId(position.toLongLong());
@@ -250,23 +258,43 @@ void PelmoMsgReceiveModule::loadUnreadMsg(const QString &position)
     // An answer that comes after a logout (or a login as someone else) is
     // not this session's: its messages stay in the inbox, unacknowledged,
     // instead of being stored without a member.
-    const QString mid = m_hub->mid();
+    const std::weak_ptr<bool> alive = m_alive;
+    auto ended = [this, alive, pull] {
+        dispatchMainAsync([this, alive, pull] {
+            if (!alive.expired())
+                pullEnded(pull);
+        });
+    };
     network->downloadDataFromServer(
         param, nullptr,
-        [this, alive = std::weak_ptr<bool>(m_alive), mid](const QVRResponsePtr &response, const QByteArray &) {
+        [this, alive, mid, ended](const QVRResponsePtr &response, const QByteArray &) {
             const auto *answer = dynamic_cast<const PelmoResponseModel *>(response.get());
-            if (!answer || alive.expired() || !m_hub || m_hub->mid() != mid)
+            if (!answer || alive.expired() || !m_hub || m_hub->mid() != mid) {
+                ended();
                 return;
+            }
             const QVariant list = answer->list;
-            handleQueue()->async([this, alive, list, mid] {
-                if (alive.expired() || !m_hub || m_hub->mid() != mid)
+            handleQueue()->async([this, alive, list, mid, ended] {
+                if (alive.expired())
                     return;
-                const auto batch = messagesFromList(list);
-                if (batch && !alive.expired())
-                    handleMessages(*batch);
+                const auto batch = m_hub && m_hub->mid() == mid ? messagesFromList(list) : std::nullopt;
+                if (batch)
+                    handleMessages(*batch, ended);
+                else
+                    ended();
             });
         },
-        nullptr);
+        [ended](const QVRResponsePtr &) { ended(); });
+}
+
+void PelmoMsgReceiveModule::pullEnded(qint64 pull)
+{
+    if (m_pull.number != pull)
+        return;
+    const bool again = m_pull.again;
+    m_pull = Pull{};
+    if (again)
+        loadUnreadMsg(QString());
 }
 
 void PelmoMsgReceiveModule::didReceiveRemoteNotification(const QVariantMap &)
@@ -445,7 +473,7 @@ QSet<QString> PelmoMsgReceiveModule::store(const Messages &rows) const
     return committed;
 }
 
-QString PelmoMsgReceiveModule::handleMessages(const Messages &input)
+QString PelmoMsgReceiveModule::handleMessages(const Messages &input, std::function<void()> answered)
 {
     // A send number that is no number is parked under the server's text,
     // which de-duplicates and acknowledges it; without a text (or with one
@@ -523,7 +551,9 @@ QString PelmoMsgReceiveModule::handleMessages(const Messages &input)
 
     postRefresh(walk.refreshBits);
     if (!sendNos.isEmpty())
-        sendAcknowledgement(kAcknowledgeCode, sendNos);
+        sendAcknowledgement(kAcknowledgeCode, sendNos, std::move(answered));
+    else if (answered)
+        dispatchMainAsync(std::move(answered));
     afterBatchBadges();
     return sendNos;
 }
@@ -580,20 +610,29 @@ void PelmoMsgReceiveModule::postRefresh(int bits) const
     });
 }
 
-void PelmoMsgReceiveModule::sendAcknowledgement(int code, const QString &sendNos) const
+void PelmoMsgReceiveModule::sendAcknowledgement(int code, const QString &sendNos, std::function<void()> answered) const
 {
     const auto network = m_hub ? m_hub->networkModule() : nullptr;
-    if (!network)
+    if (!network) {
+        if (answered)
+            dispatchMainAsync(std::move(answered));
         return;
+    }
     // Requests are built and queued on the main thread; the rows are
     // committed already.
-    dispatchMainAsync([network, code, sendNos] {
+    dispatchMainAsync([network, code, sendNos, answered = std::move(answered)] {
         auto param = ServiceParam::param(code);
         param->put(QStringLiteral("sendNos"), sendNos);
+        QVRCompleteBlock done;
+        QVRFailedBlock failed;
+        if (answered) {
+            done = [answered](const QVRResponsePtr &) { answered(); };
+            failed = [answered](const QVRResponsePtr &) { answered(); };
+        }
         if (code == kAcknowledgeCode)
-            network->uploadDataToServer(param, nullptr, nullptr, nullptr, nullptr);
+            network->uploadDataToServer(param, done, failed, nullptr, nullptr);
         else
-            network->baseNetworkTask(param, nullptr, nullptr);
+            network->baseNetworkTask(param, done, failed);
     });
 }
 
