@@ -529,6 +529,7 @@ QString PelmoMsgReceiveModule::handleMessages(const Messages &input, std::functi
         walkGroup(group, walk);
     walk.rows.append(parkedNow);
     const QSet<QString> committed = store(walk.rows) + walk.committed;
+    storeUnreadCounts(fresh);
 
     // Stored rows only: before this batch, or committed just now.
     QStringList acknowledged;
@@ -601,6 +602,19 @@ void PelmoMsgReceiveModule::playBatchSound(const Messages &batch) const
         return;
     const bool chatSound = inChat && !elsewhere;
     dispatchMainAsync([effect = m_effects.playSound, chatSound] { effect(chatSound); });
+}
+
+void PelmoMsgReceiveModule::storeUnreadCounts(const Messages &messages) const
+{
+    QVRDBHelper *db = m_hub ? m_hub->dbModule() : nullptr;
+    const bool conversations = std::any_of(messages.begin(), messages.end(), [](const Message &m) {
+        return m->msgType == PelmoMsgGroupData::kChatCategory || m->msgType == PelmoMsgGroupData::kDiscussCategory;
+    });
+    if (!db || !conversations)
+        return;
+    const QString mid = m_hub->mid();
+    db->executeDB([&](QVRDatabase *connection) { PelmoMsgGroupData::storeUnreadCounts(connection, mid, messages); },
+                  QStringLiteral("PelmoMsgGroupData"));
 }
 
 void PelmoMsgReceiveModule::postRefresh(int bits) const

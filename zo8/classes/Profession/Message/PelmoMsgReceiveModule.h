@@ -12,6 +12,8 @@
 //      transaction (a group handler may write its group's rows in its own
 //      transaction instead, beside its records); local notifications and
 //      at most one sound follow;
+//      the stored unread counts of the batch's chat and discussion rows
+//      follow in one more write;
 //   4. the refresh notification is posted on the main thread and waited
 //      for, then request 372 acknowledges the messages whose rows are
 //      committed (or were stored before), then the badges are updated.
@@ -115,6 +117,8 @@ private:
     // Stores in one transaction; answers the send numbers whose rows
     // committed (none when the commit failed).
     QSet<QString> store(const Messages &rows) const;
+    // The stored unread counts of the batch's chat and discussion rows.
+    void storeUnreadCounts(const Messages &messages) const;
     void postRefresh(int bits) const;
     void sendAcknowledgement(int code, const QString &sendNos, std::function<void()> answered = {}) const;
     // Main thread: the running pull is over; a pull asked for meanwhile starts.
