@@ -165,8 +165,9 @@ void LocalPushClient::pollFinished(QNetworkReply *reply)
     }
     const qint64 generation = answer.value(QStringLiteral("generation")).toInteger();
     // A server that started again has a count of its own: follow it, and pull once,
-    // as what it queued since its start is unknown here.
-    const bool moved = m_generation >= 0 && generation != m_generation;
+    // as what it queued since its start is unknown here. So does the first
+    // answer: what was queued before the poll began is unknown too.
+    const bool moved = generation != m_generation;
     m_generation = generation;
     if (moved && m_delegate) {
         ++m_sequence;

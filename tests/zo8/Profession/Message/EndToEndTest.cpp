@@ -105,13 +105,32 @@ TEST_F(MessageTest, PullsPageThroughTheInboxOldestFirst)
     ASSERT_TRUE(waitUntil([&] { return inbox->inbox(to).isEmpty(); }, 20000));
     EXPECT_EQ(all->taken.size(), GatewayMessages::kPageSize + 5);
 
-    // Nobody logged in, or a contact load under way: no pull.
+    // A contact load under way: no pull while it lasts; the one asked for
+    // meanwhile follows once it ended (the wake-up is not lost).
     const auto before = gateway.requests(371).size();
     hub.setOperatorLock(true);
     engine->loadUnreadMsg(QString());
-    hub.setOperatorLock(false);
-    settle();
+    waitUntil([] { return false; }, PelmoMsgReceiveModule::kLockRetryMs + 500);
     EXPECT_EQ(gateway.requests(371).size(), before);
+    hub.setOperatorLock(false);
+    EXPECT_TRUE(waitUntil([&] { return gateway.requests(371).size() == before + 1; }, 5000));
+}
+
+// A message queued before the wake-up poll began (before the login, say)
+// is pulled on the poll's first answer: nothing else would wake for it.
+TEST_F(MessageTest, TheFirstWakeUpAnswerPullsWhatWaitedBefore)
+{
+    auto all = addHandler({QStringLiteral("12")});
+    const QString to = QString::fromLatin1(kMid);
+    inbox->queue(to, {{"btype", 12}});
+    PullingDelegate delegate(engine.get());
+    LocalPushClient push;
+    push.setWakeQuery(&PelmoAppDelegate::pushWakeQuery);
+    push.setWakeAddress(gateway.baseUrl() + QStringLiteral("local/wake"));
+    ASSERT_TRUE(push.startWithAppId(QStringLiteral("local"), QStringLiteral("key"), QStringLiteral("secret"), &delegate));
+    EXPECT_TRUE(waitUntil([&] { return all->taken.size() == 1; }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return inbox->inbox(to).isEmpty(); }, 10000));
+    push.stop();
 }
 
 // A chat left open during a long pull wakes the pull again and again (each

@@ -475,7 +475,7 @@ void ChatModule::readTalks(const QList<std::shared_ptr<TalkData>> &messages)
     // The outbox's writes go on a queue of their own, not the main thread;
     // the chat records then take their entries' ids in one write, and the
     // read marks of the ended reports in one more.
-    readReportQueue()->async([this, alive = aliveToken(), reports, keys] {
+    readReportQueue()->async([alive = aliveToken(), reports, keys] {
         const auto forget = [keys] {
             std::lock_guard lock(reportingLock());
             for (const QString &key : keys)

@@ -2,6 +2,7 @@
 
 #include "Core/App/PelmoAppDelegate.h"
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Model/Account/LoginUserData.h"
 #include "Core/MainTab/PelmoTabBadges.h"
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/PelmoResponseModel.h"
@@ -237,19 +238,34 @@ void PelmoMsgReceiveModule::loadUnreadMsg(const QString &position)
         });
         return;
     }
-    if (!m_hub || m_hub->mid() == QLatin1String("0") || m_hub->operatorLock())
+    if (!m_hub || m_hub->mid() == QLatin1String("0"))
         return;
+    if (m_hub->operatorLock()) {
+        // A contact load holds pulls back: the wake-up waits for its end
+        // rather than being lost (a member is woken once per message).
+        if (!m_pullAfterLock) {
+            m_pullAfterLock = true;
+            dispatchAfter(kLockRetryMs, DispatchQueue::mainQueue(), [this, alive = std::weak_ptr<bool>(m_alive)] {
+                if (alive.expired())
+                    return;
+                m_pullAfterLock = false;
+                loadUnreadMsg(QString());
+            });
+        }
+        return;
+    }
     const auto network = m_hub->networkModule();
     if (!network)
         return;
     const QString mid = m_hub->mid();
+    const std::shared_ptr<LoginUserData> login = m_hub->loginUser();
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (m_pull.number != 0 && m_pull.mid == mid && now - m_pull.startedAt < kPullLostMs) {
+    if (m_pull.number != 0 && login && m_pull.login.lock() == login && now - m_pull.startedAt < kPullLostMs) {
         m_pull.again = true;
         return;
     }
     const qint64 pull = ++m_pulls;
-    m_pull = Pull{pull, mid, now, false};
+    m_pull = Pull{pull, login, now, false};
     auto param = ServiceParam::param(kPullCode);
     if (!position.isEmpty())
         param->setNextId(position.toLongLong());

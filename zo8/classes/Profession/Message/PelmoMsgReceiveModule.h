@@ -37,6 +37,7 @@
 #include <optional>
 
 class DispatchQueue;
+class LoginUserData;
 class PelmoMainModule;
 class PelmoMsgReceivedModel;
 
@@ -54,6 +55,8 @@ public:
     // A pull not ended after this long is taken as lost (its answer may
     // never come), so that a later wake-up pulls again.
     static constexpr qint64 kPullLostMs = 3 * 60 * 1000;
+    // How soon a pull asked for during a contact load is tried again.
+    static constexpr int kLockRetryMs = 1000;
 
     // What the engine does to the platform, on the main thread. Tests
     // replace them; unset ones do nothing.
@@ -132,15 +135,17 @@ private:
     QList<std::shared_ptr<PelmoMessageHandleProtocol>> m_handles;
     QSet<QString> m_parkedOffered;  // members whose parked messages were offered
     // The pull under way (main thread only): its number (0 for none), its
-    // member, when it began and whether another was asked for meanwhile.
+    // login (a logout may cancel the request without an answer), when it
+    // began and whether another was asked for meanwhile.
     struct Pull {
         qint64 number = 0;
-        QString mid;
+        std::weak_ptr<LoginUserData> login;
         qint64 startedAt = 0;
         bool again = false;
     };
     Pull m_pull;
     qint64 m_pulls = 0;
+    bool m_pullAfterLock = false;  // main thread only
     // Late answers and queued blocks check it before they touch the engine.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
