@@ -6,7 +6,8 @@
 // messages. With a wake address it long-polls that address instead
 // ("<address>?after=<generation>" and the items of the wake query, answered
 // {"generation": N}) and reports the answer as a payload whenever the
-// generation moved on. The client id is made once per data root and kept.
+// generation moved on, and on the first answer (what was queued before the
+// poll began is unknown). The client id is made once per data root and kept.
 
 #include "PushClient.h"
 
