@@ -18,9 +18,11 @@ namespace {
 const char kClientIdKey[] = "LocalPushClientId";
 }
 
-LocalPushClient::LocalPushClient(QObject *parent) : QObject(parent), m_timer(new QTimer(this))
+LocalPushClient::LocalPushClient(QObject *parent) : QObject(parent), m_timer(new QTimer(this)), m_retry(new QTimer(this))
 {
     connect(m_timer, &QTimer::timeout, this, &LocalPushClient::wake);
+    m_retry->setSingleShot(true);
+    connect(m_retry, &QTimer::timeout, this, &LocalPushClient::poll);
 }
 
 LocalPushClient::~LocalPushClient() = default;
@@ -116,19 +118,37 @@ void LocalPushClient::poll()
 {
     if (!m_started || m_wakeAddress.isEmpty() || m_poll)
         return;
+    m_retry->stop();
     if (!m_network)
         m_network = new QNetworkAccessManager(this);
     QUrl url(m_wakeAddress);
     QUrlQuery query(url);
     // After a failed poll no count: the server answers at once, so its
     // return is known without waiting out a hold.
-    query.addQueryItem(QStringLiteral("after"), QString::number(m_pollFailed ? -1 : m_generation));
+    const qint64 after = m_pollFailed ? -1 : m_generation;
+    if (m_wakeQuery) {
+        const QUrlQuery asking = m_wakeQuery(after);
+        if (asking.isEmpty()) {
+            pollLater();
+            return;
+        }
+        for (const auto &[name, value] : asking.queryItems())
+            query.addQueryItem(name, value);
+    } else {
+        query.addQueryItem(QStringLiteral("after"), QString::number(after));
+    }
     url.setQuery(query);
     QNetworkRequest request(url);
     request.setTransferTimeout(kPollTimeoutMs);
     QNetworkReply *reply = m_network->get(request);
     m_poll = reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply] { pollFinished(reply); });
+}
+
+void LocalPushClient::pollLater()
+{
+    // One retry pending at a time, however often it is asked for.
+    m_retry->start(kPollRetryMs);
 }
 
 void LocalPushClient::pollFinished(QNetworkReply *reply)
@@ -141,21 +161,19 @@ void LocalPushClient::pollFinished(QNetworkReply *reply)
     const QByteArray body = reply->readAll();
     const QJsonObject answer = QJsonDocument::fromJson(body).object();
     if (reply->error() != QNetworkReply::NoError || !answer.contains(QStringLiteral("generation"))) {
-        // The server is away or restarting: try again shortly.
+        // The server is away or restarting, or the session is over: try
+        // again shortly.
         m_pollFailed = true;
-        QPointer<LocalPushClient> self(this);
-        QTimer::singleShot(kPollRetryMs, this, [self] {
-            if (self)
-                self->poll();
-        });
+        pollLater();
         return;
     }
     const qint64 generation = answer.value(QStringLiteral("generation")).toInteger();
     // A server that started again has a count of its own: follow it, and pull once,
-    // as what it queued since its start is unknown here. So after a poll
-    // failed: the server may be back at the count it had, and what failed
-    // while it was away is asked for again once a pull reaches it.
-    const bool moved = m_generation >= 0 && generation != m_generation;
+    // as what it queued since its start is unknown here. So does the first
+    // answer: what was queued before the poll began is unknown too. And so
+    // after a poll failed: the server may be back at the count it had, and
+    // what failed while it was away is asked for again once a pull reaches it.
+    const bool moved = generation != m_generation;
     const bool back = m_pollFailed;
     m_pollFailed = false;
     m_generation = generation;
@@ -177,6 +195,7 @@ void LocalPushClient::sendFeedbackMessage(int actionId, const QString &taskId, c
 void LocalPushClient::stop()
 {
     m_timer->stop();
+    m_retry->stop();
     m_started = false;
     m_delegate = nullptr;
     if (m_poll)

@@ -4,16 +4,20 @@
 // while the program runs stands in for push delivery. Every interval it
 // reports an empty payload, which makes the program pull its unread
 // messages. With a wake address it long-polls that address instead
-// ("<address>?after=<generation>", answered {"generation": N}) and reports
-// the answer as a payload whenever the generation moved on, and once when
-// the server answers again after polls failed. The client id
-// is made once per data root and kept.
+// ("<address>?after=<generation>" and the items of the wake query, answered
+// {"generation": N}) and reports the answer as a payload whenever the
+// generation moved on, on the first answer (what was queued before the
+// poll began is unknown), and once when the server answers again after
+// polls failed. The client id is made once per data root and kept.
 
 #include "PushClient.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QUrlQuery>
+
+#include <functional>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -56,6 +60,11 @@ public:
     // start, or at once when running.
     void setWakeAddress(const QString &address);
     QString wakeAddress() const { return m_wakeAddress; }
+    // The query a poll sends after `after` (who asks, signed); empty while
+    // there is nobody to wake, asked again a little later. Unset: "after"
+    // alone.
+    using WakeQuery = std::function<QUrlQuery(qint64 after)>;
+    void setWakeQuery(WakeQuery query) { m_wakeQuery = std::move(query); }
     // The server's wake-up generation last seen; -1 before the first answer.
     qint64 wakeGeneration() const { return m_generation; }
     // Feedback actions sent, as "action:taskId:messageId".
@@ -65,9 +74,11 @@ private:
     static QString storedClientId();
     void startWaking();
     void poll();
+    void pollLater();
     void pollFinished(QNetworkReply *reply);
 
     QTimer *m_timer;
+    QTimer *m_retry;
     PushClientDelegate *m_delegate = nullptr;
     QString m_appId;
     QString m_clientId;
@@ -80,6 +91,7 @@ private:
     QStringList m_feedbacks;
     QString m_wakeAddress;
     bool m_pollFailed = false;
+    WakeQuery m_wakeQuery;
     QNetworkAccessManager *m_network = nullptr;
     QPointer<QNetworkReply> m_poll;
     qint64 m_generation = -1;

@@ -1,6 +1,7 @@
 #include "GatewayMessages.h"
 
 #include "FakeGateway.h"
+#include "GatewayEnvelope.h"
 #include "GatewayRequest.h"
 #include "GatewayResponse.h"
 #include "GatewayValues.h"
@@ -9,15 +10,19 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QUrl>
 #include <algorithm>
 #include <mutex>
 
 struct GatewayMessages::State {
     std::mutex mutex;
     qint64 nextSendNo = 100001;
-    // Counted from the start of this run, so that a client polling with the
-    // count of an earlier run never finds it equal to ours by chance.
-    qint64 generation = QDateTime::currentMSecsSinceEpoch();
+    // Wake counts, one per member, as a push server wakes only the member a
+    // message is for. Counted from the start of this run, so that a client
+    // polling with the count of an earlier run never finds it equal to ours
+    // by chance.
+    const qint64 firstGeneration = QDateTime::currentMSecsSinceEpoch();
+    QHash<QString, qint64> generations;
     QHash<QString, QList<QJsonObject>> inboxes;  // member -> waiting messages, oldest first
     QHash<QString, QStringList> reads;           // member -> send numbers reported read
     QList<QJsonObject> timeline;                 // entries not yet delivered
@@ -48,8 +53,15 @@ struct GatewayMessages::State {
         row.insert(QStringLiteral("gmtCreate"),
                    created.isEmpty() ? QString::number(QDateTime::currentMSecsSinceEpoch()) : created);
         inboxes[to].append(row);
-        ++generation;
+        wakeLocked(to);
         return sendNo;
+    }
+
+    qint64 generationLocked(const QString &mid) const { return generations.value(mid, firstGeneration); }
+
+    void wakeLocked(const QString &mid)
+    {
+        generations.insert(mid, generationLocked(mid) + 1);
     }
 
     // Moves the timeline entries that are due into the inboxes; true when any
@@ -106,6 +118,9 @@ QJsonObject messagesOk()
 {
     return QJsonObject{{QStringLiteral("ret"), 0}, {QStringLiteral("msg"), QString()}};
 }
+
+// Wake polls are signed as service requests from this code on are.
+constexpr int kSessionCodeFloor = 300;
 
 qint64 now()
 {
@@ -168,7 +183,7 @@ void GatewayMessages::install()
             // rest until something new arrives.
             more = waiting.size() < before && !waiting.isEmpty();
             if (more)
-                ++state->generation;
+                state->wakeLocked(r.value(QStringLiteral("mid")));
         }
         if (more)
             gw->notifyWaiters();
@@ -208,6 +223,20 @@ void GatewayMessages::install()
     });
 
     gw->onLocal(QStringLiteral("wake"), [gw, state](const GatewayRequest &r) {
+        // Only the member himself may learn when he has something new: the
+        // poll holds his member id and is signed with his session key, as his
+        // service requests are.
+        const QString mid = r.value(QStringLiteral("mid"));
+        const QString signedText = QStringLiteral("after=%1&mid=%2")
+                                       .arg(QString::fromLatin1(QUrl::toPercentEncoding(r.value(QStringLiteral("after")))),
+                                            QString::fromLatin1(QUrl::toPercentEncoding(mid)));
+        const QString key = mid.isEmpty() ? QString() : gw->sessionKey(mid);
+        if (key.isEmpty()
+            || r.value(QStringLiteral("sign")) != GatewayEnvelope::signature(signedText, kSessionCodeFloor, key)) {
+            return GatewayResponse::json(
+                QJsonObject{{QStringLiteral("ret"), -1}, {QStringLiteral("msg"), QStringLiteral("no session for the wake-up")}},
+                401);
+        }
         bool number = false;
         qint64 after = r.value(QStringLiteral("after")).toLongLong(&number);
         if (!number)
@@ -215,7 +244,7 @@ void GatewayMessages::install()
         const qint64 deadline = now() + kWakeHoldMs;
         auto generation = [&] {
             std::lock_guard lock(state->mutex);
-            return state->generation;
+            return state->generationLocked(mid);
         };
         while (!gw->isStopping()) {
             qint64 next = -1;
@@ -234,7 +263,7 @@ void GatewayMessages::install()
             const qint64 until = next >= 0 ? std::min(next, deadline) : deadline;
             gw->waitFor(int(std::max<qint64>(1, until - now())), [&] {
                 std::lock_guard lock(state->mutex);
-                return state->generation > after;
+                return state->generationLocked(mid) != after;
             });
         }
         return GatewayResponse::json(QJsonObject{{QStringLiteral("generation"), generation()}});
@@ -296,10 +325,10 @@ void GatewayMessages::addTimeline(const QList<QJsonObject> &entries)
     m_state->timeline.append(entries);
 }
 
-qint64 GatewayMessages::wakeGeneration() const
+qint64 GatewayMessages::wakeGeneration(const QString &mid) const
 {
     std::lock_guard lock(m_state->mutex);
-    return m_state->generation;
+    return m_state->generationLocked(mid);
 }
 
 QJsonObject GatewayMessages::saveState() const

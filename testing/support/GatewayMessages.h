@@ -12,11 +12,14 @@
 //                        "coId", "belongId", "msgType", "gmtCreate"
 //                        (else now)};
 //                       answers {"ret":0,"send_no":...}.
-//   GET  /local/wake?after=N
-//                       the push wake-up long poll: answers {"generation": G}
-//                       at once when G > N (something was queued since)
-//                       or G < N (N is from before a restart), else when
-//                       something is queued, else after 25 s.
+//   GET  /local/wake?after=N&mid=M&sign=S
+//                       the push wake-up long poll of member M, S the MD5
+//                       hex of "after=N&mid=M" followed by his session key
+//                       (as his service requests are signed; 401 without):
+//                       answers his count {"generation": G} at once when
+//                       G > N (something was queued for him since) or G < N
+//                       (N is from before a restart), else when something
+//                       is queued for him, else after 25 s.
 //
 // The world's "timeline" section lists messages delivered some seconds
 // after a member's first pull of this run (the client pulls as soon as its
@@ -67,8 +70,8 @@ public:
     QStringList inbox(const QString &mid) const;
     // Send numbers reported read (373), in arrival order.
     QStringList readReports(const QString &mid) const;
-    // How often something was queued since start.
-    qint64 wakeGeneration() const;
+    // The member's wake count, as his long poll answers it.
+    qint64 wakeGeneration(const QString &mid) const;
     // Completes a timeline entry as it becomes due (e.g. builds its content
     // from the world); runs under the inbox lock, so it must not call back.
     // An empty answer drops the entry.

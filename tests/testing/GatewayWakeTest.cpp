@@ -1,9 +1,12 @@
-// The push wake-up long poll across a restart of the gateway: a client that
-// polls with the count it had before must be answered at once with another
-// count, even when the new run has queued just as many messages, so that it
-// pulls what the new run holds; and a page taken while more wait.
+// The push wake-up long poll: a member's own poll, signed with his session,
+// wakes only for what is queued for him; across a restart of the gateway a
+// client that polls with the count it had before must be answered at once
+// with another count, even when the new run has queued just as many
+// messages, so that it pulls what the new run holds; and a page taken while
+// more wait.
 
 #include "EnvelopeBuilder.h"
+#include "GatewayEnvelope.h"
 #include "FakeGateway.h"
 #include "GatewayLogin.h"
 #include "GatewayMessages.h"
@@ -20,13 +23,82 @@
 
 namespace {
 
-qint64 wake(HttpProbe &http, const FakeGateway &gateway, qint64 after)
+const QString kMember = QStringLiteral("10001");
+
+// The poll's address for mid, signed with `key` as the client signs it.
+QString wakeUrl(const FakeGateway &gateway, const QString &mid, const QString &key, qint64 after)
 {
-    const HttpResult answer = http.get(gateway.baseUrl() + QStringLiteral("local/wake?after=") + QString::number(after));
+    const QString text = QStringLiteral("after=%1&mid=%2").arg(after).arg(mid);
+    return gateway.baseUrl() + QStringLiteral("local/wake?") + text + QStringLiteral("&sign=")
+           + GatewayEnvelope::signature(text, 300, key);
+}
+
+qint64 wake(HttpProbe &http, FakeGateway &gateway, qint64 after, const QString &mid = kMember)
+{
+    const HttpResult answer = http.get(wakeUrl(gateway, mid, loggedInKey(gateway, mid), after));
     return QJsonDocument::fromJson(answer.body).object().value(QStringLiteral("generation")).toInteger(-1);
 }
 
+// Listening with the seeded world (its members' logins) and the message answers.
+::testing::AssertionResult startSeeded(FakeGateway &gateway, GatewayMessages &messages)
+{
+    QString error;
+    if (!gateway.loadWorld(testingFile(QStringLiteral("world.json")), &error))
+        return ::testing::AssertionFailure() << error.toStdString();
+    if (!gateway.start())
+        return ::testing::AssertionFailure() << "the gateway cannot listen";
+    messages.install();
+    return ::testing::AssertionSuccess();
+}
+
 }  // namespace
+
+TEST(GatewayWakeTest, AMemberIsWokenOnlyForWhatIsQueuedForHimAndOnlyWithHisSession)
+{
+    FakeGateway gateway;
+    GatewayMessages messages(gateway);
+    ASSERT_TRUE(startSeeded(gateway, messages));
+    const QString other = QStringLiteral("10002");
+    const QString key = loggedInKey(gateway, kMember);
+    loggedInKey(gateway, other);
+    HttpProbe http;
+    const qint64 before = wake(http, gateway, -1);
+    ASSERT_GE(before, 0);
+
+    // Unsigned, signed with another member's key, or with no session at all:
+    // refused at once, never held.
+    const struct {
+        const char *what;
+        QString url;
+    } refused[] = {
+        {"unsigned", gateway.baseUrl() + QStringLiteral("local/wake?after=%1&mid=%2").arg(before).arg(kMember)},
+        {"another's key", wakeUrl(gateway, kMember, loggedInKey(gateway, other), before)},
+        {"the key with another number", wakeUrl(gateway, kMember, key, before).replace(
+                                            QStringLiteral("after=%1").arg(before), QStringLiteral("after=%1").arg(before + 1))},
+        {"no member", gateway.baseUrl() + QStringLiteral("local/wake?after=%1").arg(before)},
+    };
+    for (const auto &c : refused) {
+        const HttpResult answer = http.get(c.url);
+        EXPECT_EQ(answer.status, 401) << c.what;
+        EXPECT_FALSE(answer.json().contains(QStringLiteral("generation"))) << c.what;
+    }
+
+    // Held while only another member gets messages (a read report of ours
+    // goes to the partner), answered once one is queued for him.
+    QNetworkReply *held = http.startGet(wakeUrl(gateway, kMember, key, before));
+    messages.queue(other, {{"btype", 603}, {"belongId", kMember}, {"content", "100001|3"}});
+    messages.queue(other, {{"btype", 12}});
+    QTest::qWait(400);
+    EXPECT_FALSE(held->isFinished()) << "woken by another member's message";
+    EXPECT_EQ(messages.wakeGeneration(kMember), before);
+    messages.queue(kMember, {{"btype", 12}});
+    ASSERT_TRUE(waitUntil([&] { return held->isFinished(); }, 5000));
+    const qint64 after = HttpProbe::collect(held).json().value(QStringLiteral("generation")).toInteger(-1);
+    delete held;
+    EXPECT_EQ(after, before + 1);
+    EXPECT_GT(messages.wakeGeneration(other), messages.wakeGeneration(kMember));
+    gateway.stop();
+}
 
 TEST(GatewayWakeTest, ACountFromBeforeARestartIsAnsweredAtOnceWithTheNewRunsCount)
 {
@@ -35,9 +107,10 @@ TEST(GatewayWakeTest, ACountFromBeforeARestartIsAnsweredAtOnceWithTheNewRunsCoun
     {
         FakeGateway gateway;
         ASSERT_TRUE(gateway.start());
+        gateway.setSessionKey(QStringLiteral("key"));
         GatewayMessages messages(gateway);
         messages.install();
-        messages.queue(QStringLiteral("10001"), {{"btype", 12}});
+        messages.queue(kMember, {{"btype", 12}});
         before = wake(http, gateway, -1);
         ASSERT_GE(before, 0);
         gateway.stop();
@@ -45,9 +118,10 @@ TEST(GatewayWakeTest, ACountFromBeforeARestartIsAnsweredAtOnceWithTheNewRunsCoun
     QTest::qWait(5);
     FakeGateway gateway;
     ASSERT_TRUE(gateway.start());
+    gateway.setSessionKey(QStringLiteral("key"));
     GatewayMessages messages(gateway);
     messages.install();
-    messages.queue(QStringLiteral("10001"), {{"btype", 12}});
+    messages.queue(kMember, {{"btype", 12}});
     QElapsedTimer held;
     held.start();
     const qint64 after = wake(http, gateway, before);
@@ -60,12 +134,9 @@ TEST(GatewayWakeTest, ACountFromBeforeARestartIsAnsweredAtOnceWithTheNewRunsCoun
 TEST(GatewayWakeTest, APageTakenWhileMoreWaitWakesTheClientForTheNext)
 {
     FakeGateway gateway;
-    QString error;
-    ASSERT_TRUE(gateway.loadWorld(testingFile(QStringLiteral("world.json")), &error)) << error.toStdString();
-    ASSERT_TRUE(gateway.start());
     GatewayMessages messages(gateway);
-    messages.install();
-    const QString mid = QStringLiteral("10001");
+    ASSERT_TRUE(startSeeded(gateway, messages));
+    const QString mid = kMember;
     for (int i = 0; i < GatewayMessages::kPageSize + 5; ++i)
         messages.queue(mid, {{"btype", 12}, {"content", QString::number(i)}});
     HttpProbe http;

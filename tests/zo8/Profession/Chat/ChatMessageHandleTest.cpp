@@ -158,3 +158,56 @@ TEST_F(ChatTest, WithdrawalsApplyOnlyToTheWithdrawersMessages)
     EXPECT_EQ(mine->friendId, kFriend);
     EXPECT_EQ(mine->me_id, kMid);
 }
+
+// The stored count of each chat row follows every batch and every read
+// marking, so a row read back from the store shows what its messages say.
+TEST_F(ChatTest, StoredUnreadCountsFollowEachPulledBatchAndEachReading)
+{
+    const QStringList partners{kFriend, QStringLiteral("10003"), QStringLiteral("10004")};
+    int next = 0;
+    const auto send = [&](const QString &from, int count) {
+        for (int i = 0; i < count; ++i)
+            inbox->queue(kMid, {{"btype", 601},
+                                {"warn_type", 1},
+                                {"content", chatJson(from, kMid, QStringLiteral("text %1").arg(++next))}});
+    };
+    const auto unread = [](const QString &from) {
+        return db()->rowCount<PelmoMsgReceivedModel>(QVRDBWhere(
+            QStringLiteral("userMid=? and readed=0 and warn_type=1 and msgType=13 and belongId=?"), {kMid, from}));
+    };
+    const auto storedCount = [](const QString &from) {
+        const auto row = db()->searchSingle<PelmoMsgGroupData>(
+            QVRDBWhere(QStringLiteral("userMid=? and dataType=1 and friendId=?"), {kMid, from}));
+        return row ? row->unReadCount : -1;
+    };
+    const auto expectInStep = [&](const char *when, const QList<int> &counts) {
+        for (qsizetype i = 0; i < partners.size(); ++i) {
+            EXPECT_EQ(unread(partners.at(i)), counts.at(i)) << when << " " << qPrintable(partners.at(i));
+            EXPECT_EQ(storedCount(partners.at(i)), counts.at(i)) << when << " " << qPrintable(partners.at(i));
+        }
+    };
+
+    send(partners.at(0), 3);
+    send(partners.at(1), 2);
+    send(partners.at(2), 4);
+    pull(kMid);
+    expectInStep("after the first batch", {3, 2, 4});
+
+    // The second chat is read (as its open screen marks it) while more come.
+    engine()->readMessagesForWhere(
+        QVRDBWhere(QStringLiteral("userMid=? and readed=0 and warn_type=1 and msgType=13 and belongId=?"),
+                   {kMid, partners.at(1)}));
+    send(partners.at(0), 2);
+    send(partners.at(1), 1);
+    pull(kMid);
+    expectInStep("after the second batch", {5, 1, 4});
+
+    // Marked read from its row in the list.
+    auto third = db()->searchSingle<PelmoMsgGroupData>(
+        QVRDBWhere(QStringLiteral("userMid=? and dataType=1 and friendId=?"), {kMid, partners.at(2)}));
+    ASSERT_TRUE(third);
+    third->markReadedAlready();
+    expectInStep("after the row was marked read", {5, 1, 0});
+    third->calculateNotReadCount();
+    expectInStep("after the row was marked unread", {5, 1, 1});
+}

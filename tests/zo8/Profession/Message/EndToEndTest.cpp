@@ -4,6 +4,7 @@
 
 #include "MessageFixture.h"
 
+#include "Core/App/PelmoAppDelegate.h"
 #include "Profession/Message/Exterior/ExteriorMessageHandle.h"
 #include "Profession/Message/Model/PelmoMsgGroupData.h"
 #include "services/LocalPushClient.h"
@@ -14,6 +15,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -53,6 +55,7 @@ TEST_F(MessageTest, QueuedMessageArrivesAfterTheWakeUpAndIsAcknowledged)
     engine->addHandle(std::make_shared<ExteriorMessageHandle>());
     PullingDelegate delegate(engine.get());
     LocalPushClient push;
+    push.setWakeQuery(&PelmoAppDelegate::pushWakeQuery);
     push.setWakeAddress(gateway.baseUrl() + QStringLiteral("local/wake"));
     ASSERT_TRUE(push.startWithAppId(QStringLiteral("local"), QStringLiteral("key"), QStringLiteral("secret"), &delegate));
     ASSERT_TRUE(waitUntil([&] { return push.wakeGeneration() >= 0; }));
@@ -127,13 +130,75 @@ TEST_F(MessageTest, PullsPageThroughTheInboxOldestFirst)
     ASSERT_TRUE(waitUntil([&] { return inbox->inbox(to).isEmpty(); }, 20000));
     EXPECT_EQ(all->taken.size(), GatewayMessages::kPageSize + 5);
 
-    // Nobody logged in, or a contact load under way: no pull.
+    // A contact load under way: no pull while it lasts; the one asked for
+    // meanwhile follows once it ended (the wake-up is not lost).
     const auto before = gateway.requests(371).size();
     hub.setOperatorLock(true);
     engine->loadUnreadMsg(QString());
-    hub.setOperatorLock(false);
-    settle();
+    waitUntil([] { return false; }, PelmoMsgReceiveModule::kLockRetryMs + 500);
     EXPECT_EQ(gateway.requests(371).size(), before);
+    hub.setOperatorLock(false);
+    EXPECT_TRUE(waitUntil([&] { return gateway.requests(371).size() == before + 1; }, 5000));
+}
+
+// A message queued before the wake-up poll began (before the login, say)
+// is pulled on the poll's first answer: nothing else would wake for it.
+TEST_F(MessageTest, TheFirstWakeUpAnswerPullsWhatWaitedBefore)
+{
+    auto all = addHandler({QStringLiteral("12")});
+    const QString to = QString::fromLatin1(kMid);
+    inbox->queue(to, {{"btype", 12}});
+    PullingDelegate delegate(engine.get());
+    LocalPushClient push;
+    push.setWakeQuery(&PelmoAppDelegate::pushWakeQuery);
+    push.setWakeAddress(gateway.baseUrl() + QStringLiteral("local/wake"));
+    ASSERT_TRUE(push.startWithAppId(QStringLiteral("local"), QStringLiteral("key"), QStringLiteral("secret"), &delegate));
+    EXPECT_TRUE(waitUntil([&] { return all->taken.size() == 1; }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return inbox->inbox(to).isEmpty(); }, 10000));
+    push.stop();
+}
+
+// A chat left open during a long pull wakes the pull again and again (each
+// read report it sends is news for the partner): the pages still come one
+// request at a time, each asked for only after the one before was
+// acknowledged, so no page is fetched twice.
+TEST_F(MessageTest, WakeUpsDuringAPullAskForOnePageAtATime)
+{
+    auto all = addHandler({QStringLiteral("12")});
+    const QString to = QString::fromLatin1(kMid);
+    constexpr int pages = 3;
+    for (int i = 0; i < pages * GatewayMessages::kPageSize; ++i)
+        inbox->queue(to, {{"btype", 12}, {"content", QString::number(i)}});
+    PullingDelegate delegate(engine.get());
+    LocalPushClient push;
+    push.setWakeQuery(&PelmoAppDelegate::pushWakeQuery);
+    push.setWakeAddress(gateway.baseUrl() + QStringLiteral("local/wake"));
+    ASSERT_TRUE(push.startWithAppId(QStringLiteral("local"), QStringLiteral("key"), QStringLiteral("secret"), &delegate));
+    QTimer wakeUps;
+    QObject::connect(&wakeUps, &QTimer::timeout, [&] { engine->didReceiveRemoteNotification({}); });
+    wakeUps.start(2);
+
+    engine->loadUnreadMsg(QString());
+    ASSERT_TRUE(waitUntil([&] { return inbox->inbox(to).isEmpty(); }, 60000));
+    wakeUps.stop();
+    push.stop();
+    settle();
+    dispatchWaitForBackground(20000);
+
+    EXPECT_EQ(all->taken.size(), pages * GatewayMessages::kPageSize) << "each message handled once";
+    // In arrival order: a pull, its acknowledgement, the next pull.
+    int pulls = 0;
+    bool acknowledged = true;
+    for (const GatewayRequest &r : gateway.requests()) {
+        if (r.itype == 371) {
+            EXPECT_TRUE(acknowledged) << "pull " << pulls + 1 << " asked before the page in hand was acknowledged";
+            ++pulls;
+            acknowledged = false;
+        } else if (r.itype == 372) {
+            acknowledged = true;
+        }
+    }
+    EXPECT_LE(pulls, pages + 2);
 }
 
 // A pull whose answer comes after the logout: its messages were stored

@@ -15,6 +15,7 @@
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/MainTab/PelmoTabBadges.h"
 #include "Core/Network/PelmoNetModule.h"
+#include "Core/Network/PelmoRequestEnvelope.h"
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/BaseNavViewController.h"
 #include "Core/Screens/ControllerManager.h"
@@ -156,8 +157,10 @@ bool PelmoAppDelegate::didFinishLaunching(bool showWindow)
     // desktop: Qt Multimedia plays and records at once, and the network
     // module asks for reachability when it sends.
     auto push = PushClient::shared();
-    if (const auto local = std::dynamic_pointer_cast<LocalPushClient>(push))
+    if (const auto local = std::dynamic_pointer_cast<LocalPushClient>(push)) {
+        local->setWakeQuery(&PelmoAppDelegate::pushWakeQuery);
         local->setWakeAddress(PelmoAppSettings::value(QString::fromLatin1(PelmoAppSettings::kPushWakeAddress)));
+    }
     const bool pushStarted = push->startWithAppId(PelmoAppSettings::value(QString::fromLatin1(PelmoAppSettings::kPushAppId)),
                                                   PelmoAppSettings::value(QString::fromLatin1(PelmoAppSettings::kPushAppKey)),
                                                   PelmoAppSettings::value(QString::fromLatin1(PelmoAppSettings::kPushAppSecret)),
@@ -269,6 +272,19 @@ void PelmoAppDelegate::followApplicationState()
 }
 
 // ---- push and notifications ----
+
+QUrlQuery PelmoAppDelegate::pushWakeQuery(qint64 after)
+{
+    const QString mid = PelmoMainModuleProtocol::currentMid();
+    const QString key = PelmoMainModuleProtocol::currentKey();
+    if (mid.isEmpty() || mid == QLatin1String("0") || key.isEmpty())
+        return {};
+    const auto text = PelmoRequestEnvelope::signedText(PelmoRequestEnvelope::kSessionCodeFloor,
+                                                       {{QStringLiteral("after"), QString::number(after)},
+                                                        {QStringLiteral("mid"), mid}},
+                                                       key);
+    return text ? QUrlQuery(*text) : QUrlQuery();
+}
 
 void PelmoAppDelegate::registerPush()
 {

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QString>
 #include <QUrl>
+#include <QUrlQuery>
 #include <QVariantMap>
 #include <functional>
 #include <memory>
@@ -50,6 +51,10 @@ public:
     ~PelmoAppDelegate() override;
 
     static PelmoAppDelegate *App();
+    // What the push wake-up poll sends after `after`: the login member,
+    // signed with his session key as his requests are; empty when nobody
+    // is logged in.
+    static QUrlQuery pushWakeQuery(qint64 after);
 
     // ---- launch ----
     // The launch sequence; always true. The window is shown unless

@@ -8,6 +8,8 @@
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/ServiceParam.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
+#include "Database/datastorage/db/QVRDatabase.h"
+#include "Database/datastorage/db/QVRResultSet.h"
 #include "Core/Model/File/PelmoUploadFileModel.h"
 #include "Profession/Message/Model/PelmoMsgGroupData.h"
 #include "Profession/Message/Model/PelmoMsgReceivedModel.h"
@@ -282,6 +284,7 @@ void ChatModule::loadDatasFromDB(const QString &friendId, qint64 offset, Page co
                 if (!alive.lock())
                     return;
                 QList<std::shared_ptr<TalkData>> page;
+                QList<std::shared_ptr<TalkData>> unread;
                 for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
                     auto talk = std::dynamic_pointer_cast<TalkData>(*it);
                     if (!talk)
@@ -290,9 +293,10 @@ void ChatModule::loadDatasFromDB(const QString &friendId, qint64 offset, Page co
                         talk = live;
                     // Voice messages are reported when played.
                     if (!talk->fromSelf && talk->reachStatu != 2 && talk->type != QLatin1String("2"))
-                        readTalk(talk);
+                        unread.append(talk);
                     page.append(talk);
                 }
+                readTalks(unread);
                 if (complete)
                     complete(page);
             });
@@ -346,12 +350,12 @@ void ChatModule::loadDatasFromService(const QString &friendId, const QVariant &n
         });
 }
 
-void ChatModule::publishReadReport(const QString &friendId, const QString &content,
-                                   const std::shared_ptr<TalkData> &message)
+std::shared_ptr<PelmoMsgSenderModel> ChatModule::publishReadReport(const QString &friendId, const QString &content,
+                                                                  PelmoMsgSenderModuleProtocol::Complete done)
 {
     const auto outbox = std::dynamic_pointer_cast<PelmoMsgSenderModule>(PelmoMainModule::mainModule()->msgSenderMoudle());
     if (!outbox)
-        return;
+        return nullptr;
     auto param = ServiceParam::param(kReadReportCode);
     param->put(QStringLiteral("userId"), mid());
     param->put(QStringLiteral("toMan"), friendId);
@@ -360,41 +364,191 @@ void ChatModule::publishReadReport(const QString &friendId, const QString &conte
         entry->msgType = kReadReportMsgType;
         entry->failedAutoRetry = true;
     };
-    PelmoMsgSenderModule::Complete done;
-    if (message) {
-        const qint64 talkId = message->talkId;
-        const bool own = message->fromSelf;
-        done = [talkId, own](bool, const QVRResponsePtr &) {
-            if (own)
-                return;
-            if (QVRDBHelper *d = db())
-                d->updateToDB(QVRRecordClass::of<TalkData>(), QStringLiteral("reachStatu=2"),
-                              QVRDBWhere(QStringLiteral("talkId=?"), {talkId}));
-        };
-    }
-    const auto entry = outbox->sendMsg(param, nullptr, setup, nullptr, done);
-    if (message && entry) {
-        message->relateTransportId = quint64(entry->transportId());
-        message->updateToStorage();
-    }
+    return outbox->sendMsg(param, nullptr, setup, nullptr, std::move(done));
 }
+
+namespace {
+
+// The second send number a message may carry, reported as well.
+QString secondReport(const TalkData &message)
+{
+    const QString second = message.is_time_show.trimmed();
+    return second.isEmpty() || second == QLatin1String("0") ? QString() : second + QStringLiteral("|3");
+}
+
+}  // namespace
 
 void ChatModule::readTalk(const std::shared_ptr<TalkData> &message)
 {
-    if (!message || message->sendNo.trimmed().isEmpty())
-        return;
-    if (QVRDBHelper *d = db()) {
-        if (message->relateTransportId > 0
-            && d->rowCount<PelmoMsgSenderModel>(QVRDBWhere(QStringLiteral("userMid=? and msgType=? and transportId=?"),
-                                                           {mid(), kReadReportMsgType,
-                                                            QString::number(message->relateTransportId)}))
-                > 0)
-            return;
+    readTalks(QList<std::shared_ptr<TalkData>>{message});
+}
+
+std::mutex &ChatModule::reportingLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+QSet<QString> &ChatModule::reporting()
+{
+    static QSet<QString> keys;
+    return keys;
+}
+
+std::shared_ptr<DispatchQueue> ChatModule::readReportQueue()
+{
+    static const std::shared_ptr<DispatchQueue> queue = DispatchQueue::createSerial(QStringLiteral("ChatReadReports"));
+    return queue;
+}
+
+QSet<QString> ChatModule::reportsInOutbox(const QList<quint64> &transportIds)
+{
+    QSet<QString> found;
+    QVRDBHelper *d = db();
+    if (!d)
+        return found;
+    constexpr qsizetype kChunk = 500;
+    for (qsizetype from = 0; from < transportIds.size(); from += kChunk) {
+        QVariantList values{mid(), kReadReportMsgType};
+        QStringList marks;
+        for (qsizetype i = from; i < std::min(transportIds.size(), from + kChunk); ++i) {
+            values.append(QString::number(transportIds.at(i)));
+            marks.append(QStringLiteral("?"));
+        }
+        const QString sql = QStringLiteral("select transportId from PelmoMsgSenderModel where userMid=? and msgType=? "
+                                           "and transportId in (%1)")
+                                .arg(marks.join(QLatin1Char(',')));
+        d->readExecuteDB(
+            [&](QVRDatabase *connection) {
+                if (!connection)
+                    return;
+                auto rs = connection->executeQuery(sql, values);
+                while (rs && rs->next())
+                    found.insert(rs->stringForColumnIndex(0));
+            },
+            QStringLiteral("PelmoMsgSenderModel"));
     }
-    publishReadReport(message->friendId, message->sendNo + QStringLiteral("|3"), message);
-    const QString second = message->is_time_show.trimmed();
-    if (!second.isEmpty() && second != QLatin1String("0"))
-        publishReadReport(message->friendId, second + QStringLiteral("|3"), nullptr);
+    return found;
+}
+
+void ChatModule::readTalks(const QList<std::shared_ptr<TalkData>> &messages)
+{
+    QList<quint64> earlier;
+    for (const auto &message : messages)
+        if (message && message->relateTransportId > 0)
+            earlier.append(message->relateTransportId);
+    const QSet<QString> inOutbox = earlier.isEmpty() ? QSet<QString>() : reportsInOutbox(earlier);
+    QList<std::shared_ptr<TalkData>> due;
+    QStringList keys;
+    {
+        // A message whose report is on its way has no entry id yet.
+        std::lock_guard lock(reportingLock());
+        for (const auto &message : messages) {
+            if (!message || message->sendNo.trimmed().isEmpty())
+                continue;
+            if (message->relateTransportId > 0 && inOutbox.contains(QString::number(message->relateTransportId)))
+                continue;
+            const QString key = message->friendId + QLatin1Char('|') + message->sendNo;
+            if (reporting().contains(key))
+                continue;
+            reporting().insert(key);
+            keys.append(key);
+            due.append(message);
+        }
+    }
+    if (due.isEmpty())
+        return;
+    // What each report needs, taken here: the records stay with their thread.
+    struct Report {
+        std::shared_ptr<TalkData> message;
+        qint64 talkId;
+        bool own;
+        QString friendId;
+        QString content;
+        QString second;
+    };
+    QList<Report> reports;
+    reports.reserve(due.size());
+    for (const auto &message : std::as_const(due))
+        reports.append({message, message->talkId, message->fromSelf, message->friendId,
+                        message->sendNo + QStringLiteral("|3"), secondReport(*message)});
+    // The outbox's writes go on a queue of their own, not the main thread;
+    // the chat records then take their entries' ids in one write, and the
+    // read marks of the ended reports in one more.
+    readReportQueue()->async([alive = aliveToken(), reports, keys] {
+        const auto forget = [keys] {
+            std::lock_guard lock(reportingLock());
+            for (const QString &key : keys)
+                reporting().remove(key);
+        };
+        if (!alive.lock()) {
+            forget();
+            return;
+        }
+        struct Ending {
+            QList<qint64> read;
+            qsizetype waiting = 0;
+        };
+        auto ending = std::make_shared<Ending>();
+        for (const Report &report : reports)
+            if (!report.own && report.talkId > 0)
+                ++ending->waiting;
+        auto done = [ending](qint64 talkId) {
+            ending->read.append(talkId);
+            if (ending->read.size() < ending->waiting)
+                return;
+            const QList<qint64> read = ending->read;
+            readReportQueue()->async([read] {
+                QVRDBHelper *d = db();
+                QStringList ids;
+                for (qint64 id : read)
+                    ids.append(QString::number(id));
+                // Local ids of stored records, never outside input.
+                if (d)
+                    d->updateToDB(QVRRecordClass::of<TalkData>(), QStringLiteral("reachStatu=2"),
+                                  QVRDBWhere(QStringLiteral("talkId in (%1)").arg(ids.join(QLatin1Char(',')))));
+            });
+        };
+        QList<QPair<qint64, quint64>> taken;  // talkId, its report's entry
+        QList<QPair<std::shared_ptr<TalkData>, quint64>> held;
+        for (const Report &report : reports) {
+            PelmoMsgSenderModuleProtocol::Complete complete;
+            if (!report.own && report.talkId > 0)
+                complete = [done, talkId = report.talkId](bool, const QVRResponsePtr &) { done(talkId); };
+            const auto entry = publishReadReport(report.friendId, report.content, std::move(complete));
+            if (!report.second.isEmpty())
+                publishReadReport(report.friendId, report.second, nullptr);
+            if (!entry)
+                continue;
+            held.append({report.message, quint64(entry->transportId())});
+            if (report.talkId > 0)
+                taken.append({report.talkId, quint64(entry->transportId())});
+        }
+        storeReportIds(taken);
+        dispatchMainAsync([held, forget] {
+            for (const auto &[message, transportId] : held)
+                message->relateTransportId = transportId;
+            forget();
+        });
+    });
+}
+
+void ChatModule::storeReportIds(const QList<QPair<qint64, quint64>> &taken)
+{
+    QVRDBHelper *d = db();
+    if (!d || taken.isEmpty())
+        return;
+    d->executeDB(
+        [&](QVRDatabase *connection) {
+            if (!connection || !connection->beginTransaction())
+                return;
+            for (const auto &[talkId, transportId] : taken)
+                connection->executeUpdate(QStringLiteral("update TalkData set relateTransportId=? where talkId=?"),
+                                          {QString::number(transportId), talkId});
+            if (!connection->commit())
+                connection->rollback();
+        },
+        QStringLiteral("TalkData"));
 }
 
 void ChatModule::updatePelmoList(const std::shared_ptr<TalkData> &message)
@@ -404,13 +558,12 @@ void ChatModule::updatePelmoList(const std::shared_ptr<TalkData> &message)
 
 void ChatModule::readTalks(const QList<std::shared_ptr<PelmoMsgReceivedModel>> &messages)
 {
+    QList<std::shared_ptr<TalkData>> talks;
     for (const auto &message : messages) {
-        const auto talk = ChatMessageHandle::talkOf(message);
-        if (!talk)
-            continue;
-        talk->updateToStorage();
-        readTalk(talk);
+        if (const auto talk = ChatMessageHandle::talkOf(message))
+            talks.append(talk);
     }
+    readTalks(talks);
 }
 
 void ChatModule::changeChatRemind(qint64 remind, const QString &member, const QString &friendId)

@@ -8,13 +8,19 @@
 // lines into a conversation. Call on the main thread.
 
 #include "Core/Hub/ChatModuleProtocol.h"
+#include "Core/Hub/PelmoMsgSenderModuleProtocol.h"
 #include "Profession/Chat/PelmoIMModule.h"
 
 #include <QList>
+#include <QPair>
+#include <QSet>
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <mutex>
 
+class DispatchQueue;
+class PelmoMsgSenderModel;
 class TalkData;
 class RemoteTalkData;
 
@@ -56,7 +62,15 @@ public:
     void loadDatasFromDB(const QString &friendId, qint64 offset, Page complete);
     void loadDatasFromService(const QString &friendId, const QVariant &nextId, const QVariant &preId,
                               History complete);
+    // The read report of a received message (and of its second send
+    // number): once, while no outbox entry of an earlier report is left.
     void readTalk(const std::shared_ptr<TalkData> &message);
+    // readTalk for each of them, in bulk: one look-up of the outbox, the
+    // reports published on the read-report queue, the chat records' entry
+    // ids in one write and the read marks of the ended reports in one more.
+    void readTalks(const QList<std::shared_ptr<TalkData>> &messages);
+    // Where a bulk's reports are published, one bulk after the other.
+    static std::shared_ptr<DispatchQueue> readReportQueue();
     static void updatePelmoList(const std::shared_ptr<TalkData> &message);
     void changeChatRemind(qint64 remind, const QString &mid, const QString &friendId);
 
@@ -73,6 +87,12 @@ private:
     // is taken as sent. Otherwise it stays failed for the member to resend.
     void lookUpSent(const std::shared_ptr<TalkData> &talk, const QVariant &preId, int pagesLeft);
     void takeAsSent(const std::shared_ptr<TalkData> &talk, const RemoteTalkData &remote);
-    void publishReadReport(const QString &friendId, const QString &content,
-                           const std::shared_ptr<TalkData> &message);
+    static std::shared_ptr<PelmoMsgSenderModel> publishReadReport(const QString &friendId, const QString &content,
+                                                                  PelmoMsgSenderModuleProtocol::Complete done);
+    // The given outbox entries that are read reports still there.
+    static QSet<QString> reportsInOutbox(const QList<quint64> &transportIds);
+    static void storeReportIds(const QList<QPair<qint64, quint64>> &taken);
+    // Messages ("friend|send number") whose bulk report is under way.
+    static std::mutex &reportingLock();
+    static QSet<QString> &reporting();
 };

@@ -2,6 +2,7 @@
 
 #include "Core/App/PelmoAppDelegate.h"
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Model/Account/LoginUserData.h"
 #include "Core/MainTab/PelmoTabBadges.h"
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/PelmoResponseModel.h"
@@ -237,11 +238,34 @@ void PelmoMsgReceiveModule::loadUnreadMsg(const QString &position)
         });
         return;
     }
-    if (!m_hub || m_hub->mid() == QLatin1String("0") || m_hub->operatorLock())
+    if (!m_hub || m_hub->mid() == QLatin1String("0"))
         return;
+    if (m_hub->operatorLock()) {
+        // A contact load holds pulls back: the wake-up waits for its end
+        // rather than being lost (a member is woken once per message).
+        if (!m_pullAfterLock) {
+            m_pullAfterLock = true;
+            dispatchAfter(kLockRetryMs, DispatchQueue::mainQueue(), [this, alive = std::weak_ptr<bool>(m_alive)] {
+                if (alive.expired())
+                    return;
+                m_pullAfterLock = false;
+                loadUnreadMsg(QString());
+            });
+        }
+        return;
+    }
     const auto network = m_hub->networkModule();
     if (!network)
         return;
+    const QString mid = m_hub->mid();
+    const std::shared_ptr<LoginUserData> login = m_hub->loginUser();
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (m_pull.number != 0 && login && m_pull.login.lock() == login && now - m_pull.startedAt < kPullLostMs) {
+        m_pull.again = true;
+        return;
+    }
+    const qint64 pull = ++m_pulls;
+    m_pull = Pull{pull, login, now, false};
     auto param = ServiceParam::param(kPullCode);
     if (!position.isEmpty())
         param->setNextId(position.toLongLong());
@@ -250,23 +274,43 @@ void PelmoMsgReceiveModule::loadUnreadMsg(const QString &position)
     // An answer that comes after a logout (or a login as someone else) is
     // not this session's: its messages stay in the inbox, unacknowledged,
     // instead of being stored without a member.
-    const QString mid = m_hub->mid();
+    const std::weak_ptr<bool> alive = m_alive;
+    auto ended = [this, alive, pull] {
+        dispatchMainAsync([this, alive, pull] {
+            if (!alive.expired())
+                pullEnded(pull);
+        });
+    };
     network->downloadDataFromServer(
         param, nullptr,
-        [this, alive = std::weak_ptr<bool>(m_alive), mid](const QVRResponsePtr &response, const QByteArray &) {
+        [this, alive, mid, ended](const QVRResponsePtr &response, const QByteArray &) {
             const auto *answer = dynamic_cast<const PelmoResponseModel *>(response.get());
-            if (!answer || alive.expired() || !m_hub || m_hub->mid() != mid)
+            if (!answer || alive.expired() || !m_hub || m_hub->mid() != mid) {
+                ended();
                 return;
+            }
             const QVariant list = answer->list;
-            handleQueue()->async([this, alive, list, mid] {
-                if (alive.expired() || !m_hub || m_hub->mid() != mid)
+            handleQueue()->async([this, alive, list, mid, ended] {
+                if (alive.expired())
                     return;
-                const auto batch = messagesFromList(list);
-                if (batch && !alive.expired())
-                    handleMessages(*batch);
+                const auto batch = m_hub && m_hub->mid() == mid ? messagesFromList(list) : std::nullopt;
+                if (batch)
+                    handleMessages(*batch, ended);
+                else
+                    ended();
             });
         },
-        nullptr);
+        [ended](const QVRResponsePtr &) { ended(); });
+}
+
+void PelmoMsgReceiveModule::pullEnded(qint64 pull)
+{
+    if (m_pull.number != pull)
+        return;
+    const bool again = m_pull.again;
+    m_pull = Pull{};
+    if (again)
+        loadUnreadMsg(QString());
 }
 
 void PelmoMsgReceiveModule::didReceiveRemoteNotification(const QVariantMap &)
@@ -445,7 +489,7 @@ QSet<QString> PelmoMsgReceiveModule::store(const Messages &rows) const
     return committed;
 }
 
-QString PelmoMsgReceiveModule::handleMessages(const Messages &input)
+QString PelmoMsgReceiveModule::handleMessages(const Messages &input, std::function<void()> answered)
 {
     // A send number that is no number is parked under the server's text,
     // which de-duplicates and acknowledges it; without a text (or with one
@@ -501,6 +545,7 @@ QString PelmoMsgReceiveModule::handleMessages(const Messages &input)
         walkGroup(group, walk);
     walk.rows.append(parkedNow);
     const QSet<QString> committed = store(walk.rows) + walk.committed;
+    storeUnreadCounts(fresh);
 
     // Stored rows only: before this batch, or committed just now.
     QStringList acknowledged;
@@ -523,7 +568,9 @@ QString PelmoMsgReceiveModule::handleMessages(const Messages &input)
 
     postRefresh(walk.refreshBits);
     if (!sendNos.isEmpty())
-        sendAcknowledgement(kAcknowledgeCode, sendNos);
+        sendAcknowledgement(kAcknowledgeCode, sendNos, std::move(answered));
+    else if (answered)
+        dispatchMainAsync(std::move(answered));
     afterBatchBadges();
     return sendNos;
 }
@@ -573,6 +620,19 @@ void PelmoMsgReceiveModule::playBatchSound(const Messages &batch) const
     dispatchMainAsync([effect = m_effects.playSound, chatSound] { effect(chatSound); });
 }
 
+void PelmoMsgReceiveModule::storeUnreadCounts(const Messages &messages) const
+{
+    QVRDBHelper *db = m_hub ? m_hub->dbModule() : nullptr;
+    const bool conversations = std::any_of(messages.begin(), messages.end(), [](const Message &m) {
+        return m->msgType == PelmoMsgGroupData::kChatCategory || m->msgType == PelmoMsgGroupData::kDiscussCategory;
+    });
+    if (!db || !conversations)
+        return;
+    const QString mid = m_hub->mid();
+    db->executeDB([&](QVRDatabase *connection) { PelmoMsgGroupData::storeUnreadCounts(connection, mid, messages); },
+                  QStringLiteral("PelmoMsgGroupData"));
+}
+
 void PelmoMsgReceiveModule::postRefresh(int bits) const
 {
     onMainAndWait([bits] {
@@ -580,20 +640,29 @@ void PelmoMsgReceiveModule::postRefresh(int bits) const
     });
 }
 
-void PelmoMsgReceiveModule::sendAcknowledgement(int code, const QString &sendNos) const
+void PelmoMsgReceiveModule::sendAcknowledgement(int code, const QString &sendNos, std::function<void()> answered) const
 {
     const auto network = m_hub ? m_hub->networkModule() : nullptr;
-    if (!network)
+    if (!network) {
+        if (answered)
+            dispatchMainAsync(std::move(answered));
         return;
+    }
     // Requests are built and queued on the main thread; the rows are
     // committed already.
-    dispatchMainAsync([network, code, sendNos] {
+    dispatchMainAsync([network, code, sendNos, answered = std::move(answered)] {
         auto param = ServiceParam::param(code);
         param->put(QStringLiteral("sendNos"), sendNos);
+        QVRCompleteBlock done;
+        QVRFailedBlock failed;
+        if (answered) {
+            done = [answered](const QVRResponsePtr &) { answered(); };
+            failed = [answered](const QVRResponsePtr &) { answered(); };
+        }
         if (code == kAcknowledgeCode)
-            network->uploadDataToServer(param, nullptr, nullptr, nullptr, nullptr);
+            network->uploadDataToServer(param, done, failed, nullptr, nullptr);
         else
-            network->baseNetworkTask(param, nullptr, nullptr);
+            network->baseNetworkTask(param, done, failed);
     });
 }
 

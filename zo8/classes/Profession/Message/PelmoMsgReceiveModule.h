@@ -12,10 +12,15 @@
 //      transaction (a group handler may write its group's rows in its own
 //      transaction instead, beside its records); local notifications and
 //      at most one sound follow;
+//      the stored unread counts of the batch's chat and discussion rows
+//      follow in one more write;
 //   4. the refresh notification is posted on the main thread and waited
 //      for, then request 372 acknowledges the messages whose rows are
 //      committed (or were stored before), then the badges are updated.
 // A message whose row did not commit is left unacknowledged and comes again.
+// One pull runs at a time, from its request until its acknowledgement has
+// been answered: a wake-up meanwhile only asks for one more pull after it,
+// so the page in hand is never fetched a second time.
 //
 // Parked messages are offered to the handlers again once per member and
 // process, after the handlers are registered (handlesRegistered).
@@ -32,6 +37,7 @@
 #include <optional>
 
 class DispatchQueue;
+class LoginUserData;
 class PelmoMainModule;
 class PelmoMsgReceivedModel;
 
@@ -46,6 +52,11 @@ public:
     static constexpr int kAllRefreshBits = 1023;
     // Send numbers per bound query of the de-duplication.
     static constexpr int kLookupChunk = 500;
+    // A pull not ended after this long is taken as lost (its answer may
+    // never come), so that a later wake-up pulls again.
+    static constexpr qint64 kPullLostMs = 3 * 60 * 1000;
+    // How soon a pull asked for during a contact load is tried again.
+    static constexpr int kLockRetryMs = 1000;
 
     // What the engine does to the platform, on the main thread. Tests
     // replace them; unset ones do nothing.
@@ -83,7 +94,9 @@ public:
     // Handles one batch on the calling thread (the pull calls it on the
     // receive queue; chat and discussions call it with local messages).
     // Answers the acknowledgement list sent with 372 (null for no batch).
-    QString handleMessages(const Messages &batch);
+    // `answered` runs on the main thread once the 372 has been answered (or
+    // failed), or once the batch is done when there was none to send.
+    QString handleMessages(const Messages &batch, std::function<void()> answered = {});
     // Turns the "list" of a pull answer into messages; nothing when there is
     // no list. Send numbers stay exact (never via a double).
     static std::optional<Messages> messagesFromList(const QVariant &list);
@@ -107,8 +120,12 @@ private:
     // Stores in one transaction; answers the send numbers whose rows
     // committed (none when the commit failed).
     QSet<QString> store(const Messages &rows) const;
+    // The stored unread counts of the batch's chat and discussion rows.
+    void storeUnreadCounts(const Messages &messages) const;
     void postRefresh(int bits) const;
-    void sendAcknowledgement(int code, const QString &sendNos) const;
+    void sendAcknowledgement(int code, const QString &sendNos, std::function<void()> answered = {}) const;
+    // Main thread: the running pull is over; a pull asked for meanwhile starts.
+    void pullEnded(qint64 pull);
     void playBatchSound(const Messages &batch) const;
     void afterBatchBadges() const;
 
@@ -117,6 +134,18 @@ private:
     mutable std::mutex m_lock;
     QList<std::shared_ptr<PelmoMessageHandleProtocol>> m_handles;
     QSet<QString> m_parkedOffered;  // members whose parked messages were offered
+    // The pull under way (main thread only): its number (0 for none), its
+    // login (a logout may cancel the request without an answer), when it
+    // began and whether another was asked for meanwhile.
+    struct Pull {
+        qint64 number = 0;
+        std::weak_ptr<LoginUserData> login;
+        qint64 startedAt = 0;
+        bool again = false;
+    };
+    Pull m_pull;
+    qint64 m_pulls = 0;
+    bool m_pullAfterLock = false;  // main thread only
     // Late answers and queued blocks check it before they touch the engine.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -7,6 +7,10 @@
 #include "Core/Storage/UserDefaultsKeyManager.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
+#include "Profession/Chat/ChatModule.h"
+
+#include <QSemaphore>
+#include <QSet>
 
 namespace {
 
@@ -142,6 +146,53 @@ TEST_F(ConversationTest, OpeningAChatWithABacklogMarksItReadWithoutAWritePerMess
     // Each message still costs the writes of its chat record and of its read
     // reports (six), but its read mark is no longer a write of its own.
     EXPECT_LE(queue->writeGeneration() - before, quint64(backlog) * 6 + 2);
+}
+
+TEST_F(ConversationTest, OpeningAChatWithABacklogReportsEveryMessageOffTheMainThread)
+{
+    constexpr int backlog = 30;
+    // Send numbers no earlier case reported: a report is sent once.
+    sendNo = 9000;
+    QSet<QString> expected;
+    for (int i = 0; i < backlog; ++i) {
+        const auto m = store(13, 0, 1, kFriend, QStringLiteral("601"));
+        const QString second = QString::number(7000 + i);
+        m->content = chatJson(kMid, kFriend, QStringLiteral("hi %1").arg(i), QStringLiteral("0"), QString(), second);
+        ASSERT_TRUE(m->updateToStorage());
+        expected << m->send_no + QStringLiteral("|3") << second + QStringLiteral("|3");
+    }
+    auto chat = row(Row::kTypeChat, kFriend);
+    const auto queue = db()->bindingQueue();
+    ASSERT_TRUE(queue);
+    // The reports' queue held, so what the opening itself writes is seen alone.
+    QSemaphore held;
+    struct Release {
+        QSemaphore &held;
+        ~Release() { held.release(); }
+    } release{held};
+    ChatModule::readReportQueue()->async([&held] { held.acquire(); });
+    const quint64 before = queue->writeGeneration();
+
+    chat->markReadedAlready();
+    EXPECT_EQ(queue->writeGeneration() - before, 1u) << "one write on the main thread: the read marks";
+    EXPECT_EQ(stored(QStringLiteral("readed=0 and belongId=?"), {kFriend}), 0);
+    // Reports to the partner only: an earlier case's may still be arriving.
+    const auto sent = [&] {
+        QStringList contents;
+        for (const auto &r : gateway.requests(603))
+            if (r.value(QStringLiteral("toMan")) == kFriend)
+                contents.append(r.value(QStringLiteral("content")));
+        return contents;
+    };
+    EXPECT_TRUE(sent().isEmpty()) << "the reports wait on their own queue";
+
+    held.release();
+    // Two reports per message, as each asks: its send number and its second one.
+    ASSERT_TRUE(waitUntil([&] { return sent().size() >= 2 * backlog; }, 20000));
+    waitUntil([] { return false; }, 300);
+    const QStringList reports = sent();
+    EXPECT_EQ(reports.size(), 2 * backlog);
+    EXPECT_EQ(QSet<QString>(reports.begin(), reports.end()), expected);
 }
 
 TEST_F(ConversationTest, SummaryRowsMarkTheirCategoriesRead)

@@ -219,16 +219,20 @@ void TalkViewController::getTalkData(const QVariant &object)
     const QString me = PelmoMainModuleProtocol::currentMid();
     const auto module = ChatRegistration::chatModule();
     QList<Message> fresh;
+    QList<std::shared_ptr<TalkData>> unread;
     for (const QVariant &value : values) {
         const auto talk = talkOf(value);
         if (!talk || talk->friendId != mid || shown.contains(talk->sendNo))
             continue;
         shown.insert(talk->sendNo);
         // Voice is reported when it is played.
-        if (!talk->fromSelf && talk->contentType != PelmoIMModel::Voice && module)
-            module->readTalk(talk);
+        if (!talk->fromSelf && talk->contentType != PelmoIMModel::Voice)
+            unread.append(talk);
         fresh.append(talk);
     }
+    // A batch pulled while the chat is open is reported in bulk.
+    if (module && !unread.isEmpty())
+        module->readTalks(unread);
     if (!batch && fresh.isEmpty())
         return;
     receiveNewDatas(fresh);

@@ -1,6 +1,8 @@
 #include "PelmoMsgGroupData.h"
 
 #include "ConversationDiscussion.h"
+#include "Database/datastorage/db/QVRDatabase.h"
+#include "PelmoMsgReceivedModel.h"
 #include "PelmoMsgRemindProtocol.h"
 
 #include "Core/Database/DatabaseConfiguration.h"
@@ -8,6 +10,8 @@
 #include "Core/Storage/PelmoRecordStore.h"
 #include "foundation/Dispatch.h"
 #include "foundation/NotificationCenter.h"
+
+#include <QSet>
 
 QVR_MODEL_DEFINE(PelmoMsgGroupData)
 
@@ -171,6 +175,40 @@ std::optional<QVRDBWhere> PelmoMsgGroupData::whereForDataType() const
 std::optional<QVRDBWhere> PelmoMsgGroupData::_unreadNotWhereForDataType() const
 {
     return filterFor(*this, Filter::Read);
+}
+
+void PelmoMsgGroupData::storeUnreadCounts(QVRDatabase *connection, const QString &member,
+                                          const QList<std::shared_ptr<PelmoMsgReceivedModel>> &messages)
+{
+    if (!connection)
+        return;
+    const struct {
+        int category;
+        quint64 kind;
+        const char *idColumn;
+    } conversations[] = {{kChatCategory, kTypeChat, "friendId"}, {kDiscussCategory, kTypeDiscuss, "entityId"}};
+    for (const auto &c : conversations) {
+        QSet<QString> ids;
+        for (const auto &message : messages)
+            if (message && message->msgType == c.category && !message->belongId.isEmpty())
+                ids.insert(message->belongId);
+        if (ids.isEmpty())
+            continue;
+        QVariantList values{c.category, member, c.kind};
+        QStringList marks;
+        for (const QString &id : std::as_const(ids)) {
+            values.append(id);
+            marks.append(QStringLiteral("?"));
+        }
+        // The count of the row's unread filter, taken in the same statement.
+        const QString column = QString::fromLatin1(c.idColumn);
+        connection->executeUpdate(
+            QStringLiteral("update PelmoMsgGroupData set unReadCount=(select count(*) from PelmoMsgReceivedModel m "
+                           "where m.userMid=PelmoMsgGroupData.userMid and m.readed=0 and m.warn_type=1 and m.msgType=? "
+                           "and m.belongId=PelmoMsgGroupData.%1) where userMid=? and dataType=? and %1 in (%2)")
+                .arg(column, marks.join(QLatin1Char(','))),
+            values);
+    }
 }
 
 QString PelmoMsgGroupData::unreadCountsByConversationSql()

@@ -22,6 +22,9 @@ class ConversationDiscussion;
 class PelmoMsgRemindProtocol;
 class TalkData;
 
+class QVRDatabase;
+class PelmoMsgReceivedModel;
+
 class PelmoMsgGroupData : public BaseData, public PelmoMessageGroupDisplayProtocol {
     Q_GADGET
     QVR_MODEL(PelmoMsgGroupData)
@@ -56,6 +59,11 @@ public:
     // Unread messages per conversation id of one category (member and
     // category bound, in that order).
     static QString unreadCountsByConversationSql();
+    // Sets the stored unread count of the member's chat and discussion rows
+    // of these messages' conversations to what their unread filter counts;
+    // on the caller's connection (inside its transaction when it has one).
+    static void storeUnreadCounts(QVRDatabase *connection, const QString &member,
+                                  const QList<std::shared_ptr<PelmoMsgReceivedModel>> &messages);
 
     static inline const QString kAddNotification = QStringLiteral("PelmoAddPelmoMsgGroupNotification");
     // Posts on the main thread, at once there, else waiting for it; row
@@ -77,7 +85,7 @@ public:
     quint64 dataType = 0;
     QString lastMessage;
     QString currentTime;   // milliseconds since 1970 as text
-    int unReadCount = 0;   // set by the row's own operations only
+    int unReadCount = 0;   // the row's operations; stored after each batch and read marking (chats, discussions)
     bool fixed = false;    // offers no delete
     qint64 sortIndex = 0;  // pin number; below 1 not pinned
     bool shouldCalculateAgain = false;

@@ -277,6 +277,10 @@ void PelmoMsgGroupData::calculateNotReadCount()
         if (!found.isEmpty()) {
             found.last()->readed = 0;
             found.last()->updateToStorage();
+            const QList<std::shared_ptr<PelmoMsgReceivedModel>> revived{found.last()};
+            const QString member = PelmoMainModuleProtocol::currentMid();
+            d->executeDB([&](QVRDatabase *connection) { storeUnreadCounts(connection, member, revived); },
+                         QStringLiteral("PelmoMsgGroupData"));
         }
     }
     updateBadgesAfterChange();

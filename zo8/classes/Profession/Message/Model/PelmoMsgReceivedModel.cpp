@@ -1,4 +1,6 @@
 #include "PelmoMsgReceivedModel.h"
+#include "Database/datastorage/db/QVRDatabase.h"
+#include "PelmoMsgGroupData.h"
 
 #include "Core/Database/DatabaseConfiguration.h"
 #include "Core/Hub/PelmoMainModuleProtocol.h"
@@ -244,7 +246,23 @@ bool PelmoMsgReceivedModel::markRead(QVRDBMapper *db, const QList<std::shared_pt
     }
     if (!db || rowids.isEmpty())
         return rowids.isEmpty();
-    // Row ids come from the store itself, never from outside input.
-    return db->updateToDB(QVRRecordClass::of<PelmoMsgReceivedModel>(), QStringLiteral("readed=1"),
-                          QVRDBWhere(QStringLiteral("rowid in (%1)").arg(rowids.join(QLatin1Char(',')))));
+    bool written = false;
+    // With the stored counts of their conversation rows, in one write.
+    db->executeDB(
+        [&](QVRDatabase *connection) {
+            if (!connection || !connection->beginTransaction())
+                return;
+            // Row ids come from the store itself, never from outside input.
+            written = connection->executeUpdate(
+                QStringLiteral("update PelmoMsgReceivedModel set readed=1 where rowid in (%1)").arg(rowids.join(QLatin1Char(','))),
+                QVariantList());
+            if (written)
+                PelmoMsgGroupData::storeUnreadCounts(connection, PelmoMainModuleProtocol::currentMid(), messages);
+            if (!written || !connection->commit()) {
+                connection->rollback();
+                written = false;
+            }
+        },
+        QStringLiteral("PelmoMsgReceivedModel"));
+    return written;
 }
