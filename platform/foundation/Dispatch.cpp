@@ -498,7 +498,11 @@ void dispatchApply(qsizetype iterations, const std::function<void(qsizetype)> &b
 {
     if (iterations <= 0 || !block)
         return;
-    const int width = std::clamp(QThread::idealThreadCount(), 1, 4);
+    // Off the main thread one processor is left to it: a helper sharing the
+    // main thread's processor while the caller waits for it would take that
+    // thread off for whole scheduler ticks.
+    const int processors = QThread::idealThreadCount() - (isMainThread() ? 0 : 1);
+    const int width = std::clamp(processors, 1, 4);
     const qsizetype helpers = std::min<qsizetype>(width - 1, iterations / std::max<qsizetype>(grain, 1));
     if (helpers <= 0) {
         for (qsizetype i = 0; i < iterations; ++i)

@@ -72,6 +72,39 @@ TEST_F(MapperReadWriteTest, ValuesRoundTripWithFullPrecision)
     }
 }
 
+TEST_F(MapperReadWriteTest, AFloatIsStoredAsTheNumberItHolds)
+{
+    ASSERT_TRUE(mapper->createTableWithModelClass<DbMeasure>());
+    // Whole, halves, values no float holds exactly, the smallest and largest.
+    const float values[] = {0.0f, 1.5f, 0.1f, -2.7f, 1e-7f, 123456.78f, 1e30f};
+    QVRDBMapper::Records records;
+    for (int i = 0; i < int(std::size(values)); ++i) {
+        auto m = std::make_shared<DbMeasure>();
+        m->name = QStringLiteral("m%1").arg(i);
+        m->seconds = values[i];
+        records.append(m);
+    }
+    ASSERT_TRUE(mapper->insertArrayToDB(records));
+    for (int i = 0; i < int(std::size(values)); ++i) {
+        const QVRDBWhere where(QStringLiteral("name=?"), {QStringLiteral("m%1").arg(i)});
+        EXPECT_EQ(mapper->executeScalarWithSQL(QStringLiteral("select typeof(seconds) from DbMeasure where name=?"),
+                                               {QStringLiteral("m%1").arg(i)}, QString()),
+                  QStringLiteral("real"));
+        // The column holds the float's own double, as its shortest text reads.
+        EXPECT_EQ(mapper->executeScalarWithSQL(QStringLiteral("select seconds=? from DbMeasure where name=?"),
+                                               {double(values[i]), QStringLiteral("m%1").arg(i)}, QString()),
+                  QStringLiteral("1"))
+            << values[i];
+        auto back = mapper->searchSingle<DbMeasure>(where);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->seconds, values[i]);
+        // An update writes it the same way.
+        back->seconds = values[i] * 2;
+        ASSERT_TRUE(mapper->updateToDB(back, where));
+        EXPECT_EQ(mapper->searchSingle<DbMeasure>(where)->seconds, values[i] * 2);
+    }
+}
+
 TEST_F(MapperReadWriteTest, NumbersAndFlagsStoredAsTextAreRead)
 {
     // Rows written by older versions or by hand hold their numbers and flags

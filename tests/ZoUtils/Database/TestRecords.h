@@ -38,6 +38,18 @@ public:
     QStringList tags;
 };
 
+// A float column, as the message records keep durations and heights.
+class DbMeasure : public QVRDBRecord {
+    Q_GADGET
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(float seconds MEMBER seconds)
+public:
+    QString getPrimaryKey() const override { return QStringLiteral("name"); }
+
+    QString name;
+    float seconds = 0;
+};
+
 // Default primary key: the rowid.
 class DbAutoRow : public QVRDBRecord {
     Q_GADGET

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <atomic>
 #include <chrono>
@@ -387,6 +388,49 @@ TEST(DispatchTest, ApplyRunsEveryIndexOnceAndReturnsWhenAllHaveRun)
     std::atomic<int> inner{0};
     dispatchApply(100, [&](qsizetype) { dispatchApply(40, [&](qsizetype) { inner.fetch_add(1); }, 8); }, 8);
     EXPECT_EQ(inner.load(), 4000);
+}
+
+// Off the main thread an apply leaves one of the processors its thread may
+// use to the main thread: a helper there would share the main thread's
+// processor while the caller waits for it.
+TEST(DispatchTest, ApplyOffTheMainThreadLeavesAProcessorToTheMainThread)
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    QList<int> cpus;
+    for (int cpu = 0; cpu < CPU_SETSIZE && cpus.size() < 3; ++cpu) {
+        if (CPU_ISSET(cpu, &allowed))
+            cpus.append(cpu);
+    }
+    if (cpus.size() < 3)
+        GTEST_SKIP() << "needs three processors";
+    for (const int processors : {2, 3}) {
+        std::set<std::thread::id> threads;
+        int ideal = 0;
+        // Only this caller thread is narrowed; helpers keep the process's set.
+        std::thread caller([&] {
+            cpu_set_t some;
+            CPU_ZERO(&some);
+            for (int i = 0; i < processors; ++i)
+                CPU_SET(cpus.at(i), &some);
+            if (sched_setaffinity(0, sizeof some, &some) != 0)
+                return;
+            ideal = QThread::idealThreadCount();
+            std::mutex mutex;
+            dispatchApply(400, [&](qsizetype) {
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                std::lock_guard<std::mutex> guard(mutex);
+                threads.insert(std::this_thread::get_id());
+            });
+        });
+        caller.join();
+        ASSERT_EQ(ideal, processors) << "the processors a thread may use";
+        if (processors == 2)
+            EXPECT_EQ(threads.size(), 1u) << "the caller alone";
+        else
+            EXPECT_EQ(threads.size(), 2u) << "the caller and one helper";
+    }
 }
 
 // Several callers at once, each with helpers for every index (the picture

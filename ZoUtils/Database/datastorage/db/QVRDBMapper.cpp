@@ -97,6 +97,16 @@ void readBindValue(const QVRDBProperty &column, const QVRDBRecord &record, const
             }
             break;
         }
+        case QMetaType::Float: {
+            // Always a "double" column: the value its shortest text gives.
+            float value = 0;
+            column.readDirect(gadget, &value);
+            if (std::isfinite(value)) {
+                sink(double(value));
+                return;
+            }
+            break;
+        }
         default:
             break;
         }
