@@ -97,6 +97,7 @@ TEST_F(MessageTest, APollAnsweredAgainAfterTheServerWasAwayWakesThePullOnce)
     PullingDelegate delegate(engine.get());
     LocalPushClient push;
     push.setWakeIntervalMs(0);
+    push.setWakeQuery(&PelmoAppDelegate::pushWakeQuery);
     push.setWakeAddress(gateway.baseUrl() + QStringLiteral("local/wake"));
     ASSERT_TRUE(push.startWithAppId(QStringLiteral("local"), QStringLiteral("key"), QStringLiteral("secret"), &delegate));
     ASSERT_TRUE(waitUntil([&] { return push.wakeGeneration() >= 0; }));
