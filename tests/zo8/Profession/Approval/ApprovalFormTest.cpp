@@ -686,6 +686,38 @@ TEST_F(ApprovalFormTest, TheTotalRowFollowsAnAmountAsItIsTyped)
     EXPECT_EQ(total->tMoney()->text(), QStringLiteral("12.00"));
 }
 
+// Two amounts of 13 digits total more than 13 characters: the real amount
+// copies the whole total, while typing into an editable one still stops at 13.
+TEST_F(ApprovalFormTest, TheRealAmountShowsTheWholeTotalOfLongAmounts)
+{
+    auto *form = open({{"approvalType", 1}, {"ApplyCloning", 0}});
+    ASSERT_TRUE(waitUntil([form] { return form->state().detailedData.size() == 1 && !form->state().rMoneyStr.isEmpty(); }));
+    form->addDetailedAction();
+    form->tableView()->reloadData();
+    ScreenTestHelpers::settle();
+    for (int row : {0, 1}) {
+        form->tableView()->scrollToRow({1, row});
+        ScreenTestHelpers::settle();
+        auto *line = qobject_cast<ApprovalDetailedTableViewCell *>(form->tableView()->cellForRow({1, row}));
+        ASSERT_TRUE(line) << row;
+        ASSERT_TRUE(ScreenTestHelpers::typeText(line->moneyField(), QStringLiteral("9999999999999")));
+    }
+    form->tableView()->scrollToRow({3, 0});
+    ScreenTestHelpers::settle();
+    auto *total = qobject_cast<ApprovalTotalCell *>(form->tableView()->cellForRow({3, 0}));
+    ASSERT_TRUE(total);
+    EXPECT_EQ(total->tMoney()->text(), QStringLiteral("19999999999998.00"));
+    EXPECT_EQ(total->rMoney()->text(), total->tMoney()->text());
+    EXPECT_EQ(form->state().realAmount, total->tMoney()->text());
+
+    QString typed;
+    total->configuration(QStringLiteral("0.00"), true, QString(), true, [&typed](const QString &text) { typed = text; });
+    total->rMoney()->setFocus();
+    QTest::keyClicks(total->rMoney(), QStringLiteral("12345678901234"));
+    EXPECT_EQ(total->rMoney()->text(), QStringLiteral("1234567890123"));
+    EXPECT_EQ(typed, QStringLiteral("1234567890123"));
+}
+
 TEST_F(ApprovalFormTest, ReuseTakesPeopleOnlyAndCloneTakesEverything)
 {
     auto *reuse = open({{"approvalType", 1}, {"ApplyCloning", 1}, {"aId", kTrip}});

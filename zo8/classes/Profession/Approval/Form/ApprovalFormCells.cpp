@@ -191,7 +191,7 @@ ApprovalTotalCell::ApprovalTotalCell() : QVRCustomSeparatorCell(CellStyle::Defau
     m_real->setKeyboardType(TextField::KeyboardType::DecimalPad);
     ApprovalNumberRule::install(m_real, 2);
     m_real->setTextChangedHandler([this](const QString &text) {
-        if (text.size() > 13) {
+        if (!m_filling && text.size() > 13) {
             m_real->setText(text.left(13));
             return;
         }
@@ -212,8 +212,13 @@ void ApprovalTotalCell::configuration(const QString &total, bool showReal, const
     m_total->setText(total);
     m_realCaption->setVisible(showReal);
     m_real->setVisible(showReal);
-    if (m_real->text() != realAmount)
+    if (m_real->text() != realAmount) {
+        // The whole amount, however long: the total of several lines may
+        // pass the limit a typed amount keeps.
+        m_filling = true;
         m_real->setText(realAmount);
+        m_filling = false;
+    }
     const bool touchable = showReal && editable;
     m_real->setAttribute(Qt::WA_TransparentForMouseEvents, !touchable);
     m_real->setFocusPolicy(touchable ? Qt::StrongFocus : Qt::NoFocus);

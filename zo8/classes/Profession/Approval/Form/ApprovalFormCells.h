@@ -116,6 +116,9 @@ private:
     Label *m_total;
     Label *m_realCaption;
     TextField *m_real;
+    // Set while the row fills the field itself (the total copied in, a
+    // stored amount): the length limit holds for typing only.
+    bool m_filling = false;
     std::function<void(const QString &)> m_changed;
 };
 
