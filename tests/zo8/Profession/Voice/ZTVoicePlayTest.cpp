@@ -1,6 +1,7 @@
 // The inline voice views: bubble widths, the tap protocol with the owner,
 // and the playing state carried by the entry.
 
+#include "../../ChosenFontSizeFixture.h"
 #include "Profession/Voice/ZTVoiceBubbleView.h"
 #include "Profession/Voice/ZTVoicePlay.h"
 #include "Profession/Voice/ZTVoicePlayCollectionViewCell.h"
@@ -76,6 +77,33 @@ TEST(ZTVoicePlayTest, CellBubbleWidthAndNarrowCells)
         cell.configuration({{"url", "v"}, {"type", "2"}, {"playTime", c.seconds}});
         EXPECT_EQ(cell.backView()->width(), c.bubble) << c.seconds << " in " << c.cellWidth;
         EXPECT_EQ(cell.timedurationlabel()->x(), c.bubble + 10);
+    }
+}
+
+// The length beside the bubble takes the chosen size and its box grows so
+// the text shows whole; the standard size keeps the designed 40 x 20 box.
+TEST(ZTVoicePlayTest, TheLengthTakesTheChosenSizeWhole)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        ZTVoicePlay view;
+        view.data = entry(6);
+        view.layoutAnimation();
+        ZTVoicePlayCollectionViewCell cell;
+        cell.resize(300, 60);
+        cell.data = entry(6, voiceFiles(6));
+        cell.configuration({{"type", "2"}, {"playTime", 6}});
+        for (const QLabel *label : {view.timedurationlabel(), cell.timedurationlabel()}) {
+            EXPECT_EQ(label->text(), QStringLiteral("6''"));
+            EXPECT_EQ(label->font().pixelSize(), qRound(12 * c.size / 16.0));
+            const QFontMetrics metrics(label->font());
+            EXPECT_GE(label->height(), metrics.height());
+            EXPECT_GE(label->width(), metrics.horizontalAdvance(QStringLiteral("60''")));
+            if (c.size == 16) {
+                EXPECT_EQ(label->size(), QSize(40, 20));
+            }
+        }
     }
 }
 

@@ -6,7 +6,7 @@
 
 #include "Core/Model/WorkProgressData.h"
 #include "ui/ImageView.h"
-#include "ui/UIStyle.h"
+#include "utils/ChosenFontScale.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -17,12 +17,22 @@
 
 namespace ZTVoiceEntrySupport {
 
+int lengthWidth()
+{
+    return ChosenFontScale::rounded(40);
+}
+
+int lengthHeight()
+{
+    return ChosenFontScale::grown(20, kLengthPoints);
+}
+
 Views buildViews(QWidget *parent)
 {
     Views views;
     views.label = new QLabel(parent);
-    views.label->setGeometry(30, 5, 40, 20);
-    views.label->setFont(UIStyle::font(12));
+    views.label->setFont(ChosenFontScale::font(kLengthPoints));
+    views.label->setGeometry(30, 5, lengthWidth(), lengthHeight());
     views.label->setStyleSheet(QStringLiteral("color: lightgray; background: transparent;"));
     views.bubble = new ZTVoiceBubbleView(parent);
     views.bubble->setGeometry(0, 5, 30, 40);

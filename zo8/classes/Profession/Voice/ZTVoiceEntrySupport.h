@@ -26,6 +26,11 @@ struct Views {
 // The bubble (holding the icon) and the length label under the parent, in
 // their first places.
 Views buildViews(QWidget *parent);
+// The length label's text size and box: designed 40 x 20 for a 12-point
+// text, both grown with the member's chosen size.
+inline constexpr double kLengthPoints = 12;
+int lengthWidth();
+int lengthHeight();
 
 // The entry's files (its "files" JSON array) as file dictionaries; items that
 // are not objects are skipped.

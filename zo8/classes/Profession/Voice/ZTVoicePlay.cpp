@@ -51,7 +51,8 @@ void ZTVoicePlay::layout()
     const int w = int(70.0f + 4.0f * t - t * t / 30.0f);
     m_backView->setGeometry(0, m_backView->y(), w, 40);
     m_playImage->setGeometry(10, 12, 20, 20);
-    m_label->setGeometry(m_backView->x() + w + 60, m_backView->y() + 12, 40, 20);
+    m_label->setGeometry(m_backView->x() + w + 60, m_backView->y() + 12, ZTVoiceEntrySupport::lengthWidth(),
+                         ZTVoiceEntrySupport::lengthHeight());
 }
 
 void ZTVoicePlay::tapAction()

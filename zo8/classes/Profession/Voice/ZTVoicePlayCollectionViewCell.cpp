@@ -69,7 +69,8 @@ void ZTVoicePlayCollectionViewCell::layout()
         w = width() - 53;
     m_backView->setGeometry(0, m_backView->y(), w, 40);
     m_playImage->setGeometry(10, 10, 20, 20);
-    m_label->setGeometry(w + 10, m_backView->y() + 12, 40, 20);
+    m_label->setGeometry(w + 10, m_backView->y() + 12, ZTVoiceEntrySupport::lengthWidth(),
+                         ZTVoiceEntrySupport::lengthHeight());
 }
 
 void ZTVoicePlayCollectionViewCell::tapAction()
