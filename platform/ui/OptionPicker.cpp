@@ -2,6 +2,8 @@
 
 #include "UIStyle.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -22,6 +24,12 @@ constexpr int kFontSize = 20;
 // A turn of pixel scrolling (a touchpad) settles this long after its last step.
 constexpr int kWheelSettleMs = 150;
 constexpr int kSnapMs = 150;
+
+// A value as a column of that width shows it: whole, or cut with "…".
+QString fitted(const QFont &font, const QString &option, int columnWidth)
+{
+    return UIStyle::fittedText(font, option, columnWidth - 2 * kPadding, Qt::ElideRight);
+}
 
 }  // namespace
 
@@ -108,7 +116,7 @@ protected:
             const QRectF box(0, bandTop + (r - m_position) * rowHeight, width(), rowHeight);
             const bool inBand = qAbs(r - m_position) < 0.5;
             painter.setPen(inBand ? (m_keyFocus ? UIStyle::tintColor() : QColor(Qt::black)) : dim);
-            painter.drawText(box, Qt::AlignCenter, m_options.at(r));
+            painter.drawText(box, Qt::AlignCenter, fitted(m_picker->rowFont(), m_options.at(r), width()));
         }
     }
 
@@ -411,39 +419,59 @@ void OptionPicker::resizeEvent(QResizeEvent *event)
 }
 
 // Each column is as wide as its widest value and the room left is shared
-// out; when the values do not fit side by side, the font gets smaller.
+// out. The rows keep the chosen text size: when the values do not fit side
+// by side, the narrow columns keep their width and the wide ones share the
+// rest, their long values cut with "…".
 void OptionPicker::layoutColumns()
 {
     if (m_columns.isEmpty())
         return;
-    const int room = width() - 2 * kMargin - kSpacing * int(m_columns.size() - 1);
-    const qreal fontSize = qMin(kFontSize * UIStyle::textScale(), qreal(rowHeight() - 8));
+    const int count = int(m_columns.size());
+    const int room = qMax(0, width() - 2 * kMargin - kSpacing * (count - 1));
+    m_font = UIStyle::font(qMin(kFontSize * UIStyle::textScale(), qreal(rowHeight() - 8)));
     QList<int> widths;
-    for (qreal size = fontSize; size >= 10; size -= 1) {
-        m_font = UIStyle::font(size);
-        widths.clear();
-        int total = 0;
-        for (const OptionPickerColumn *column : m_columns) {
-            int widest = 0;
-            for (const QString &option : column->options())
-                widest = qMax(widest, UIStyle::textWidth(m_font, option));
-            widths.append(widest + 2 * kPadding);
-            total += widths.last();
-        }
-        if (total <= room)
-            break;
-    }
     int total = 0;
-    for (int w : widths)
-        total += w;
+    for (const OptionPickerColumn *column : m_columns) {
+        int widest = 0;
+        for (const QString &option : column->options())
+            widest = qMax(widest, UIStyle::textWidth(m_font, option));
+        widths.append(widest + 2 * kPadding);
+        total += widths.last();
+    }
+    if (total > room) {
+        // Narrowest first: a column within its fair share of what is left
+        // keeps its width; the others split what remains evenly.
+        QList<int> order(count);
+        for (int c = 0; c < count; ++c)
+            order[c] = c;
+        std::stable_sort(order.begin(), order.end(), [&widths](int a, int b) { return widths.at(a) < widths.at(b); });
+        int left = room;
+        for (int k = 0; k < count; ++k) {
+            const int c = order.at(k);
+            const int share = left / (count - k);
+            if (widths.at(c) > share) {
+                for (int j = k; j < count; ++j)
+                    widths[order.at(j)] = left / (count - k) + (j - k < left % (count - k) ? 1 : 0);
+                break;
+            }
+            left -= widths.at(c);
+        }
+        total = room;
+    }
     const int extra = qMax(0, room - total);
     int x = kMargin;
-    for (int c = 0; c < m_columns.size(); ++c) {
-        const int share = extra / int(m_columns.size()) + (c < extra % m_columns.size() ? 1 : 0);
+    for (int c = 0; c < count; ++c) {
+        const int share = extra / count + (c < extra % count ? 1 : 0);
         m_columns.at(c)->setGeometry(x, 0, widths.at(c) + share, height());
         x += widths.at(c) + share + kSpacing;
         m_columns.at(c)->update();
     }
+}
+
+QString OptionPicker::shownText(int column, int row) const
+{
+    const QWidget *wheel = columnWidget(column);
+    return wheel ? fitted(m_font, options(column).value(row), wheel->width()) : QString();
 }
 
 void OptionPicker::paintEvent(QPaintEvent *)

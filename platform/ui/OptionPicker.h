@@ -43,6 +43,9 @@ public:
     // What the wheel of the column shows from top to bottom, the band's row
     // in the middle (empty texts above the first and below the last row).
     QStringList shownOptions(int column) const;
+    // A row's value as its column draws it: whole, or cut with "…" when the
+    // column is narrower than the value.
+    QString shownText(int column, int row) const;
     // The widget of a column (for aiming input at it) and the font its rows
     // are drawn in.
     QWidget *columnWidget(int column) const;

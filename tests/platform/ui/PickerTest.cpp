@@ -219,6 +219,60 @@ TEST_F(PickerTest, WheelsTakeTheTextScaleAsFarAsThePaneAllows)
     UIStyle::setTextScaleSource({});
 }
 
+// Values too wide to stand side by side keep the chosen size, before and
+// after a turn reloads a column: the short column stays whole and the long
+// values give way with "…" inside their own columns.
+TEST_F(PickerTest, LongValuesGiveWayInTheirColumnsAtTheChosenSize)
+{
+    const QString longName = QStringLiteral("克孜勒苏柯尔克孜自治州");
+    const QString otherLong = QStringLiteral("巴音郭楞蒙古自治州若羌县");
+    for (const double scale : {1.0, 22.0 / 16.0}) {
+        UIStyle::setTextScaleSource([scale] { return scale; });
+        const std::string name = std::to_string(scale);
+        auto *picker = new OptionPicker();
+        place(picker, OptionPicker::kRowHeight * OptionPicker::kVisibleRows);
+        picker->setColumns({{QStringLiteral("北京市"), QStringLiteral("天津市")},
+                            {QStringLiteral("北京市")},
+                            {QStringLiteral("东城区")}});
+        ScreenTestHelpers::settle();
+        const int chosen = qRound(20 * scale);
+        EXPECT_EQ(picker->rowFont().pixelSize(), chosen) << name;
+        // The province turned: the other wheels take that province's names.
+        WheelInput::drag(picker, 0, -OptionPicker::kRowHeight);
+        WheelInput::rest(picker);
+        ASSERT_EQ(picker->selectedRow(0), 1) << name;
+        picker->setOptions(1, {longName, QStringLiteral("阿克苏地区")});
+        picker->setOptions(2, {otherLong, QStringLiteral("若羌县")});
+        ScreenTestHelpers::settle();
+        EXPECT_EQ(picker->rowFont().pixelSize(), chosen) << name;
+        int right = -1;
+        for (int c = 0; c < 3; ++c) {
+            const QWidget *column = picker->columnWidget(c);
+            EXPECT_GT(column->x(), right) << name << " column " << c;
+            right = column->geometry().right();
+            for (int r = 0; r < picker->options(c).size(); ++r) {
+                const QString option = picker->options(c).at(r);
+                const QString shown = picker->shownText(c, r);
+                EXPECT_LE(UIStyle::textWidth(picker->rowFont(), shown), column->width()) << name << " " << c << "/" << r;
+                if (shown != option) {
+                    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << name << " " << c << "/" << r;
+                    EXPECT_TRUE(option.startsWith(shown.chopped(1))) << name << " " << c << "/" << r;
+                }
+            }
+        }
+        EXPECT_LE(right, picker->width() - 1) << name;
+        EXPECT_EQ(picker->shownText(0, 1), QStringLiteral("天津市")) << name;
+        // The short column keeps its own width; the long ones share the rest.
+        EXPECT_LT(picker->columnWidget(0)->width(), picker->columnWidget(1)->width()) << name;
+        if (scale > 1.0) {
+            EXPECT_NE(picker->shownText(1, 0), longName) << name;
+            EXPECT_NE(picker->shownText(2, 0), otherLong) << name;
+        }
+        delete picker;
+    }
+    UIStyle::setTextScaleSource({});
+}
+
 TEST_F(PickerTest, WheelsShowOnlyWholeRows)
 {
     // 216 points hold six 36-point rows: with the chosen one in the middle,

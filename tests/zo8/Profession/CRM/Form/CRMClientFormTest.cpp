@@ -7,6 +7,7 @@
 #include "../../../ChosenFontSizeFixture.h"
 #include "../Screens/CRMScreensFixture.h"
 #include "../../../../platform/ui/HandInput.h"
+#include "../../../../platform/ui/WheelInput.h"
 
 #include "Profession/CRM/Form/CRMClientFormCells.h"
 #include "Profession/CRM/Form/CRMClientNewOrEditTabelViewController.h"
@@ -33,6 +34,7 @@
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/OptionPicker.h"
+#include "ui/UIStyle.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -639,6 +641,52 @@ TEST_F(CRMClientFormTest, TheRegionPickersKeyShowsWholeAtTheChosenSizeAtEverySiz
         ScreenTestHelpers::settle();
         EXPECT_FALSE(form->coverView()->isVisible());
         EXPECT_EQ(form->client()->areaName, QStringLiteral("北京市 北京市 东城区"));
+        home->popToRootViewController(false);
+        ScreenTestHelpers::settle();
+    }
+}
+
+// Turning the region wheels keeps their rows at the chosen size in every
+// column; a name too long for its column shows cut with "…" there.
+TEST_F(CRMClientFormTest, TheRegionWheelsKeepTheChosenSizeAfterATurn)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        auto *form = open();
+        TableViewCell *region = form->tableView()->cellForRow(IndexPath{0, 1});
+        ASSERT_TRUE(region);
+        HandInput::tap(region, region->rect().center());
+        ScreenTestHelpers::settle();
+        auto *wheels = form->coverView()->findChild<OptionPicker *>(QStringLiteral("areaPicker"));
+        ASSERT_TRUE(wheels && wheels->isVisible());
+        const int size = wheels->rowFont().pixelSize();
+        EXPECT_EQ(size, qRound(qMin(20.0 * c.size / 16.0, double(wheels->rowHeight() - 8))));
+        // The province with the longest name, turned to by hand.
+        const QStringList provinces = wheels->options(0);
+        ASSERT_FALSE(provinces.isEmpty());
+        int longest = 0;
+        for (int r = 1; r < provinces.size(); ++r)
+            longest = provinces.at(r).size() > provinces.at(longest).size() ? r : longest;
+        WheelInput::turnTo(wheels, 0, longest);
+        WheelInput::drag(wheels, 1, -wheels->rowHeight());
+        ScreenTestHelpers::settle();
+        ASSERT_EQ(wheels->selectedRow(0), longest);
+        EXPECT_EQ(wheels->rowFont().pixelSize(), size);
+        int right = -1;
+        for (int column = 0; column < 3; ++column) {
+            const QWidget *wheel = wheels->columnWidget(column);
+            EXPECT_GT(wheel->x(), right) << column;
+            right = wheel->geometry().right();
+            const int row = wheels->selectedRow(column);
+            const QString shown = wheels->shownText(column, row);
+            EXPECT_LE(UIStyle::textWidth(wheels->rowFont(), shown), wheel->width()) << column;
+            if (shown != wheels->selectedOption(column)) {
+                EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << column;
+            }
+        }
+        EXPECT_LE(right, wheels->width() - 1);
+        form->handleSingleTapFrom();
         home->popToRootViewController(false);
         ScreenTestHelpers::settle();
     }
