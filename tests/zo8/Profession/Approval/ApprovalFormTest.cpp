@@ -687,9 +687,11 @@ TEST_F(ApprovalFormTest, TheTotalRowFollowsAnAmountAsItIsTyped)
 }
 
 // Two amounts of 13 digits total more than 13 characters: the real amount
-// copies the whole total, while typing into an editable one still stops at 13.
+// copies the whole total and shows it whole at 特大, while typing into an
+// editable one still stops at 13.
 TEST_F(ApprovalFormTest, TheRealAmountShowsTheWholeTotalOfLongAmounts)
 {
+    ChosenFontSize chosen(22);
     auto *form = open({{"approvalType", 1}, {"ApplyCloning", 0}});
     ASSERT_TRUE(waitUntil([form] { return form->state().detailedData.size() == 1 && !form->state().rMoneyStr.isEmpty(); }));
     form->addDetailedAction();
@@ -709,6 +711,9 @@ TEST_F(ApprovalFormTest, TheRealAmountShowsTheWholeTotalOfLongAmounts)
     EXPECT_EQ(total->tMoney()->text(), QStringLiteral("19999999999998.00"));
     EXPECT_EQ(total->rMoney()->text(), total->tMoney()->text());
     EXPECT_EQ(form->state().realAmount, total->tMoney()->text());
+    const QMargins inside = total->rMoney()->textMargins();
+    EXPECT_LE(UIStyle::textWidth(total->rMoney()->font(), total->rMoney()->text()),
+              total->rMoney()->width() - inside.left() - inside.right());
 
     QString typed;
     total->configuration(QStringLiteral("0.00"), true, QString(), true, [&typed](const QString &text) { typed = text; });
