@@ -36,6 +36,8 @@
 #include "Profession/CRM/Screens/CRMClientScreeningView.h"
 #include "Profession/CRM/Screens/CRMMyLientListcViewController.h"
 #include "Profession/Contact/Screens/ContactInfoViewController.h"
+#include "Core/Controls/QVRShortcutsPupopViewController.h"
+#include "Profession/Friend/FriendDetailInfoViewController.h"
 #include "Profession/Home/PelmoViewController.h"
 #include "Profession/Home/PelmoViewLocalSearchDataSource.h"
 #include "component/control/CustomSearchBar.h"
@@ -590,6 +592,33 @@ ViewController *pushTodaysDetails(World &world, NavigationController *nav, const
     return detail;
 }
 
+// wangqiang's 详细资料 of zhangwei pushed on the contacts tab while it offers
+// 加为好友; then his request to zhangwei goes out (加为好友 → 发送).
+template <class Profile>
+Profile *profileAfterFriendRequest(World &world, MainViewController *main,
+                                   const std::function<QWidget *(Profile *)> &addButton)
+{
+    NavigationController *nav = tabNav(main, 1);
+    auto *profile = nav ? qobject_cast<Profile *>(ControllerManager::instantiateViewControllerWithIdentifier(Profile::kIdentifier))
+                        : nullptr;
+    if (!profile)
+        return nullptr;
+    profile->setProperty("friendMid", QStringLiteral("10001"));
+    nav->pushViewController(profile, false);
+    if (!waitUntil([&] { return addButton(profile) && addButton(profile)->isVisible(); }, 20000))
+        return nullptr;
+    if (asMember(world, 1301, {{"mid", "10003"}, {"friendMemberId", "10001"}, {"joinReason", "我是王强"}}) != 0)
+        return nullptr;
+    E2eLaunch::waitForQuiet(world.gateway);
+    return profile;
+}
+
+// zhangwei accepts wangqiang's request.
+bool acceptFriendRequest(World &world)
+{
+    return asMember(world, 1303, {{"mid", "10001"}, {"friendMemberId", "10003"}, {"status", "2"}}) == 0;
+}
+
 // One kind: the member logs in, opens the screen; the other member acts;
 // the open screen and, after going back, the one below show it.
 struct Case {
@@ -1115,29 +1144,27 @@ const Case kCases[] = {
     // zhangwei accepts it.
     {"profile_friend_accepted", "wangqiang", "wang123",
      [](World &world, MainViewController *main, PelmoWindow *) -> QWidget * {
-         NavigationController *nav = tabNav(main, 1);
-         if (!nav)
-             return nullptr;
-         auto *profile = qobject_cast<ContactInfoViewController *>(
-             ControllerManager::instantiateViewControllerWithIdentifier(ContactInfoViewController::kIdentifier));
-         if (!profile)
-             return nullptr;
-         profile->setProperty("friendMid", QStringLiteral("10001"));
-         nav->pushViewController(profile, false);
-         if (!waitUntil([&] { return profile->addFriendButton() && profile->addFriendButton()->isVisible(); }, 20000))
-             return nullptr;
-         // 加为好友 → 发送.
-         if (asMember(world, 1301, {{"mid", "10003"}, {"friendMemberId", "10001"}, {"joinReason", "我是王强"}}) != 0)
-             return nullptr;
-         E2eLaunch::waitForQuiet(world.gateway);
-         return profile;
+         return profileAfterFriendRequest<ContactInfoViewController>(
+             world, main, [](ContactInfoViewController *profile) { return profile->addFriendButton(); });
      },
-     [](World &world) {
-         return asMember(world, 1303, {{"mid", "10001"}, {"friendMemberId", "10003"}, {"status", "2"}}) == 0;
-     },
+     acceptFriendRequest,
      [](QWidget *screen) {
          auto *profile = qobject_cast<ContactInfoViewController *>(screen);
          return profile->showsFriendRow() && !profile->addFriendButton()->isVisible();
+     },
+     nullptr},
+    // The same from 添加朋友's search result: the stranger's 详细资料 there
+    // turns into a friend's (发消息 and the menu, no 加为好友).
+    {"stranger_profile_friend_accepted", "wangqiang", "wang123",
+     [](World &world, MainViewController *main, PelmoWindow *) -> QWidget * {
+         return profileAfterFriendRequest<FriendDetailInfoViewController>(
+             world, main, [](FriendDetailInfoViewController *profile) { return profile->btnAddFriend(); });
+     },
+     acceptFriendRequest,
+     [](QWidget *screen) {
+         auto *profile = qobject_cast<FriendDetailInfoViewController *>(screen);
+         return profile->status() == 1 && profile->btnSendMsg()->isVisible() && !profile->btnAddFriend()->isVisible()
+                && profile->hasMenuButton();
      },
      nullptr},
     // wangqiang's 我的朋友 is open, listing zhangwei, while zhangwei deletes

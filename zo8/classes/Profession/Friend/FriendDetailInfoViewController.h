@@ -20,6 +20,7 @@
 
 class Button;
 class CoInfoData;
+class PelmoRecordChangeFollower;
 class CompanyContactData;
 class FriendContactData;
 class ImageView;
@@ -114,6 +115,8 @@ private:
     void buildHeader();
     void loadProfile();
     void loadCompanies();
+    // The relation as stored now (a request accepted or ended elsewhere).
+    void followStoredRelation();
     void changeRelation(quint64 status);
     void relationChanged(quint64 status);
     void lookImageAction();
@@ -149,4 +152,5 @@ private:
     QVRHttpRequestPtr m_companyRequest;
     QVRHttpRequestPtr m_relationRequest;
     QVRHttpRequestPtr m_labelRequest;
+    std::unique_ptr<PelmoRecordChangeFollower> m_follower;
 };
