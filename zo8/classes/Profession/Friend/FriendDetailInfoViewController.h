@@ -6,7 +6,8 @@
 // relation state stays). By state the screen offers the chat, a friend
 // request, and a menu with the remark and labels editor, the blacklist and
 // deletion (1261). A person who is also an active colleague in one of the
-// member's companies gets a row to his colleague data.
+// member's companies gets a row to his colleague data. The shown relation
+// follows the stored one (a request accepted, a friendship ended elsewhere).
 
 #include "Core/Screens/BaseTableViewController.h"
 #include "Core/Model/Contact/FriendLabelData.h"
