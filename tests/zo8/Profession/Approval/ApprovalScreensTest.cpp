@@ -9,7 +9,11 @@
 #include "Profession/Approval/Screens/ApprovalSearchViewController.h"
 #include "Profession/Approval/Screens/HairApprovalViewController.h"
 
+#include "Core/Model/Contact/CompanyContactData.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
+#include "Profession/Contact/ContactModule.h"
+#include "Profession/Contact/Model/FriendContactData.h"
+#include "component/control/attach/AvatarImageView.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/PelmoViewControllerUpdateNotification.h"
 #include "Core/Controls/CustomTypeButton.h"
@@ -116,6 +120,44 @@ TEST_F(ApprovalScreensTest, CellStatusesPerTab)
     EXPECT_EQ(ApprovalListCell::titleOf(attendance), QStringLiteral("的考勤异常说明"));
     attendance.aType = ApprovalData::kGeneral;
     EXPECT_EQ(ApprovalListCell::titleOf(attendance), QStringLiteral("考勤异常说明"));
+}
+
+// A colleague who is no friend (or no longer one) is known only in the
+// company: the attendance row names him and shows his picture from there.
+TEST_F(ApprovalScreensTest, AnAttendanceRowNamesAColleagueWhoIsNoFriend)
+{
+    db()->deleteWithClass(QVRRecordClass::of<CompanyContactData>(), QVRDBWhere());
+    db()->deleteWithClass(QVRRecordClass::of<FriendContactData>(), QVRDBWhere());
+    auto colleague = std::make_shared<CompanyContactData>();
+    colleague->setUserMid(kMid);
+    colleague->mid = QStringLiteral("10002");
+    colleague->setCoId(kOtherCoId);
+    colleague->mName = QStringLiteral("李娜");
+    colleague->mLogo = QStringLiteral("zo/avatar/lina.png");
+    colleague->status = 1;
+    ASSERT_TRUE(colleague->inserToStorage());
+    const auto store = std::make_shared<ContactModule>([](const std::shared_ptr<ServiceParam> &) { return nullptr; });
+    struct Restore {
+        std::shared_ptr<ContactModuleProtocol> before = PelmoMainModule::mainModule()->contactModule();
+        ~Restore() { PelmoMainModule::mainModule()->setContactModule(before); }
+    } restore;
+    PelmoMainModule::mainModule()->setContactModule(store);
+
+    auto attendance = std::make_shared<ApprovalData>();
+    attendance->aType = ApprovalData::kAttendance;
+    attendance->aStatus = ApprovalData::kInProgress;
+    attendance->dStatus = ApprovalData::kPending;
+    attendance->title = QStringLiteral("考勤异常说明");
+    attendance->cId = QStringLiteral("10002");
+    attendance->setCoId(kOtherCoId);
+    EXPECT_EQ(ApprovalListCell::titleOf(*attendance), QStringLiteral("李娜的考勤异常说明"));
+    ApprovalListWithImageCell cell;
+    cell.configuration(attendance, 1);
+    EXPECT_EQ(cell.title()->text(), QStringLiteral("李娜的考勤异常说明"));
+    const auto shown = std::dynamic_pointer_cast<ContactData>(AvatarImageView::person(cell.headImage()));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->mName, QStringLiteral("李娜"));
+    db()->deleteWithClass(QVRRecordClass::of<CompanyContactData>(), QVRDBWhere());
 }
 
 TEST_F(ApprovalScreensTest, TheRedDotSitsPastThePendingTabsTitleAtEverySize)

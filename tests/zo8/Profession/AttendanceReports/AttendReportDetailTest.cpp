@@ -1,6 +1,11 @@
 #include "AttendReportFixture.h"
 
+#include "Profession/Attendance/Report/AttendDetialHandleRusultCell.h"
 #include "Profession/Attendance/Report/AttendDetialTableViewCell.h"
+#include "Profession/Contact/ContactModule.h"
+#include "Profession/Contact/Model/FriendContactData.h"
+#include "Core/Model/Contact/CompanyContactData.h"
+#include "Database/datastorage/db/QVRDBHelper.h"
 #include "Profession/Attendance/Report/AttendReportDetailsViewController.h"
 #include "Profession/Attendance/Model/AttendRecordData.h"
 #include "Profession/Attendance/Model/AttendRecordDetailsData.h"
@@ -192,6 +197,40 @@ TEST_F(AttendReportDetailTest, HandlingsHeadTheDayAndOnlyAPassedOneNamesItsPunch
     ViewController *top = ScreenTestHelpers::topScreen(window.get());
     ASSERT_NE(top, screen);
     EXPECT_EQ(top->property("aId").toString(), QStringLiteral("a2"));
+}
+
+// The handler is a colleague who is no friend: the handling row names him
+// from the company.
+TEST_F(AttendReportDetailTest, AHandlingNamesAHandlerWhoIsOnlyAColleague)
+{
+    QVRDBHelper *db = PelmoMainModule::mainModule()->dbModule();
+    ASSERT_NE(db, nullptr);
+    db->deleteWithClass(QVRRecordClass::of<FriendContactData>(), QVRDBWhere());
+    db->deleteWithClass(QVRRecordClass::of<CompanyContactData>(), QVRDBWhere());
+    auto colleague = std::make_shared<CompanyContactData>();
+    colleague->setUserMid(kMid);
+    colleague->mid = QStringLiteral("10002");
+    colleague->setCoId(kCoId);
+    colleague->mName = QStringLiteral("李娜");
+    colleague->status = 1;
+    ASSERT_TRUE(colleague->inserToStorage());
+    struct Restore {
+        std::shared_ptr<ContactModuleProtocol> before = PelmoMainModule::mainModule()->contactModule();
+        ~Restore() { PelmoMainModule::mainModule()->setContactModule(before); }
+    } restore;
+    PelmoMainModule::mainModule()->setContactModule(
+        std::make_shared<ContactModule>([](const std::shared_ptr<ServiceParam> &) { return nullptr; }));
+
+    const qint64 day = midnight(QDate::currentDate().addDays(-2));
+    now = today + 10 * 3600000LL;
+    dayObject = {{"attendType", "1"},
+                 {"gmtOn", QString::number(day + 9 * 3600000LL)}, {"statusOn", 2}, {"approveIdOn", "a1"},
+                 {"appList", QJsonArray{QJsonObject{{"aId", "a1"}, {"aStatus", "3"}, {"reason", "1"}, {"lastMid", "10002"}}}}};
+    auto *screen = open(day, QStringLiteral("allow"));
+    auto *cell = qobject_cast<AttendDetialHandleRusultCell *>(screen->tableView()->cellForRow({0, 0}));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->manLabel()->text(), QStringLiteral("处理人：李娜"));
+    db->deleteWithClass(QVRRecordClass::of<CompanyContactData>(), QVRDBWhere());
 }
 
 TEST_F(AttendReportDetailTest, ChosenExceptionsReachTheApprovalFormInTheirOrder)

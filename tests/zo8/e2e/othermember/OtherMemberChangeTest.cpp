@@ -11,6 +11,7 @@
 #include "Core/App/PelmoAppSettings.h"
 #include "Profession/Account/Screens/LoginViewController.h"
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Network/ConnectionWatch.h"
 #include "Core/MainTab/MainViewController.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/PelmoImage.h"
@@ -36,6 +37,8 @@
 #include "Profession/CRM/Screens/CRMClientScreeningView.h"
 #include "Profession/CRM/Screens/CRMMyLientListcViewController.h"
 #include "Profession/Contact/Screens/ContactInfoViewController.h"
+#include "Core/Controls/QVRShortcutsPupopViewController.h"
+#include "Profession/Friend/FriendDetailInfoViewController.h"
 #include "Profession/Home/PelmoViewController.h"
 #include "Profession/Home/PelmoViewLocalSearchDataSource.h"
 #include "component/control/CustomSearchBar.h"
@@ -154,6 +157,7 @@ struct World : ApprovalE2eWorld {
 
 // What one case keeps between its steps.
 QString g_aId;
+quint16 g_port = 0;  // the gateway's, while it is stopped
 QString g_clientId;  // a client, or a colleague, a case names
 int g_rowsBefore = 0;
 
@@ -590,6 +594,33 @@ ViewController *pushTodaysDetails(World &world, NavigationController *nav, const
     return detail;
 }
 
+// wangqiang's 详细资料 of zhangwei pushed on the contacts tab while it offers
+// 加为好友; then his request to zhangwei goes out (加为好友 → 发送).
+template <class Profile>
+Profile *profileAfterFriendRequest(World &world, MainViewController *main,
+                                   const std::function<QWidget *(Profile *)> &addButton)
+{
+    NavigationController *nav = tabNav(main, 1);
+    auto *profile = nav ? qobject_cast<Profile *>(ControllerManager::instantiateViewControllerWithIdentifier(Profile::kIdentifier))
+                        : nullptr;
+    if (!profile)
+        return nullptr;
+    profile->setProperty("friendMid", QStringLiteral("10001"));
+    nav->pushViewController(profile, false);
+    if (!waitUntil([&] { return addButton(profile) && addButton(profile)->isVisible(); }, 20000))
+        return nullptr;
+    if (asMember(world, 1301, {{"mid", "10003"}, {"friendMemberId", "10001"}, {"joinReason", "我是王强"}}) != 0)
+        return nullptr;
+    E2eLaunch::waitForQuiet(world.gateway);
+    return profile;
+}
+
+// zhangwei accepts wangqiang's request.
+bool acceptFriendRequest(World &world)
+{
+    return asMember(world, 1303, {{"mid", "10001"}, {"friendMemberId", "10003"}, {"status", "2"}}) == 0;
+}
+
 // One kind: the member logs in, opens the screen; the other member acts;
 // the open screen and, after going back, the one below show it.
 struct Case {
@@ -677,6 +708,24 @@ ApprovalListViewController *openLists(MainViewController *main, PelmoWindow *)
 
 // The detail of g_aId pushed on the work tab, once it loaded and `ready`
 // holds.
+// lina files an approval naming the member; once the gateway is quiet,
+// `meanwhile` runs and the approval's detail is pushed on the work tab.
+ApprovalDetialViewController *detailOpenedAfter(World &world, MainViewController *main, const QString &title,
+                                                const std::function<void()> &meanwhile)
+{
+    g_aId = approvalFiledBy(world, QStringLiteral("10002"), QStringLiteral("10001"), title);
+    NavigationController *nav = tabNav(main, 2);
+    auto *detail = qobject_cast<ApprovalDetialViewController *>(
+        ControllerManager::instantiateViewControllerWithIdentifier(ApprovalDetialViewController::kIdentifier));
+    if (g_aId.isEmpty() || !nav || !detail)
+        return nullptr;
+    E2eLaunch::waitForQuiet(world.gateway);
+    meanwhile();
+    detail->setProperty("aId", g_aId);
+    nav->pushViewController(detail, false);
+    return detail;
+}
+
 ApprovalDetialViewController *openApproval(World &world, MainViewController *main,
                                            const std::function<bool(ApprovalDetialViewController *)> &ready)
 {
@@ -879,24 +928,38 @@ const Case kCases[] = {
          return rowsRead(qobject_cast<ApprovalDetialViewController *>(screen)->tableView(), QStringLiteral("王强新"));
      },
      nullptr},
+    // The detail opened while the server cannot be reached stays empty; the
+    // server comes back, and nobody touches the approval: the open detail
+    // reads it again by itself.
+    {"approval_detail_after_lost_connection", "zhangwei", "zhang123",
+     [](World &world, MainViewController *main, PelmoWindow *) -> QWidget * {
+         ApprovalDetialViewController *detail =
+             detailOpenedAfter(world, main, QStringLiteral("采购申请辛"), [&world] {
+                 g_port = world.gateway.port();
+                 world.gateway.stop();
+             });
+         return detail && waitUntil([] { return ConnectionWatch::isLost(); }, 20000) && !detail->data() ? detail : nullptr;
+     },
+     [](World &world) { return world.gateway.start(g_port); },
+     [](QWidget *screen) {
+         auto *detail = qobject_cast<ApprovalDetialViewController *>(screen);
+         return detail->data() && detail->data()->aId == g_aId && detail->loadComplete()
+                && rowsRead(detail->tableView(), QStringLiteral("采购申请辛"));
+     },
+     nullptr},
     // The detail opened while the server refused to read it (1815) shows
     // the refusal's page; the server answers again, and the applicant
     // replies: the open detail shows the approval with her reply.
     {"approval_detail_after_refused_read", "zhangwei", "zhang123",
      [](World &world, MainViewController *main, PelmoWindow *) -> QWidget * {
-         g_aId = approvalFiledBy(world, QStringLiteral("10002"), QStringLiteral("10001"), QStringLiteral("采购申请庚"));
-         NavigationController *nav = tabNav(main, 2);
-         auto *detail = qobject_cast<ApprovalDetialViewController *>(
-             ControllerManager::instantiateViewControllerWithIdentifier(ApprovalDetialViewController::kIdentifier));
-         if (g_aId.isEmpty() || !nav || !detail)
-             return nullptr;
-         E2eLaunch::waitForQuiet(world.gateway);
          const FakeGateway::RawHandler read = world.gateway.rawHandler(1815);
-         world.gateway.on(1815, [](const GatewayRequest &) {
-             return QJsonObject{{"ret", -1}, {"msg", "系统繁忙，请稍后再试"}};
+         ApprovalDetialViewController *detail = detailOpenedAfter(world, main, QStringLiteral("采购申请庚"), [&world] {
+             world.gateway.on(1815, [](const GatewayRequest &) {
+                 return QJsonObject{{"ret", -1}, {"msg", "系统繁忙，请稍后再试"}};
+             });
          });
-         detail->setProperty("aId", g_aId);
-         nav->pushViewController(detail, false);
+         if (!detail)
+             return nullptr;
          const bool refused = waitUntil([&] { return world.gateway.lastRequest(1815).has_value(); }, 20000);
          E2eLaunch::waitForQuiet(world.gateway);
          world.gateway.onRaw(1815, read);
@@ -1115,29 +1178,27 @@ const Case kCases[] = {
     // zhangwei accepts it.
     {"profile_friend_accepted", "wangqiang", "wang123",
      [](World &world, MainViewController *main, PelmoWindow *) -> QWidget * {
-         NavigationController *nav = tabNav(main, 1);
-         if (!nav)
-             return nullptr;
-         auto *profile = qobject_cast<ContactInfoViewController *>(
-             ControllerManager::instantiateViewControllerWithIdentifier(ContactInfoViewController::kIdentifier));
-         if (!profile)
-             return nullptr;
-         profile->setProperty("friendMid", QStringLiteral("10001"));
-         nav->pushViewController(profile, false);
-         if (!waitUntil([&] { return profile->addFriendButton() && profile->addFriendButton()->isVisible(); }, 20000))
-             return nullptr;
-         // 加为好友 → 发送.
-         if (asMember(world, 1301, {{"mid", "10003"}, {"friendMemberId", "10001"}, {"joinReason", "我是王强"}}) != 0)
-             return nullptr;
-         E2eLaunch::waitForQuiet(world.gateway);
-         return profile;
+         return profileAfterFriendRequest<ContactInfoViewController>(
+             world, main, [](ContactInfoViewController *profile) { return profile->addFriendButton(); });
      },
-     [](World &world) {
-         return asMember(world, 1303, {{"mid", "10001"}, {"friendMemberId", "10003"}, {"status", "2"}}) == 0;
-     },
+     acceptFriendRequest,
      [](QWidget *screen) {
          auto *profile = qobject_cast<ContactInfoViewController *>(screen);
          return profile->showsFriendRow() && !profile->addFriendButton()->isVisible();
+     },
+     nullptr},
+    // The same from 添加朋友's search result: the stranger's 详细资料 there
+    // turns into a friend's (发消息 and the menu, no 加为好友).
+    {"stranger_profile_friend_accepted", "wangqiang", "wang123",
+     [](World &world, MainViewController *main, PelmoWindow *) -> QWidget * {
+         return profileAfterFriendRequest<FriendDetailInfoViewController>(
+             world, main, [](FriendDetailInfoViewController *profile) { return profile->btnAddFriend(); });
+     },
+     acceptFriendRequest,
+     [](QWidget *screen) {
+         auto *profile = qobject_cast<FriendDetailInfoViewController *>(screen);
+         return profile->status() == 1 && profile->btnSendMsg()->isVisible() && !profile->btnAddFriend()->isVisible()
+                && profile->hasMenuButton();
      },
      nullptr},
     // wangqiang's 我的朋友 is open, listing zhangwei, while zhangwei deletes

@@ -5,6 +5,7 @@
 #include "Core/Company/PelmoCompanyLoader.h"
 #include "Core/Controls/QVRShortcutsPupopViewController.h"
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Core/Model/Company/CoInfoData.h"
 #include "Core/Model/Contact/CompanyContactData.h"
 #include "Core/Network/ServiceParam.h"
@@ -135,6 +136,43 @@ void FriendDetailInfoViewController::viewDidLoad()
     if (!m_friendMid.isEmpty())
         loadProfile();
     loadCompanies();
+    // A friend sync stores the relation once a request is accepted (or
+    // ended) on the other side: the open profile offers what it now allows.
+    using Kind = PelmoRecordChange::Kind;
+    QPointer<FriendDetailInfoViewController> self(this);
+    m_follower = std::make_unique<PelmoRecordChangeFollower>(
+        this, QList<Kind>{Kind::Member, Kind::Friend},
+        [self](Kind, const QString &id) { return self && (id.isEmpty() || id == self->m_friendMid); },
+        [self] {
+            if (self)
+                self->followStoredRelation();
+        });
+}
+
+void FriendDetailInfoViewController::followStoredRelation()
+{
+    QVRDBMapper *db = FriendRequests::database();
+    if (!db || m_friendMid.isEmpty() || isSelf())
+        return;
+    const auto stored = db->searchSingle<FriendContactData>(
+        QVRDBWhere(QStringLiteral("userMid=? and mid=?"), {PelmoMainModuleProtocol::currentMid(), m_friendMid}),
+        QString(), true);
+    if (!m_friendData) {
+        if (!stored)
+            return;
+        m_friendData = stored;
+    } else if (stored) {
+        if (stored->status == m_friendData->status)
+            return;
+        m_friendData->status = stored->status;
+    } else if (m_friendData->status == FriendContactData::Active || m_friendData->status == FriendContactData::Blacklisted) {
+        // His row went: he ended the friendship.
+        m_friendData->status = FriendContactData::Deleted;
+    } else {
+        return;
+    }
+    update();
+    reloadRows();
 }
 
 void FriendDetailInfoViewController::buildHeader()

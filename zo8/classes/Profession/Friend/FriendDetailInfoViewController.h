@@ -6,7 +6,8 @@
 // relation state stays). By state the screen offers the chat, a friend
 // request, and a menu with the remark and labels editor, the blacklist and
 // deletion (1261). A person who is also an active colleague in one of the
-// member's companies gets a row to his colleague data.
+// member's companies gets a row to his colleague data. The shown relation
+// follows the stored one (a request accepted, a friendship ended elsewhere).
 
 #include "Core/Screens/BaseTableViewController.h"
 #include "Core/Model/Contact/FriendLabelData.h"
@@ -20,6 +21,7 @@
 
 class Button;
 class CoInfoData;
+class PelmoRecordChangeFollower;
 class CompanyContactData;
 class FriendContactData;
 class ImageView;
@@ -114,6 +116,8 @@ private:
     void buildHeader();
     void loadProfile();
     void loadCompanies();
+    // The relation as stored now (a request accepted or ended elsewhere).
+    void followStoredRelation();
     void changeRelation(quint64 status);
     void relationChanged(quint64 status);
     void lookImageAction();
@@ -149,4 +153,5 @@ private:
     QVRHttpRequestPtr m_companyRequest;
     QVRHttpRequestPtr m_relationRequest;
     QVRHttpRequestPtr m_labelRequest;
+    std::unique_ptr<PelmoRecordChangeFollower> m_follower;
 };

@@ -17,9 +17,11 @@
 #include "Core/Model/Contact/ContactData.h"
 #include "Core/Model/Place/PelmoAddressModel.h"
 #include "Core/Model/RecordJson.h"
+#include "Core/Network/ConnectionWatch.h"
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/ServiceParam.h"
+#include "foundation/NotificationCenter.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/PelmoImage.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
@@ -150,6 +152,8 @@ ApprovalDetialViewController::ApprovalDetialViewController(QWidget *parent)
 
 ApprovalDetialViewController::~ApprovalDetialViewController()
 {
+    if (m_regainedToken)
+        NotificationCenter::defaultCenter().removeObserver(m_regainedToken);
     for (CustomAlertViewController *alert : {m_alertAgree.data(), m_alertDisAgree.data()}) {
         if (alert) {
             alert->setDelegate(nullptr);
@@ -220,6 +224,13 @@ void ApprovalDetialViewController::viewDidLoad()
             // Read again without taking the bar away first: the answer decides
             // it, and a refresh that fails leaves the approver his 同意/驳回.
             if (self)
+                self->loadDetail();
+        });
+    // Opened (or pulled) while the server could not be reached: the approval
+    // fills in by itself once it answers again.
+    m_regainedToken = NotificationCenter::defaultCenter().addObserver(
+        ConnectionWatch::kRegainedNotification, [self](const Notification &) {
+            if (self && self->m_readFailed)
                 self->loadDetail();
         });
     // Names are read from the contacts as the rows draw: a rename needs no request.
@@ -328,6 +339,7 @@ void ApprovalDetialViewController::loadDetail()
         [self](const QVRResponsePtr &error) {
             if (!self)
                 return;
+            self->m_readFailed = true;
             const QString text = errorText(error);
             if (!text.isEmpty()) {
                 delete self->m_errorPage;
@@ -430,6 +442,7 @@ void ApprovalDetialViewController::loadReplies()
             record->replys = answer ? RecordJson::decodeList<ApprovalReplyData>(answer->list)
                                     : QList<std::shared_ptr<ApprovalReplyData>>();
             self->m_loadComplete = true;
+            self->m_readFailed = false;
             if (self->m_mType == ApprovalData::kMine && record->aStatus == ApprovalData::kInProgress)
                 self->presentViewChehui();
             else if (self->m_mType == ApprovalData::kToApprove && record->aStatus == ApprovalData::kInProgress &&
@@ -444,6 +457,7 @@ void ApprovalDetialViewController::loadReplies()
                 return;
             if (self->headView())
                 self->headView()->loadFinish();
+            self->m_readFailed = true;
             self->toast(self, errorText(error));
         });
 }

@@ -152,6 +152,9 @@ private:
     bool m_loadComplete = false;
     // The error page of a refused read, taken away by a read that succeeds.
     QPointer<QWidget> m_errorPage;
+    // A read (1815 or 1816) failed: read again once the server answers anew.
+    bool m_readFailed = false;
+    quint64 m_regainedToken = 0;
     QVariantList m_manDatas;
     QStringList m_zhihuirenArray;
     QList<std::shared_ptr<ApprovalDetailedData>> m_detaliListArr;

@@ -62,7 +62,9 @@ QString ApprovalListCell::titleOf(const ApprovalData &approval)
 {
     if (approval.aType != ApprovalData::kAttendance)
         return approval.title;
-    const auto applicant = ContactData::getContact(approval.cId, QString());
+    // Looked up in the approval's company: an applicant who is no friend is
+    // only a colleague there.
+    const auto applicant = ContactData::getContact(approval.cId, approval.coId());
     return QStringLiteral("%1的考勤异常说明").arg(applicant ? applicant->displayName() : QString());
 }
 

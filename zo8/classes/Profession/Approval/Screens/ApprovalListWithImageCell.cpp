@@ -24,7 +24,7 @@ void ApprovalListWithImageCell::configuration(const std::shared_ptr<ApprovalData
         return;
     }
     show(*approval, ownerType == 1 ? statusForApprover(*approval) : statusByApproval(*approval));
-    AvatarImageView::setMlogo(m_headImage, ContactData::getContact(approval->cId, QString()));
+    AvatarImageView::setMlogo(m_headImage, ContactData::getContact(approval->cId, approval->coId()));
 }
 
 void ApprovalListWithImageCell::layoutSubviews()

@@ -52,7 +52,7 @@ QString AttendDetialHandleRusultCell::stampName(const QString &aStatus)
     }
 }
 
-void AttendDetialHandleRusultCell::configuration(const AttendHandleData &handle)
+void AttendDetialHandleRusultCell::configuration(const AttendHandleData &handle, const QString &coId)
 {
     m_time->hide();
     m_reason->setText(reasonText(handle.reason));
@@ -60,8 +60,9 @@ void AttendDetialHandleRusultCell::configuration(const AttendHandleData &handle)
         m_time->setText(QStringLiteral("%1小时").arg(handle.duration));
         m_time->show();
     }
-    // The detail carries no company: the handler is matched in any company.
-    const auto handler = ContactData::getContact(handle.lastMid);
+    // The handler is a colleague: looked up in the company, not only among
+    // friends (the handling carries no company of its own).
+    const auto handler = ContactData::getContact(handle.lastMid, coId);
     m_man->setText(QStringLiteral("处理人：%1").arg(handler ? handler->mName : QString()));
     m_handled->show();
     // An unknown state shows no stamp rather than the previous row's.

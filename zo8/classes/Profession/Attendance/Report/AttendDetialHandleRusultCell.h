@@ -20,7 +20,8 @@ public:
 
     explicit AttendDetialHandleRusultCell(QWidget *parent = nullptr);
 
-    void configuration(const AttendHandleData &handle);
+    // `coId`: the shown company, where the handler is a colleague.
+    void configuration(const AttendHandleData &handle, const QString &coId = QString());
 
     // "外出", "出差", "请假", "其他" for 1 to 4, "未知" otherwise.
     static QString reasonText(const QString &reason);

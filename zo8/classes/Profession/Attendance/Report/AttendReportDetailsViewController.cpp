@@ -435,7 +435,7 @@ TableViewCell *AttendReportDetailsViewController::cellForRow(TableView *tableVie
         auto *cell = static_cast<AttendDetialHandleRusultCell *>(
             tableView->dequeueReusableCell(AttendDetialHandleRusultCell::kIdentifier));
         if (const HandlePtr handle = m_approvals.value(indexPath.row))
-            cell->configuration(*handle);
+            cell->configuration(*handle, UIViewControllerPelmo::coId(this));
         return cell;
     }
     auto *cell = static_cast<AttendDetialTableViewCell *>(tableView->dequeueReusableCell(AttendDetialTableViewCell::kIdentifier));
