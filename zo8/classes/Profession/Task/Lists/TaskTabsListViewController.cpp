@@ -125,6 +125,10 @@ void TaskTabsListViewController::resizeEvent(QResizeEvent *event)
         x += widths.at(i);
     }
     tableView()->setGeometry(0, m_tabHeight, w, qMax(0, height() - m_tabHeight));
+    // The empty list's picture, placed for the width the screen loaded at,
+    // stays in the list's middle as the window turns.
+    if (ImageView *empty = UIViewControllerPelmo::noDataView(this); empty && empty->parentWidget() == tableView()->viewport())
+        empty->move(w / 2 - (empty->width() + 1) / 2, empty->y());
     m_tabsBar->raise();
 }
 
