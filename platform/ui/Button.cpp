@@ -3,6 +3,7 @@
 #include "NineSlice.h"
 #include "UIStyle.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -299,10 +300,24 @@ void Button::paintEvent(QPaintEvent *)
         fp.end();
         image = faded;
     }
+    const ContentLayout layout = contentLayout(state, image);
+    if (!image.isNull())
+        painter.drawPixmap(layout.image, image);
+    if (!title.isEmpty()) {
+        painter.setPen(titleColorForState(state));
+        painter.setFont(font());
+        painter.drawText(layout.title, Qt::AlignVCenter | Qt::AlignLeft, layout.shown);
+    }
+}
+
+Button::ContentLayout Button::contentLayout(State state, const QPixmap &image) const
+{
+    ContentLayout layout;
+    const QString title = titleForState(state);
     const QRect content = rect().marginsRemoved(m_insets);
     const QSize imageSize = image.isNull() ? QSize() : image.deviceIndependentSize().toSize();
-    const QString shown = UIStyle::fittedText(font(), title, titleRoom(state));
-    const int titleWidth = title.isEmpty() ? 0 : qMin(UIStyle::textWidth(font(), shown), titleRoom(state));
+    layout.shown = UIStyle::fittedText(font(), title, titleRoom(state));
+    const int titleWidth = title.isEmpty() ? 0 : qMin(UIStyle::textWidth(font(), layout.shown), titleRoom(state));
     const int total = imageSize.width() + titleWidth + (image.isNull() || title.isEmpty() ? 0 : m_spacing);
     int x = content.left();
     if (m_alignment & Qt::AlignHCenter)
@@ -310,14 +325,21 @@ void Button::paintEvent(QPaintEvent *)
     else if (m_alignment & Qt::AlignRight)
         x = content.right() - total + 1;
     if (!image.isNull()) {
-        const int y = content.top() + (content.height() - imageSize.height()) / 2;
-        painter.drawPixmap(QRect(QPoint(x, y), imageSize), image);
+        layout.image = QRect(QPoint(x, content.top() + (content.height() - imageSize.height()) / 2), imageSize);
         x += imageSize.width() + m_spacing;
     }
-    if (!title.isEmpty()) {
-        painter.setPen(titleColorForState(state));
-        painter.setFont(font());
-        const QRect textRect(x, content.top(), titleWidth, content.height());
-        painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, shown);
-    }
+    layout.title = QRect(x, content.top(), titleWidth, content.height());
+    return layout;
+}
+
+QRect Button::titleInkRect() const
+{
+    const State state = currentState();
+    if (currentTitle().isEmpty())
+        return QRect();
+    const ContentLayout layout = contentLayout(state, imageForState(state));
+    // Drawn centred on the line box, as the painter places a line.
+    const QFontMetrics metrics(font());
+    const int baseline = layout.title.top() + (layout.title.height() - metrics.height()) / 2 + metrics.ascent();
+    return metrics.tightBoundingRect(layout.shown).translated(layout.title.left(), baseline);
 }

@@ -56,6 +56,9 @@ public:
     // inside the insets; never below `designed`. A button laid out by hand
     // takes this so that a grown title is not cut.
     int fittingWidth(int designed = 0) const;
+    // Where the current title's glyphs are drawn, in the button: a mark
+    // beside the title (a dot, a count) sits clear of it.
+    QRect titleInkRect() const;
 
     void setAction(std::function<void()> action) { m_action = std::move(action); }
     // A widget beside the button that names it (its caption): a tap on it
@@ -74,6 +77,12 @@ protected:
 private:
     template <typename T>
     T lookup(const QHash<int, T> &values, State state) const;
+    struct ContentLayout {
+        QRect image;
+        QRect title;
+        QString shown;
+    };
+    ContentLayout contentLayout(State state, const QPixmap &image) const;
     // The width left for the title beside the state's image.
     int titleRoom(State state) const;
 

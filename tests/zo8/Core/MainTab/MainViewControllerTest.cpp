@@ -16,6 +16,7 @@
 #include "foundation/NotificationCenter.h"
 #include "ui/AlertView.h"
 #include "ui/NavigationController.h"
+#include "ui/ScreenTestHelpers.h"
 #include "ui/TabBar.h"
 #include "ui/TabBarItem.h"
 
@@ -108,6 +109,31 @@ TEST_F(MainTabTest, LayoutRules)
     MainViewController *main = showMain();
     EXPECT_EQ(main->tabBar()->height(), 61);
     EXPECT_DOUBLE_EQ(main->tabTitleFontSize(), 13.75);
+}
+
+// The badges follow their icons as the window turns: the designed places
+// at the phone widths, and beside their own tab's icon at any other.
+TEST_F(MainTabTest, TheBadgesFollowTheirIconsWhenTheWidthChanges)
+{
+    MainViewController *main = showMain();
+    ASSERT_NE(main, nullptr);
+    const QList<BadgeView *> badges{app->pelmoBadge(), app->contactBadge(), app->workBadge(), app->settingBadge()};
+    for (const int width : {320, 414, 360, 375}) {
+        SCOPED_TRACE(width);
+        window->resize(width, 667);
+        ASSERT_TRUE(waitUntil([&] { return main->tabBar()->width() == width; }, 2000));
+        ScreenTestHelpers::settle();
+        for (int tab = 0; tab < 4; ++tab) {
+            ASSERT_TRUE(badges[tab]);
+            const QRect cell = main->tabBar()->tabRect(tab);
+            // Right of the icon's middle, inside its own tab.
+            EXPECT_GT(badges[tab]->x(), cell.center().x()) << tab;
+            EXPECT_LT(badges[tab]->x(), cell.right()) << tab;
+            if (width != 360) {
+                EXPECT_EQ(badges[tab]->pos(), QPoint(MainViewController::badgeX(tab, width), 1)) << tab;
+            }
+        }
+    }
 }
 
 TEST_F(MainTabTest, BadgesPassToTheNextTabScreen)

@@ -23,7 +23,9 @@
 #include "foundation/NotificationCenter.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
+#include <QFontInfo>
 #include <QFontMetrics>
+#include <QLabel>
 #include "ui/Label.h"
 #include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
@@ -470,7 +472,9 @@ TEST_F(AttendIndexScreenTest, FieldSignInAndRankingButtonsHoldTheirTitlesAtTheCh
     }
 }
 
-TEST_F(AttendIndexScreenTest, TheManageButtonHoldsItsTitleAtTheChosenSize)
+// 管理 keeps the bar's text keys' size at every chosen size, like the
+// bar's title: whole, and never above the title.
+TEST_F(AttendIndexScreenTest, TheManageButtonKeepsTheBarsKeySizeAtEverySize)
 {
     for (const FontSizeCase &c : kFontSizes) {
         SCOPED_TRACE(c.name);
@@ -478,7 +482,10 @@ TEST_F(AttendIndexScreenTest, TheManageButtonHoldsItsTitleAtTheChosenSize)
         AttendanceIndexViewController *screen = open();
         Button *manage = screen->manageBtn();
         ASSERT_TRUE(manage);
-        EXPECT_EQ(manage->font().pixelSize(), qRound(15 * c.size / 16.0));
+        const QLabel *title = navigation->navigationBar()->findChild<QLabel *>(QStringLiteral("navigationTitle"));
+        ASSERT_TRUE(title);
+        EXPECT_EQ(manage->font().pixelSize(), 15);
+        EXPECT_LT(QFontInfo(manage->font()).pixelSize(), QFontInfo(title->font()).pixelSize());
         EXPECT_EQ(manage->shownTitle(), QStringLiteral("管理"));
         EXPECT_EQ(manage->height(), 44);
         if (c.size == 16) {

@@ -3,6 +3,7 @@
 // choice and the avatar change end to end.
 
 #include "ProfileFixture.h"
+#include "../../ChosenFontSizeFixture.h"
 
 #include "../../component/control/media/MediaFakes.h"
 
@@ -15,8 +16,12 @@
 
 #include "ui/ImageView.h"
 #include "ui/ProgressHUD.h"
+#include "ui/TextField.h"
 #include "ui/TextView.h"
+#include "ui/UIStyle.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QScopeGuard>
 #include <QTest>
 #include <QThread>
@@ -86,6 +91,30 @@ TEST_F(ProfileTest, NameAndNumberChangeOnlyWhenTheServerAgrees)
     ASSERT_TRUE(press(QStringLiteral("rightBtn")));
     ASSERT_TRUE(waitForToast(QStringLiteral("该佩莫号已被使用")));
     EXPECT_EQ(profile->labelText(Row::PelmoNo), QStringLiteral("zhangwei"));
+}
+
+// The name editor's field shows the typed name at the member's size, in a
+// row grown by what its line grows (44 points at the standard size).
+TEST_F(ProfileTest, TheNameEditorsFieldTakesTheChosenSize)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        ASSERT_NE(openProfile(), nullptr);
+        ASSERT_TRUE(tapRow(Row::Name));
+        auto *editor = top<ChangeViewController>();
+        ASSERT_NE(editor, nullptr);
+        TextField *field = editor->fieldstring();
+        EXPECT_EQ(field->text(), profile->labelText(Row::Name));
+        EXPECT_EQ(QFontInfo(field->font()).pixelSize(), qRound(16 * c.size / 16.0));
+        if (c.size == 16) {
+            EXPECT_EQ(field->height(), 44);
+        }
+        EXPECT_GE(field->height() - 44, field->fontMetrics().height() - QFontMetrics(UIStyle::font(16)).height());
+        EXPECT_TRUE(QRect(QPoint(), editor->size()).contains(QRect(field->mapTo(editor, QPoint()), field->size())));
+        nav->popToRootViewController(false);
+        ScreenTestHelpers::settle();
+    }
 }
 
 TEST_F(ProfileTest, ImmediateRowsGoBackWhenTheChangeIsRefused)

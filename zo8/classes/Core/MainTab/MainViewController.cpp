@@ -21,6 +21,8 @@
 #include <QIcon>
 #include <QResizeEvent>
 
+#include <iterator>
+
 // Outside any namespace: the resource's initialiser is a global function.
 static void initMainTabImages()
 {
@@ -92,6 +94,30 @@ int MainViewController::badgeX(int tabIndex, int width)
         return 0;
     const TabSpec &spec = kTabs[tabIndex];
     return width == 414 ? spec.x414 : (width == 375 ? spec.x375 : spec.xOther);
+}
+
+int MainViewController::badgeXAt(int tabIndex, int width)
+{
+    // The designed places at the phone widths; at any other width the place
+    // keeps its offset from the tab's middle, where the icon sits, at the
+    // nearest phone width, so a badge follows its icon as the window turns.
+    const int design = width >= 395 ? 414 : (width >= 348 ? 375 : 320);
+    const int count = int(std::size(kTabs));
+    const auto middle = [count, tabIndex](int w) { return (w * tabIndex / count + w * (tabIndex + 1) / count) / 2; };
+    return badgeX(tabIndex, design) - middle(design) + middle(width);
+}
+
+void MainViewController::placeBadges()
+{
+    PelmoAppDelegate *app = PelmoAppDelegate::App();
+    if (!app)
+        return;
+    const int width = tabBar()->width() > 0 ? tabBar()->width() : screenWidth();
+    // In tab order; a badge taken over by a later tab screen is left to it.
+    BadgeView *const badges[4] = {app->pelmoBadge(), app->contactBadge(), app->workBadge(), app->settingBadge()};
+    for (int tab = 0; tab < 4; ++tab)
+        if (BadgeView *badge = badges[tab]; badge && badge->parentWidget() == tabBar())
+            badge->move(badgeXAt(tab, width), 1);
 }
 
 double MainViewController::tabBarHeightFor(quint64 fontSize)
@@ -171,7 +197,7 @@ void MainViewController::initTarBar()
     PelmoAppDelegate *app = PelmoAppDelegate::App();
     if (!app)
         return;
-    const int width = screenWidth();
+    const int width = tabBar()->width() > 0 ? tabBar()->width() : screenWidth();
     // Badge order: messages, contacts, work, me.
     struct Slot {
         int tab;
@@ -190,10 +216,10 @@ void MainViewController::initTarBar()
         if (badge) {
             badge->setBadgeValue(0);
             badge->setParent(tabBar());
-            badge->move(badgeX(slot.tab, width), 1);
+            badge->move(badgeXAt(slot.tab, width), 1);
             badge->raise();
         } else {
-            badge = BadgeView::initWithPosition(QPoint(badgeX(slot.tab, width), 1), tabBar());
+            badge = BadgeView::initWithPosition(QPoint(badgeXAt(slot.tab, width), 1), tabBar());
             (app->*slot.set)(badge);
             if (slot.clearNew)
                 badge->setBadgeValue(0);
@@ -205,6 +231,7 @@ void MainViewController::resizeEvent(QResizeEvent *event)
 {
     TabBarController::resizeEvent(event);
     applyFontSize();
+    placeBadges();
 }
 
 void MainViewController::viewDidAppear(bool animated)

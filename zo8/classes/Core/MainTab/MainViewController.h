@@ -51,6 +51,9 @@ public:
 
     // The layout rules of the tab bar.
     static int badgeX(int tabIndex, int screenWidth);
+    // A badge's x for the tab bar's width: the designed one at the phone
+    // widths, else as far from its icon as at the nearest of them.
+    static int badgeXAt(int tabIndex, int width);
     static double tabBarHeightFor(quint64 fontSize);
     static double tabTitleSizeFor(quint64 fontSize);
     // The title size in use now.
@@ -70,6 +73,8 @@ protected:
 private:
     NavigationController *makeTab(int index);
     void applyFontSize();
+    // Each badge beside its tab's icon for the bar's width now.
+    void placeBadges();
 
     QPointer<NavigationController> m_navPelmo;
     QPointer<NavigationController> m_navContact;

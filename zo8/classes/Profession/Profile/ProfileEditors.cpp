@@ -6,6 +6,7 @@
 #include "Foundation/NSStrUtil.h"
 #include "UIKit/DialogUtil.h"
 #include "UIKit/SettingColor.h"
+#include "utils/ChosenFontScale.h"
 #include "utils/ViewUtil.h"
 
 #include "ui/BarButtonItem.h"
@@ -66,9 +67,9 @@ TextField *makeField(QWidget *parent, const QString &objectName)
 {
     auto *field = new TextField(parent);
     field->setObjectName(objectName);
-    field->setFixedHeight(44);
-    QFont font;
-    font.setPixelSize(16);
+    // The text at the member's size, the row higher by what its line grows.
+    const QFont font = ChosenFontScale::font(16);
+    field->setFixedHeight(ChosenFontScale::grown(44, 16.0));
     field->setTextFont(font);
     ViewUtil::setEtPadding(field);
     return field;

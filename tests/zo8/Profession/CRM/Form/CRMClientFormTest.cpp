@@ -845,6 +845,59 @@ TEST_F(CRMClientFormTest, TheFormsCaptionsAndFieldsTakeTheChosenSizeAndShowWhole
     }
 }
 
+// A region or address wider than its field ends in "…" before the arrow or
+// the 地图 button while not being edited, and shows whole while edited.
+TEST_F(CRMClientFormTest, ALongRegionAndAddressEndInAnEllipsisBeforeWhatFollows)
+{
+    const QString id = crm->clients().first().value(QStringLiteral("customerId")).toString();
+    for (const int width : {320, 375}) {
+        window->resize(width, 667);
+        for (const FontSizeCase &c : kFontSizes) {
+            const std::string label = std::string(c.name) + " at " + std::to_string(width);
+            ChosenFontSize chosen(c.size);
+            auto *form = open(id);
+            ASSERT_TRUE(waitUntil([&] { return form->client() && !form->client()->customerName.isEmpty(); }, 5000));
+            form->client()->areaName = QStringLiteral("上海市 上海市 黄浦");
+            form->client()->adName = QStringLiteral("上海市黄浦区南京东路一百号大楼");
+            TableView *table = form->tableView();
+            table->reloadData();
+            ScreenTestHelpers::settle();
+            for (const int row : {1, 2}) {
+                auto *cell = dynamic_cast<CRMCreateTableViewCell *>(table->cellForRow(IndexPath{0, row}));
+                ASSERT_TRUE(cell) << label;
+                QLineEdit *field = cell->textField();
+                const QString whole = field->text();
+                const QString shown = cell->drawnText();
+                SCOPED_TRACE(whole.toStdString());
+                const bool fits = field->fontMetrics().horizontalAdvance(whole) <= field->width() - 4;
+                EXPECT_EQ(shown, fits ? whole : shown.left(shown.size() - 1) + QStringLiteral("…")) << label;
+                EXPECT_EQ(shown.endsWith(QStringLiteral("…")), !fits) << label;
+                EXPECT_LE(field->fontMetrics().horizontalAdvance(shown), field->width()) << label;
+                if (width == 320 && c.size == 22) {
+                    EXPECT_FALSE(fits) << label;
+                }
+                // The region fits at the standard size.
+                if (c.size == 16 && width == 375 && row == 1) {
+                    EXPECT_TRUE(fits) << label;
+                }
+                // What follows the field (the arrow, the map button) is clear of it.
+                if (QPushButton *map = cell->trailingButton(false); map && map->isVisibleTo(cell)) {
+                    EXPECT_LE(field->geometry().right(), map->geometry().left()) << label;
+                }
+            }
+            // While edited the address shows whole.
+            auto *address = dynamic_cast<CRMCreateTableViewCell *>(table->cellForRow(IndexPath{0, 2}));
+            address->textField()->setFocus();
+            ScreenTestHelpers::settle();
+            if (address->textField()->hasFocus()) {
+                EXPECT_EQ(address->drawnText(), address->textField()->text()) << label;
+            }
+            home->popToRootViewController(false);
+            ScreenTestHelpers::settle();
+        }
+    }
+}
+
 // A finger on a field that moves up the form scrolls it and leaves the field
 // as it was; a still tap on it begins typing there.
 TEST_F(CRMClientFormTest, ADragStartingOnAFieldScrollsTheFormAndATapFocusesIt)

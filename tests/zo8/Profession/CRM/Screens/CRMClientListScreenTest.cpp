@@ -16,14 +16,23 @@
 #include "UIKit/QVRAutoRefreshFootControl.h"
 #include "UIKit/QVRPullRefreshHeadControl.h"
 
+#include "Core/Hub/AccountHooks.h"
+#include "Profession/Account/UserModule.h"
+
 #include "services/CardRecognitionClient.h"
 #include "ui/Button.h"
 #include "ui/CollectionView.h"
 #include "ui/Label.h"
+#include "ui/NavigationBar.h"
+#include "ui/NavigationController.h"
+#include "ui/ScreenTestHelpers.h"
 #include "ui/TextField.h"
 #include "ui/UIStyle.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
+#include <QLabel>
+#include <QScopeGuard>
 #include <QStyle>
 
 
@@ -225,6 +234,40 @@ TEST_F(CRMClientListTest, ANearbyRowKeepsItsDistanceClearOfTheNameAtEveryFontSiz
         // The two lines' boxes touch by as much at the standard size.
         EXPECT_LE(name.bottom(), distance.top() + 1) << name.bottom() << " over " << distance.top();
         EXPECT_LE(distance.bottom(), cell.contentView()->height());
+    }
+}
+
+// An administrator's 管理 keeps the bar's key size at every chosen size,
+// like the bar's title: whole, and never above the title.
+TEST_F(CRMClientListTest, TheManageKeyKeepsItsSizeUnderTheBarsTitle)
+{
+    hub.setUserModule(std::make_shared<UserModule>());
+    AccountHooks &hooks = AccountHooks::shared();
+    const auto kept = hooks.companyContactRole;
+    hooks.companyContactRole = [](const QString &, const QString &) { return std::optional<qint64>(3); };
+    const auto restore = qScopeGuard([&] {
+        hooks.companyContactRole = kept;
+        hub.setUserModule(std::shared_ptr<UserModule>());
+    });
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        open();
+        auto *manage = qobject_cast<Button *>(ScreenTestHelpers::findButton(window.get(), QStringLiteral("purviewManage")));
+        ASSERT_TRUE(manage);
+        NavigationBar *bar = home->navigationBar();
+        const QLabel *title = bar->findChild<QLabel *>(QStringLiteral("navigationTitle"));
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->text(), QStringLiteral("客户"));
+        EXPECT_EQ(QFontInfo(manage->font()).pixelSize(), 16);
+        EXPECT_LT(QFontInfo(manage->font()).pixelSize(), QFontInfo(title->font()).pixelSize());
+        EXPECT_EQ(manage->shownTitle(), QStringLiteral("管理"));
+        EXPECT_TRUE(bar->rect().contains(QRect(manage->mapTo(bar, QPoint()), manage->size())));
+        if (c.size == 16) {
+            EXPECT_EQ(manage->size(), QSize(40, 40));
+        }
+        home->popToRootViewController(false);
+        ScreenTestHelpers::settle();
     }
 }
 

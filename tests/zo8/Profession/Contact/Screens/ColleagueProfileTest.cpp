@@ -313,6 +313,36 @@ TEST_F(ColleagueProfileTest, TheRoleTagFollowsTheWindowsWidth)
     window->resize(before);
 }
 
+// The send-message and add-friend buttons share the window's width, both
+// on the screen with their titles whole, as the window turns; 165 points
+// each at 375.
+TEST_F(ColleagueProfileTest, TheButtonRowTakesTheWindowsWidth)
+{
+    const QSize before = window->size();
+    atEverySize([this](const FontSizeCase &c, ContactInfoViewController *profile) {
+        auto *send = profile->findChild<Button *>(QStringLiteral("button"));
+        auto *add = profile->findChild<Button *>(QStringLiteral("btnAddFriend"));
+        ASSERT_TRUE(send && add);
+        ASSERT_TRUE(add->isVisibleTo(profile));
+        for (const int width : {320, 414, 375}) {
+            SCOPED_TRACE(width);
+            window->resize(width, 667);
+            ScreenTestHelpers::settle();
+            ASSERT_EQ(add->parentWidget()->width(), width);
+            EXPECT_EQ(send->x(), 15);
+            EXPECT_EQ(add->geometry().right(), width - 16);
+            EXPECT_NEAR(add->x() - send->geometry().right() - 1, 15, 1);
+            EXPECT_EQ(send->width(), add->width());
+            for (const Button *button : {send, add})
+                EXPECT_EQ(button->shownTitle(), button->currentTitle());
+            if (c.size == 16 && width == 375) {
+                EXPECT_EQ(add->geometry(), QRect(195, 100, 165, 38));
+            }
+        }
+    });
+    window->resize(before);
+}
+
 TEST_F(ColleagueProfileTest, TheNumberLineShowsWholeBetweenTheNameAndTheButtonsAtEverySize)
 {
     record[QStringLiteral("mNo")] = QStringLiteral("gaoyang");

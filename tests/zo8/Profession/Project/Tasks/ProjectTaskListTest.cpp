@@ -15,6 +15,7 @@
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "foundation/NotificationCenter.h"
 #include "ui/Button.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/TableView.h"
@@ -48,6 +49,17 @@ protected:
                                                            [&](ProjectTaskListViewController *s) { s->setPjId(pjId); });
         waitForList(screen);
         return screen;
+    }
+    // The office project's detail on a 320-wide window.
+    ProjectDetailViewController *openDetail()
+    {
+        if (!ControllerManager::contains(ProjectDetailViewController::kIdentifier))
+            ControllerManager::registerScreen<ProjectDetailViewController>(ProjectDetailViewController::kIdentifier);
+        window->resize(320, 568);
+        auto *detail = push<ProjectDetailViewController>(ProjectDetailViewController::kIdentifier,
+                                                         [&](ProjectDetailViewController *s) { s->setPjId(kOffice); });
+        waitForRequests(807, 1);
+        return detail;
     }
     static void waitForList(ProjectTaskListViewController *screen)
     {
@@ -279,13 +291,8 @@ TEST_F(ProjectTaskListTest, ANewTaskSentReloadsASecondLaterAnEditedOneDoesNot)
 
 TEST_F(ProjectTaskListTest, TheTabKeysShowWholeInTheDetailAtEveryWidthTheWindowTakes)
 {
-    if (!ControllerManager::contains(ProjectDetailViewController::kIdentifier))
-        ControllerManager::registerScreen<ProjectDetailViewController>(ProjectDetailViewController::kIdentifier);
     ChosenFontSize chosen(22);
-    window->resize(320, 568);
-    auto *detail = push<ProjectDetailViewController>(ProjectDetailViewController::kIdentifier,
-                                                     [&](ProjectDetailViewController *s) { s->setPjId(kOffice); });
-    waitForRequests(807, 1);
+    ProjectDetailViewController *detail = openDetail();
     auto *tasks = qobject_cast<ProjectTaskListViewController *>(detail->tab(ProjectDetailViewController::Tasks));
     ASSERT_TRUE(tasks);
     // Turned while another tab is in front, then back to the tasks.
@@ -307,5 +314,30 @@ TEST_F(ProjectTaskListTest, TheTabKeysShowWholeInTheDetailAtEveryWidthTheWindowT
         }
         EXPECT_EQ(x, width) << "the last key ends at the window's edge";
         ScreenTestHelpers::pressButton(detail, QStringLiteral("btnDetail"));
+    }
+}
+
+// The empty list's picture stays in the middle of the tab as the window
+// widens and narrows again.
+TEST_F(ProjectTaskListTest, TheEmptyPictureStaysCentredAsTheWindowTurns)
+{
+    gateway.on(701, [](const GatewayRequest &) { return QJsonObject{{"ret", 0}, {"list", QJsonArray()}, {"total", 0}}; });
+    ProjectDetailViewController *detail = openDetail();
+    auto *tasks = qobject_cast<ProjectTaskListViewController *>(detail->tab(ProjectDetailViewController::Tasks));
+    ASSERT_TRUE(tasks);
+    ScreenTestHelpers::pressButton(detail, QStringLiteral("btnTask"));
+    waitForList(tasks);
+    ScreenTestHelpers::settle();
+    ImageView *empty = UIViewControllerPelmo::noDataView(tasks);
+    ASSERT_TRUE(empty);
+    ASSERT_TRUE(empty->isVisible());
+    for (const int width : {414, 375, 320}) {
+        SCOPED_TRACE(width);
+        window->resize(width, width == 414 ? 736 : 667);
+        ScreenTestHelpers::settle();
+        ASSERT_EQ(tasks->width(), width);
+        const QWidget *list = empty->parentWidget();
+        EXPECT_NEAR(empty->geometry().center().x(), list->width() / 2.0, 2.0);
+        EXPECT_TRUE(empty->isVisible());
     }
 }

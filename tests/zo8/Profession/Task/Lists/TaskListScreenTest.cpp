@@ -33,6 +33,10 @@
 #include "ui/Window.h"
 
 #include <QFontInfo>
+#include <QImage>
+
+#include <algorithm>
+#include <functional>
 #include <QLabel>
 #include <QTest>
 
@@ -69,6 +73,22 @@ protected:
             if (const TaskDataPtr task = list->taskAtIndex(row).task)
                 out << task->title;
         return out;
+    }
+    // The list opened at each phone width and chosen size in turn.
+    void openAtEveryWidthAndSize(const std::function<void(TaskListViewController *, const FontSizeCase &)> &check)
+    {
+        for (const int width : {320, 375, 414}) {
+            window->resize(width, 667);
+            for (const FontSizeCase &c : kFontSizes) {
+                SCOPED_TRACE(QStringLiteral("%1 at %2").arg(QString::fromUtf8(c.name)).arg(width).toStdString());
+                ChosenFontSize chosen(c.size);
+                TaskListViewController *screen = open();
+                ASSERT_EQ(screen->width(), width);
+                check(screen, c);
+                home->popViewController(false);
+                ScreenTestHelpers::settle();
+            }
+        }
     }
     static TaskDataPtr taskTitled(TaskListViewController *screen, const QString &title)
     {
@@ -107,31 +127,68 @@ TEST_F(TaskListScreenTest, TabsShowTheirWholeTitlesAcrossTheBarAtEveryFontSize)
 {
     // The phone widths the window takes; at 特大 on the narrowest the five
     // titles need nearly the whole row.
-    for (const int width : {320, 375, 414}) {
-        window->resize(width, 667);
-        for (const FontSizeCase &c : kFontSizes) {
-            SCOPED_TRACE(QStringLiteral("%1 at %2").arg(QString::fromUtf8(c.name)).arg(width).toStdString());
-            ChosenFontSize chosen(c.size);
-            TaskListViewController *screen = open();
-            const int w = screen->width();
-            ASSERT_EQ(w, width);
-            int x = 0;
-            for (int i = 0; i < TaskTabsListViewController::kTabCount; ++i) {
-                Button *tab = screen->tabButton(i);
-                SCOPED_TRACE(tab->currentTitle().toStdString());
-                EXPECT_EQ(tab->shownTitle(), tab->currentTitle());
-                EXPECT_GE(tab->width(), UIStyle::textWidth(tab->font(), tab->currentTitle()));
-                EXPECT_EQ(tab->x(), x);
-                if (c.size == 16) {
-                    EXPECT_EQ(tab->width(), w * (i + 1) / 5 - w * i / 5);
-                }
-                x = tab->geometry().right() + 1;
+    openAtEveryWidthAndSize([](TaskListViewController *screen, const FontSizeCase &c) {
+        const int w = screen->width();
+        int x = 0;
+        for (int i = 0; i < TaskTabsListViewController::kTabCount; ++i) {
+            Button *tab = screen->tabButton(i);
+            SCOPED_TRACE(tab->currentTitle().toStdString());
+            EXPECT_EQ(tab->shownTitle(), tab->currentTitle());
+            EXPECT_GE(tab->width(), UIStyle::textWidth(tab->font(), tab->currentTitle()));
+            EXPECT_EQ(tab->x(), x);
+            if (c.size == 16) {
+                EXPECT_EQ(tab->width(), w * (i + 1) / 5 - w * i / 5);
             }
-            EXPECT_EQ(x, w);
-            home->popViewController(false);
-            ScreenTestHelpers::settle();
+            x = tab->geometry().right() + 1;
         }
-    }
+        EXPECT_EQ(x, w);
+    });
+}
+
+// Where a tab's title is drawn: its glyphs' box, found in the drawn tab, in
+// the tab row's coordinates.
+static QRect drawnTitle(Button *tab)
+{
+    const QImage drawn = tab->grab().toImage();
+    QRect ink;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            if (qGray(drawn.pixel(x, y)) < 200)
+                ink |= QRect(x, y, 1, 1);
+    return ink.translated(tab->pos());
+}
+
+// The red dot of tasks waiting for acceptance sits at the top right corner
+// of 我发出的, clear of it and of 我负责的; grown titles stand evenly apart
+// rather than nearly touching.
+TEST_F(TaskListScreenTest, TheCountDotSitsClearOfTheTitlesAndTheTitlesStandApart)
+{
+    openAtEveryWidthAndSize([](TaskListViewController *screen, const FontSizeCase &) {
+        auto *dot = screen->findChild<ImageView *>(QStringLiteral("countImage"));
+        ASSERT_TRUE(dot);
+        const QRect mark = dot->geometry();
+        const QRect out = drawnTitle(screen->tabButton(1));
+        const QRect responsible = drawnTitle(screen->tabButton(2));
+        ASSERT_FALSE(out.isEmpty());
+        EXPECT_FALSE(mark.intersects(out)) << mark.x() << "," << mark.y() << " over " << out.x() << "," << out.y();
+        EXPECT_FALSE(mark.intersects(responsible));
+        EXPECT_GE(mark.left(), out.right() - mark.width() / 2);
+        EXPECT_LE(mark.left(), out.right() + 4);
+        EXPECT_LE(mark.bottom(), out.top() + mark.height() / 2);
+        EXPECT_GE(mark.top(), 0);
+
+        QList<int> gaps;
+        for (int i = 0; i + 1 < TaskTabsListViewController::kTabCount; ++i) {
+            const Button *left = screen->tabButton(i);
+            const Button *right = screen->tabButton(i + 1);
+            const int leftEnd = left->x() + (left->width() + UIStyle::textWidth(left->font(), left->currentTitle())) / 2;
+            const int rightStart = right->x() + (right->width() - UIStyle::textWidth(right->font(), right->currentTitle())) / 2;
+            gaps.append(rightStart - leftEnd);
+        }
+        const auto [least, most] = std::minmax_element(gaps.begin(), gaps.end());
+        EXPECT_TRUE(*least >= TaskTabsListViewController::kLeastTitleGap || *most - *least <= 2)
+            << "gaps " << *least << " to " << *most;
+    });
 }
 
 TEST_F(TaskListScreenTest, AnAnswerAfterATabSwitchWaitsInItsOwnTab)

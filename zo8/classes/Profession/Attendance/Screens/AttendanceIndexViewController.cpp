@@ -1318,10 +1318,11 @@ void AttendanceIndexViewController::setRightItems()
     m_menuItem = menuImage.isNull() ? new BarButtonItem(QStringLiteral("更多"), openMenu, this)
                                     : new BarButtonItem(QIcon(QPixmap::fromImage(menuImage)), openMenu, this);
     m_manageBtn = new Button(QStringLiteral("管理"));
-    // The whole width for the title, which the default insets would elide:
-    // 40 points, or what the title needs at the chosen size.
+    // The bar's text keys keep their size at every chosen size, under the
+    // bar's title; the whole 40 points for the title, which the default
+    // insets would elide.
     m_manageBtn->setContentEdgeInsets(QMargins());
-    m_manageBtn->setTitleFont(ChosenFontScale::font(15));
+    m_manageBtn->setTitleFont(UIStyle::font(15));
     m_manageBtn->setFixedSize(qMax(40, UIStyle::textWidth(m_manageBtn->font(), m_manageBtn->titleForState(Button::Normal))), 44);
     m_manageBtn->setTitleColor(Qt::white);
     m_manageBtn->setAction([self] {

@@ -13,8 +13,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaProperty>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
 namespace {
@@ -44,6 +47,46 @@ void writeBound(void *model, const QMetaObject *meta, const QString &name, const
         property.writeOnGadget(model, text);
 }
 
+// A field whose text, while not being edited, ends in an ellipsis where it
+// is wider than the field, instead of stopping flat against what follows.
+class ElidingLineEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+    QRect textRect() const
+    {
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        // The room QLineEdit leaves beside its text.
+        constexpr int kSideRoom = 2;
+        return style()->subElementRect(QStyle::SE_LineEditContents, &option, this)
+            .marginsRemoved(textMargins())
+            .adjusted(kSideRoom, 0, -kSideRoom, 0);
+    }
+    QString shownText() const
+    {
+        if (hasFocus() || text().isEmpty())
+            return text();
+        return fontMetrics().elidedText(text(), Qt::ElideRight, textRect().width());
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        const QString shown = shownText();
+        if (shown == text()) {
+            QLineEdit::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
+        painter.setPen(palette().color(QPalette::Text));
+        painter.drawText(textRect(), Qt::AlignLeft | Qt::AlignVCenter, shown);
+    }
+};
+
 }  // namespace
 
 int CRMCreateTableViewCell::fontPixels(int standard)
@@ -60,7 +103,7 @@ int CRMCreateTableViewCell::captionWidth(const QLabel *caption, int standard)
 
 CRMCreateTableViewCell::CRMCreateTableViewCell(const QString &reuseIdentifier, QWidget *parent)
     : QVRCustomSeparatorCell(CellStyle::Default, reuseIdentifier, parent), m_caption(new QLabel(contentView())),
-      m_textField(new QLineEdit(contentView()))
+      m_textField(new ElidingLineEdit(contentView()))
 {
     setSelectionStyle(SelectionStyle::None);
     auto *layout = new QHBoxLayout(contentView());
@@ -97,6 +140,11 @@ QPushButton *CRMCreateTableViewCell::trailingButton(bool make)
             row->addWidget(m_trailing);
     }
     return m_trailing;
+}
+
+QString CRMCreateTableViewCell::drawnText() const
+{
+    return static_cast<const ElidingLineEdit *>(m_textField)->shownText();
 }
 
 bool CRMCreateTableViewCell::shouldChange(const QString &current, int length, const QString &replacement)

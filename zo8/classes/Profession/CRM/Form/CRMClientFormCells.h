@@ -39,6 +39,9 @@ public:
     void configuration(void *model, const QMetaObject *meta, const QString &propertyName, const QString &caption,
                        bool readOnly);
     QLineEdit *textField() const { return m_textField; }
+    // The field's text as drawn: whole while edited or where it fits, else
+    // cut with an ellipsis.
+    QString drawnText() const;
     // 0: no limit.
     void setMaxLength(int length) { m_maxLength = length; }
     // The button at the row's right edge (the address row's map), made on

@@ -36,6 +36,7 @@
 #include "ui/NavigationItem.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TextField.h"
+#include "ui/UIStyle.h"
 #include "ui/Window.h"
 
 #include <QTimer>
@@ -106,11 +107,12 @@ void CRMMyLientListcViewController::viewDidLoad()
         && ControllerManager::contains(QStringLiteral("CRMClientManageViewController"))) {
         auto *manage = new Button(QStringLiteral("管理"));
         manage->setObjectName(QStringLiteral("purviewManage"));
-        QFont font;
-        font.setPixelSize(16);
-        manage->setTitleFont(font);
+        // The bar's text keys keep their size at every chosen size, under
+        // the bar's title: the whole 40 points for the title.
+        manage->setTitleFont(UIStyle::font(16));
+        manage->setContentEdgeInsets(QMargins());
+        manage->setFixedSize(qMax(40, UIStyle::textWidth(manage->font(), manage->titleForState(Button::Normal))), 40);
         manage->setTitleColor(Qt::white);
-        manage->resize(40, 40);
         manage->setAction([self] {
             if (self)
                 self->purviewManage();

@@ -375,10 +375,25 @@ void ContactInfoViewController::placeFirstLine()
     m_mName->resize(tagLeft - 28 - m_mName->x(), m_mName->height());
 }
 
+void ContactInfoViewController::placeButtons()
+{
+    if (!m_button || !m_btnAddFriend)
+        return;
+    // Two halves of the header's width, 15 points at the sides and between:
+    // 165 points each on a 375-wide window.
+    const QWidget *header = m_button->parentWidget();
+    const int width = header && header->width() > 0 ? header->width() : QVRScreen::width();
+    const int half = qMax(0, (width - 3 * kButtonMargin) / 2);
+    m_button->setGeometry(kButtonMargin, m_button->y(), half, m_button->height());
+    m_btnAddFriend->setGeometry(width - kButtonMargin - half, m_btnAddFriend->y(), half, m_btnAddFriend->height());
+}
+
 bool ContactInfoViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_roleId && watched == m_roleId->parentWidget() && event->type() == QEvent::Resize)
+    if (m_roleId && watched == m_roleId->parentWidget() && event->type() == QEvent::Resize) {
         placeFirstLine();
+        placeButtons();
+    }
     return BaseTableViewController::eventFilter(watched, event);
 }
 

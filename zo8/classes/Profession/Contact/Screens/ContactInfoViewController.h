@@ -92,6 +92,9 @@ private:
     // The name, the sex and the role tag on the header's first line, for the
     // header's width.
     void placeFirstLine();
+    // The send-message and add-friend buttons share the header's width.
+    void placeButtons();
+    static constexpr int kButtonMargin = 15;
     void loadDetail();
     void setData(const std::shared_ptr<ContactEmployeeData> &record);
     QString rowKey(int row) const;

@@ -110,7 +110,10 @@ void TaskListViewController::viewWillAppear(bool animated)
 void TaskListViewController::resizeEvent(QResizeEvent *event)
 {
     TaskTabsListViewController::resizeEvent(event);
-    m_countImage->setGeometry(width() * 2 / kTabCount - 12, 10, 8, 8);
+    // At the top right corner of 我发出的's title, clear of its glyphs.
+    const Button *tab = tabButton(1);
+    const QRect ink = tab->titleInkRect().translated(tab->pos());
+    m_countImage->setGeometry(ink.right() + 1, qMax(0, ink.top() - kCountDotSize - 1), kCountDotSize, kCountDotSize);
     m_countImage->raise();
     if (m_taskScreenView)
         m_taskScreenView->raise();

@@ -27,6 +27,7 @@ public:
     static inline const QString kNavIdentifier = QStringLiteral("TaskNavViewController");
     static constexpr qint64 kWaitingCountRequest = 735;
     static constexpr int kTabHeight = 44;
+    static constexpr int kCountDotSize = 8;
 
     explicit TaskListViewController(QWidget *parent = nullptr);
     ~TaskListViewController() override;

@@ -106,11 +106,18 @@ void TaskTabsListViewController::resizeEvent(QResizeEvent *event)
     QVRRefreshBaseViewController::resizeEvent(event);
     const int w = width();
     m_tabsBar->setGeometry(0, 0, w, m_tabHeight);
-    // A fifth of the width each while every title fits in it, else each
-    // its title and the rest shared out.
+    // A fifth of the width each while every title fits in it with room to
+    // spare beside it, else each its title and the rest shared out, so
+    // grown titles stand evenly apart instead of nearly touching.
     QList<int> needed;
-    for (const Button *button : m_buttons)
+    int total = 0;
+    for (const Button *button : m_buttons) {
         needed.append(button->sizeHint().width());
+        total += needed.last() + kLeastTitleGap;
+    }
+    if (total <= w)
+        for (int &n : needed)
+            n += kLeastTitleGap;
     const QList<int> widths = ViewUtil::tabWidths(needed, w);
     int x = 0;
     for (int i = 0; i < kTabCount; ++i) {
@@ -118,6 +125,10 @@ void TaskTabsListViewController::resizeEvent(QResizeEvent *event)
         x += widths.at(i);
     }
     tableView()->setGeometry(0, m_tabHeight, w, qMax(0, height() - m_tabHeight));
+    // The empty list's picture, placed for the width the screen loaded at,
+    // stays in the list's middle as the window turns.
+    if (ImageView *empty = UIViewControllerPelmo::noDataView(this); empty && empty->parentWidget() == tableView()->viewport())
+        empty->move(w / 2 - (empty->width() + 1) / 2, empty->y());
     m_tabsBar->raise();
 }
 

@@ -29,6 +29,9 @@ class TaskTabsListViewController : public QVRRefreshBaseViewController, public P
     Q_OBJECT
 public:
     static constexpr int kTabCount = 5;
+    // The least room between two titles while the tabs share the row
+    // equally.
+    static constexpr int kLeastTitleGap = 8;
 
     ~TaskTabsListViewController() override;
 
