@@ -262,6 +262,17 @@ QJsonObject GatewayProjectRecords::feedAnswer(const GatewayRequest &r) const
     return QJsonObject{{"ret", 0}, {"list", list}};
 }
 
+QJsonObject GatewayProjectRecords::modifiedBy(qint64 pjId, const QString &mid)
+{
+    auto it = projects.find(pjId);
+    if (it == projects.end())
+        return {};
+    // The notice's project names its sender: the receivers show the last
+    // modifier as the one who did it.
+    it->insert("mdId", mid);
+    return *it;
+}
+
 void GatewayProjectRecords::addFile(qint64 pjId, const QString &from, QJsonObject file, qint64 when)
 {
     file.insert("tfId", QString::number(nextTf++));
@@ -279,7 +290,7 @@ QJsonObject GatewayProjectRecords::attachFiles(const GatewayRequest &r, const QL
     const qint64 id = GatewayValues::idOf(r.value("pjId"));
     for (const QJsonObject &file : files)
         addFile(id, r.value("mid"), file, when);
-    tellFilesChanged(out, projects.value(id), r.value("mid"), QStringLiteral("%1上传了文件：%2"));
+    tellFilesChanged(out, modifiedBy(id, r.value("mid")), r.value("mid"), QStringLiteral("%1上传了文件：%2"));
     return QJsonObject{{"ret", 0}};
 }
 
@@ -293,11 +304,10 @@ GatewayProjectRecords::Removal GatewayProjectRecords::removeFile(const GatewayRe
         for (qsizetype i = 0; i < it->size(); ++i) {
             if (GatewayValues::text(it->at(i).value("tfId")) != tfId)
                 continue;
-            const QJsonObject project = projects.value(it.key());
-            if (GatewayValues::text(it->at(i).value("mid")) != mid && !may(project))
+            if (GatewayValues::text(it->at(i).value("mid")) != mid && !may(projects.value(it.key())))
                 return Removal::Refused;
             it->removeAt(i);
-            tellFilesChanged(out, project, mid, QStringLiteral("%1删除了文件：%2"));
+            tellFilesChanged(out, modifiedBy(it.key(), mid), mid, QStringLiteral("%1删除了文件：%2"));
             return Removal::Removed;
         }
     }

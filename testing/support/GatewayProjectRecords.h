@@ -48,6 +48,9 @@ struct GatewayProjectRecords : GatewayWorldPeople {
     // Queues what tells the project's other members that its files changed
     // (`warn` with the actor's name and the title for %1 and %2).
     virtual void tellFilesChanged(Outbox &out, const QJsonObject &project, const QString &from, const QString &warn) const = 0;
+    // A change of its files makes `mid` the project's last modifier; the
+    // project as it now is (empty when unknown).
+    QJsonObject modifiedBy(qint64 pjId, const QString &mid);
 
     std::mutex mutex;
     QMap<qint64, QJsonObject> projects;

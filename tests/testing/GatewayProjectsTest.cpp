@@ -249,6 +249,10 @@ TEST_F(GatewayProjectsTest, TheFilesTabListsAttachesAndDeletes)
     ASSERT_FALSE(key.isEmpty());
     EXPECT_LT(call("10002", 823, {{"pjId", kOffice}, {"fiIds", key}}).value("ret").toInt(), 0) << "not his upload";
     ASSERT_EQ(call("10001", 823, {{"pjId", kOffice}, {"fiIds", key}}).value("ret").toInt(), 0);
+    // The notice's project names its sender as the last modifier.
+    EXPECT_EQ(projects->project(kOffice).value("mdId").toString(), QStringLiteral("10001"));
+    const QString notice = lastMessage("10002").value("content").toString();
+    EXPECT_EQ(QJsonDocument::fromJson(notice.toUtf8()).object().value("mdId").toString(), QStringLiteral("10001"));
     const QStringList now = ids({{"pjId", kOffice}});
     ASSERT_EQ(now.size(), 3);
     EXPECT_EQ(sizes().value("plan.txt"), QStringLiteral("0.01"));

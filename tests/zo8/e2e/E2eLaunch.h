@@ -22,6 +22,7 @@
 #include "GatewayAccount.h"
 #include "GatewayContacts.h"
 #include "GatewayMessages.h"
+#include "GatewayRequest.h"
 #include "TestSupport.h"
 
 #include "Network/NetworkUtil.h"
@@ -344,6 +345,16 @@ struct LogOutAtEnd {
         ScreenTestHelpers::settle();
     }
 };
+
+// A colleague's request answered by the gateway as if his client sent it.
+inline QJsonObject asMember(FakeGateway &gateway, int itype, const QHash<QString, QString> &pairs)
+{
+    GatewayRequest r;
+    r.itype = itype;
+    for (auto it = pairs.cbegin(); it != pairs.cend(); ++it)
+        r.pairs.insert(it.key(), it.value());
+    return QJsonDocument::fromJson(gateway.rawHandler(itype)(r).body).object();
+}
 
 // Lets the running client finish what it started (a contact sync, late
 // timeline lines) before the test ends: returns once no request reached the

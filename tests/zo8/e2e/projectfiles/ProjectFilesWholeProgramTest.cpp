@@ -3,7 +3,7 @@
 // deletes, with no input from the member looking at it. With
 // ZO_E2E_SCREENSHOT_DIR set, the screens are saved there.
 
-#include "../E2eLaunch.h"
+#include "../ProjectFilesE2eWorld.h"
 
 #include "Core/App/PelmoWindow.h"
 #include "Core/MainTab/MainViewController.h"
@@ -17,7 +17,6 @@
 #include "GatewayCostProject.h"
 #include "GatewayMessages.h"
 #include "GatewayProjects.h"
-#include "GatewayRequest.h"
 #include "TestSupport.h"
 
 #include "ui/NavigationController.h"
@@ -29,17 +28,7 @@
 
 namespace {
 
-const QString kFileName = QStringLiteral("预算说明.txt");
-
-// A colleague's request answered by the gateway as if his client sent it.
-QJsonObject asMember(FakeGateway &gateway, int itype, const QHash<QString, QString> &pairs)
-{
-    GatewayRequest r;
-    r.itype = itype;
-    for (auto it = pairs.cbegin(); it != pairs.cend(); ++it)
-        r.pairs.insert(it.key(), it.value());
-    return QJsonDocument::fromJson(gateway.rawHandler(itype)(r).body).object();
-}
+const QString kFileName = E2eLaunch::ProjectFilesWorld::kFileName;
 
 // The rows the files tab shows; none while it is not on the screen.
 QStringList shownFiles(ViewController *tab)
@@ -61,26 +50,13 @@ bool showsFile(ViewController *tab)
 TEST(ProjectFilesWholeProgram, AnOpenFilesTabFollowsTheFilesAnotherMemberAttachesAndDeletes)
 {
     E2eLaunch::Run run;
+    E2eLaunch::ProjectFilesWorld world(run);
+    ASSERT_TRUE(world.start());
     FakeGateway &gateway = run.gateway;
-    ASSERT_TRUE(run.startGateway());
-    GatewayMessages &messages = run.install<GatewayMessages>();
-    run.install<GatewayContacts>();
-    GatewayProjects &projects = run.install<GatewayProjects>(messages);
-    run.install<GatewayCostProject>(messages);
-    E2eLaunch::usePushWakeUp(gateway);
-    // lina's upload, which she may attach.
-    const QString key = QStringLiteral("uploads/10002/") + kFileName;
-    gateway.addFile(key, QByteArray("budget notes\n"), QStringLiteral("text/plain"));
-    projects.setSharedFiles([key](const QString &mid, const QString &file) { return mid == QLatin1String("10002") && file == key; });
-
-    ASSERT_TRUE(run.logIn(QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
-    PelmoWindow *window = run.window();
-    auto *main = qobject_cast<MainViewController *>(window->rootViewController());
-    ASSERT_NE(main, nullptr);
-    main->setSelectedIndex(0);
-    auto *nav = qobject_cast<NavigationController *>(main->selectedViewController());
+    NavigationController *nav = world.logInToWork();
     ASSERT_NE(nav, nullptr);
-    E2eLaunch::waitForQuiet(gateway);
+    PelmoWindow *window = run.window();
+    const QString key = E2eLaunch::ProjectFilesWorld::kUpload;
 
     const struct {
         const char *name;
@@ -93,13 +69,9 @@ TEST(ProjectFilesWholeProgram, AnOpenFilesTabFollowsTheFilesAnotherMemberAttache
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        auto *detail = qobject_cast<ProjectDetailViewController *>(
-            ControllerManager::instantiateViewControllerWithIdentifier(c.identifier));
-        ASSERT_NE(detail, nullptr);
-        detail->setPjId(c.pjId);
-        nav->pushViewController(detail, false);
         // Once the detail loaded (its first load picks a tab), 文件 is tapped.
-        E2eLaunch::waitForQuiet(gateway);
+        ProjectDetailViewController *detail = world.openDetail(nav, c.identifier, c.pjId);
+        ASSERT_NE(detail, nullptr);
         ASSERT_TRUE(ScreenTestHelpers::pressButton(detail, QStringLiteral("btnFile")));
         ViewController *tab = detail->tab(ProjectDetailViewController::Files);
         ASSERT_TRUE(waitUntil([&] { return tab && tab->isVisible(); }, 10000));
@@ -110,17 +82,17 @@ TEST(ProjectFilesWholeProgram, AnOpenFilesTabFollowsTheFilesAnotherMemberAttache
         const QHash<QString, QString> asked{{"mid", "10002"}, {"pjId", c.pjId}, {"mCoId", "20001"}};
         QHash<QString, QString> attach = asked;
         attach.insert("fiIds", key);
-        ASSERT_EQ(asMember(gateway, c.attach, attach).value("ret").toInt(-1), 0);
+        ASSERT_EQ(E2eLaunch::asMember(gateway, c.attach, attach).value("ret").toInt(-1), 0);
         EXPECT_TRUE(waitUntil([&] { return showsFile(tab); }, 30000)) << qPrintable(shownFiles(tab).join('|'));
         EXPECT_EQ(shownFiles(tab).size(), before + 1);
         E2eLaunch::saveScreenshot(window, QString::fromLatin1(c.name) + QStringLiteral("-files-attached"));
 
         QString tfId;
-        for (const QJsonValue &file : asMember(gateway, c.list, asked).value("list").toArray())
+        for (const QJsonValue &file : E2eLaunch::asMember(gateway, c.list, asked).value("list").toArray())
             if (file.toObject().value("name").toString() == kFileName)
                 tfId = file.toObject().value("tfId").toString();
         ASSERT_FALSE(tfId.isEmpty());
-        ASSERT_EQ(asMember(gateway, 827, {{"mid", "10002"}, {"tfId", tfId}}).value("ret").toInt(-1), 0);
+        ASSERT_EQ(E2eLaunch::asMember(gateway, 827, {{"mid", "10002"}, {"tfId", tfId}}).value("ret").toInt(-1), 0);
         EXPECT_TRUE(waitUntil([&] { return !showsFile(tab); }, 30000));
         EXPECT_EQ(shownFiles(tab).size(), before);
         nav->popViewController(false);
