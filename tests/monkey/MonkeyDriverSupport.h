@@ -251,6 +251,27 @@ inline QString monkeyRowTitle(QWidget *widget)
     return QString();
 }
 
+// What a message centre's row says was done, without who did it or the
+// words of his post: "赞了你", "回复了你", an application to join.
+inline QString monkeyRowDeed(QWidget *widget)
+{
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        if (qobject_cast<TableViewCell *>(w)) {
+            auto *content = w->findChild<QLabel *>(QStringLiteral("content"));
+            if (!content || !content->isVisible())
+                return QString();
+            auto *shown = qobject_cast<Label *>(content);
+            QString deed = (shown ? shown->text() : content->text()).simplified();
+            deed.remove(monkeyRowTitle(widget));
+            static const QRegularExpression digits(QStringLiteral("[0-9]"));
+            return deed.remove(digits).left(6);
+        }
+        if (w->isWindow())
+            break;
+    }
+    return QString();
+}
+
 // A count shown as a widget's only text (a badge) changes as messages
 // come: the widget stays the same.
 inline QString monkeyStable(const QString &described)
