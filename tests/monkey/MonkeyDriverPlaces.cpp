@@ -163,7 +163,9 @@ QStringList MonkeyDriver::identities(const QList<QWidget *> &all, QStringList *k
                          && !QApplication::activePopupWidget() && !QApplication::activeModalWidget();
     // A message centre's rows name their sender: one colleague's praise,
     // reply and application to join a discussion are rows of other kinds,
-    // told apart by what the row says he did.
+    // told apart by what the row says he did, each kind its own alike rows
+    // (two praises that led to the post closed every other row, the join
+    // applications' among them).
     const bool byDeed = byTitle && screen->inherits("PelmoMessageViewController");
     for (QWidget *widget : all) {
         QString base;
@@ -179,8 +181,9 @@ QStringList MonkeyDriver::identities(const QList<QWidget *> &all, QStringList *k
                                    : QLatin1Char(' ') + QString::fromLatin1(widget->metaObject()->className())
                                          + QLatin1Char('.') + widget->objectName())
                        .arg(byTitle ? QLatin1Char('t') + monkeyRowTitle(widget)
-                                          + (byDeed ? QLatin1Char('/') + monkeyRowDeed(widget) : QString())
                                     : QLatin1Char('r') + QString::number(row->row));
+            if (byDeed)
+                base.insert(base.indexOf(QLatin1Char('|')), QStringLiteral(" ~") + monkeyRowDeed(widget));
         } else if (auto *cell = qobject_cast<TableViewCell *>(widget);
                    cell && widget->metaObject() == &TableViewCell::staticMetaObject
                    && !cell->textLabel()->text().isEmpty()) {

@@ -208,7 +208,7 @@ inline QAbstractScrollArea *monkeyListOf(const QList<QWidget *> &all, const QStr
     return nullptr;
 }
 
-// A back or a cancel: it leaves the screen or what lies over it.
+// A back or a cancel: it leaves the screen or what lies over it; tried last.
 inline bool monkeyLeaves(QWidget *widget)
 {
     const auto *button = qobject_cast<QAbstractButton *>(widget);
@@ -217,7 +217,11 @@ inline bool monkeyLeaves(QWidget *widget)
     QString text = button->text();
     if (auto *own = qobject_cast<const Button *>(button))
         text = own->currentTitle();
-    return text == QStringLiteral("返回") || text == QStringLiteral("取消") || text == QStringLiteral("关闭");
+    // "清空" last too: it takes the rows before they were tried (the message
+    // centre's 清空, novel on each of its openers, took the join
+    // applications early in every run).
+    return text == QStringLiteral("返回") || text == QStringLiteral("取消") || text == QStringLiteral("关闭")
+           || text == QStringLiteral("清空");
 }
 
 // A form's button that sends what it holds.
