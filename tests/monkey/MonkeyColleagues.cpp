@@ -224,9 +224,13 @@ void MonkeyColleagues::feature(quint64 roll)
         body = {{"action", "newDevice"}, {"mid", m_member}};
         break;
     case 16:
-        // 王强 asks (again, once decided) to join the discussion he manages.
+        // A colleague asks (again, once decided) to join the discussion he
+        // manages. One of several: a second application of one waiting is
+        // refused, and the member's 清空 of the message centre took the only
+        // one there was, so the join applications went unreached.
         route = QStringLiteral("local/discuss_apply");
-        body = {{"from", QStringLiteral("10003")}, {"dId", "30005"}, {"joinReason", QStringLiteral("想参加技术分享")}};
+        body = {{"from", QString::number(10003 + int((roll >> 8) % 7))}, {"dId", "30005"},
+                {"joinReason", QStringLiteral("想参加技术分享")}};
         break;
     case 17: {
         // A red envelope of his comes back unclaimed: the wallet's row rises

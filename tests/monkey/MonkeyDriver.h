@@ -27,6 +27,8 @@
 #include <QSet>
 
 #include <deque>
+#include <map>
+#include <set>
 #include <memory>
 #include <functional>
 
@@ -128,6 +130,10 @@ private:
     // A button shown in place of a tried one of its kind and text, which
     // hid on the same screen, takes its name: it is open again.
     void reopenTwins(const QString &place, const QList<QWidget *> &all, const QStringList &ids);
+    // A button that led to a sheet, alert or menu over its screen is open
+    // again where the screen shows other buttons (another approval's state).
+    void reopenForForm(const QString &place, const QList<QWidget *> &all, const QStringList &ids);
+    static QString formOf(const QList<QWidget *> &all, const QStringList &ids);
     // A bar's menu laid over the screen, and what a hand aims at on top.
     QWidget *menuShown() const;
     // One fading out after a choice, still over the screen.
@@ -257,6 +263,10 @@ private:
     QString m_lastWidget;
     // The widget each tap went to, by place and identity.
     QMap<QString, QPointer<QWidget>> m_tappedWidgets;
+    // The forms of its screen each widget was tapped on, by place and
+    // identity, and those opened again for a form not tapped on yet.
+    std::map<QString, std::set<QString>> m_tappedForms;
+    std::set<QString> m_reopenedForForm;
     int m_lastTapEvent = -1;
     int m_lastDepth = 0;
     bool m_lastPressable = false;

@@ -161,6 +161,12 @@ QStringList MonkeyDriver::identities(const QList<QWidget *> &all, QStringList *k
                          && (screen->inherits("PelmoMessageViewController") || screen->inherits("PelmoViewController")
                              || screen->inherits("WorkViewController"))
                          && !QApplication::activePopupWidget() && !QApplication::activeModalWidget();
+    // A message centre's rows name their sender: one colleague's praise,
+    // reply and application to join a discussion are rows of other kinds,
+    // told apart by what the row says he did, each kind its own alike rows
+    // (two praises that led to the post closed every other row, the join
+    // applications' among them).
+    const bool byDeed = byTitle && screen->inherits("PelmoMessageViewController");
     for (QWidget *widget : all) {
         QString base;
         QString kind;
@@ -176,6 +182,8 @@ QStringList MonkeyDriver::identities(const QList<QWidget *> &all, QStringList *k
                                          + QLatin1Char('.') + widget->objectName())
                        .arg(byTitle ? QLatin1Char('t') + monkeyRowTitle(widget)
                                     : QLatin1Char('r') + QString::number(row->row));
+            if (byDeed)
+                base.insert(base.indexOf(QLatin1Char('|')), QStringLiteral(" ~") + monkeyRowDeed(widget));
         } else if (auto *cell = qobject_cast<TableViewCell *>(widget);
                    cell && widget->metaObject() == &TableViewCell::staticMetaObject
                    && !cell->textLabel()->text().isEmpty()) {
@@ -218,6 +226,7 @@ QWidget *MonkeyDriver::choose(const QList<QWidget *> &all, double pick, double f
         labels << MonkeyAim::describe(widget);
     m_map.see(place, ids, keys);
     reopenTwins(place, all, ids);
+    reopenForForm(place, all, ids);
     // Open ones, then among them a list's first rows, and a text never
     // tried on any place before one tried elsewhere.
     QList<int> open;
@@ -269,6 +278,8 @@ QWidget *MonkeyDriver::choose(const QList<QWidget *> &all, double pick, double f
         m_visitFilled.insert(ids.at(index));
     m_map.tried(place, ids.at(index), labels.at(index), keys.at(index));
     m_tappedWidgets[place + QLatin1Char('\n') + ids.at(index)] = all.at(index);
+    m_tappedForms[place + QLatin1Char('\n') + ids.at(index)].insert(formOf(all, ids));
+    m_reopenedForForm.erase(place + QLatin1Char('\n') + ids.at(index));
     m_lastPlace = place;
     m_lastWidget = ids.at(index);
     m_lastTapEvent = m_played;
@@ -308,6 +319,7 @@ bool MonkeyDriver::allTried(const QList<QWidget *> &all)
     const QString place = placeKey();
     const QStringList ids = identities(all);
     reopenTwins(place, all, ids);
+    reopenForForm(place, all, ids);
     for (const QString &id : ids)
         if (m_map.isOpen(place, id))
             return false;
@@ -337,6 +349,48 @@ void MonkeyDriver::reopenTwins(const QString &place, const QList<QWidget *> &all
         if (was && was == monkeyScreenOf(all.at(i))) {
             m_map.untried(place, ids.at(i));
             m_tappedWidgets.erase(it);
+        }
+    }
+}
+
+QString MonkeyDriver::formOf(const QList<QWidget *> &all, const QStringList &ids)
+{
+    // The screen's own buttons, not its rows: an approval in progress shows
+    // 撤回 or 同意/驳回, a decided one neither.
+    QStringList buttons;
+    for (int i = 0; i < ids.size() && i < all.size(); ++i)
+        if (!ids.at(i).contains(QLatin1Char('|')) && qobject_cast<QAbstractButton *>(all.at(i)))
+            buttons << ids.at(i);
+    buttons.sort();
+    buttons.removeDuplicates();
+    return buttons.join(QLatin1Char('\n'));
+}
+
+void MonkeyDriver::reopenForForm(const QString &place, const QList<QWidget *> &all, const QStringList &ids)
+{
+    // The approval detail's menu holds 修改审批/知会人 only while the approval
+    // is in progress: once its button had opened the sheet of a decided one,
+    // it went as tried on every other approval. A few forms each, as a
+    // form's buttons may name people too.
+    constexpr std::size_t kFormsTried = 3;
+    if (place.contains(QStringLiteral(" > ")))
+        return;
+    const QString form = formOf(all, ids);
+    const QString layer = place + QStringLiteral(" > ");
+    for (const QString &id : ids) {
+        if (id.contains(QLatin1Char('|')) || !m_map.outcome(place, id).startsWith(layer))
+            continue;
+        const QString key = place + QLatin1Char('\n') + id;
+        const std::set<QString> &forms = m_tappedForms[key];
+        if (forms.count(form)) {
+            // Tried on this form: closed again if it was opened for another.
+            if (m_reopenedForForm.erase(key))
+                m_map.triedAgain(place, id);
+            continue;
+        }
+        if (forms.size() < kFormsTried && !m_map.isOpen(place, id)) {
+            m_map.untried(place, id);
+            m_reopenedForForm.insert(key);
         }
     }
 }

@@ -208,7 +208,7 @@ inline QAbstractScrollArea *monkeyListOf(const QList<QWidget *> &all, const QStr
     return nullptr;
 }
 
-// A back or a cancel: it leaves the screen or what lies over it.
+// A back or a cancel: it leaves the screen or what lies over it; tried last.
 inline bool monkeyLeaves(QWidget *widget)
 {
     const auto *button = qobject_cast<QAbstractButton *>(widget);
@@ -217,7 +217,11 @@ inline bool monkeyLeaves(QWidget *widget)
     QString text = button->text();
     if (auto *own = qobject_cast<const Button *>(button))
         text = own->currentTitle();
-    return text == QStringLiteral("返回") || text == QStringLiteral("取消") || text == QStringLiteral("关闭");
+    // "清空" last too: it takes the rows before they were tried (the message
+    // centre's 清空, novel on each of its openers, took the join
+    // applications early in every run).
+    return text == QStringLiteral("返回") || text == QStringLiteral("取消") || text == QStringLiteral("关闭")
+           || text == QStringLiteral("清空");
 }
 
 // A form's button that sends what it holds.
@@ -248,6 +252,27 @@ inline QString monkeyRowTitle(QWidget *widget)
     for (QLabel *label : widget->findChildren<QLabel *>())
         if (label->isVisible() && !label->text().isEmpty())
             return label->text().simplified().left(30);
+    return QString();
+}
+
+// What a message centre's row says was done, without who did it or the
+// words of his post: "赞了你", "回复了你", an application to join.
+inline QString monkeyRowDeed(QWidget *widget)
+{
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        if (qobject_cast<TableViewCell *>(w)) {
+            auto *content = w->findChild<QLabel *>(QStringLiteral("content"));
+            if (!content || !content->isVisible())
+                return QString();
+            auto *shown = qobject_cast<Label *>(content);
+            QString deed = (shown ? shown->text() : content->text()).simplified();
+            deed.remove(monkeyRowTitle(widget));
+            static const QRegularExpression digits(QStringLiteral("[0-9]"));
+            return deed.remove(digits).left(6);
+        }
+        if (w->isWindow())
+            break;
+    }
     return QString();
 }
 

@@ -70,6 +70,13 @@ void MonkeyMap::tried(const QString &place, const QString &widget, const QString
         ++m_triedCount;
 }
 
+void MonkeyMap::triedAgain(const QString &place, const QString &widget)
+{
+    const auto it = m_places.find(place);
+    if (it != m_places.end() && it->second.tried.insert(widget).second)
+        ++m_triedCount;
+}
+
 void MonkeyMap::untried(const QString &place, const QString &widget)
 {
     const auto it = m_places.find(place);

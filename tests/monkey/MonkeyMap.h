@@ -43,6 +43,8 @@ public:
     void tried(const QString &place, const QString &widget, const QString &label, const QString &key);
     // The tap never reached it (the window dropped the press): still open.
     void untried(const QString &place, const QString &widget);
+    // Tried before, opened again by the caller, and tried here after all.
+    void triedAgain(const QString &place, const QString &widget);
     // A tap on `widget` of `from` showed `to` (kNothing: nothing followed).
     void led(const QString &from, const QString &widget, const QString &to);
 

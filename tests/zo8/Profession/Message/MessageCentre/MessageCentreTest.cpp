@@ -15,6 +15,9 @@
 #include "Profession/Message/MessageCentre/PelmoMsgCells.h"
 #include "Profession/Message/MessageRegistration.h"
 #include "Profession/Voice/PlayAudio.h"
+#include "Profession/WorkCycle/Model/WorkCycleData.h"
+#include "Database/datastorage/db/QVRDBMapper.h"
+#include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "UIKit/RichText/QVRCoreLabel.h"
 
 #include "ui/ActionSheet.h"
@@ -65,7 +68,7 @@ protected:
         ConversationTest::SetUpTestSuite();
         MessageRegistration::registerScreens();
         for (const char *id : {"BrowseViewController", "FriendNewsViewController", "FriendDetailInfoViewController",
-                               "NewContactViewController"})
+                               "NewContactViewController", "WorkCycleDetailViewController"})
             registerStandIn(QString::fromLatin1(id));
     }
 
@@ -315,6 +318,42 @@ TEST_F(MessageCentreTest, TapsOpenTheCategorysScreen)
     ASSERT_TRUE(ScreenTestHelpers::tapRow(table, {0, 1}));
     ScreenTestHelpers::settle();
     EXPECT_EQ(top(), screen);
+}
+
+// A praise of the member's post shows the post beside it; once he deleted
+// the post on the screen the row opened, the row he comes back to shows the
+// praise alone, as the list opened afresh does.
+TEST_F(MessageCentreTest, APostDeletedFromItsScreenLeavesThePraiseRowOnReturn)
+{
+    auto post = std::make_shared<WorkCycleData>();
+    post->msgId = QStringLiteral("7001");
+    post->mid = kMid;
+    post->content = QStringLiteral("周末团建的照片");
+    post->temp = true;
+    post->setUserMid(kMid);
+    ASSERT_TRUE(post->inserToStorage());
+    auto *screen = open({message(19, QStringLiteral("1412"), QStringLiteral("郑宏建赞了你"),
+                                 {{"msgId", "7001"}, {"mid", "10004"}})});
+    TableView *table = screen->tableView();
+    auto *withPost = qobject_cast<PelmoMsgWithDetailTableViewCell *>(table->cellForRow({0, 0}));
+    ASSERT_TRUE(withPost);
+    EXPECT_EQ(withPost->detailLabel()->text(), QStringLiteral("周末团建的照片"));
+
+    ASSERT_TRUE(ScreenTestHelpers::tapRow(table, {0, 0}));
+    ScreenTestHelpers::settle();
+    ASSERT_EQ(top()->objectName(), QStringLiteral("WorkCycleDetailViewController"));
+    EXPECT_EQ(top()->property("msgId").toString(), QStringLiteral("7001"));
+    // Deleted there: its stored copies go, as the post's deletion does.
+    PelmoMainModuleProtocol::mainModule()->dbModule()->deleteWithClass(
+        QVRRecordClass::of<WorkCycleData>(), QVRDBWhere(QStringLiteral("userMid=? and msgId=?"), {kMid, post->msgId}));
+    navigation->popViewController(true);
+    ScreenTestHelpers::settle();
+
+    ASSERT_EQ(top(), screen);
+    auto *alone = qobject_cast<PelmoMsgTableViewCell *>(table->cellForRow({0, 0}));
+    ASSERT_TRUE(alone);
+    EXPECT_TRUE(alone->isVisible());
+    EXPECT_EQ(alone->content()->text(), QStringLiteral("郑宏建赞了你"));
 }
 
 TEST_F(MessageCentreTest, ExternalAddressesOpenOnlyOverHttpAndTheTicketStaysHome)

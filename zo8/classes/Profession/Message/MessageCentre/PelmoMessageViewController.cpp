@@ -124,6 +124,16 @@ void PelmoMessageViewController::viewDidLoad()
         m_player->setDelegate(this);
 }
 
+void PelmoMessageViewController::viewWillAppear(bool animated)
+{
+    BaseTableViewController::viewWillAppear(animated);
+    // Each row reads the record it refers to as it is drawn: a post the
+    // member deleted on a screen a row opened is gone from its row as he
+    // comes back.
+    if (isViewLoaded())
+        tableView()->reloadData();
+}
+
 void PelmoMessageViewController::viewWillDisappear(bool animated)
 {
     if (m_player)
