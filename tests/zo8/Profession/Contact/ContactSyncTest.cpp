@@ -673,3 +673,77 @@ TEST_F(ContactSyncTest, ARenamedMemberIsFoundByHisFormerName)
     ASSERT_TRUE(found);
     EXPECT_EQ(found->mid, QStringLiteral("m00001"));
 }
+
+TEST_F(ContactSyncTest, AnEndedFriendshipKeepsThePersonAndMakingFriendsAgainRestoresHim)
+{
+    const QString lina = QStringLiteral("a0000000000000000000000000000077");
+    server->lists[ContactModule::kFriendLoadRequest] = {
+        QVariantMap{{QStringLiteral("fmid"), lina}, {QStringLiteral("mid"), lina}, {QStringLiteral("mName"), QStringLiteral("李娜")},
+                    {QStringLiteral("mLogo"), QStringLiteral("logo-lina")}, {QStringLiteral("summary"), QStringLiteral("娜娜")},
+                    {QStringLiteral("status"), 1}, {QStringLiteral("modifyTime"), QStringLiteral("2026-01-01")}},
+        QVariantMap{{QStringLiteral("fmid"), QStringLiteral("f1")}, {QStringLiteral("mName"), QStringLiteral("F1")},
+                    {QStringLiteral("status"), 1}, {QStringLiteral("modifyTime"), QStringLiteral("2026-01-02")}}};
+    int completions = 0;
+    module->loadFriendContact([&] { ++completions; });
+    ASSERT_TRUE(waitUntil([&] { return completions > 0; }));
+
+    auto update = [&](const QVariantMap &row) {
+        server->lists[ContactModule::kFriendUpdateRequest] = {row};
+        int done = 0;
+        module->updateFriendContactsFromServer(ContactModule::SuccessCallback([&](bool) { ++done; }));
+        ASSERT_TRUE(waitUntil([&] { return done > 0; }));
+    };
+    auto listed = [&] {
+        QStringList mids;
+        bool ready = false;
+        module->loadFriendContactsFromCached(
+            [&](const ContactModule::ContactList &records, const QVariantMap &, const QStringList &) {
+                for (const auto &record : records)
+                    mids.append(record->mid);
+                ready = true;
+            },
+            0, nullptr);
+        EXPECT_TRUE(waitUntil([&] { return ready; }));
+        return mids;
+    };
+    auto stored = [&] {
+        return db()->searchSingle<FriendContactData>(
+            QVRDBWhere(QStringLiteral("userMid=? and mid=?"), {QLatin1String(kMe), lina}));
+    };
+    ASSERT_TRUE(listed().contains(lina));
+
+    // The server's row for an ended friendship: ids, status and time only.
+    update({{QStringLiteral("fmid"), lina}, {QStringLiteral("mid"), lina}, {QStringLiteral("status"), 2},
+            {QStringLiteral("modifyTime"), QStringLiteral("2026-03-01")}});
+    for (const QString &coId : QStringList{QString(), QLatin1String(kCompany)}) {
+        SCOPED_TRACE(coId.toStdString());
+        const ContactModule::ContactPtr person = module->contact(lina, coId, false);
+        ASSERT_TRUE(person);
+        EXPECT_EQ(person->displayName(), QStringLiteral("娜娜"));
+        EXPECT_EQ(person->mLogoValue(), QStringLiteral("logo-lina"));
+    }
+    const auto ended = stored();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(ended->status, FriendContactData::Deleted);
+    EXPECT_EQ(ended->mName, QStringLiteral("李娜"));
+    EXPECT_EQ(ended->mLogoValue(), QStringLiteral("logo-lina"));
+    EXPECT_EQ(ended->modifyTimeValue(), QStringLiteral("2026-03-01"));
+    EXPECT_FALSE(listed().contains(lina));
+    EXPECT_TRUE(listed().contains(QStringLiteral("f1")));
+
+    // Friends again: the whole row the server sends replaces the kept one,
+    // an emptied remark included.
+    update({{QStringLiteral("fmid"), lina}, {QStringLiteral("mid"), lina}, {QStringLiteral("mName"), QStringLiteral("李娜娜")},
+            {QStringLiteral("mLogo"), QStringLiteral("logo-new")}, {QStringLiteral("summary"), QString(QLatin1String(""))},
+            {QStringLiteral("status"), 1}, {QStringLiteral("modifyTime"), QStringLiteral("2026-04-01")}});
+    const auto again = stored();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->status, FriendContactData::Active);
+    EXPECT_EQ(again->mName, QStringLiteral("李娜娜"));
+    EXPECT_EQ(again->mLogoValue(), QStringLiteral("logo-new"));
+    EXPECT_EQ(again->displayName(), QStringLiteral("李娜娜"));
+    const ContactModule::ContactPtr person = module->contact(lina, QString(), false);
+    ASSERT_TRUE(person);
+    EXPECT_EQ(person->displayName(), QStringLiteral("李娜娜"));
+    EXPECT_TRUE(listed().contains(lina));
+}

@@ -15,6 +15,7 @@
 #include "Core/Storage/UserDefaultsKeyManager.h"
 #include "foundation/UserDefaults.h"
 
+#include <QJsonArray>
 #include <QScopeGuard>
 
 namespace {
@@ -168,4 +169,42 @@ TEST_F(FriendListTest, APickersFriendRowsTakeTheChosenSizeAndStayWhole)
         pixels[c.size] = QFontInfo(row->name()->font()).pixelSize();
     }
     EXPECT_GE(pixels[22], pixels[16] * 5 / 4) << pixels[16] << " → " << pixels[22];
+}
+
+TEST_F(FriendListTest, AFriendshipEndedOnTheServerLeavesTheOpenListButNotTheLookUps)
+{
+    storeFriends();
+    hub.dbModule()->executeSQL(QStringLiteral("update FriendContactData set modifyTime=?"), {QStringLiteral("2026-01-01")},
+                               QStringLiteral("FriendContactData"));
+    openList(0);
+    ASSERT_TRUE(shows(3));
+
+    // The row the server sends once the friendship ended: ids, status, time.
+    answer(1251, QJsonObject{{QStringLiteral("total"), 1},
+                             {QStringLiteral("list"), QJsonArray{QJsonObject{{QStringLiteral("fmid"), kAn},
+                                                                             {QStringLiteral("mid"), kAn},
+                                                                             {QStringLiteral("status"), 2},
+                                                                             {QStringLiteral("modifyTime"), QStringLiteral("2026-03-01")}}}}});
+    store->updateFriendContactsFromServer(ContactModule::SuccessCallback());
+    ASSERT_TRUE(sent(1251));
+    ASSERT_TRUE(shows(2));
+    for (const auto &shown : list->friends())
+        EXPECT_NE(shown->mid, kAn);
+    EXPECT_EQ(list->friendCount()->text(), QStringLiteral("2位朋友"));
+
+    // Rows elsewhere that name him (a task's principal, an approval's
+    // applicant) still find his name, with or without a company.
+    const PelmoMainModuleProtocol *main = PelmoMainModuleProtocol::mainModule();
+    ASSERT_TRUE(main);
+    for (const QString &coId : QStringList{QString(), QStringLiteral("20001")}) {
+        SCOPED_TRACE(coId.toStdString());
+        const auto person = main->contact(kAn, coId);
+        ASSERT_TRUE(person);
+        EXPECT_EQ(person->displayName, QStringLiteral("安琪"));
+    }
+    const auto kept = readFriend(kAn);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->status, FriendContactData::Deleted);
+    EXPECT_EQ(kept->mName, QStringLiteral("安琪"));
+    EXPECT_EQ(kept->mobileValue(), QStringLiteral("13900000009"));
 }

@@ -259,6 +259,26 @@ QVRDBMapper::Records stamped(const std::optional<Rows> &rows, const QString &own
     return out;
 }
 
+// A changed friend's row may carry only some fields (an ended friendship
+// sends its ids, status and time): what it leaves out keeps the stored value,
+// so the person's name and picture stay known.
+void keepUnsent(FriendContactData &changed, const FriendContactData &stored)
+{
+    const FriendContactData untouched;
+    const QMetaObject *meta = changed.metaObject();
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        if (!property.isWritable())
+            continue;
+        const QString key = QString::fromLatin1(property.name());
+        const QVariant value = changed.valueForKey(key);
+        const bool unsent = value.metaType().id() == QMetaType::QString ? value.toString().isNull()
+                                                                          : value == untouched.valueForKey(key);
+        if (unsent)
+            changed.safeSetValue(stored.valueForKey(key), key);
+    }
+}
+
 }  // namespace
 
 void ContactModule::setSyncNetwork(std::shared_ptr<QVRNetworkProtocol> network)
@@ -738,7 +758,8 @@ void ContactModule::updateFriendContactsFromServer(SuccessCallback complete)
                 const QString mid = person->friendMid();
                 removeContact(mid, QString());
                 const QVRDBWhere byKey(QStringLiteral("primaryKey=?"), {person->primaryKeyValue()});
-                if (db->isExistsClass(QVRRecordClass::of<FriendContactData>(), byKey)) {
+                if (const auto stored = db->searchSingle<FriendContactData>(byKey)) {
+                    keepUnsent(*person, *stored);
                     db->updateToDB(row, byKey);
                     m_cachedContacts->setObject(QVariant::fromValue(ContactPtr(person)), _cacheKey(mid, QString()));
                 } else {
