@@ -388,3 +388,46 @@ TEST_F(CostProjectDetailTest, TheConsultingListOpensItsProjects)
     ASSERT_TRUE(detail);
     EXPECT_TRUE(detail->property("firstToProgress").toBool()) << "unread notices: the progress tab";
 }
+
+// A reply whose answer was lost on the way back is asked of the server,
+// which holds it: it settles as sent, never marked failed, and the server
+// holds it once.
+TEST_F(CostProjectDetailTest, AReplyWithItsAnswerLostSettlesAsSentAndReachesTheServerOnce)
+{
+    gateway.loseAnswers(1015);
+    Detail *detail = openWith(kBinjiang, true);
+    auto *progress = qobject_cast<CostConsultProjectDetailProgressViewController *>(detail->tab(Detail::Progress));
+    ASSERT_TRUE(progress);
+    ASSERT_TRUE(waitFor([&] { return progress->progressDatas() && !progress->progressDatas()->isEmpty(); }));
+    ScreenTestHelpers::settle();
+    const QString answered = progress->progressDatas()->first()->rpId;
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(progress->tableView()->cellForRow(IndexPath{1, 0}), QStringLiteral("btnReply")));
+    ScreenTestHelpers::settle();
+    auto *composer = qobject_cast<CostConsultProjectReplyViewController *>(ScreenTestHelpers::topScreen(window.get()));
+    ASSERT_TRUE(composer);
+    const QString text = QStringLiteral("预算已核");
+    ASSERT_TRUE(ScreenTestHelpers::typeText(composer->textView(), text));
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(composer->navigationController(), QStringLiteral("发送")));
+    ASSERT_TRUE(waitForRequests(1015, 1));
+    const auto onServer = [&] {
+        int n = 0;
+        for (const QJsonObject &entry : costGateway->progressOf(kBinjiang))
+            for (const QJsonValue &reply : entry.value("childReplys").toArray())
+                n += reply.toObject().value("content").toString() == text;
+        return n;
+    };
+    const auto shownSent = [&] {
+        for (const auto &root : progress->progressDatas().value_or(CostConsultProjectDetailProgressViewController::Entries()))
+            if (root->rpId == answered)
+                for (const auto &reply : root->replys.value_or(CostConsultProjectDetailProgressViewController::Entries()))
+                    if (reply->content == text && !reply->local)
+                        return true;
+        return false;
+    };
+    EXPECT_TRUE(waitFor([&] {
+        return onServer() == 1 && shownSent()
+               && db()->rowCount<PelmoMsgSenderModel>(QVRDBWhere(QStringLiteral("msgType=13 and transportStatus=3"))) == 1;
+    }));
+    EXPECT_EQ(db()->rowCount<PelmoMsgSenderModel>(QVRDBWhere(QStringLiteral("msgType=13 and transportStatus=2"))), 0);
+    EXPECT_EQ(gateway.requests(1015).size(), 1);
+}

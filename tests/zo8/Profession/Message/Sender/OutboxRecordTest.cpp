@@ -169,7 +169,8 @@ TEST_F(OutboxTest, ACutOffDraftSyncIsNotResentAtTheNextLaunch)
 }
 
 // The launch's alert about a failed save names it as its form does, and a
-// save that sets a state by whom or what it sets; a reply by its text.
+// save that sets a state by whom or what it sets; a reply by its text, and
+// as a reply when it answers an entry.
 TEST_F(OutboxTest, TheFailureAlertNamesWhatTheMemberSaved)
 {
     // Only the entry of each case is offered.
@@ -207,6 +208,11 @@ TEST_F(OutboxTest, TheFailureAlertNamesWhatTheMemberSaved)
         {26, {{"itype", "2131"}, {"mIds", "10002,10003"}, {"type", "3"}}, {}, "考勤报表查看人“李娜、王强”没有发送成功"},
         {10, {{"itype", "820"}, {"pjId", "1"}}, {{"content", "样品已寄出"}, {"prId", "5"}}, "项目进展“样品已寄出”没有发送成功"},
         {13, {{"itype", "1015"}, {"pjId", "1"}}, {{"content", "预算已批"}, {"prId", "5"}}, "造价项目进展“预算已批”没有发送成功"},
+        // A note answering an entry is named as a reply.
+        {10, {{"itype", "820"}, {"pjId", "1"}, {"upId", "5"}}, {{"content", "收到"}, {"prId", "5"}}, "项目进展回复“收到”没有发送成功"},
+        {13, {{"itype", "1015"}, {"pjId", "1"}, {"upId", "5"}}, {{"content", "已核"}, {"prId", "5"}}, "造价项目进展回复“已核”没有发送成功"},
+        {6, {{"itype", "706"}, {"tkId", "3"}}, {{"content", "已联系客户"}}, "任务进展“已联系客户”没有发送成功"},
+        {6, {{"itype", "706"}, {"tkId", "3"}, {"upId", "7"}}, {{"content", "好的"}, {"prId", "7"}}, "任务进展回复“好的”没有发送成功"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.shown.toStdString());

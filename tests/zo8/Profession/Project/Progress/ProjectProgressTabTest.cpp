@@ -358,3 +358,64 @@ TEST_F(ProjectProgressTabTest, RepliesShowNewestFirstFromTheServerAndFromTheStor
     ScreenTestHelpers::settle();
     EXPECT_EQ(replies(again), fromServer);
 }
+
+// A reply whose answer was lost on the way back is asked of the server,
+// which holds it: it settles as sent under its entry, never marked failed,
+// and the server holds it once.
+TEST_F(ProjectProgressTabTest, AReplyWithItsAnswerLostSettlesAsSentAndReachesTheServerOnce)
+{
+    gateway.loseAnswers(820);
+    auto *tab = openTab();
+    ASSERT_TRUE(waitUntil([&] { return served(1) && tab->progressDatas() && tab->progressDatas()->size() == 3; }));
+    ScreenTestHelpers::settle();
+    TableView *table = tab->tableView();
+    const QString answered = tab->progressDatas()->first()->rpId;
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(table->cellForRow(IndexPath{1, 0}), QStringLiteral("btnReply")));
+    ScreenTestHelpers::settle();
+    auto *composer = qobject_cast<ProjectReplyProgressViewController *>(ScreenTestHelpers::topScreen(window.get()));
+    ASSERT_TRUE(composer);
+    const QString text = QStringLiteral("样品已寄出");
+    ASSERT_TRUE(ScreenTestHelpers::typeText(composer->textView(), text));
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(composer->navigationController(), QStringLiteral("发送")));
+    ASSERT_TRUE(waitUntil([&] { return gateway.requests(820).size() == 1; }, 20000));
+
+    const auto onServer = [&] {
+        int n = 0;
+        for (const QJsonObject &entry : projectsGateway->progressOf(kOffice))
+            for (const QJsonValue &reply : entry.value("childReplys").toArray())
+                n += reply.toObject().value("content").toString() == text;
+        return n;
+    };
+    // The reply rows of the answered entry as the list shows them.
+    const auto shown = [&](QStringList *failed) {
+        QStringList out;
+        ScreenTestHelpers::settle();
+        const Entries entries = tab->progressDatas().value_or(Entries());
+        int row = -1;
+        for (int i = 0; i < entries.size(); ++i)
+            if (entries.at(i)->rpId == answered)
+                row = i;
+        auto *root = row < 0 ? nullptr : qobject_cast<ProjectProgressRootTableViewCell *>(table->cellForRow(IndexPath{1, row}));
+        TableView *replies = root ? root->tableReply() : nullptr;
+        if (!replies)
+            return out;
+        for (int i = 0; i < replies->numberOfRowsInSection(0); ++i) {
+            auto *cell = qobject_cast<ProjectProgressChildTableViewCell *>(replies->cellForRow(IndexPath{0, i}));
+            if (!cell || !cell->workData())
+                continue;
+            out << cell->workData()->content;
+            if (cell->failedLabel()->isVisibleTo(cell))
+                *failed << cell->workData()->content;
+        }
+        return out;
+    };
+    QStringList failed;
+    ASSERT_TRUE(waitUntil([&] {
+        failed.clear();
+        const auto sent = db()->search<PelmoMsgSenderModel>(QVRDBWhere(QStringLiteral("msgType=10 and transportStatus=3")));
+        return onServer() == 1 && sent.size() == 1 && shown(&failed).count(text) == 1;
+    }, 20000)) << shown(&failed).join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(failed.isEmpty()) << failed.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(gateway.requests(820).size(), 1);
+    EXPECT_TRUE(db()->search<PelmoMsgSenderModel>(QVRDBWhere(QStringLiteral("msgType=10 and transportStatus=2"))).isEmpty());
+}

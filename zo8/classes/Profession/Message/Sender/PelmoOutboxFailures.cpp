@@ -39,10 +39,18 @@ QHash<qint64, DeliveredCheck> &deliveredChecks()
     return checks;
 }
 
-// What an entry of the kind is called where it is made; one kind serves
-// two forms, told apart by the request.
-QString kindName(qint64 kind, int code = 0)
+QString requestText(const QJsonValue &value)
 {
+    return value.toVariant().toString().trimmed();
+}
+
+// What an entry of the kind is called where it is made; one kind serves
+// two forms, told apart by the request, and a progress note answering an
+// entry (its "upId") is a reply rather than an entry of its own.
+QString kindName(qint64 kind, const QJsonObject &request)
+{
+    const int code = requestText(request.value("itype")).toInt();
+    const bool reply = !requestText(request.value("upId")).isEmpty();
     switch (kind) {
     case 0: return QStringLiteral("同事圈");
     case 1: return QStringLiteral("公告");
@@ -50,12 +58,12 @@ QString kindName(qint64 kind, int code = 0)
     case 3: return QStringLiteral("项目修改");
     case 4: return QStringLiteral("新任务");
     case 5: return QStringLiteral("任务修改");
-    case 6: return QStringLiteral("任务进展");
+    case 6: return reply ? QStringLiteral("任务进展回复") : QStringLiteral("任务进展");
     case 7: return QStringLiteral("讨论组公告");
-    case 10: return QStringLiteral("项目进展");
+    case 10: return reply ? QStringLiteral("项目进展回复") : QStringLiteral("项目进展");
     case 11: return QStringLiteral("新造价项目");
     case 12: return QStringLiteral("造价项目修改");
-    case 13: return QStringLiteral("造价项目进展");
+    case 13: return reply ? QStringLiteral("造价项目进展回复") : QStringLiteral("造价项目进展");
     case 14: return QStringLiteral("任务文件");
     case 15: return QStringLiteral("项目文件");
     case 16: return QStringLiteral("造价项目文件");
@@ -71,11 +79,6 @@ QString kindName(qint64 kind, int code = 0)
     case 26: return code == 2131 ? QStringLiteral("考勤报表查看人") : QStringLiteral("考勤管理员");
     default: return QStringLiteral("内容");
     }
-}
-
-QString requestText(const QJsonValue &value)
-{
-    return value.toVariant().toString().trimmed();
 }
 
 // A save that sets a state names whom or what it sets: the people it is
@@ -182,7 +185,7 @@ QString titleOf(const std::shared_ptr<PelmoMsgSenderModel> &entry)
     if (text.isEmpty())
         text = subjectOf(*entry, request);
     if (text.isEmpty())
-        text = kindName(entry->msgType, requestText(request.value("itype")).toInt());
+        text = kindName(entry->msgType, request);
     return text.size() > 30 ? text.left(30) + QStringLiteral("…") : text;
 }
 
@@ -190,8 +193,8 @@ QString failureMessage(const std::shared_ptr<PelmoMsgSenderModel> &entry)
 {
     if (!entry)
         return QString();
-    const int code = requestText(QJsonDocument::fromJson(entry->param.toUtf8()).object().value("itype")).toInt();
-    return QStringLiteral("%1“%2”没有发送成功").arg(kindName(entry->msgType, code), titleOf(entry));
+    const QJsonObject request = QJsonDocument::fromJson(entry->param.toUtf8()).object();
+    return QStringLiteral("%1“%2”没有发送成功").arg(kindName(entry->msgType, request), titleOf(entry));
 }
 
 void resend(const std::shared_ptr<PelmoMsgSenderModel> &entry, std::function<void(bool, const QString &)> done)

@@ -310,6 +310,17 @@ void ProjectDetailProgressViewController::followOutbox(const Notification &notif
     if (!record || record->msgType != getMsgType())
         return;
     appendProgress(record);
+    const auto sent = record->transportStatus() == 2
+                          ? WorkProgressFeedSupport::entryFromOutbox<ProjectProgressData>(*record)
+                          : nullptr;
+    if (sent && idValue(sent->pjId) == idValue(m_pjId)) {
+        // An answer lost on the way back: the server may hold the note.
+        QPointer<ProjectDetailProgressViewController> self(this);
+        settleLostSend(record, [self] {
+            if (self)
+                self->loadDataFromService(QVariant(), {});
+        });
+    }
 }
 
 void ProjectDetailProgressViewController::appendProgress(const std::shared_ptr<PelmoMsgSenderModel> &record)
