@@ -147,7 +147,10 @@ void ActionSheet::layoutContent()
     if (!m_panel)
         return;
     const int w = width();
-    const int h = m_panel->layout()->sizeHint().height();
+    // A wrapping title needs more height at the sheet's width than its
+    // one-line size hint says.
+    QLayout *column = m_panel->layout();
+    const int h = column->hasHeightForWidth() ? column->totalHeightForWidth(w) : column->sizeHint().height();
     const QRect rest(0, height() - h, w, h);
     // Turned while it rises: it rises to where it rests now, not where it
     // would have rested before (its buttons below the bottom, out of reach).

@@ -8,6 +8,7 @@
 #include "ui/ProgressHUD.h"
 #include "ui/UIStyle.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -67,6 +68,30 @@ TEST_F(SheetAlertTest, SheetRestsAtTheBottomAndFollowsTheWindow)
     auto *cancel = ScreenTestHelpers::findButton(sheet, "取消");
     ASSERT_NE(cancel, nullptr);
     EXPECT_TRUE(waitUntil([&] { return cancel->mapTo(sheet, QPoint(0, cancel->height())).y() == 800 - 8; }, 5000));
+}
+
+// A title that wraps at the chosen size is shown whole, its buttons below
+// it, at every size.
+TEST_F(SheetAlertTest, ATwoLineTitleIsShownWholeAtEveryTextScale)
+{
+    const QString text = QStringLiteral("网络连接异常，请检查网络设置是否正常!");
+    for (const double scale : {1.0, 20.0 / 16.0, 22.0 / 16.0}) {
+        UIStyle::setTextScaleSource([scale] { return scale; });
+        auto *sheet = new ActionSheet(text, "取消", {}, {"重新发送"}, record());
+        sheet->show(window.get());
+        ScreenTestHelpers::settle();
+        auto *title = sheet->findChild<QLabel *>(QStringLiteral("sheetTitle"));
+        ASSERT_NE(title, nullptr);
+        const QRect inner = title->contentsRect();
+        const QRect needed = QFontMetrics(title->font()).boundingRect(inner, Qt::TextWordWrap | Qt::AlignCenter, text);
+        EXPECT_GE(inner.height(), needed.height()) << scale;
+        auto *resend = ScreenTestHelpers::findButton(sheet, "重新发送");
+        ASSERT_NE(resend, nullptr);
+        EXPECT_GE(resend->mapTo(sheet, QPoint()).y(), title->mapTo(sheet, QPoint(0, title->height())).y()) << scale;
+        sheet->dismiss();
+        ScreenTestHelpers::settle();
+    }
+    UIStyle::setTextScaleSource({});
 }
 
 TEST_F(SheetAlertTest, ASheetTurnedWithThePhoneKeepsItsButtonsInSight)

@@ -209,7 +209,6 @@ TEST(NetErrorHandle, TextsByErrorAndRequestCode)
         uint code;
         qint64 itype;
         QString text;
-        bool neverReached = false;
     };
     const QString none;
     const Case cases[] = {
@@ -220,10 +219,9 @@ TEST(NetErrorHandle, TextsByErrorAndRequestCode)
         {QVRNetErrorModel::RequestNotBuilt, 202, NetErrorHandle::kConnectionText},
         {QVRNetErrorModel::TimedOut, 203, NetErrorHandle::kConnectionText},
         {QVRNetErrorModel::TimedOut, 356, none},
-        {QVRNetErrorModel::OtherFailure, 202, none},
-        {QVRNetErrorModel::OtherFailure, 356, none, true},
-        {QVRNetErrorModel::OtherFailure, 202, NetErrorHandle::kConnectionText, true},
-        {QVRNetErrorModel::OtherFailure, 203, NetErrorHandle::kConnectionText, true},
+        {QVRNetErrorModel::OtherFailure, 356, none},
+        {QVRNetErrorModel::OtherFailure, 202, NetErrorHandle::kConnectionText},
+        {QVRNetErrorModel::OtherFailure, 203, NetErrorHandle::kConnectionText},
         {QVRNetErrorModel::Duplicate, 202, none},
         {QVRNetErrorModel::NotJson, 202, none},
         {QVRNetErrorModel::FileMissing, 202, none},
@@ -233,7 +231,6 @@ TEST(NetErrorHandle, TextsByErrorAndRequestCode)
         NetErrorHandle handler([&](const QString &t) { shown.append(t); });
         auto param = std::make_shared<ServiceParam>(c.itype);
         auto error = QVRNetErrorModel::create(c.code, param);
-        error->neverReached = c.neverReached;
         EXPECT_TRUE(handler.handle(error, param)) << c.code << "/" << c.itype;
         EXPECT_EQ(shown, c.text.isEmpty() ? QStringList() : QStringList{c.text}) << c.code << "/" << c.itype;
     }

@@ -25,6 +25,7 @@
 #include "component/control/CustomSearchDisplayController.h"
 #include "UIKit/QVRPullRefreshHeadControl.h"
 
+#include "Core/Network/NetErrorHandle.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -471,4 +472,40 @@ TEST_F(ApprovalScreensTest, TheRowsFollowWhatChangedWhileTheMemberWasOnTheDetail
     waitUntil([] { return false; }, 300);
     ScreenTestHelpers::click(UIViewControllerPelmo::backBtn(detail));
     EXPECT_TRUE(waitUntil([&] { return ScreenTestHelpers::topScreen(window.get()) == screen && statusOf(supplies) != QStringLiteral("待审批"); }));
+}
+
+// With the server away a list keeps what it showed and says the connection
+// failed instead of showing "no data"; once the server answers again the
+// list that failed loads by itself.
+TEST_F(ApprovalScreensTest, AListThatFailsWhileTheServerIsAwayKeepsItsRowsAndLoadsOnceItIsBack)
+{
+    auto *screen = open<ApprovalListViewController>(ApprovalListViewController::kIdentifier, kCoId);
+    waitForLists(2);
+    const QStringList mine = titles(screen->tableView());
+    ASSERT_EQ(mine.size(), 3);
+    ImageView *noData = UIViewControllerPelmo::noDataView(screen);
+
+    const quint16 port = gateway.port();
+    gateway.stop();
+    // A reload of the shown tab fails: its rows stay.
+    screen->dealReload();
+    ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::visibleToastText(window.get()) == NetErrorHandle::kConnectionText; }));
+    EXPECT_EQ(titles(screen->tableView()), mine);
+    // A tab never loaded fails: empty, but not "no data".
+    auto *pendingTab = ScreenTestHelpers::findButton(window.get(), QStringLiteral("待我审批"));
+    ASSERT_NE(pendingTab, nullptr);
+    QTest::mouseClick(pendingTab, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return screen->listState() == 2 && screen->ownerType() == 1; }));
+    ScreenTestHelpers::settle();
+    EXPECT_TRUE(titles(screen->tableView()).isEmpty());
+    EXPECT_FALSE(noData && noData->isVisibleTo(screen));
+
+    const int asked = gateway.requests(1811).size();
+    ASSERT_TRUE(gateway.start(port));
+    // Any answer of the server tells that it is back.
+    engine()->loadUnreadMsg(QString());
+    EXPECT_TRUE(waitUntil([&] { return titles(screen->tableView()).size() == 4; }, 20000))
+        << titles(screen->tableView()).join(QLatin1Char(',')).toStdString();
+    EXPECT_GT(gateway.requests(1811).size(), asked);
+    EXPECT_FALSE(noData && noData->isVisibleTo(screen));
 }

@@ -22,7 +22,7 @@ void NetErrorHandle::showToastOnKeyWindow(const QString &text)
     DialogUtil::sharedInstance()->showDlgTextOnly(Window::keyWindow(), text);
 }
 
-QString NetErrorHandle::textFor(uint errorCode, qint64 itype, bool neverReached)
+QString NetErrorHandle::textFor(uint errorCode, qint64 itype)
 {
     const bool login = itype == 202 || itype == 203;
     switch (errorCode) {
@@ -33,9 +33,10 @@ QString NetErrorHandle::textFor(uint errorCode, qint64 itype, bool neverReached)
     case QVRNetErrorModel::TimedOut:
         return login ? kConnectionText : QString();
     case QVRNetErrorModel::OtherFailure:
-        // A login whose server is down would otherwise end in silence: the
-        // login screen shows no message of its own.
-        return login && neverReached ? kConnectionText : QString();
+        // A login whose server is down, or whose answer was lost on the way,
+        // would otherwise end in silence: the login screen shows no message
+        // of its own.
+        return login ? kConnectionText : QString();
     default:
         return QString();
     }
@@ -47,7 +48,7 @@ bool NetErrorHandle::handle(const QVRResponsePtr &response, const QVRJsonModelPt
     if (!error)
         return false;
     const auto service = std::dynamic_pointer_cast<ServiceParam>(param);
-    const QString text = textFor(error->errorCode, service ? service->itype() : 0, error->neverReached);
+    const QString text = textFor(error->errorCode, service ? service->itype() : 0);
     if (!text.isEmpty() && m_showText) {
         ShowText show = m_showText;
         if (isMainThread())

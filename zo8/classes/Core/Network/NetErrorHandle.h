@@ -28,9 +28,8 @@ public:
     bool handle(const QVRResponsePtr &response, const QVRJsonModelPtr &param) override;
 
     // The text a transport error with this code shows for this request code;
-    // empty for none. `neverReached`: the server was not reached at all (a
-    // refused connection, an unknown host).
-    static QString textFor(uint errorCode, qint64 itype, bool neverReached = false);
+    // empty for none.
+    static QString textFor(uint errorCode, qint64 itype);
 
 private:
     ShowText m_showText;

@@ -4,6 +4,7 @@
 #include "LoginScreensFixture.h"
 
 #include "Core/Network/NetErrorHandle.h"
+#include "CuttingProxy.h"
 
 #include "Profession/Account/Screens/FindPwdSendEmailViewController.h"
 #include "Profession/Account/Screens/FindPwdSendMsgViewController.h"
@@ -115,6 +116,25 @@ TEST_F(LoginScreensTest, ALoginWithTheServerDownSaysTheConnectionFailed)
     gateway.stop();
     ASSERT_TRUE(press(QStringLiteral("btLogin")));
     EXPECT_TRUE(waitForToast(NetErrorHandle::kConnectionText));
+    EXPECT_NE(top<LoginViewController>(), nullptr);
+    EXPECT_EQ(PelmoMainModule::mainModule()->loginUser(), nullptr);
+}
+
+// The server takes the login but its answer is lost on the way: the member
+// is told the connection failed, as when the server is away.
+TEST_F(LoginScreensTest, ALoginWhoseAnswerIsLostSaysTheConnectionFailed)
+{
+    CuttingProxy proxy(gateway.port());
+    ASSERT_TRUE(proxy.listen());
+    UserDefaults::standardUserDefaults().setString(UserDefaultsKeyManager::getPriviteServerkey(), proxy.baseUrl());
+    proxy.cutWhen([] { return true; });
+    showFlow();
+    type(QStringLiteral("etName"), QStringLiteral("zhangwei"));
+    type(QStringLiteral("etPassword"), QStringLiteral("zhang123"));
+    ASSERT_TRUE(press(QStringLiteral("btLogin")));
+    ASSERT_TRUE(waitForRequests(202));
+    EXPECT_TRUE(waitForToast(NetErrorHandle::kConnectionText));
+    EXPECT_GE(proxy.cutCount(), 1);
     EXPECT_NE(top<LoginViewController>(), nullptr);
     EXPECT_EQ(PelmoMainModule::mainModule()->loginUser(), nullptr);
 }

@@ -9,6 +9,10 @@
 #include "Profession/Chat/Cells/KDTalkTableViewCell.h"
 #include "Profession/Chat/Screens/TalkViewController.h"
 #include "Core/Hub/PelmoRecordChange.h"
+#include "Cache/QVRFileCache.h"
+#include "Image/CacheImageView.h"
+#include "Image/QVRImageDownloader.h"
+#include "component/control/attach/AvatarImageView.h"
 #include "component/control/QVRNavBarTitleRemindViewController.h"
 #include "ui/Label.h"
 #include "Profession/Chat/InputBar/FaceToolBar.h"
@@ -369,4 +373,38 @@ TEST_F(TalkActionsTest, TheFriendsNewNameReachesTheOpenChatsTitle)
     PelmoRecordChange::announce(PelmoRecordChange::Kind::Member);
     EXPECT_TRUE(waitUntil([&] { return talk->remidTitle()->titleLabel()->text() == QStringLiteral("李小娜"); }, 5000))
         << qPrintable(talk->remidTitle()->titleLabel()->text());
+}
+
+// The friend's avatar, whose fetch failed while the server was away, is
+// fetched again once it answers, with the chat left open as it was.
+TEST_F(TalkActionsTest, AnAvatarThatFailedWhileTheServerWasAwayIsFetchedOnceItAnswersAgain)
+{
+    const QString logo = QStringLiteral("zo/avatar/lina.png");
+    for (const auto &row : db()->search<FriendContactData>(QVRDBWhere(QStringLiteral("mid=?"), {kFriend}))) {
+        row->setmLogoValue(logo);
+        ASSERT_TRUE(row->updateToStorage());
+    }
+    for (const auto &row : db()->search<CompanyContactData>(QVRDBWhere(QStringLiteral("mid=?"), {kFriend}))) {
+        row->setmLogoValue(logo);
+        ASSERT_TRUE(row->updateToStorage());
+    }
+    const QString key = CacheImageView::absoluteString(AvatarImageView::avatarAddress(logo));
+    QVRFileCache::shareCache().unStoreDataForKey(key);
+    store(QStringLiteral("周五见"), QStringLiteral("31"), false);
+
+    const quint16 port = gateway.port();
+    gateway.stop();
+    TalkViewController *talk = open(1);
+    auto *row = qobject_cast<KDTalkTableViewCell *>(talk->tableView()->cellForRow(IndexPath{0, 0}));
+    ASSERT_NE(row, nullptr);
+    QVRImageDownloader &loader = QVRImageDownloader::shareDownLoader();
+    ASSERT_TRUE(waitUntil([&] { return loader.callbackCount(key) == 0; }, 20000)) << "the fetch ends";
+    ScreenTestHelpers::settle();
+    const QImage grey = AvatarImageView::placeholder();
+    ASSERT_EQ(row->mLogo()->image(), grey);
+
+    ASSERT_TRUE(gateway.start(port));
+    // The next pull reaches the server and tells that it answers again.
+    engine()->loadUnreadMsg(QString());
+    EXPECT_TRUE(waitUntil([&] { return !row->mLogo()->image().isNull() && row->mLogo()->image() != grey; }, 20000));
 }

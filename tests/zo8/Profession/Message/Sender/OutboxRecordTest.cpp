@@ -1,6 +1,7 @@
 #include "OutboxFixture.h"
 
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Network/ConnectionWatch.h"
 #include "Core/Model/Contact/CompanyContactData.h"
 #include "Core/Model/File/PelmoUploadFileModel.h"
 #include "Profession/Contact/ContactModule.h"
@@ -8,6 +9,7 @@
 #include "Profession/CRM/CRMRegistration.h"
 #include "Profession/CRM/Visit/Editor/CRMNewVisitAndFollowRegisterViewController.h"
 
+#include "foundation/NotificationCenter.h"
 #include "ui/AlertView.h"
 #include "ui/ScreenTestHelpers.h"
 #include "ui/Window.h"
@@ -140,6 +142,52 @@ TEST_F(OutboxTest, LaunchCorrectionAndTheAutomaticResend)
     EXPECT_EQ(publishCount(), 2);
     EXPECT_EQ(stored(ids[2])->transportStatus(), 2u);
     EXPECT_EQ(stored(ids[4])->transportStatus(), 2u);
+}
+
+// Sends that failed while the server was away (a read report queued for
+// automatic resend) go out when the connection is regained, once each, and
+// only those; one that may have reached the server is looked up first.
+TEST_F(OutboxTest, TheRegainedConnectionResendsTheFlaggedFailuresOnce)
+{
+    CRMRegistration::registerWithHub();
+    outbox.publish(1508);
+    gateway.on(1509, [](const GatewayRequest &) { return QJsonObject{{"ret", 0}, {"list", QJsonArray()}}; });
+    module->autoUploadMsg();  // the launch, with nothing to resend yet
+    QTest::qWait(200);
+
+    const auto seed = [](const QJsonObject &param, bool flagged, const QString &owner, qint64 sentAt = 0,
+                         int type = 0) {
+        auto entry = PelmoMsgSenderModel::initWithObject(nullptr);
+        entry->param = QString::fromUtf8(QJsonDocument(param).toJson(QJsonDocument::Compact));
+        entry->failedAutoRetry = flagged;
+        entry->sentAt = sentAt;
+        entry->msgType = type;
+        entry->setUserMid(owner);
+        entry->setTransportStatus(2);
+        EXPECT_TRUE(entry->inserToStorage());
+        return entry->transportId();
+    };
+    const auto plain = [](const QString &title) {
+        return QJsonObject::fromVariantMap(request(title)->getParams());
+    };
+    const qint64 flagged = seed(plain(QStringLiteral("read")), true, kMid);
+    const qint64 offered = seed(plain(QStringLiteral("form")), false, kMid);
+    const qint64 other = seed(plain(QStringLiteral("theirs")), true, QStringLiteral("10002"));
+    const QJsonObject draft{{"itype", "1508"}, {"mid", kMid}, {"customerId", "8800001"},
+                            {"content", "草稿"}, {"type", "1"}, {"msgType", "1"}};
+    const qint64 mayHold = seed(draft, true, kMid, QDateTime::currentMSecsSinceEpoch() - 1000,
+                                CRMNewVisitAndFollowRegisterViewController::kOutboxType);
+
+    NotificationCenter::defaultCenter().post(ConnectionWatch::kRegainedNotification);
+    NotificationCenter::defaultCenter().post(ConnectionWatch::kRegainedNotification);
+    ASSERT_TRUE(waitUntil([&] { return stored(flagged)->transportStatus() == 3; }, 20000));
+    QTest::qWait(500);
+    EXPECT_EQ(publishCount(), 1);
+    EXPECT_EQ(stored(offered)->transportStatus(), 2u);
+    EXPECT_EQ(stored(other)->transportStatus(), 2u);
+    // It may have reached the server and nothing lists it: not sent again.
+    EXPECT_TRUE(gateway.requests(1508).isEmpty());
+    EXPECT_EQ(stored(mayHold)->transportStatus(), 2u);
 }
 
 // A CRM record kept as a server draft, cut off before its answer: no request

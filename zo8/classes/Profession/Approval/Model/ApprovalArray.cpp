@@ -4,20 +4,25 @@
 #include "ApprovalStore.h"
 
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Network/NetErrorHandle.h"
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/ServiceParam.h"
+#include "Network/QVRNetErrorModel.h"
 #include "UIKit/DialogUtil.h"
 #include "UIKit/QVRScreen.h"
 #include "ui/Window.h"
 
 namespace {
 
+void toastOnKeyWindow(const QString &text)
+{
+    DialogUtil::sharedInstance()->showDlgTextOnly(Window::keyWindow(), text);
+}
+
 ApprovalArray::ShowText &showText()
 {
-    static ApprovalArray::ShowText show = [](const QString &text) {
-        DialogUtil::sharedInstance()->showDlgTextOnly(Window::keyWindow(), text);
-    };
+    static ApprovalArray::ShowText show = toastOnKeyWindow;
     return show;
 }
 
@@ -50,7 +55,7 @@ int ApprovalArray::defaultPageSize()
 
 void ApprovalArray::setShowText(ShowText show)
 {
-    showText() = std::move(show);
+    showText() = show ? std::move(show) : ApprovalArray::ShowText(toastOnKeyWindow);
 }
 
 void ApprovalArray::addObject(const QVariant &object)
@@ -101,17 +106,23 @@ void ApprovalArray::load(bool refresh, Completion complete, const QString &coId,
             const auto answer = std::dynamic_pointer_cast<PelmoResponseModel>(response);
             const QVariant list = answer ? answer->list : QVariant();
             int got = 0;
-            if (const auto self = weak.lock())
+            if (const auto self = weak.lock()) {
+                self->lastLoadFailed = false;
                 got = self->take(refresh, wasEmpty, list, coId);
+            }
             if (complete)
                 complete(got > 0);
         },
-        [complete](const QVRResponsePtr &error) {
+        [weak, complete](const QVRResponsePtr &error) {
+            if (const auto self = weak.lock())
+                self->lastLoadFailed = true;
             if (complete)
                 complete(false);
             const auto answer = std::dynamic_pointer_cast<PelmoResponseModel>(error);
             if (answer && !answer->msg.isEmpty() && showText())
                 showText()(answer->msg);
+            else if (std::dynamic_pointer_cast<QVRNetErrorModel>(error) && showText())
+                showText()(NetErrorHandle::kConnectionText);
         });
 }
 

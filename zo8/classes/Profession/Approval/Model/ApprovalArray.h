@@ -34,13 +34,16 @@ public:
     static QString mTypeOf(quint64 ownerType);
     // 20 on 414-point screens, else 14.
     static int defaultPageSize();
-    // Where failures are shown (a toast on the key window by default).
+    // Where failures are shown (a toast on the key window by default; null
+    // brings the default back).
     static void setShowText(ShowText show);
 
     quint64 ownerType = 0;
     bool root = false;
     bool hasMore = false;
     qint64 currentPage = 0;
+    // The last request failed (the held records are those from before).
+    bool lastLoadFailed = false;
 
     const QList<std::shared_ptr<ApprovalData>> &datas() const { return m_datas; }
 

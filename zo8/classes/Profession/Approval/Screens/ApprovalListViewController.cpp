@@ -17,6 +17,7 @@
 
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
+#include "Core/Network/ConnectionWatch.h"
 #include "Core/Screens/BaseNavViewController.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/PelmoImage.h"
@@ -104,6 +105,7 @@ ApprovalListViewController::~ApprovalListViewController()
 {
     if (m_observing)
         NotificationCenter::defaultCenter().removeObserver(m_updateToken);
+    NotificationCenter::defaultCenter().removeObserver(m_regainedToken);
 }
 
 QString ApprovalListViewController::listCoId() const
@@ -201,6 +203,12 @@ void ApprovalListViewController::viewDidLoad()
                                                                              self->upDateShenpi();
                                                                      });
     m_observing = true;
+    // A list whose load failed while the server was away loads again.
+    m_regainedToken = NotificationCenter::defaultCenter().addObserver(ConnectionWatch::kRegainedNotification,
+                                                                       [self](const Notification &) {
+                                                                           if (self)
+                                                                               self->reloadFailedTab();
+                                                                       });
     m_follower = std::make_unique<PelmoRecordChangeFollower>(this, QList<PelmoRecordChange::Kind>{PelmoRecordChange::Kind::Approval},
                                                              nullptr, [self] {
                                                                  if (self)
@@ -309,6 +317,11 @@ void ApprovalListViewController::selectTab(qint64 type)
         showList();
         return;
     }
+    loadFirstPage(type);
+}
+
+void ApprovalListViewController::loadFirstPage(qint64 type)
+{
     m_dataSource = 0;
     if (type != 0)
         ProgressHUD::showHUDAddedTo(this, true);
@@ -327,6 +340,18 @@ void ApprovalListViewController::tookFirstPage(qint64 type, const std::shared_pt
 {
     m_dataSource = 2;
     ProgressHUD::hideAllHUDsForView(this, true);
+    if (holder->lastLoadFailed) {
+        // The rows shown before stay; a tab with none shows an empty list
+        // without the no-data picture, and is asked again later.
+        finishControls();
+        if (type == m_ownerType && !slot(type)) {
+            m_approvals = holder;
+            showList();
+        }
+        if (ownLoad && type == 0 && m_activity)
+            m_activity->stopAnimating();
+        return;
+    }
     slot(type) = holder;
     finishControls();
     if (footView())
@@ -447,6 +472,16 @@ void ApprovalListViewController::refreshShownTab(qint64 size, bool endsPull)
         listCoId(), size);
 }
 
+void ApprovalListViewController::reloadFailedTab()
+{
+    if (!m_approvals || !m_approvals->lastLoadFailed || m_dataSource == 0)
+        return;
+    if (slot(m_ownerType) == m_approvals)
+        refreshShownTab(0, false);
+    else
+        loadFirstPage(m_ownerType);
+}
+
 void ApprovalListViewController::followChange()
 {
     for (const qint64 type : {qint64(0), qint64(1), qint64(2)}) {
@@ -500,7 +535,7 @@ int ApprovalListViewController::numberOfRowsInSection(TableView *, int)
 {
     const int count = m_approvals ? m_approvals->approvalCount() : 0;
     if (ImageView *empty = UIViewControllerPelmo::noDataView(this))
-        empty->setVisible(m_dataSource == 2 && count == 0);
+        empty->setVisible(m_dataSource == 2 && count == 0 && !(m_approvals && m_approvals->lastLoadFailed));
     return count;
 }
 

@@ -80,6 +80,9 @@ private:
     void selectTab(qint64 type);
     // Completion of a fresh first page of `type` (a tab's first showing, a
     // deal, a sent approval).
+    void loadFirstPage(qint64 type);
+    // The shown list again, when its last load failed.
+    void reloadFailedTab();
     void tookFirstPage(qint64 type, const std::shared_ptr<ApprovalArray> &holder, bool more, bool ownLoad);
     std::shared_ptr<ApprovalArray> &slot(qint64 type);
     void finishControls();
@@ -106,6 +109,7 @@ private:
     std::shared_ptr<ApprovalArray> m_myshenpiApprovals;
     std::shared_ptr<ApprovalArray> m_mynotiApprovals;
     NotificationCenter::Token m_updateToken{};
+    NotificationCenter::Token m_regainedToken{};
     bool m_appeared = false;
     bool m_observing = false;
     std::unique_ptr<PelmoRecordChangeFollower> m_follower;

@@ -4,6 +4,7 @@
 #include "KDTalkTableCellDelegate.h"
 
 #include "Core/Hub/PelmoMainModuleProtocol.h"
+#include "Core/Network/ConnectionWatch.h"
 #include "Core/Screens/BaseNavViewController.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Profession/Message/Model/PelmoIMModel.h"
@@ -15,6 +16,7 @@
 #include "UIKit/QVRScreen.h"
 #include "Cache/QVRMemoryCache.h"
 #include "UIKit/RichText/QVRCoreLabelString.h"
+#include "component/control/attach/AvatarImageView.h"
 #include "component/text/BaseTextParserHandle.h"
 #include "utils/ChosenFontScale.h"
 #include "Core/Utils/QVRTimeUtil.h"
@@ -129,6 +131,10 @@ KDTalkTableViewCell::KDTalkTableViewCell(const QString &reuseIdentifier, qint64 
         if (self)
             self->reachStatuChange(note);
     });
+    m_regainedToken = center.addObserver(ConnectionWatch::kRegainedNotification, [self](const Notification &) {
+        if (self)
+            AvatarImageView::fetchAgainIfMissing(self->m_mLogo);
+    });
 
     m_longPress = new PressHold([this] {
         m_longPressed = true;
@@ -154,6 +160,7 @@ KDTalkTableViewCell::~KDTalkTableViewCell()
     auto &center = NotificationCenter::defaultCenter();
     center.removeObserver(m_statuToken);
     center.removeObserver(m_reachToken);
+    center.removeObserver(m_regainedToken);
     for (NotificationCenter::Token token : std::as_const(m_transferTokens))
         center.removeObserver(token);
 }

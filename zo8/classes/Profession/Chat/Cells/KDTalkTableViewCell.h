@@ -197,5 +197,6 @@ private:
     bool m_actionState = false;
     NotificationCenter::Token m_statuToken = 0;
     NotificationCenter::Token m_reachToken = 0;
+    NotificationCenter::Token m_regainedToken = 0;
     QList<NotificationCenter::Token> m_transferTokens;
 };

@@ -4,6 +4,7 @@
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Network/ConnectionWatch.h"
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/ServiceParam.h"
@@ -18,6 +19,7 @@
 #include "Profession/FileTransfer/PelmoFileUploadModule.h"
 #include "foundation/Dispatch.h"
 #include "foundation/Log.h"
+#include "foundation/NotificationCenter.h"
 
 #include "ui/Window.h"
 
@@ -66,7 +68,11 @@ PelmoMsgSenderModule::PelmoMsgSenderModule(UploadsProvider uploads, NetworkProvi
 {
 }
 
-PelmoMsgSenderModule::~PelmoMsgSenderModule() = default;
+PelmoMsgSenderModule::~PelmoMsgSenderModule()
+{
+    if (m_regainedToken)
+        NotificationCenter::defaultCenter().removeObserver(m_regainedToken);
+}
 
 std::shared_ptr<PelmoMsgSenderModel> PelmoMsgSenderModule::sendMsg(const std::shared_ptr<ServiceParam> &param,
                                                                    const std::shared_ptr<BaseData> &entity,
@@ -431,6 +437,7 @@ void PelmoMsgSenderModule::autoUploadMsg()
 {
     const QString mid = PelmoMainModuleProtocol::currentMid();
     offerFailures(mid);
+    watchRegained();
     if (!NetworkUtil::getNetworkStatue())
         return;
     {
@@ -441,6 +448,27 @@ void PelmoMsgSenderModule::autoUploadMsg()
             return;
         m_autoResentMembers.insert(mid);
     }
+    resendAutoRetry(mid);
+}
+
+void PelmoMsgSenderModule::watchRegained()
+{
+    std::lock_guard lock(m_autoLock);
+    if (m_regainedToken)
+        return;
+    // What failed while the server was away is resent as at launch, without
+    // waiting for the next one.
+    std::weak_ptr<PelmoMsgSenderModule> weakSelf = weak_from_this();
+    m_regainedToken = NotificationCenter::defaultCenter().addObserver(
+        ConnectionWatch::kRegainedNotification, [weakSelf](const Notification &) {
+            const QString mid = PelmoMainModuleProtocol::currentMid();
+            if (const auto self = weakSelf.lock(); self && !mid.isEmpty())
+                self->resendAutoRetry(mid);
+        });
+}
+
+void PelmoMsgSenderModule::resendAutoRetry(const QString &mid)
+{
     std::weak_ptr<PelmoMsgSenderModule> weakSelf = weak_from_this();
     DispatchQueue::globalQueue()->async([weakSelf, mid] {
         const auto self = weakSelf.lock();
@@ -450,8 +478,24 @@ void PelmoMsgSenderModule::autoUploadMsg()
         const auto entries = db->search<PelmoMsgSenderModel>(
             QVRDBWhere(QStringLiteral("userMid=? and failedAutoRetry=? and transportStatus=?"), {mid, 1, 2}),
             QString(), 0, 1000000);
-        for (const auto &entry : entries)
-            self->sendMsgRetry(entry->transportId(), nullptr);
+        for (const auto &entry : entries) {
+            const qint64 id = entry->transportId();
+            {
+                // Two sweeps close together must not both send one entry.
+                std::lock_guard lock(self->m_autoLock);
+                if (self->m_autoResending.contains(id))
+                    continue;
+                self->m_autoResending.insert(id);
+            }
+            const auto done = [weakSelf, id](bool, const QVRResponsePtr &) {
+                if (const auto owner = weakSelf.lock()) {
+                    std::lock_guard lock(owner->m_autoLock);
+                    owner->m_autoResending.remove(id);
+                }
+            };
+            if (!self->sendMsgRetry(id, done))
+                done(false, nullptr);
+        }
     });
 }
 

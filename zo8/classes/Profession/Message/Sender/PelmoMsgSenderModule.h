@@ -86,7 +86,8 @@ public:
     // Once per member and process, and only when the network is reachable
     // at that moment. Also once per member and process, with or without
     // network: the failed entries without automatic resend are offered to
-    // the member (PelmoOutboxFailures).
+    // the member (PelmoOutboxFailures). Each time the connection is
+    // regained afterwards the flagged failures are resent as well.
     void autoUploadMsg() override;
 
     // The final request of a send or resend.
@@ -124,12 +125,18 @@ private:
                           const Complete &complete);
 
     void offerFailures(const QString &mid);
+    // Once per module: the regained connection resends as autoUploadMsg does.
+    void watchRegained();
+    // The member's failed entries that are resent by themselves, each once.
+    void resendAutoRetry(const QString &mid);
 
     UploadsProvider m_uploads;
     NetworkProvider m_network;
     std::mutex m_autoLock;
     QSet<QString> m_autoResentMembers;
     QSet<QString> m_offeredMembers;
+    QSet<qint64> m_autoResending;
+    quint64 m_regainedToken = 0;
     std::mutex m_cancelLock;
     QHash<qint64, Taken> m_cancelled;
 };

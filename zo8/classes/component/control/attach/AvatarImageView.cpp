@@ -3,6 +3,7 @@
 #include "Core/Screens/ControllerManager.h"
 #include "Foundation/NSStrUtil.h"
 #include "Image/CacheImageView.h"
+#include "Image/QVRImageDownloader.h"
 #include "QVRShowFileCells.h"
 #include "ui/ImageView.h"
 #include "ui/NavigationController.h"
@@ -151,6 +152,17 @@ void AvatarImageView::setMlogo(ImageView *view, const QVRJsonModelPtr &person, V
     tap->tapEnabled = true;
     tap->state.screen = screen;
     tap->state.target = toController;
+}
+
+void AvatarImageView::fetchAgainIfMissing(ImageView *view)
+{
+    const QString key = CacheImageView::absoluteString(CacheImageView::currentURL(view));
+    if (key.isEmpty())
+        return;
+    const auto cache = QVRImageDownloader::shareDownLoader().fileCache();
+    if (cache && cache->memoryCachedObject(key).isValid())
+        return;
+    setMlogo(view, person(view));
 }
 
 QVRJsonModelPtr AvatarImageView::person(const ImageView *view)

@@ -29,6 +29,9 @@ public:
     // A tap opens the named page; with no person, the view's taps go away.
     static void setMlogo(ImageView *view, const QVRJsonModelPtr &person, ViewController *screen,
                          const QString &toController);
+    // Asks again for the avatar set by setMlogo when its picture never
+    // arrived (a fetch that failed while the server was away).
+    static void fetchAgainIfMissing(ImageView *view);
     static QVRJsonModelPtr person(const ImageView *view);
     static ViewController *screen(const ImageView *view);
     static QString target(const ImageView *view);
