@@ -148,6 +148,17 @@ inline bool attachReply(QList<QJsonObject> &roots, QJsonObject &entry, const QSt
     return true;
 }
 
+// How many replies under `roots` hold `content`.
+inline int repliesHolding(const QList<QJsonObject> &roots, const QString &content)
+{
+    int n = 0;
+    for (const QJsonObject &root : roots) {
+        for (const QJsonValue &reply : root.value("childReplys").toArray())
+            n += reply.toObject().value("content").toString() == content;
+    }
+    return n;
+}
+
 // Files `entry` as a reply under the root `replyTo` names, or as a new
 // root when it names none; false when it names a root that is not there.
 inline bool fileEntry(QList<QJsonObject> &roots, QJsonObject &entry, const QString &replyTo)

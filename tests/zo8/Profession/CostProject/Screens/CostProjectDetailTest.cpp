@@ -22,6 +22,7 @@
 
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "GatewayFileSystem.h"
+#include "GatewayValues.h"
 #include "GatewayWorld.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
 #include "UIKit/QVRTextView.h"
@@ -409,13 +410,7 @@ TEST_F(CostProjectDetailTest, AReplyWithItsAnswerLostSettlesAsSentAndReachesTheS
     ASSERT_TRUE(ScreenTestHelpers::typeText(composer->textView(), text));
     ASSERT_TRUE(ScreenTestHelpers::pressButton(composer->navigationController(), QStringLiteral("发送")));
     ASSERT_TRUE(waitForRequests(1015, 1));
-    const auto onServer = [&] {
-        int n = 0;
-        for (const QJsonObject &entry : costGateway->progressOf(kBinjiang))
-            for (const QJsonValue &reply : entry.value("childReplys").toArray())
-                n += reply.toObject().value("content").toString() == text;
-        return n;
-    };
+    const auto onServer = [&] { return GatewayValues::repliesHolding(costGateway->progressOf(kBinjiang), text); };
     const auto shownSent = [&] {
         for (const auto &root : progress->progressDatas().value_or(CostConsultProjectDetailProgressViewController::Entries()))
             if (root->rpId == answered)

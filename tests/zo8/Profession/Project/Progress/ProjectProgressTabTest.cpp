@@ -29,6 +29,7 @@
 #include "Image/CacheImageView.h"
 #include "component/control/attach/AvatarImageView.h"
 #include "ui/Label.h"
+#include "GatewayValues.h"
 #include "TestSupport.h"
 
 #include "UIKit/QVRTextView.h"
@@ -379,13 +380,7 @@ TEST_F(ProjectProgressTabTest, AReplyWithItsAnswerLostSettlesAsSentAndReachesThe
     ASSERT_TRUE(ScreenTestHelpers::pressButton(composer->navigationController(), QStringLiteral("发送")));
     ASSERT_TRUE(waitUntil([&] { return gateway.requests(820).size() == 1; }, 20000));
 
-    const auto onServer = [&] {
-        int n = 0;
-        for (const QJsonObject &entry : projectsGateway->progressOf(kOffice))
-            for (const QJsonValue &reply : entry.value("childReplys").toArray())
-                n += reply.toObject().value("content").toString() == text;
-        return n;
-    };
+    const auto onServer = [&] { return GatewayValues::repliesHolding(projectsGateway->progressOf(kOffice), text); };
     // The reply rows of the answered entry as the list shows them.
     const auto shown = [&](QStringList *failed) {
         QStringList out;

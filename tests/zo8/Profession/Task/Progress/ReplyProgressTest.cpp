@@ -32,6 +32,7 @@
 #include "Profession/Voice/ZTVoiceView.h"
 #include "component/control/attach/QVRAddFileSubView.h"
 #include "component/text/TextDraftStorage.h"
+#include "GatewayValues.h"
 #include "TestSupport.h"
 #include "../../../../platform/ui/HandInput.h"
 
@@ -522,13 +523,7 @@ TEST_F(ReplyProgressTest, AReplyRefusedOrWithItsAnswerLostStaysOnTheOpenProgress
             }
             return texts;
         };
-        const auto onServer = [&] {
-            int n = 0;
-            for (const QJsonObject &entry : tasksGateway->progressOf(kSales))
-                for (const QJsonValue &reply : entry.value("childReplys").toArray())
-                    n += reply.toObject().value("content").toString() == text;
-            return n;
-        };
+        const auto onServer = [&] { return GatewayValues::repliesHolding(tasksGateway->progressOf(kSales), text); };
 
         if (c.refused) {
             QStringList failed;
