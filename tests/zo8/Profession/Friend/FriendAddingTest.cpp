@@ -22,6 +22,7 @@
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/TextField.h"
+#include "ui/UIStyle.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -306,6 +307,53 @@ TEST_F(FriendAddingTest, PhoneBookRowsShowTheirStateOnly)
     }
     ScreenTestHelpers::settle();
     EXPECT_TRUE(gateway.requests(1306).isEmpty());
+}
+
+// A phone-book row shows its button or state whole at every size, beside
+// the name: at the largest sizes "邀请" was cut down to "…".
+TEST_F(FriendAddingTest, PhoneBookRowsShowTheirStateWholeAtEverySize)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size, kMe);
+        auto *screen = open<FriendPhoneContactsViewController>(QStringLiteral("FriendPhoneContactsViewController"));
+        ASSERT_TRUE(waitUntil([&] { return screen->phoneContacts().size() == 1; }, 20000));
+        // Not a member: the row invites him.
+        ASSERT_TRUE(waitUntil([&] { return screen->phoneContacts().first()->fStatus == LocalPhoneContactData::NotRegistered; },
+                              20000));
+        ScreenTestHelpers::settle();
+        const auto entry = screen->phoneContacts().first();
+        for (quint64 state : {LocalPhoneContactData::NotRegistered, LocalPhoneContactData::CanAdd,
+                              LocalPhoneContactData::Pending, LocalPhoneContactData::WaitsForMe,
+                              LocalPhoneContactData::IsFriend, LocalPhoneContactData::Blacklisted}) {
+            SCOPED_TRACE(state);
+            entry->fStatus = state;
+            screen->tableView()->reloadData();
+            ScreenTestHelpers::settle();
+            auto *row = qobject_cast<FriendPhoneContactTableViewCell *>(screen->tableView()->cellForRow(IndexPath{25, 0}));
+            ASSERT_NE(row, nullptr);
+            QWidget *shown = nullptr;
+            for (QWidget *element : {static_cast<QWidget *>(row->btnApply()), static_cast<QWidget *>(row->btnAdd()),
+                                     static_cast<QWidget *>(row->btnCheck()), static_cast<QWidget *>(row->hasAdd()),
+                                     static_cast<QWidget *>(row->applying()), static_cast<QWidget *>(row->blacklist())})
+                if (element->isVisibleTo(row))
+                    shown = element;
+            ASSERT_NE(shown, nullptr);
+            if (auto *button = qobject_cast<Button *>(shown)) {
+                EXPECT_EQ(button->shownTitle(), button->currentTitle());
+            } else {
+                auto *label = static_cast<Label *>(shown);
+                EXPECT_EQ(label->QLabel::text(), label->text());
+                EXPECT_GE(label->width(), UIStyle::textWidth(label->font(), label->text()));
+            }
+            const QRect inRow(shown->mapTo(row, QPoint()), shown->size());
+            EXPECT_TRUE(row->rect().contains(inRow));
+            EXPECT_LE(row->name()->geometry().right(), shown->geometry().left());
+            if (c.size == 16) {
+                EXPECT_EQ(shown->geometry(), QRect(row->contentView()->width() - 75, (row->contentView()->height() - 30) / 2, 60, 30));
+            }
+        }
+    }
 }
 
 TEST_F(FriendAddingTest, PhoneBookAddsAgreesAndInvitesByText)

@@ -8,6 +8,7 @@
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/UIStyle.h"
 
 FriendPhoneContactTableViewCell::FriendPhoneContactTableViewCell(QWidget *parent)
     : QVRCustomSeparatorCell(CellStyle::Default, kIdentifier, parent)
@@ -60,11 +61,18 @@ void FriendPhoneContactTableViewCell::layoutSubviews()
     const int w = contentView()->width();
     const int h = contentView()->height();
     m_logo->setGeometry(15, (h - 40) / 2, 40, 40);
-    m_name->setGeometry(65, 0, w - 150, h);
+    // The state on the right keeps its 60 points until a grown title needs
+    // more; the name gives way.
+    int side = 60;
+    for (const Button *button : {m_btnAdd, m_btnApply, m_btnCheck})
+        side = qMax(side, button->fittingWidth(60));
+    for (const Label *label : {m_hasAdd, m_applying, m_blacklist})
+        side = qMax(side, UIStyle::textWidth(label->font(), label->text()));
+    m_name->setGeometry(65, 0, w - 90 - side, h);
     for (QWidget *element : {static_cast<QWidget *>(m_btnAdd), static_cast<QWidget *>(m_btnApply),
                              static_cast<QWidget *>(m_btnCheck), static_cast<QWidget *>(m_hasAdd),
                              static_cast<QWidget *>(m_applying), static_cast<QWidget *>(m_blacklist)})
-        element->setGeometry(w - 75, (h - 30) / 2, 60, 30);
+        element->setGeometry(w - 15 - side, (h - 30) / 2, side, 30);
 }
 
 void FriendPhoneContactTableViewCell::configuration(const std::shared_ptr<LocalPhoneContactData> &entry)
