@@ -313,6 +313,65 @@ TEST_F(ColleagueProfileTest, TheRoleTagFollowsTheWindowsWidth)
     window->resize(before);
 }
 
+// A name with room for it on a line shows whole: where the first line holds
+// no room for it beside the sex and the tag (a narrow window, a grown size),
+// the tag takes a line of its own below the name and what follows moves
+// down; on a line of its own a name ends in "…" only when it is longer than
+// the line.
+TEST_F(ColleagueProfileTest, TheNameShowsWholeBesideOrAboveTheRoleTag)
+{
+    record[QStringLiteral("role_id")] = 3;
+    const QSize before = window->size();
+    for (const QString &shownName : {QStringLiteral("张伟12"), QStringLiteral("欧阳明月诸葛长风慕容天下")}) {
+        SCOPED_TRACE(shownName.toStdString());
+        record[QStringLiteral("mName")] = shownName;
+        atEverySize([this, &shownName, before](const FontSizeCase &c, ContactInfoViewController *profile) {
+            const auto *tag = profile->findChild<Label *>(QStringLiteral("roleId"));
+            const auto *sex = profile->findChild<Label *>(QStringLiteral("sex"));
+            const auto *name = profile->findChild<Label *>(QStringLiteral("mName"));
+            const auto *number = profile->findChild<Label *>(QStringLiteral("mNo"));
+            const auto *detail = profile->findChild<Button *>(QStringLiteral("detailButton"));
+            const auto *send = profile->findChild<Button *>(QStringLiteral("button"));
+            ASSERT_TRUE(tag && sex && name && number && detail && send);
+            const QWidget *header = tag->parentWidget();
+            for (const int width : {320, 375, 414}) {
+                SCOPED_TRACE(width);
+                window->resize(width, 667);
+                ScreenTestHelpers::settle();
+                ASSERT_EQ(header->width(), width);
+                const bool longName = shownName.size() > 6;
+                if (longName) {
+                    EXPECT_TRUE(name->QLabel::text().endsWith(QChar(0x2026)));
+                    EXPECT_GT(name->QLabel::text().size(), 2);
+                } else {
+                    EXPECT_EQ(name->QLabel::text(), name->text());
+                }
+                EXPECT_EQ(tag->QLabel::text(), tag->text());
+                EXPECT_GE(tag->width(), UIStyle::textWidth(tag->font(), tag->text()));
+                EXPECT_LE(tag->geometry().right(), width - 1);
+                EXPECT_LT(name->geometry().right(), sex->geometry().left());
+                for (const QWidget *other : {static_cast<const QWidget *>(name), static_cast<const QWidget *>(sex),
+                                             static_cast<const QWidget *>(number), static_cast<const QWidget *>(detail)})
+                    EXPECT_FALSE(tag->geometry().intersects(other->geometry())) << other->objectName().toStdString();
+                EXPECT_LE(tag->geometry().bottom(), number->geometry().top() + 3);
+                EXPECT_LE(number->geometry().bottom(), detail->geometry().top());
+                EXPECT_LE(detail->geometry().bottom(), send->geometry().top());
+                EXPECT_LE(send->geometry().bottom(), header->height());
+                // The rows start below the header as it is now.
+                const TableViewCell *row = profile->tableView()->cellForRow(IndexPath{0, 0});
+                ASSERT_NE(row, nullptr);
+                EXPECT_GE(row->mapTo(profile->tableView(), QPoint()).y(), header->mapTo(profile->tableView(), QPoint()).y() + header->height());
+                if (c.size == 16 && width >= 375) {
+                    EXPECT_EQ(tag->geometry().topLeft(), QPoint(266, 18));
+                    EXPECT_EQ(name->width(), 150);
+                    EXPECT_EQ(header->height(), 150);
+                }
+            }
+            window->resize(before);
+        });
+    }
+}
+
 // The send-message and add-friend buttons share the window's width, both
 // on the screen with their titles whole, as the window turns; 165 points
 // each at 375.

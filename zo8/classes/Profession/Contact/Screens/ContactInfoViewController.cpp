@@ -244,7 +244,10 @@ void ContactInfoViewController::buildHeader()
     const int detailBottom = 15 + nameHeight + 5 + numberHeight + 3 + detailHeight;
     const int grown = qMax((nameHeight - 24) + (ChosenFontScale::grown(20, 17) - 20) + (detailHeight - 26),
                            detailBottom + 2 - 100);
-    header->setFixedHeight(150 + grown);
+    m_headerHeight = 150 + grown;
+    m_buttonsTop = 100 + grown;
+    m_numberTop = 15 + nameHeight + 5;
+    header->setFixedHeight(m_headerHeight);
     m_mLogo = new ImageView(header);
     m_mLogo->setObjectName(QStringLiteral("mLogo"));
     m_mLogo->setGeometry(15, 15, 60, 60);
@@ -272,7 +275,7 @@ void ContactInfoViewController::buildHeader()
     header->installEventFilter(this);
     m_mNo = new Label(header);
     m_mNo->setObjectName(QStringLiteral("mNo"));
-    m_mNo->setGeometry(88, 15 + nameHeight + 5, 250, numberHeight);
+    m_mNo->setGeometry(88, m_numberTop, 250, numberHeight);
     m_mNo->setTextColor(QColor(0x88, 0x88, 0x88));
     m_detailButton = new Button(QStringLiteral("详细资料 >"), header);
     m_detailButton->setObjectName(QStringLiteral("detailButton"));
@@ -283,14 +286,14 @@ void ContactInfoViewController::buildHeader()
     m_detailButton->setAction([this] { tapAction(); });
     m_button = new Button(QStringLiteral("发消息"), header);
     m_button->setObjectName(QStringLiteral("button"));
-    m_button->setGeometry(15, 100 + grown, 165, 38);
+    m_button->setGeometry(15, m_buttonsTop, 165, 38);
     m_button->setBackgroundColor(QColor(0x3A, 0x8E, 0xE6));
     m_button->setTitleColor(Qt::white);
     m_button->setCornerRadius(3);
     m_button->setAction([this] { sendMessage(); });
     m_btnAddFriend = new Button(QStringLiteral("加为好友"), header);
     m_btnAddFriend->setObjectName(QStringLiteral("btnAddFriend"));
-    m_btnAddFriend->setGeometry(195, 100 + grown, 165, 38);
+    m_btnAddFriend->setGeometry(195, m_buttonsTop, 165, 38);
     m_btnAddFriend->setBackgroundColor(QColor(0xFF, 0xFF, 0xFF));
     m_btnAddFriend->setBorder(QColor(0xD0, 0xD0, 0xD0), 1);
     m_btnAddFriend->setCornerRadius(3);
@@ -358,21 +361,43 @@ void ContactInfoViewController::loadDetail()
 
 void ContactInfoViewController::placeFirstLine()
 {
-    if (!m_roleId || !m_sex || !m_mName)
+    if (!m_roleId || !m_sex || !m_mName || !m_mNo || !m_detailButton || !m_button || !m_btnAddFriend)
         return;
-    // A tag too wide for the line at the chosen size takes room from the
-    // name instead of running past the edge, and a narrower window (the
-    // phone turned) moves it in again.
-    int tagLeft = 266;
+    QWidget *header = m_roleId->parentWidget();
+    const int right = (header && header->width() > 0 ? header->width() : QVRScreen::width()) - 10;
+    // Without a tag (or with the tag below) the sex sits at 240 and the name
+    // has 150 points before it.
+    int sexLeft = qMin(240, right - 24);
+    int below = 0;
     if (!m_roleId->isHidden()) {
+        // A tag too wide for the line at the chosen size takes room from the
+        // name instead of running past the edge, and a narrower window (the
+        // phone turned) moves it in again; where the name would not show
+        // whole beside it, the tag takes a line of its own under the name.
         const int tagWidth = m_roleId->sizeHint().width() + 10;
-        const QWidget *header = m_roleId->parentWidget();
-        const int right = (header && header->width() > 0 ? header->width() : QVRScreen::width()) - 10;
-        tagLeft = qMin(tagLeft, right - tagWidth);
-        m_roleId->setGeometry(tagLeft, 18, tagWidth, ChosenFontScale::grown(20, 17.0));
+        const int tagHeight = ChosenFontScale::grown(20, 17.0);
+        const int tagLeft = qMin(266, right - tagWidth);
+        const int nameRoom = tagLeft - 28 - m_mName->x();
+        if (m_mName->sizeHint().width() <= nameRoom || nameRoom >= sexLeft - 2 - m_mName->x()) {
+            m_roleId->setGeometry(tagLeft, 18, tagWidth, tagHeight);
+            sexLeft = tagLeft - 26;
+        } else {
+            m_roleId->setGeometry(m_mName->x(), m_mName->geometry().bottom() + 4, tagWidth, tagHeight);
+            below = tagHeight + 4;
+        }
     }
-    m_sex->move(tagLeft - 26, m_sex->y());
-    m_mName->resize(tagLeft - 28 - m_mName->x(), m_mName->height());
+    m_sex->move(sexLeft, m_sex->y());
+    m_mName->resize(sexLeft - 2 - m_mName->x(), m_mName->height());
+    // What follows the first line moves down by the tag's line.
+    m_mNo->move(m_mNo->x(), m_numberTop + below);
+    m_detailButton->move(m_detailButton->x(), m_mNo->geometry().bottom() + 3);
+    m_button->move(m_button->x(), m_buttonsTop + below);
+    m_btnAddFriend->move(m_btnAddFriend->x(), m_buttonsTop + below);
+    if (header && header->height() != m_headerHeight + below) {
+        header->setFixedHeight(m_headerHeight + below);
+        if (tableView()->tableHeaderView() == header)
+            tableView()->setTableHeaderView(header);
+    }
 }
 
 void ContactInfoViewController::placeButtons()

@@ -90,8 +90,14 @@ private:
     void showMenuButton();
     void buildHeader();
     // The name, the sex and the role tag on the header's first line, for the
-    // header's width.
+    // header's width (the tag on a line of its own when the name would not
+    // show whole beside it), and the lines below after them.
     void placeFirstLine();
+    // Where the header's number line and buttons sit, and its height, with
+    // the tag on the first line.
+    int m_numberTop = 0;
+    int m_buttonsTop = 0;
+    int m_headerHeight = 0;
     // The send-message and add-friend buttons share the header's width.
     void placeButtons();
     static constexpr int kButtonMargin = 15;
