@@ -277,3 +277,43 @@ TEST_F(CostProjectListsTest, HandedOnInTheDetailTheRowNamesTheNewPrincipalAfterB
         ScreenTestHelpers::settle();
     }
 }
+
+// The rows name their principals from the contacts as they draw: a
+// principal whose name the contacts learnt only after the list drew (her
+// row stored before her name came), or one renamed while the list shows, is
+// named at once, with no input from the member.
+TEST_F(CostProjectListsTest, TheRowsFollowTheirPrincipalsRecord)
+{
+    ContactModule contactStore([](const std::shared_ptr<ServiceParam> &) { return QVRResponsePtr(); });
+    const QString linaMid = QStringLiteral("10002");
+    auto lina = std::make_shared<CompanyContactData>();
+    lina->setUserMid(kMid);
+    lina->mid = linaMid;
+    lina->setCoId(kCoId);
+    ASSERT_TRUE(lina->inserToStorage());
+    auto *list = openList(CostConsultProjectsViewController::kIdentifier, 1);
+    // Every row of his in sight.
+    window->resize(375, 1100);
+    // 市民中心, 湿地公园 and 第二实验小学 are in her charge.
+    const auto rowsNaming = [&](const QString &shown) {
+        ScreenTestHelpers::settle();
+        const QStringList rows = ScreenTestHelpers::tableRowTexts(list->tableView());
+        return int(std::count_if(rows.cbegin(), rows.cend(), [&](const QString &row) {
+            return row.split(QLatin1Char(' ')).contains(shown);
+        }));
+    };
+    ASSERT_TRUE(waitFor([&] { return rowsNaming(QStringLiteral("负责")) == 3; }))
+        << qPrintable(ScreenTestHelpers::tableRowTexts(list->tableView()).join(QLatin1Char('|')));
+
+    for (const QString &name : {QStringLiteral("李娜"), QStringLiteral("李娜娜")}) {
+        SCOPED_TRACE(name.toStdString());
+        // As the contacts' sync stores her row and tells the screens.
+        auto stored = std::make_shared<CompanyContactData>(*lina);
+        stored->mName = name;
+        ASSERT_TRUE(stored->updateToStorage());
+        contactStore.clearCacheForMid(linaMid, kCoId);
+        PelmoRecordChange::announce(PelmoRecordChange::Kind::Member);
+        EXPECT_TRUE(waitFor([&] { return rowsNaming(name + QStringLiteral("负责")) == 3; }))
+            << qPrintable(ScreenTestHelpers::tableRowTexts(list->tableView()).join(QLatin1Char('|')));
+    }
+}

@@ -82,6 +82,13 @@ void ProjectListViewController::viewDidLoad()
         if (self)
             self->followChange(pjId);
     });
+    // A principal's name known or changed after the rows drew (the contacts
+    // stored after the list's answer, a rename) shows at once.
+    m_memberFollower = std::make_unique<PelmoRecordChangeFollower>(
+        this, QList<PelmoRecordChange::Kind>{PelmoRecordChange::Kind::Member}, nullptr, [self] {
+            if (self)
+                self->tableView()->reloadData();
+        });
 }
 
 void ProjectListViewController::followChange(const QString &pjId)

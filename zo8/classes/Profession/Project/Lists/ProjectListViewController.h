@@ -113,4 +113,6 @@ private:
     QPointer<BarButtonItem> m_activityItem;
     QPointer<QVRShortcutsPupopViewController> m_pupopView;
     std::unique_ptr<PelmoRecordChangeFollower> m_follower;
+    // The rows read their principals' names as they draw.
+    std::unique_ptr<PelmoRecordChangeFollower> m_memberFollower;
 };
