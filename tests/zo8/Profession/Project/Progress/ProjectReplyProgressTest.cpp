@@ -223,3 +223,28 @@ TEST_F(ProjectReplyProgressTest, EachEntryKeepsItsOwnDraft)
     EXPECT_EQ(draftOf(reply), QString());
     EXPECT_EQ(draftOf(nullptr), QStringLiteral("新的动态"));
 }
+
+// A face chosen on the keyboard stays its code on the entry the open tab
+// shows at once, as on the one sent: the entry showed "周报￼1" until the
+// server's page replaced it with "周报[闭嘴]1".
+TEST_F(ProjectReplyProgressTest, AFaceFromTheKeyboardIsItsCodeOnTheEntryShownAtOnce)
+{
+    const auto [root, reply] = rootAndReply();
+    for (const auto &answered : {std::shared_ptr<ProjectProgressData>(), root}) {
+        SCOPED_TRACE(answered ? "reply" : "entry");
+        db()->deleteWithClass(QVRRecordClass::of<PelmoMsgSenderModel>(), QVRDBWhere());
+        const qsizetype sent = published().size();
+        auto *composer = open(answered);
+        typeWithAFace(composer);
+        composer->publicAction();
+        EXPECT_TRUE(closed(composer));
+        const auto records = outboxRecords();
+        ASSERT_EQ(records.size(), 1);
+        const auto local = std::dynamic_pointer_cast<ProjectProgressData>(records.first()->entityObject());
+        ASSERT_TRUE(local);
+        EXPECT_EQ(local->content, QStringLiteral("周报[闭嘴]1"));
+        ASSERT_TRUE(waitUntil([&] { return published().size() == sent + 1; }, 20000));
+        EXPECT_EQ(published().last().value("content"), QStringLiteral("周报[闭嘴]1"));
+        ASSERT_TRUE(waitUntil([&] { return outboxRecords().first()->transportStatus() == 3u; }, 20000));
+    }
+}

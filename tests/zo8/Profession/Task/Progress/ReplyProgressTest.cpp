@@ -562,3 +562,20 @@ TEST_F(ReplyProgressTest, AReplyRefusedOrWithItsAnswerLostStaysOnTheOpenProgress
         gateway.onRaw(706, publish);
     }
 }
+
+// A face chosen on the keyboard stays its code on the entry the open tab
+// shows at once, as on the one sent (it showed "周报￼1" until reloaded).
+TEST_F(ReplyProgressTest, AFaceFromTheKeyboardIsItsCodeOnTheEntryShownAtOnce)
+{
+    auto *composer = open(salesTask());
+    typeWithAFace(composer);
+    composer->publicAction();
+    EXPECT_TRUE(closed(composer));
+    const auto records = outboxRecords();
+    ASSERT_EQ(records.size(), 1);
+    const auto local = localEntryOf(records.first());
+    ASSERT_TRUE(local);
+    EXPECT_EQ(local->content, QStringLiteral("周报[闭嘴]1"));
+    ASSERT_TRUE(waitUntil([&] { return !published().isEmpty(); }));
+    EXPECT_EQ(published().first().value("content"), QStringLiteral("周报[闭嘴]1"));
+}

@@ -150,7 +150,8 @@ void ProjectReplyProgressViewController::publicAction()
     param->put(QStringLiteral("content"), content);
     putPlace(*param, *entry);
     const QString me = PelmoMainModuleProtocol::currentMid();
-    entry->content = textView()->toPlainText();
+    // As typed, a face from the keyboard by its code (the view holds its picture).
+    entry->content = textView()->text();
     entry->mid = me;
     entry->setUserMid(me);
     entry->setCoId(coId);

@@ -148,7 +148,8 @@ void ReplyProgressViewController::publicAction()
     param->put(QStringLiteral("s"), QStringLiteral("2"));
 
     auto entry = std::make_shared<TaskProgressData>();
-    entry->content = textView()->toPlainText();
+    // As typed, a face from the keyboard by its code (the view holds its picture).
+    entry->content = textView()->text();
     entry->source = QStringLiteral("2");
     entry->tkId = m_tkData ? m_tkData->tkId : m_progressData->tkId;
     if (!m_tkData)

@@ -207,7 +207,7 @@ double WorkBaseReplyViewController::voiceSeconds() const
 QString WorkBaseReplyViewController::mentionText() const
 {
     const auto tool = m_toolBarController ? m_toolBarController->atContactTool() : nullptr;
-    return tool ? tool->getAtStringWithTextView(m_textView) : m_textView->toPlainText();
+    return tool ? tool->getAtStringWithTextView(m_textView) : m_textView->text();
 }
 
 void WorkBaseReplyViewController::putPlace(ServiceParam &param, WorkProgressData &entry) const
