@@ -32,8 +32,6 @@
 #include "ui/Window.h"
 
 #include <QImage>
-#include <QInputMethodEvent>
-#include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -160,20 +158,6 @@ protected:
         ScreenTestHelpers::settle();
     }
     QList<GatewayRequest> published() const { return this->gateway.requests(kPublish); }
-    // "周报", the face [闭嘴] chosen on the keyboard, "1", into the emptied
-    // composer: the face shows as its picture while typed.
-    static void typeWithAFace(Composer *composer)
-    {
-        QVRTextView *text = composer->textView();
-        text->clear();
-        text->setFocus();
-        QInputMethodEvent typed;
-        typed.setCommitString(QStringLiteral("周报"));
-        QCoreApplication::sendEvent(text, &typed);
-        text->appendAttachmentText(QStringLiteral("[闭嘴]"));
-        QTest::keyClicks(text, QStringLiteral("1"));
-        EXPECT_EQ(text->attachmentCount(), 1);
-    }
 
     // What a case of the empty checks adds before publishing.
     enum Part { Nothing, PlaceOnly, PictureOnly, TextOnly, TextAndPicture };

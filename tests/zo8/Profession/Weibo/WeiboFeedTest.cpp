@@ -1,5 +1,6 @@
 #include "../../ChosenFontSizeFixture.h"
 #include "../../TextBoxLines.h"
+#include "../../TypedFaceFixture.h"
 #include "WeiboFixture.h"
 
 #include "Profession/Weibo/Screens/WeiboMainTableViewCell.h"
@@ -231,6 +232,19 @@ TEST_F(WeiboFeedTest, APublishedPostGoesThroughTheOutboxIntoTheFeed)
     for (const auto &post : feed->datas())
         listed += post->content == QStringLiteral("周末去爬山 #户外#") ? 1 : 0;
     EXPECT_EQ(listed, 1);
+
+    // A face chosen on the keyboard is its code on the post listed at once,
+    // as on the one sent (it showed "周报￼1" until the server's page came).
+    feed->publicWeiboAction();
+    ScreenTestHelpers::settle();
+    form = qobject_cast<WeiboPublishViewController *>(ScreenTestHelpers::topScreen(window.get()));
+    ASSERT_TRUE(form);
+    typeWithAFace(form->textView());
+    form->publishWeiboAction();
+    ASSERT_TRUE(waitUntil([&] { return feed->datas().first()->content.startsWith(QStringLiteral("周报")); }));
+    EXPECT_EQ(feed->datas().first()->content, kTypedWithAFace);
+    ASSERT_TRUE(waitUntil([&] { return gateway.requests(502).size() == 2; }));
+    EXPECT_EQ(gateway.requests(502).last().value("content"), kTypedWithAFace);
 }
 
 TEST_F(WeiboFeedTest, TheFormKeepsWhatWasTypedOnEveryCancel)

@@ -1,3 +1,4 @@
+#include "../../../TypedFaceFixture.h"
 #include "NoticeScreenFixture.h"
 
 #include "Core/Screens/BaseNavViewController.h"
@@ -109,6 +110,19 @@ TEST_F(ReadNoticeComposerTest, ChecksRunInOrderAndASecondTapIsRefused)
     EXPECT_EQ(posted.value("rpId").toString(), own->rpId);
     EXPECT_EQ(posted.value("readId").toString(), own->readId);
     EXPECT_EQ(posted.value("msgType").toString(), "3");
+}
+
+// A face chosen on the keyboard reaches the server as its code.
+TEST_F(ReadNoticeComposerTest, AFaceFromTheKeyboardIsSentAsItsCode)
+{
+    contacts->add(kMid, QStringLiteral("张伟"));
+    auto *composer = openComposer(kWeekly);
+    ASSERT_TRUE(composer);
+    typeWithAFace(composer->textView());
+    composer->sendAction();
+    ASSERT_TRUE(waitFor([&] { return !composerOpen(); }));
+    ASSERT_EQ(requestsOf(932).size(), 1);
+    EXPECT_EQ(requestsOf(932).first().value("content"), kTypedWithAFace);
 }
 
 TEST_F(ReadNoticeComposerTest, APictureGoesUpFirstAndTheNoticeNamesItWithoutContent)

@@ -6,6 +6,7 @@
 
 #include "../ProjectFixture.h"
 #include "../../ProgressTestSupport.h"
+#include "../../../TypedFaceFixture.h"
 #include "../../Voice/VoiceFakes.h"
 #include "../../Voice/VoiceFixtures.h"
 
@@ -235,16 +236,16 @@ TEST_F(ProjectReplyProgressTest, AFaceFromTheKeyboardIsItsCodeOnTheEntryShownAtO
         db()->deleteWithClass(QVRRecordClass::of<PelmoMsgSenderModel>(), QVRDBWhere());
         const qsizetype sent = published().size();
         auto *composer = open(answered);
-        typeWithAFace(composer);
+        typeWithAFace(composer->textView());
         composer->publicAction();
         EXPECT_TRUE(closed(composer));
         const auto records = outboxRecords();
         ASSERT_EQ(records.size(), 1);
         const auto local = std::dynamic_pointer_cast<ProjectProgressData>(records.first()->entityObject());
         ASSERT_TRUE(local);
-        EXPECT_EQ(local->content, QStringLiteral("周报[闭嘴]1"));
+        EXPECT_EQ(local->content, kTypedWithAFace);
         ASSERT_TRUE(waitUntil([&] { return published().size() == sent + 1; }, 20000));
-        EXPECT_EQ(published().last().value("content"), QStringLiteral("周报[闭嘴]1"));
+        EXPECT_EQ(published().last().value("content"), kTypedWithAFace);
         ASSERT_TRUE(waitUntil([&] { return outboxRecords().first()->transportStatus() == 3u; }, 20000));
     }
 }

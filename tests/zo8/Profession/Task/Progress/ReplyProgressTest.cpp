@@ -8,6 +8,7 @@
 #include "../../../ChosenFontSizeFixture.h"
 #include "../../../TextBoxLines.h"
 #include "../../ProgressTestSupport.h"
+#include "../../../TypedFaceFixture.h"
 #include "../../Voice/VoiceFakes.h"
 #include "../../Voice/VoiceFixtures.h"
 
@@ -568,14 +569,14 @@ TEST_F(ReplyProgressTest, AReplyRefusedOrWithItsAnswerLostStaysOnTheOpenProgress
 TEST_F(ReplyProgressTest, AFaceFromTheKeyboardIsItsCodeOnTheEntryShownAtOnce)
 {
     auto *composer = open(salesTask());
-    typeWithAFace(composer);
+    typeWithAFace(composer->textView());
     composer->publicAction();
     EXPECT_TRUE(closed(composer));
     const auto records = outboxRecords();
     ASSERT_EQ(records.size(), 1);
     const auto local = localEntryOf(records.first());
     ASSERT_TRUE(local);
-    EXPECT_EQ(local->content, QStringLiteral("周报[闭嘴]1"));
+    EXPECT_EQ(local->content, kTypedWithAFace);
     ASSERT_TRUE(waitUntil([&] { return !published().isEmpty(); }));
-    EXPECT_EQ(published().first().value("content"), QStringLiteral("周报[闭嘴]1"));
+    EXPECT_EQ(published().first().value("content"), kTypedWithAFace);
 }

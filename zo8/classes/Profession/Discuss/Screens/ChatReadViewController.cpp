@@ -195,7 +195,8 @@ void ChatReadViewController::sendAction()
         return;
     }
     const QString title = m_textField->text();
-    const QString content = m_textView->toPlainText();
+    // A face chosen on the keyboard by its code (the view holds its picture).
+    const QString content = m_textView->text();
     if (NSStrUtil::isEmptyOrNull(title)) {
         keyToast(QStringLiteral("请输入标题~"));
         return;

@@ -223,7 +223,8 @@ void WeiboPublishViewController::shareToolBarSelectPlace(ShareToolBarController 
 
 void WeiboPublishViewController::publishWeiboAction()
 {
-    const QString text = m_textView->toPlainText();
+    // A face chosen on the keyboard by its code (the view holds its picture).
+    const QString text = m_textView->text();
     const QVariantList files = m_urlModel ? QVariantList() : m_addFileController->uploadFiles();
     if (NSStrUtil::isEmptyOrNull(text) && files.isEmpty() && !m_urlModel) {
         ProgressHUD::showToast(this, QStringLiteral("请输入要分享的内容~"));
