@@ -156,8 +156,8 @@ void KDTalkTableViewFileRightCell::configuration(const Message &message)
         m_progressView->hide();
         m_progressMessage = nullptr;
     }
-    setFrame(content(), QRect(6, 6, wideContentWidth(), fileContentHeight()));
-    placeFileTexts(m_nameLabel, m_sizeLabel, wideContentWidth() - 75, 100);
+    setFrame(content(), QRect(6, 6, wideContentWidthInRow(), fileContentHeight()));
+    placeFileTexts(m_nameLabel, m_sizeLabel, wideContentWidthInRow() - 75, 100);
     fillFile(*this, m_iconView, m_nameLabel, m_sizeLabel);
     if (message->dataStatu == PelmoIMModel::StatuSending) {
         const auto module = FileTransferRegistration::uploadModule();
@@ -204,7 +204,7 @@ void KDTalkTableViewFileLeftCell::configuration(const Message &message)
     KDTalkTableViewLeftCell::configuration(message);
     if (!message)
         return;
-    const int width = wideContentWidth();
+    const int width = wideContentWidthInRow();
     setFrame(content(), QRect(14, 6, width, fileContentHeight()));
     placeFileTexts(m_nameLabel, m_sizeLabel, width - 70, 80);
     m_downloadLabel->setTextFont(ChosenFontScale::font(12));
