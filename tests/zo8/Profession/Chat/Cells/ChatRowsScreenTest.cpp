@@ -232,6 +232,11 @@ TEST_P(ChatRowsScreenTest, EveryRowFollowsTheTablesWidthWhenTheWindowTurns)
             EXPECT_TRUE(QRect(0, 0, width, bubble->height()).contains(avatar))
                 << avatar.x() << "," << avatar.y() << " " << avatar.width() << "x" << avatar.height();
             const int type = message.contentType;
+            // A text wraps at the new width, as its box was measured: its
+            // lines fill the box, none cut at its edge or below it.
+            if (type == PelmoIMModel::Text) {
+                EXPECT_EQ(bubble->content()->sizeHint().height(), bubble->content()->height());
+            }
             if (type == PelmoIMModel::File || type == PelmoIMModel::Link || type == PelmoIMModel::ReadNotice) {
                 EXPECT_EQ(bubble->content()->width(), width == 414 ? 264 : (width == 375 ? 252 : 197));
             }
