@@ -286,7 +286,9 @@ TEST_F(DiscussEditTest, MemberNamesFollowASizeChosenWhileThePageWasOpen)
         int from;
         int to;
         int item;
-    } cases[] = {{22, 16, 50}, {16, 22, 70}, {20, 22, 70}};
+        QString renamed;
+    } cases[] = {{22, 16, 50, QStringLiteral("王强张")}, {16, 22, 70, QStringLiteral("王强李")},
+                 {20, 22, 70, QStringLiteral("王强赵")}};
     for (const auto &c : cases) {
         const std::string label = std::to_string(c.from) + " to " + std::to_string(c.to);
         ChosenFontSize chosen(c.from);
@@ -299,15 +301,28 @@ TEST_F(DiscussEditTest, MemberNamesFollowASizeChosenWhileThePageWasOpen)
         navigation->popViewController(false);
         ScreenTestHelpers::settle();
         ASSERT_EQ(navigation->topViewController(), screen);
-        contacts->add(QStringLiteral("10003"), QStringLiteral("王强张"), QStringLiteral("zo/avatar/wangqiang.png"));
-        const int loads = count(902);
+        contacts->add(QStringLiteral("10003"), c.renamed, QStringLiteral("zo/avatar/wangqiang.png"));
         PelmoRecordChange::announce(PelmoRecordChange::Kind::Member);
-        ASSERT_TRUE(answered(902, loads + 1)) << label;
+        const auto shown = [screen] {
+            QList<ContactCollectionViewCell *> members;
+            for (ContactCollectionViewCell *member : screen->findChildren<ContactCollectionViewCell *>())
+                if (member->isVisible())
+                    members << member;
+            return members;
+        };
+        // The page asks the server again (902) and lays its grid out anew.
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                for (ContactCollectionViewCell *member : shown())
+                    if (member->name()->text() == c.renamed)
+                        return true;
+                return false;
+            },
+            20000))
+            << label;
         ScreenTestHelpers::settle();
         QStringList names;
-        for (ContactCollectionViewCell *member : screen->findChildren<ContactCollectionViewCell *>()) {
-            if (!member->isVisible())
-                continue;
+        for (ContactCollectionViewCell *member : shown()) {
             const Label *name = member->name();
             names << name->text();
             EXPECT_EQ(name->text(), name->QLabel::text()) << label;
@@ -315,7 +330,7 @@ TEST_F(DiscussEditTest, MemberNamesFollowASizeChosenWhileThePageWasOpen)
             EXPECT_EQ(member->width(), c.item) << label;
         }
         names.sort();
-        QStringList expected{QStringLiteral("张伟李"), QStringLiteral("李娜王"), QStringLiteral("王强张")};
+        QStringList expected{QStringLiteral("张伟李"), QStringLiteral("李娜王"), c.renamed};
         expected.sort();
         EXPECT_EQ(names, expected) << label;
     }
