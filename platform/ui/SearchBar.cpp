@@ -59,7 +59,6 @@ SearchBar::SearchBar(QWidget *parent) : QWidget(parent)
     icon->setPixmap(UIStyle::iconPixmap(QStringLiteral("search"), QSize(14, 14)));
     boxRow->addWidget(icon);
     m_field = new TextField(box);
-    m_field->setTextFont(UIStyle::scaledFont(14));
     m_field->setPlaceholder(QStringLiteral("搜索"));
     // The bar draws the placeholder (eventFilter); the field's own stays unseen.
     QPalette unseen = m_field->palette();
@@ -73,7 +72,6 @@ SearchBar::SearchBar(QWidget *parent) : QWidget(parent)
     m_cancel = new QPushButton(QStringLiteral("取消"), this);
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
     m_cancel->setFocusPolicy(Qt::NoFocus);
-    m_cancel->setFont(UIStyle::scaledFont(16));
     // A blue title without a frame, again not a sheet of its own: screens
     // recolour the button with theirs.
     m_cancel->setFlat(true);
@@ -82,6 +80,7 @@ SearchBar::SearchBar(QWidget *parent) : QWidget(parent)
     m_cancel->setPalette(blue);
     m_cancel->hide();
     row->addWidget(m_cancel);
+    applyTextScale();
 
     m_field->setTextChangedHandler([this](const QString &text) {
         if (m_changed)
@@ -102,8 +101,20 @@ SearchBar::SearchBar(QWidget *parent) : QWidget(parent)
     });
 }
 
+void SearchBar::applyTextScale()
+{
+    const double scale = UIStyle::textScale();
+    if (scale == m_textScale)
+        return;
+    m_textScale = scale;
+    m_field->setTextFont(UIStyle::scaledFont(14));
+    m_cancel->setFont(UIStyle::scaledFont(16));
+}
+
 bool SearchBar::event(QEvent *event)
 {
+    if (event->type() == QEvent::Show)
+        applyTextScale();
     // A screen's sheet without a selector ("border: ...") meant the bar; left
     // so, it would frame the magnifier, the field and "取消" each. Scoped to
     // the bar once it is polished: before, its children have already taken

@@ -42,9 +42,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The field's text and placeholder and "取消" at the text scale of the
+    // moment: a bar made before the member chose another size takes it when
+    // shown again.
+    void applyTextScale();
+
     TextField *m_field;
     QPushButton *m_cancel;
     bool m_showsCancel = false;
+    double m_textScale = 0;
     std::function<void(const QString &)> m_changed;
     std::function<void(const QString &)> m_search;
     std::function<void()> m_cancelHandler;

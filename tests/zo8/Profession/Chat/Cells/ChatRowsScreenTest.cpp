@@ -146,20 +146,30 @@ QList<std::shared_ptr<PelmoIMModel>> conversation(bool discussion)
 
 }  // namespace
 
-class ChatRowsScreenTest : public ChatCellTest, public ::testing::WithParamInterface<qint64> {};
+class ChatRowsScreenTest : public ChatCellTest, public ::testing::WithParamInterface<qint64> {
+protected:
+    // Every kind and side of the conversation in a host table of the
+    // window, tall enough (and `spare` more) that every row has its widget.
+    HostScreen *showEveryRow(int spare = 10)
+    {
+        const qint64 talkType = GetParam();
+        auto *host = new HostScreen(talkType == 1 ? conversation<FakeDiscussMessage>(true) : conversation<TalkData>(false),
+                                    talkType);
+        window->setRootViewController(host);
+        host->table->reloadData();
+        window->resize(375, host->table->contentHeight() + spare);
+        ScreenTestHelpers::settle();
+        host->table->reloadData();
+        ScreenTestHelpers::settle();
+        return host;
+    }
+};
 
 TEST_P(ChatRowsScreenTest, EveryKindAndSideLaysOutInAHostTable)
 {
     const qint64 talkType = GetParam();
-    const auto rows = talkType == 1 ? conversation<FakeDiscussMessage>(true) : conversation<TalkData>(false);
-    auto *host = new HostScreen(rows, talkType);
-    window->setRootViewController(host);
-    host->table->reloadData();
-    // Tall enough that every row has its widget.
-    window->resize(375, host->table->contentHeight() + 10);
-    ScreenTestHelpers::settle();
-    host->table->reloadData();
-    ScreenTestHelpers::settle();
+    HostScreen *host = showEveryRow();
+    const auto &rows = host->messages;
 
     for (int row = 0; row < rows.size(); ++row) {
         SCOPED_TRACE(row);
@@ -189,3 +199,47 @@ TEST_P(ChatRowsScreenTest, EveryKindAndSideLaysOutInAHostTable)
 }
 
 INSTANTIATE_TEST_SUITE_P(Conversations, ChatRowsScreenTest, ::testing::Values(0, 1));
+
+// The window narrows and widens with the rows in view: each row lays itself
+// out again across the table's new width, the wide bubbles (files, links,
+// read notices) taking that width's content width, with no reload.
+TEST_P(ChatRowsScreenTest, EveryRowFollowsTheTablesWidthWhenTheWindowTurns)
+{
+    // Room for the rows growing taller at 320.
+    HostScreen *host = showEveryRow(400);
+    const auto &rows = host->messages;
+
+    for (const int width : {320, 414, 375}) {
+        window->resize(width, window->height());
+        ScreenTestHelpers::settle();
+        SCOPED_TRACE(width);
+        ASSERT_EQ(host->table->viewport()->width(), width);
+        for (int row = 0; row < rows.size(); ++row) {
+            SCOPED_TRACE(row);
+            const auto &message = *rows.at(row);
+            auto *bubble = qobject_cast<KDTalkTableViewCell *>(host->table->cellForRow(IndexPath{0, row}));
+            if (!bubble)
+                continue;
+            QWidget *shown = bubble->backView()->isHidden() ? bubble->content() : bubble->backView();
+            const QRect frame(shown->mapTo(bubble, QPoint(0, 0)), shown->size());
+            EXPECT_TRUE(QRect(0, 0, width, bubble->height()).contains(frame))
+                << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+            if (message.fromSelf)
+                EXPECT_EQ(frame.right() + 1, width - 55);
+            else
+                EXPECT_EQ(frame.x(), 55);
+            const QRect avatar(bubble->mLogo()->mapTo(bubble, QPoint(0, 0)), bubble->mLogo()->size());
+            EXPECT_TRUE(QRect(0, 0, width, bubble->height()).contains(avatar))
+                << avatar.x() << "," << avatar.y() << " " << avatar.width() << "x" << avatar.height();
+            const int type = message.contentType;
+            // A text wraps at the new width, as its box was measured: its
+            // lines fill the box, none cut at its edge or below it.
+            if (type == PelmoIMModel::Text) {
+                EXPECT_EQ(bubble->content()->sizeHint().height(), bubble->content()->height());
+            }
+            if (type == PelmoIMModel::File || type == PelmoIMModel::Link || type == PelmoIMModel::ReadNotice) {
+                EXPECT_EQ(bubble->content()->width(), width == 414 ? 264 : (width == 375 ? 252 : 197));
+            }
+        }
+    }
+}

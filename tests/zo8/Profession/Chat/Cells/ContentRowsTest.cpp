@@ -1,3 +1,4 @@
+#include "../../../ChosenFontSizeFixture.h"
 #include "ChatCellFixture.h"
 
 #include "Profession/Chat/Cells/KDTalkBubbleView.h"
@@ -17,6 +18,7 @@
 #include "Image/QVRImageDownloader.h"
 #include "foundation/NotificationCenter.h"
 #include "ui/Label.h"
+#include "ui/UIStyle.h"
 #include "component/control/KDActivityIndicatorView.h"
 
 #include <QProgressBar>
@@ -88,6 +90,44 @@ TEST_F(ChatCellTest, FileSizesNamesIconsAndDownloadStates)
     received.setController(screen);
     ScreenTestHelpers::click(received.content());
     EXPECT_EQ(screen->calls, QStringList{"file"});
+}
+
+// A received file's size and 未下载 on its bottom line, side by side inside
+// the card at every size and width: 未下载 always whole, the size whole
+// where the card has the room ("2.29MB" always; "1023.50KB" but at 特大 on
+// a 320-wide window, where it ends in "…"); at the standard size both in
+// their designed places.
+TEST_F(ChatCellTest, TheFileCardsSizeAndDownloadStateShowWholeAtEverySize)
+{
+    for (const int width : {320, 375, 414}) {
+        screenWidth(width);
+        for (const FontSizeCase &c : kFontSizes) {
+            for (const QString &kb : {QStringLiteral("2350"), QStringLiteral("1023.5")}) {
+                const std::string label = std::string(c.name) + " at " + std::to_string(width) + " " + kb.toStdString();
+                ChosenFontSize chosen(c.size);
+                KDTalkTableViewFileLeftCell received;
+                auto message = talk(PelmoIMModel::File, false, fileJson("b.doc", kb));
+                message->isDownload = QStringLiteral("1");
+                received.configuration(message);
+                const int card = received.content()->width();
+                const bool roomy = !(width == 320 && c.size == 22 && kb.size() > 4);
+                for (const Label *line : {received.sizeLabel(), received.downloadLabel()}) {
+                    if (line == received.downloadLabel() || roomy) {
+                        EXPECT_EQ(line->text(), line->QLabel::text()) << label;
+                        EXPECT_LE(UIStyle::textWidth(line->font(), line->text()), line->width()) << label;
+                    } else {
+                        EXPECT_TRUE(line->QLabel::text().endsWith(QChar(0x2026))) << label;
+                    }
+                    EXPECT_LE(line->geometry().right(), card - 1) << label;
+                }
+                EXPECT_LE(received.sizeLabel()->geometry().right(), received.downloadLabel()->x()) << label;
+                if (c.size == 16) {
+                    EXPECT_EQ(received.downloadLabel()->x(), 150) << label;
+                    EXPECT_EQ(received.sizeLabel()->geometry(), QRect(70, 40, 80, 20)) << label;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(ChatCellTest, FileUploadBarFollowsOnlyItsOwnUpload)

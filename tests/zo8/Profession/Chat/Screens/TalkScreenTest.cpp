@@ -5,6 +5,7 @@
 #include "ChatScreenFixture.h"
 
 #include "Core/Storage/UserDefaultsKeyManager.h"
+#include "Profession/Chat/Cells/KDTalkCellFactory.h"
 #include "Profession/Chat/Cells/KDTalkTableViewImageCell.h"
 #include "Profession/Chat/Screens/TalkBackgroundStore.h"
 #include "Profession/Chat/Screens/TalkViewController.h"
@@ -26,6 +27,7 @@
 
 #include <QDir>
 #include <QTest>
+#include <QtMath>
 
 namespace {
 
@@ -470,4 +472,48 @@ TEST_F(TalkScreenTest, APictureThatFailedWhileTheServerWasAwayIsFetchedOnceItAns
     engine()->loadUnreadMsg(QString());
     ASSERT_TRUE(waitUntil([&] { return row->image()->tappable(); }, 20000));
     EXPECT_FALSE(row->image()->smallImage().isNull());
+}
+
+TEST_F(TalkScreenTest, RowsTakeTheTablesNewWidthWhenTheWindowTurns)
+{
+    // A long text and a received file: after the window narrows the text
+    // wraps at the new width and the file card stays inside its row.
+    store(1);
+    auto file = std::make_shared<TalkData>();
+    file->friendId = kFriend;
+    file->contentType = PelmoIMModel::File;
+    file->content = QStringLiteral(R"({"name":"第三季度销售报告.pdf","fileSize":"2350","url":"https://f.example/r.pdf","type":"4"})");
+    file->time = QStringLiteral("1700000100000");
+    file->sendNo = QStringLiteral("2000");
+    file->setUserMid(kMid);
+    file->talkId = db()->newIdforTable(QStringLiteral("TalkData"));
+    ASSERT_TRUE(file->inserToStorage());
+    TalkViewController *talk = open();
+    ASSERT_TRUE(pageTo(talk, 2));
+    TableView *table = talk->tableView();
+    talk->chatArray.first()->content = QStringLiteral("明天上午九点在三楼开会，记得带上电脑和上周的数据。").repeated(3);
+    talk->chatArray.first()->forgetHeight();
+    table->reloadData();
+    ScreenTestHelpers::settle();
+    const int wide = table->rectForRow({0, 0}).height();
+
+    for (const int width : {320, 375}) {
+        SCOPED_TRACE(width);
+        window->resize(width, window->height());
+        ScreenTestHelpers::settle();
+        TalkData fresh;
+        fresh.content = talk->chatArray.first()->content;
+        fresh.showTime = talk->chatArray.first()->showTime;
+        EXPECT_EQ(table->rectForRow({0, 0}).height(), qCeil(KDTalkCellFactory::heightForMessage(fresh)));
+        if (width == 320) {
+            EXPECT_GT(table->rectForRow({0, 0}).height(), wide);
+        } else {
+            EXPECT_EQ(table->rectForRow({0, 0}).height(), wide);
+        }
+        auto *card = qobject_cast<KDTalkTableViewCell *>(table->cellForRow({0, 1}));
+        ASSERT_TRUE(card);
+        const QRect shown(card->backView()->mapTo(card, QPoint()), card->backView()->size());
+        EXPECT_TRUE(QRect(0, 0, width, card->height()).contains(shown)) << shown.right();
+        EXPECT_EQ(card->content()->width(), width == 375 ? 252 : 197);
+    }
 }

@@ -27,6 +27,8 @@
 #include "ui/TableSectionIndexBar.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
+#include "ui/UIStyle.h"
+#include "ui/TextField.h"
 
 #include <QScopeGuard>
 
@@ -509,4 +511,29 @@ TEST_F(ContactListsTest, TheCurrentCompanysMarkGrowsWithTheChosenSizeBesideTheWh
     EXPECT_EQ(markHeights[16], 18);
     EXPECT_GE(namePixels[22], namePixels[16] * 5 / 4) << namePixels[16] << " → " << namePixels[22];
     EXPECT_GE(markHeights[22], markHeights[16] * 5 / 4) << markHeights[16] << " → " << markHeights[22];
+}
+
+// The tab was made at the standard size; the member then chose another in
+// 设置 and came back: the search bar's "搜索" and what is typed take the
+// chosen size, the bar keeping its 44 points with the line whole inside.
+TEST_F(ContactListsTest, TheSearchBarTakesASizeChosenAfterTheTabWasMade)
+{
+    ChosenFontSize chosen(16, kMe);
+    FriendContactsViewController *tab = openTab();
+    ASSERT_TRUE(loaded(tab, 5));
+    CustomSearchBar *bar = tab->searchBar();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(QFontInfo(bar->textField()->font()).pixelSize(), 14);
+    for (const FontSizeCase &c : kFontSizes) {
+        chosen.set(c.size);
+        tab->hide();
+        ScreenTestHelpers::settle();
+        tab->show();
+        ScreenTestHelpers::settle();
+        TextField *field = bar->textField();
+        EXPECT_EQ(QFontInfo(field->font()).pixelSize(), qRound(14 * c.size / 16.0)) << c.name;
+        EXPECT_EQ(field->placeholderText(), QStringLiteral("搜索")) << c.name;
+        EXPECT_EQ(bar->height(), 44) << c.name;
+        EXPECT_LE(field->fontMetrics().height(), field->height()) << c.name;
+    }
 }

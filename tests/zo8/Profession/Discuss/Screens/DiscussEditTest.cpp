@@ -1,11 +1,15 @@
+#include "../../../ChosenFontSizeFixture.h"
 #include "DiscussScreensFixture.h"
 
 #include "Profession/Discuss/Screens/DiscussEditViewController.h"
 #include "Profession/Discuss/Screens/DiscussTextEditors.h"
 #include "Profession/Message/Model/PelmoMsgGroupData.h"
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
+#include "Profession/Contact/Picker/ContactCollectionViewCell.h"
 
 #include "ui/ActionSheet.h"
+#include "ui/Label.h"
 #include "ui/Switch.h"
 #include "ui/TableView.h"
 #include "ui/TextField.h"
@@ -268,3 +272,66 @@ TEST_F(DiscussEditTest, AMemberLeavesAndBothPagesClose)
 }
 
 }  // namespace
+
+// The member grid on a 320-wide window: the member changed his size with
+// the page open below another screen, and back on it the grid is laid out
+// again as a colleague renames himself. Each name takes the size now chosen
+// (12 points at the standard size) and shows whole in the room its item now
+// has (50 points at the standard size, as before).
+TEST_F(DiscussEditTest, MemberNamesFollowASizeChosenWhileThePageWasOpen)
+{
+    contacts->add(QStringLiteral("10001"), QStringLiteral("张伟李"), QStringLiteral("zo/avatar/zhangwei.png"));
+    contacts->add(QStringLiteral("10002"), QStringLiteral("李娜王"), QStringLiteral("zo/avatar/lina.png"));
+    const struct {
+        int from;
+        int to;
+        int item;
+        QString renamed;
+    } cases[] = {{22, 16, 50, QStringLiteral("王强张")}, {16, 22, 70, QStringLiteral("王强李")},
+                 {20, 22, 70, QStringLiteral("王强赵")}};
+    for (const auto &c : cases) {
+        const std::string label = std::to_string(c.from) + " to " + std::to_string(c.to);
+        ChosenFontSize chosen(c.from);
+        auto *screen = page(kWeekly);
+        window->resize(320, 667);
+        ScreenTestHelpers::settle();
+        navigation->pushViewController(new ViewController(), false);
+        ScreenTestHelpers::settle();
+        chosen.set(c.to);
+        navigation->popViewController(false);
+        ScreenTestHelpers::settle();
+        ASSERT_EQ(navigation->topViewController(), screen);
+        contacts->add(QStringLiteral("10003"), c.renamed, QStringLiteral("zo/avatar/wangqiang.png"));
+        PelmoRecordChange::announce(PelmoRecordChange::Kind::Member);
+        const auto shown = [screen] {
+            QList<ContactCollectionViewCell *> members;
+            for (ContactCollectionViewCell *member : screen->findChildren<ContactCollectionViewCell *>())
+                if (member->isVisible())
+                    members << member;
+            return members;
+        };
+        // The page asks the server again (902) and lays its grid out anew.
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                for (ContactCollectionViewCell *member : shown())
+                    if (member->name()->text() == c.renamed)
+                        return true;
+                return false;
+            },
+            20000))
+            << label;
+        ScreenTestHelpers::settle();
+        QStringList names;
+        for (ContactCollectionViewCell *member : shown()) {
+            const Label *name = member->name();
+            names << name->text();
+            EXPECT_EQ(name->text(), name->QLabel::text()) << label;
+            EXPECT_EQ(name->font().pixelSize(), ChosenFontScale::rounded(12)) << label;
+            EXPECT_EQ(member->width(), c.item) << label;
+        }
+        names.sort();
+        QStringList expected{QStringLiteral("张伟李"), QStringLiteral("李娜王"), c.renamed};
+        expected.sort();
+        EXPECT_EQ(names, expected) << label;
+    }
+}

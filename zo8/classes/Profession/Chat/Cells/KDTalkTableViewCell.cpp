@@ -39,6 +39,7 @@
 #include <QFontMetricsF>
 #include <QContextMenuEvent>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QtMath>
 
@@ -116,7 +117,7 @@ KDTalkTableViewCell::KDTalkTableViewCell(const QString &reuseIdentifier, qint64 
 {
     setBackgroundColor(Qt::transparent);
     setSelectionStyle(SelectionStyle::None);
-    const int width = QVRScreen::width();
+    const int width = rowWidth();
 
     m_mLogo = new ImageView(contentView());
     m_backView = new KDTalkBubbleView(contentView());
@@ -181,10 +182,28 @@ void KDTalkTableViewCell::observeTransfers(std::function<void(const Notification
                                            });
 }
 
+int KDTalkTableViewCell::wideContentWidth(int rowWidth)
+{
+    return rowWidth == 414 ? 264 : (rowWidth == 375 ? 252 : 197);
+}
+
 int KDTalkTableViewCell::wideContentWidth()
 {
-    const int width = QVRScreen::width();
-    return width == 414 ? 264 : (width == 375 ? 252 : 197);
+    return wideContentWidth(QVRScreen::width());
+}
+
+int KDTalkTableViewCell::rowWidth() const
+{
+    if (m_tableView && m_tableView->viewport()->width() > 0)
+        return m_tableView->viewport()->width();
+    return QVRScreen::width();
+}
+
+void KDTalkTableViewCell::resizeEvent(QResizeEvent *event)
+{
+    QVRNoneSeparatorCell::resizeEvent(event);
+    if (m_talkData && event->size().width() != event->oldSize().width() && rowWidth() != m_laidOutWidth)
+        reconfigureInPlace();
 }
 
 QFont KDTalkTableViewCell::messageFont()
@@ -349,6 +368,7 @@ void KDTalkTableViewCell::configuration(const Message &message)
     m_talkData = message;
     if (!message)
         return;
+    m_laidOutWidth = rowWidth();
     m_backView->setImageName(message->selected ? backViewImageHight() : backViewImageNormal());
     if (message->showTime) {
         setTime(message->time);
@@ -375,8 +395,9 @@ void KDTalkTableViewCell::setTime(const QString &time)
     wider.setPixelSize(qRound(font.pixelSize() * 13.0 / 12.0));
     const qreal w = QFontMetricsF(wider).horizontalAdvance(text);
     const int box = timeBoxHeight();
-    const QRect frame(qRound((QVRScreen::width() - w - 8) / 2), 5, qCeil(w + 8), box);
-    m_timeView->setGeometry(0, 0, QVRScreen::width(), box + 7);
+    const int width = rowWidth();
+    const QRect frame(qRound((width - w - 8) / 2), 5, qCeil(w + 8), box);
+    m_timeView->setGeometry(0, 0, width, box + 7);
     m_timeLabel->setTextFont(font);
     m_timeBackView->setGeometry(frame);
     m_timeLabel->setGeometry(frame);

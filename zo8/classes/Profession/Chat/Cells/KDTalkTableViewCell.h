@@ -50,8 +50,13 @@ public:
     // Drops the cached text layouts of the text messages.
     static void clearup(const QList<Message> &messages);
 
-    // Width of the wide bubbles (links, files, read notices) on this screen.
+    // Width of the wide bubbles (links, files, read notices) in a row
+    // `rowWidth` wide; without one, across the screen.
+    static int wideContentWidth(int rowWidth);
     static int wideContentWidth();
+    // The width the row lays out across: its table's, else the screen's.
+    int rowWidth() const;
+    int wideContentWidthInRow() const { return wideContentWidth(rowWidth()); }
     // The font of message texts: the size the member chose.
     static QFont messageFont();
     // The time line over a message and a discussion sender's name, in the
@@ -174,6 +179,9 @@ protected:
     // table takes them there; a right click on the bubble opens the menu too.
     bool eventFilter(QObject *watched, QEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    // A row whose table changed width (the window turned) lays itself out
+    // again across the new width.
+    void resizeEvent(QResizeEvent *event) override;
 
     qint64 m_talkType = 0;
 
@@ -195,6 +203,8 @@ private:
     bool m_longPressed = false;
     bool m_couldDelete = true;
     bool m_actionState = false;
+    // The width the shown message was laid out across.
+    int m_laidOutWidth = 0;
     NotificationCenter::Token m_statuToken = 0;
     NotificationCenter::Token m_reachToken = 0;
     NotificationCenter::Token m_regainedToken = 0;

@@ -12,6 +12,7 @@
 
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/UIStyle.h"
 #include "utils/ChosenFontScale.h"
 #include "ui/ViewController.h"
 
@@ -62,11 +63,15 @@ QString twoLineName(const QString &name, const QFont &font, int width)
     return metrics.elidedText(name, Qt::ElideMiddle, width * 2 - metrics.averageCharWidth() * 2);
 }
 
-void fillFile(const KDTalkTableViewCell &cell, ImageView *icon, Label *name, Label *size)
+std::shared_ptr<PelmoFileModel> fileOf(const KDTalkTableViewCell &cell)
 {
     std::shared_ptr<PelmoFileModel> file = cell.talkData()->fileFileModel();
-    if (!file)
-        file = std::make_shared<PelmoFileModel>();
+    return file ? file : std::make_shared<PelmoFileModel>();
+}
+
+void fillFile(const KDTalkTableViewCell &cell, ImageView *icon, Label *name, Label *size)
+{
+    const std::shared_ptr<PelmoFileModel> file = fileOf(cell);
     size->setText(file->fileSizeDescription());
     name->setText(twoLineName(file->name, name->font(), name->width()));
     name->setToolTip(file->name);
@@ -156,8 +161,8 @@ void KDTalkTableViewFileRightCell::configuration(const Message &message)
         m_progressView->hide();
         m_progressMessage = nullptr;
     }
-    setFrame(content(), QRect(6, 6, wideContentWidth(), fileContentHeight()));
-    placeFileTexts(m_nameLabel, m_sizeLabel, wideContentWidth() - 75, 100);
+    setFrame(content(), QRect(6, 6, wideContentWidthInRow(), fileContentHeight()));
+    placeFileTexts(m_nameLabel, m_sizeLabel, wideContentWidthInRow() - 75, 100);
     fillFile(*this, m_iconView, m_nameLabel, m_sizeLabel);
     if (message->dataStatu == PelmoIMModel::StatuSending) {
         const auto module = FileTransferRegistration::uploadModule();
@@ -204,13 +209,22 @@ void KDTalkTableViewFileLeftCell::configuration(const Message &message)
     KDTalkTableViewLeftCell::configuration(message);
     if (!message)
         return;
-    const int width = wideContentWidth();
+    const int width = wideContentWidthInRow();
     setFrame(content(), QRect(14, 6, width, fileContentHeight()));
     placeFileTexts(m_nameLabel, m_sizeLabel, width - 70, 80);
     m_downloadLabel->setTextFont(ChosenFontScale::font(12));
-    m_downloadLabel->setGeometry(150, m_sizeLabel->y(), width - 150, m_sizeLabel->height());
+    const QString downloaded = message->isDownload == QStringLiteral("2") ? QStringLiteral("已下载")
+                                                                          : QStringLiteral("未下载");
+    // The bottom line: the size from 70 (80 points), 未下载 from 150 to the
+    // end. A grown size takes what 未下载 leaves; 未下载 stays whole. Placed
+    // before the texts are set, which are cut to their places.
+    const int state = UIStyle::textWidth(m_downloadLabel->font(), downloaded);
+    const int sizeText = UIStyle::textWidth(m_sizeLabel->font(), fileOf(*this)->fileSizeDescription());
+    const int sizeWidth = std::min(std::max(80, sizeText), std::max(0, width - 70 - state - 4));
+    m_sizeLabel->resize(sizeWidth, m_sizeLabel->height());
+    const int stateLeft = std::max(70 + sizeWidth, std::min(150, width - state));
+    m_downloadLabel->setGeometry(stateLeft, m_sizeLabel->y(), width - stateLeft, m_sizeLabel->height());
+    m_downloadLabel->setText(downloaded);
     fillFile(*this, m_iconView, m_nameLabel, m_sizeLabel);
-    m_downloadLabel->setText(message->isDownload == QStringLiteral("2") ? QStringLiteral("已下载")
-                                                                         : QStringLiteral("未下载"));
     layout();
 }

@@ -12,7 +12,6 @@
 #include "Profession/Message/Model/PelmoIMModel.h"
 #include "Core/Model/File/PelmoTransportNotification.h"
 #include "Core/Model/File/PelmoUploadFileModel.h"
-#include "UIKit/QVRScreen.h"
 #include "foundation/NotificationCenter.h"
 #include "ui/ViewController.h"
 
@@ -205,7 +204,7 @@ void KDTalkTableViewImageLeftCell::prepareForReuse()
 
 KDTalkTableViewImageRightCell::KDTalkTableViewImageRightCell(const QString &reuseIdentifier, QWidget *parent)
     : KDTalkTableViewRightCell(reuseIdentifier, parent),
-      m_image(std::make_unique<KDTalkImageContent>(this, contentView(), QPoint(QVRScreen::width() - 70, 0), true))
+      m_image(std::make_unique<KDTalkImageContent>(this, contentView(), QPoint(rowWidth() - 70, 0), true))
 {
     setContent(m_image->thumbnail());
     m_image->thumbnail()->setMaskName(QStringLiteral("SenderTextNodeBkg"));
@@ -239,10 +238,10 @@ void KDTalkTableViewImageRightCell::layout()
         return;
     auto *thumbnail = m_image->thumbnail();
     const int top = talkData()->showTime ? timeHeaderHeight() : 0;
-    thumbnail->move(QVRScreen::width() - 55 - thumbnail->width(), top);
+    thumbnail->move(rowWidth() - 55 - thumbnail->width(), top);
     placeStatusMarks(thumbnail->geometry());
     backView()->setGeometry(thumbnail->geometry());
-    mLogo()->move(mLogo()->x(), top + 1);
+    mLogo()->move(rowWidth() - 50, top + 1);
     m_image->placeBorder();
 }
 

@@ -7,7 +7,6 @@
 #include "Core/Screens/PelmoImage.h"
 #include "Foundation/NSStrUtil.h"
 #include "Profession/Message/Model/PelmoIMModel.h"
-#include "UIKit/QVRScreen.h"
 
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -17,22 +16,26 @@
 
 #include <QGraphicsOpacityEffect>
 
-KDTalkReadContent::KDTalkReadContent(KDTalkTableViewCell *cell, int pictureLeft, int tagLeft) : m_cell(cell)
+namespace {
+// The text ends inside the bubble, clear of its rounded edge and tail.
+constexpr int kTextRightPadding = 14;
+}  // namespace
+
+KDTalkReadContent::KDTalkReadContent(KDTalkTableViewCell *cell, bool sent) : m_cell(cell), m_sent(sent)
 {
-    const int width = KDTalkTableViewCell::wideContentWidth();
+    const int width = cell->wideContentWidthInRow();
+    const int left = pictureLeft();
     auto *area = new QWidget(cell->backView());
     area->setGeometry(0, 0, width, 60);
     m_contentImageView = new ImageView(area);
-    m_contentImageView->setGeometry(pictureLeft, 10, 60, 60);
+    m_contentImageView->setGeometry(left, 10, 60, 60);
     m_contentImageView->setContentMode(ImageView::ContentMode::AspectFill);
     m_contentLabel = new Label(area);
-    // The text ends inside the bubble, clear of its rounded edge and tail.
-    constexpr int kTextRightPadding = 14;
-    m_contentLabel->setGeometry(pictureLeft + 65, 10, qMax(0, width - pictureLeft - 65 - kTextRightPadding), 60);
+    m_contentLabel->setGeometry(left + 65, 10, qMax(0, width - left - 65 - kTextRightPadding), 60);
     m_contentLabel->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     m_readView = new QWidget(cell->contentView());
-    m_readView->setGeometry(tagLeft, 0, QVRScreen::width(), 30);
+    m_readView->setGeometry(tagLeft(), 0, cell->rowWidth(), 30);
     m_readBackView = new Label(m_readView);
     m_readBackView->setGeometry(0, 5, 34, 23);
     m_readBackView->setStyleSheet(QStringLiteral("background-color: rgb(170, 170, 170); border-radius: 3px;"));
@@ -45,9 +48,25 @@ KDTalkReadContent::KDTalkReadContent(KDTalkTableViewCell *cell, int pictureLeft,
     m_readLabel->setTextColor(Qt::white);
 }
 
+int KDTalkReadContent::pictureLeft() const
+{
+    return m_sent ? 10 : (m_cell->rowWidth() == 414 ? 14 : 17);
+}
+
+int KDTalkReadContent::tagLeft() const
+{
+    return m_sent ? (m_cell->rowWidth() == 414 ? 80 : 50) : 65;
+}
+
 void KDTalkReadContent::configure(int offset)
 {
     const auto message = m_cell->talkData();
+    const int width = m_cell->wideContentWidthInRow();
+    const int left = pictureLeft();
+    m_contentImageView->move(left, m_contentImageView->y());
+    m_contentLabel->setGeometry(left + 65, m_contentLabel->y(), qMax(0, width - left - 65 - kTextRightPadding),
+                                m_contentLabel->height());
+    m_readView->setGeometry(tagLeft(), m_readView->y(), m_cell->rowWidth(), m_readView->height());
     m_readLabel->setText(QStringLiteral("通告"));
     m_contentLabel->setNumberOfLines(3);
     m_contentLabel->setTextFont(ChosenFontScale::font(16));
@@ -65,7 +84,7 @@ void KDTalkReadContent::configure(int offset)
     m_contentLabel->setText(message->content);
     m_contentImageView->setImage(ChatCellImages::image(QStringLiteral("image_message_duyixia")));
     PelmoImage::setImageName(m_contentImageView, QStringLiteral("image_message_duyixia"));
-    KDTalkTableViewCell::setFrame(m_cell->content(), QRect(0, 0, KDTalkTableViewCell::wideContentWidth(), text));
+    KDTalkTableViewCell::setFrame(m_cell->content(), QRect(0, 0, width, text));
     m_readView->move(m_readView->x(), text + offset);
     m_cell->layout();
 }
@@ -75,7 +94,7 @@ void KDTalkReadContent::configure(int offset)
 KDTalkTableViewReadLeftCell::KDTalkTableViewReadLeftCell(const QString &reuseIdentifier, qint64 talkType,
                                                          QWidget *parent)
     : KDTalkTableViewLeftCell(reuseIdentifier, talkType, parent),
-      m_notice(std::make_unique<KDTalkReadContent>(this, QVRScreen::width() == 414 ? 14 : 17, 65))
+      m_notice(std::make_unique<KDTalkReadContent>(this, false))
 {
     backView()->setImageName(QStringLiteral("ReceiverURLNodeBkg"));
     setContent(m_notice->contentLabel()->parentWidget());
@@ -120,7 +139,7 @@ void KDTalkTableViewReadLeftCell::configuration(const Message &message)
 
 KDTalkTableViewReadRightCell::KDTalkTableViewReadRightCell(const QString &reuseIdentifier, QWidget *parent)
     : KDTalkTableViewRightCell(reuseIdentifier, parent),
-      m_notice(std::make_unique<KDTalkReadContent>(this, 10, QVRScreen::width() == 414 ? 80 : 50))
+      m_notice(std::make_unique<KDTalkReadContent>(this, true))
 {
     backView()->setImageName(QStringLiteral("SenderURLNodeBkg"));
     setContent(m_notice->contentLabel()->parentWidget());

@@ -10,7 +10,9 @@
 // What the two read-notice rows share.
 class KDTalkReadContent {
 public:
-    KDTalkReadContent(KDTalkTableViewCell *cell, int pictureLeft, int tagLeft);
+    // The picture and the 通告 tag stand where a sent or received notice
+    // puts them in a row of the cell's width.
+    KDTalkReadContent(KDTalkTableViewCell *cell, bool sent);
 
     ImageView *contentImageView() const { return m_contentImageView; }
     Label *contentLabel() const { return m_contentLabel; }
@@ -22,7 +24,11 @@ public:
     void configure(int offset);
 
 private:
+    int pictureLeft() const;
+    int tagLeft() const;
+
     KDTalkTableViewCell *m_cell;
+    bool m_sent;
     ImageView *m_contentImageView;
     Label *m_contentLabel;
     QWidget *m_readView;

@@ -6,7 +6,6 @@
 
 #include "Core/Screens/PelmoImage.h"
 #include "Profession/Message/Model/TalkData.h"
-#include "UIKit/QVRScreen.h"
 #include "component/control/KDActivityIndicatorView.h"
 
 #include "ui/ActionSheet.h"
@@ -25,7 +24,7 @@ void showNamed(ImageView *view, const QString &name)
 KDTalkTableViewRightCell::KDTalkTableViewRightCell(const QString &reuseIdentifier, QWidget *parent)
     : KDTalkTableViewCell(reuseIdentifier, 0, parent)
 {
-    const int width = QVRScreen::width();
+    const int width = rowWidth();
     mLogo()->setGeometry(width - 50, 0, 40, 40);
     backView()->setGeometry(width - 70, 0, 30, 25);
     backView()->setImageName(QStringLiteral("SenderTextNodeBkg"));
@@ -81,7 +80,7 @@ void KDTalkTableViewRightCell::configuration(const Message &message)
 void KDTalkTableViewRightCell::layout()
 {
     KDTalkTableViewCell::layout();
-    backView()->move(QVRScreen::width() - 55 - backView()->width(), backView()->y());
+    backView()->move(rowWidth() - 55 - backView()->width(), backView()->y());
     placeStatusMarks(backView()->geometry());
 }
 
@@ -99,7 +98,7 @@ void KDTalkTableViewRightCell::placeStatusMarks(const QRect &beside)
 void KDTalkTableViewRightCell::prepareForReuse()
 {
     KDTalkTableViewCell::prepareForReuse();
-    const int width = QVRScreen::width();
+    const int width = rowWidth();
     mLogo()->setGeometry(width - 50, 10, 40, 40);
     backView()->setGeometry(width - 70, 0, 30, 25);
     if (content())

@@ -9,7 +9,6 @@
 #include "Profession/Message/Model/TalkData.h"
 #include "Profession/Voice/PlayAudio.h"
 #include "Profession/Voice/VoiceImages.h"
-#include "UIKit/QVRScreen.h"
 
 #include "foundation/NotificationCenter.h"
 #include "ui/ActionSheet.h"
@@ -334,7 +333,7 @@ void KDTalkTableViewSoundRightCell::layout()
         return;
     const int w = KDTalkSoundParts::bubbleWidth(message->vs);
     const int y = backView()->y();
-    const int x = QVRScreen::width() - 55 - w;
+    const int x = rowWidth() - 55 - w;
     backView()->setGeometry(x, y, w, 41);
     placeStatusMarks(QRect(x - 25, y, 0, 41));
     m_sound->placeLength(x - 25, y + 12);

@@ -25,14 +25,15 @@ QVRCoreLabel *makeLabel(QWidget *bubble, const QRect &frame)
     return label;
 }
 
-// Font and text again (a changed size applies at once), then the label takes
-// the cached layout's size: at least 20 high, 7 wider than the text and at
-// least 42 wide.
+// Font, wrapping width and text again (a changed size or width applies at
+// once), then the label takes the cached layout's size: at least 20 high, 7
+// wider than the text and at least 42 wide.
 void addText(KDTalkTableViewCell *cell, QVRCoreLabel *label, int left)
 {
     const QString text = cell->talkData()->content;
     const QFont font = KDTalkTableViewCell::messageFont();
     label->setTextFont(font);
+    label->setPreferredMaxLayoutWidth(KDTalkTableViewCell::messageTextWidth());
     label->setText(text);
     const auto layout = QVRCoreLabelString::calculate(text, font, KDTalkTableViewCell::messageTextWidth(), 0,
                                                       BaseTextParserHandle::shareHandle(), QVariant());

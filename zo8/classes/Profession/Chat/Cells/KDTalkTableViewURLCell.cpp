@@ -9,7 +9,6 @@
 #include "Image/CacheImageView.h"
 #include "Profession/Message/Model/PelmoIMModel.h"
 #include "Profession/Public/PelmoURLModel.h"
-#include "UIKit/QVRScreen.h"
 #include "UIKit/RichText/QVRCoreLabelString.h"
 #include "component/text/BaseTextParserHandle.h"
 
@@ -54,7 +53,7 @@ bool KDTalkURLContent::isWebAddress(const QString &address)
 void KDTalkURLContent::configure()
 {
     const auto message = m_cell->talkData();
-    const int width = KDTalkTableViewCell::wideContentWidth();
+    const int width = m_cell->wideContentWidthInRow();
     const auto link = message->urlModel();
     const QString title = link ? link->title : QString();
     const QString summary = link ? link->content : QString();
@@ -66,6 +65,7 @@ void KDTalkURLContent::configure()
     KDTalkTableViewCell::setFrame(area, QRect(0, 0, width, titleHeight + 5 + std::max(summaryHeight, 60)));
     m_title->setTextFont(KDTalkTableViewCell::linkTitleFont());
     m_contentLabel->setTextFont(KDTalkTableViewCell::linkSummaryFont());
+    m_title->resize(width, m_title->height());
     m_title->setText(title);
     m_contentLabel->setText(summary);
 
@@ -79,7 +79,7 @@ void KDTalkURLContent::configure()
     }
     m_cell->layout();
 
-    const int left = m_sent ? 10 : (QVRScreen::width() == 414 ? 14 : 17);
+    const int left = m_sent ? 10 : (m_cell->rowWidth() == 414 ? 14 : 17);
     int height = m_title->height();
     if (titleHeight != 0)
         height = (m_sent && NSStrUtil::notEmptyOrNull(message->readId)) ? 0 : titleHeight;

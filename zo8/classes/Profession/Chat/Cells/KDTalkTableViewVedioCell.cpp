@@ -11,7 +11,6 @@
 #include "Core/Model/File/PelmoFileModel.h"
 #include "Core/Model/File/PelmoTransportNotification.h"
 #include "Core/Model/File/PelmoUploadFileModel.h"
-#include "UIKit/QVRScreen.h"
 #include "component/control/attach/AvatarImageView.h"
 
 #include "ui/ImageView.h"
@@ -140,7 +139,7 @@ void KDTalkTableViewVedioLeftCell::prepareForReuse()
 
 KDTalkTableViewVedioRightCell::KDTalkTableViewVedioRightCell(const QString &reuseIdentifier, QWidget *parent)
     : KDTalkTableViewRightCell(reuseIdentifier, parent),
-      m_vedio(std::make_unique<KDTalkVedioContent>(this, QRect(QVRScreen::width() - 150, 0, 130, 120)))
+      m_vedio(std::make_unique<KDTalkVedioContent>(this, QRect(rowWidth() - 150, 0, 130, 120)))
 {
     setContent(m_vedio->thumbnail());
     m_vedio->thumbnail()->setMaskName(QStringLiteral("SenderTextNodeBkg"));
@@ -198,7 +197,7 @@ void KDTalkTableViewVedioRightCell::configuration(const Message &message)
     // The bar belongs to the upload of the message it was shown for.
     if (m_progressMessage && m_progressMessage != message.get())
         removeProgress();
-    m_vedio->configure(QRect(QVRScreen::width() - 150, 0, 112, 120));
+    m_vedio->configure(QRect(rowWidth() - 150, 0, 112, 120));
 }
 
 void KDTalkTableViewVedioRightCell::layout()
@@ -207,8 +206,8 @@ void KDTalkTableViewVedioRightCell::layout()
         return;
     auto *thumbnail = m_vedio->thumbnail();
     const int top = talkData()->showTime ? timeHeaderHeight() : 0;
-    thumbnail->move(QVRScreen::width() - 55 - thumbnail->width(), top);
+    thumbnail->move(rowWidth() - 55 - thumbnail->width(), top);
     placeStatusMarks(thumbnail->geometry());
     backView()->setGeometry(thumbnail->geometry());
-    mLogo()->move(mLogo()->x(), top + 1);
+    mLogo()->move(rowWidth() - 50, top + 1);
 }

@@ -425,11 +425,14 @@ int ChatDisplayBaseViewController::numberOfRowsInSection(TableView *tableView, i
 
 int ChatDisplayBaseViewController::heightForRow(TableView *tableView, const IndexPath &indexPath)
 {
-    Q_UNUSED(tableView)
     const int row = indexPath.row;
     const qsizetype count = chatArray.size();
     if (row < 0 || row >= count)
         return 0;
+    if (const int width = tableView->viewport()->width(); width != m_measuredWidth) {
+        m_measuredWidth = width;
+        measureAgain(chatArray);
+    }
     const quint64 generation = PelmoIMModel::heightsGeneration();
     if (generation != m_laidOutGeneration) {
         m_laidOut.clear();

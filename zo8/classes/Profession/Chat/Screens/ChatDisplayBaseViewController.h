@@ -132,4 +132,7 @@ private:
     };
     std::vector<LaidOutRow> m_laidOut;
     quint64 m_laidOutGeneration = 0;
+    // The table's width the kept heights were measured at: texts wrap anew
+    // when the window turns.
+    int m_measuredWidth = 0;
 };

@@ -99,6 +99,7 @@ void ContactCollectionViewCell::configuration(const Person &contact, bool showDe
         CacheImageView::setCurrentURL(m_mlogo, QVariant());
         m_mlogo->setImage(placeholder);
     }
+    m_name->setTextFont(ChosenFontScale::font(kNamePoints));
     m_name->setText(contact ? contact->displayName() : QString());
     m_btnDelete->setHidden(!showDeleteControl);
     m_btnSelect->setHidden(!showSelectControl);
@@ -146,6 +147,9 @@ bool ContactCollectionViewCell::avatarTakesTaps() const
 void ContactCollectionViewCell::resizeEvent(QResizeEvent *event)
 {
     CollectionViewCell::resizeEvent(event);
+    // The grid sizes its items for the chosen size of the moment, also when
+    // it changed while the grid was shown: the name follows that size.
+    m_name->setTextFont(ChosenFontScale::font(kNamePoints));
     const int nameLine = nameHeight();
     const int room = width() - trailingRoom();
     const int side = qMax(0, qMin(room, height() - nameLine));
