@@ -341,7 +341,12 @@ int main(int argc, char **argv)
     // The driver answers the login screen the client starts on.
     MonkeyWatchdog watchdog(options.watchdogMs);
     MonkeyColleagues colleagues(gateway.baseUrl(), QStringLiteral("10001"), options.seed ^ 0x9e3779b97f4a7c15ULL);
-    QObject::connect(&driver, &MonkeyDriver::finished, &app, &QCoreApplication::quit);
+    // The quit waits (bounded) for running background blocks: no input is
+    // answered then, so the watchdog ends with the input, before it.
+    QObject::connect(&driver, &MonkeyDriver::finished, &app, [&app, &watchdog] {
+        watchdog.stop();
+        app.quit();
+    });
 
     QElapsedTimer clock;
     clock.start();
