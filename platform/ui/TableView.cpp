@@ -308,8 +308,9 @@ void TableView::computeLayout()
         section.rowTops.reserve(rows);
         section.rowHeights.reserve(rows);
         int rowY = 0;
+        const int uniform = m_delegate ? m_delegate->heightForRowsInSection(this, s) : m_rowHeight;
         for (int r = 0; r < rows; ++r) {
-            const int h = qMax(0, m_delegate ? m_delegate->heightForRow(this, IndexPath{s, r}) : m_rowHeight);
+            const int h = qMax(0, uniform >= 0 || !m_delegate ? uniform : m_delegate->heightForRow(this, IndexPath{s, r}));
             section.rowTops.append(rowY);
             section.rowHeights.append(h);
             rowY += h;

@@ -122,6 +122,30 @@ TEST_F(TableViewTest, ThousandRowsMakeOnlyTheCellsInView)
     EXPECT_LE(table->viewport()->findChildren<TableViewCell *>().size(), inView + 2);
 }
 
+TEST_F(TableViewTest, ASectionOfOneRowHeightIsLaidOutWithoutAskingEachRow)
+{
+    // Section 0 answers one height for all its rows; section 1 per row.
+    struct Heights : Names {
+        QList<IndexPath> asked;
+        int heightForRowsInSection(TableView *, int section) override { return section == 0 ? 60 : kAutomaticDimension; }
+        int heightForRow(TableView *, const IndexPath &path) override
+        {
+            asked.append(path);
+            return 30 + 10 * path.row;
+        }
+    } heights;
+    heights.sections = {numbered(5000), numbered(2, "more ")};
+    table->setDataSource(&heights);
+    table->setDelegate(&heights);
+    EXPECT_EQ(table->rectForRow({0, 4999}), QRect(0, 60 * 4999, table->viewport()->width(), 60));
+    EXPECT_EQ(table->rectForRow({1, 1}).top(), 60 * 5000 + 30);
+    EXPECT_EQ(table->rectForRow({1, 1}).height(), 40);
+    ASSERT_FALSE(heights.asked.isEmpty());
+    for (const IndexPath &path : std::as_const(heights.asked))
+        EXPECT_EQ(path.section, 1) << "row " << path.row << " of the section of one height was asked";
+    EXPECT_EQ(ScreenTestHelpers::tableRowTexts(table).first(), QString("row 0 | first"));
+}
+
 TEST_F(TableViewTest, HeldReloadLaysOutOnlyTheScreenTheScrollEndsOn)
 {
     names.sections = {numbered(1000)};

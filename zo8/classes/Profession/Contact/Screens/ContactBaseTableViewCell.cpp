@@ -24,8 +24,6 @@ ContactBaseTableViewCell::ContactBaseTableViewCell(const QString &reuseIdentifie
     , m_detail(new Label(contentView()))
     , m_manager(new ImageView(contentView()))
     , m_btnSelect(ContactRowSupport::makeTickButton(contentView()))
-    , m_signBack(new QWidget(contentView()))
-    , m_sign(new Label(m_signBack))
 {
     ContactRowSupport::initImages();
     m_logo->setObjectName(QStringLiteral("mlogo"));
@@ -36,12 +34,6 @@ ContactBaseTableViewCell::ContactBaseTableViewCell(const QString &reuseIdentifie
     m_detail->setTextColor(QColor(0xAAAAAA));
     m_manager->setObjectName(QStringLiteral("manager"));
     m_manager->hide();
-    m_signBack->setObjectName(QStringLiteral("mSignBackView"));
-    m_signBack->setAttribute(Qt::WA_StyledBackground);
-    m_signBack->setStyleSheet(QStringLiteral("#mSignBackView{border-radius:3px;}"));
-    m_signBack->hide();
-    m_sign->setObjectName(QStringLiteral("mSign"));
-    m_sign->setTextColor(Qt::gray);
     m_btnSelect->hide();
     // The circle only shows the state: a tap on it is a tap on the row.
     m_btnSelect->setAttribute(Qt::WA_TransparentForMouseEvents);
