@@ -146,6 +146,38 @@ TEST_F(TableViewTest, ASectionOfOneRowHeightIsLaidOutWithoutAskingEachRow)
     EXPECT_EQ(ScreenTestHelpers::tableRowTexts(table).first(), QString("row 0 | first"));
 }
 
+TEST_F(TableViewTest, CellsMadeAheadAreTheOnesTheRowsTakeAndStayHiddenUntilThen)
+{
+    // Rows whose cells come from a registered factory.
+    struct Registered : Names {
+        TableViewCell *cellForRow(TableView *table, const IndexPath &path) override
+        {
+            TableViewCell *cell = table->dequeueReusableCell("made");
+            cell->textLabel()->setText(sections[path.section][path.row]);
+            return cell;
+        }
+    } rows;
+    int made = 0;
+    table->registerCell("made", [&made] {
+        ++made;
+        return new TableViewCell(TableViewCell::CellStyle::Default, "made");
+    });
+    int prepared = 0;
+    while (table->prepareReusableCell("made", 3))
+        ++prepared;
+    EXPECT_EQ(prepared, 3);
+    EXPECT_FALSE(table->prepareReusableCell("none registered", 3));
+    for (auto *cell : table->viewport()->findChildren<TableViewCell *>())
+        EXPECT_FALSE(cell->isVisible());
+
+    rows.sections = {{"张三", "李四", "王五"}};
+    table->setDataSource(&rows);
+    table->setDelegate(&rows);
+    EXPECT_EQ(ScreenTestHelpers::tableRowTexts(table), QStringList({"张三", "李四", "王五"}));
+    EXPECT_EQ(made, 3) << "the rows took the cells made ahead";
+    EXPECT_FALSE(table->prepareReusableCell("made", 0));
+}
+
 TEST_F(TableViewTest, HeldReloadLaysOutOnlyTheScreenTheScrollEndsOn)
 {
     names.sections = {numbered(1000)};
