@@ -314,6 +314,8 @@ void BM_FirstOpeningOfTheColleagues(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         f.setRoot(nullptr);
+        // Every repetition is a first opening: the store keeps no list yet.
+        f.contacts->updataCurrentCache();
         state.ResumeTiming();
         FriendContactsViewController *tab = nullptr;
         g_contacts.stalls = watch(

@@ -229,6 +229,24 @@ TableViewCell *TableView::dequeueReusableCell(const QString &identifier)
     return cell;
 }
 
+bool TableView::prepareReusableCell(const QString &identifier, int count)
+{
+    auto &pool = m_reusePool[identifier];
+    pool.removeIf([](const QPointer<TableViewCell> &cell) { return !cell; });
+    const auto factory = m_factories.value(identifier);
+    if (pool.size() >= count || !factory)
+        return false;
+    TableViewCell *cell = factory();
+    if (!cell)
+        return false;
+    if (cell->m_reuseIdentifier.isEmpty())
+        cell->m_reuseIdentifier = identifier;
+    cell->setParent(viewport());
+    cell->hide();
+    pool.append(cell);
+    return true;
+}
+
 int TableView::numberOfRowsInSection(int section) const
 {
     if (section < 0 || section >= m_sections.size())
@@ -308,8 +326,9 @@ void TableView::computeLayout()
         section.rowTops.reserve(rows);
         section.rowHeights.reserve(rows);
         int rowY = 0;
+        const int uniform = m_delegate ? m_delegate->heightForRowsInSection(this, s) : m_rowHeight;
         for (int r = 0; r < rows; ++r) {
-            const int h = qMax(0, m_delegate ? m_delegate->heightForRow(this, IndexPath{s, r}) : m_rowHeight);
+            const int h = qMax(0, uniform >= 0 || !m_delegate ? uniform : m_delegate->heightForRow(this, IndexPath{s, r}));
             section.rowTops.append(rowY);
             section.rowHeights.append(h);
             rowY += h;

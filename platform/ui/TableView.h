@@ -68,6 +68,11 @@ public:
     // A recycled cell of that identifier, else a new one from the registered
     // factory, else null.
     TableViewCell *dequeueReusableCell(const QString &identifier);
+    // Makes one cell of a registered identifier ahead of need and keeps it
+    // hidden for reuse, when fewer than `count` wait there; answers whether
+    // it made one. A screen waiting for its rows so spreads the making of a
+    // screenful of cells over idle turns of the loop.
+    bool prepareReusableCell(const QString &identifier, int count);
 
     // Holds placing the cells while it lives; the rows in view are placed
     // once when the last hold ends, and a scroll made meanwhile is reported

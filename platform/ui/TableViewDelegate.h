@@ -21,6 +21,14 @@ public:
     virtual ~TableViewDelegate() = default;
 
     virtual int heightForRow(TableView *tableView, const IndexPath &indexPath);
+    // One height for every row of a section, asked once per layout instead
+    // of heightForRow per row (a list of 50,000 rows laid out at once);
+    // kAutomaticDimension asks heightForRow. A delegate answering it must not
+    // give those rows other heights through heightForRow.
+    virtual int heightForRowsInSection(TableView *tableView, int section)
+    {
+        Q_UNUSED(tableView) Q_UNUSED(section) return kAutomaticDimension;
+    }
     virtual int heightForHeaderInSection(TableView *tableView, int section)
     {
         Q_UNUSED(tableView) Q_UNUSED(section) return kAutomaticDimension;

@@ -122,6 +122,62 @@ TEST_F(TableViewTest, ThousandRowsMakeOnlyTheCellsInView)
     EXPECT_LE(table->viewport()->findChildren<TableViewCell *>().size(), inView + 2);
 }
 
+TEST_F(TableViewTest, ASectionOfOneRowHeightIsLaidOutWithoutAskingEachRow)
+{
+    // Section 0 answers one height for all its rows; section 1 per row.
+    struct Heights : Names {
+        QList<IndexPath> asked;
+        int heightForRowsInSection(TableView *, int section) override { return section == 0 ? 60 : kAutomaticDimension; }
+        int heightForRow(TableView *, const IndexPath &path) override
+        {
+            asked.append(path);
+            return 30 + 10 * path.row;
+        }
+    } heights;
+    heights.sections = {numbered(5000), numbered(2, "more ")};
+    table->setDataSource(&heights);
+    table->setDelegate(&heights);
+    EXPECT_EQ(table->rectForRow({0, 4999}), QRect(0, 60 * 4999, table->viewport()->width(), 60));
+    EXPECT_EQ(table->rectForRow({1, 1}).top(), 60 * 5000 + 30);
+    EXPECT_EQ(table->rectForRow({1, 1}).height(), 40);
+    ASSERT_FALSE(heights.asked.isEmpty());
+    for (const IndexPath &path : std::as_const(heights.asked))
+        EXPECT_EQ(path.section, 1) << "row " << path.row << " of the section of one height was asked";
+    EXPECT_EQ(ScreenTestHelpers::tableRowTexts(table).first(), QString("row 0 | first"));
+}
+
+TEST_F(TableViewTest, CellsMadeAheadAreTheOnesTheRowsTakeAndStayHiddenUntilThen)
+{
+    // Rows whose cells come from a registered factory.
+    struct Registered : Names {
+        TableViewCell *cellForRow(TableView *table, const IndexPath &path) override
+        {
+            TableViewCell *cell = table->dequeueReusableCell("made");
+            cell->textLabel()->setText(sections[path.section][path.row]);
+            return cell;
+        }
+    } rows;
+    int made = 0;
+    table->registerCell("made", [&made] {
+        ++made;
+        return new TableViewCell(TableViewCell::CellStyle::Default, "made");
+    });
+    int prepared = 0;
+    while (table->prepareReusableCell("made", 3))
+        ++prepared;
+    EXPECT_EQ(prepared, 3);
+    EXPECT_FALSE(table->prepareReusableCell("none registered", 3));
+    for (auto *cell : table->viewport()->findChildren<TableViewCell *>())
+        EXPECT_FALSE(cell->isVisible());
+
+    rows.sections = {{"张三", "李四", "王五"}};
+    table->setDataSource(&rows);
+    table->setDelegate(&rows);
+    EXPECT_EQ(ScreenTestHelpers::tableRowTexts(table), QStringList({"张三", "李四", "王五"}));
+    EXPECT_EQ(made, 3) << "the rows took the cells made ahead";
+    EXPECT_FALSE(table->prepareReusableCell("made", 0));
+}
+
 TEST_F(TableViewTest, HeldReloadLaysOutOnlyTheScreenTheScrollEndsOn)
 {
     names.sections = {numbered(1000)};

@@ -10,6 +10,7 @@
 #include "foundation/UserDefaults.h"
 
 #include <QJsonArray>
+#include <QSet>
 #include <functional>
 
 namespace {
@@ -672,6 +673,34 @@ TEST_F(ContactSyncTest, ARenamedMemberIsFoundByHisFormerName)
     found = module->getContactByName(QStringLiteral("name0"), QLatin1String(kCompany));
     ASSERT_TRUE(found);
     EXPECT_EQ(found->mid, QStringLiteral("m00001"));
+}
+
+// Everyone of a big load renamed at once keeps his former name, whether the
+// stored rows are read by member id (a few hundred a statement) or all at
+// once (thousands written).
+TEST_F(ContactSyncTest, EveryoneRenamedInOneLoadKeepsHisFormerName)
+{
+    for (const int count : {501, 1001}) {
+        const QString prefix = QStringLiteral("r%1_").arg(count);
+        server->lists[ContactModule::kCompanyLoadRequest] = members(count, prefix);
+        ASSERT_TRUE(loadCompany().success);
+        QVariantList renamed = members(count, prefix);
+        for (QVariant &member : renamed) {
+            QVariantMap row = member.toMap();
+            row.insert(QStringLiteral("mName"), row.value(QStringLiteral("mName")).toString() + QStringLiteral("新"));
+            member = row;
+        }
+        server->lists[ContactModule::kCompanyLoadRequest] = renamed;
+        ASSERT_TRUE(loadCompany().success);
+        QSet<QString> kept;
+        for (const auto &row : db()->search<ContactFormerNameData>(QVRDBWhere(QStringLiteral("userMid=?"), {QLatin1String(kMe)})))
+            if (row->mid.startsWith(prefix) && row->mName == QStringLiteral("name%1").arg(row->mid.mid(prefix.size()).toInt()))
+                kept.insert(row->mid);
+        EXPECT_EQ(kept.size(), count) << count << " renamed";
+        const auto last = module->getContactByName(QStringLiteral("name%1").arg(count - 1), QLatin1String(kCompany));
+        ASSERT_TRUE(last) << count;
+        EXPECT_EQ(last->mid, prefix + QStringLiteral("%1").arg(count - 1, 5, 10, QLatin1Char('0')));
+    }
 }
 
 TEST_F(ContactSyncTest, AnEndedFriendshipKeepsThePersonAndMakingFriendsAgainRestoresHim)

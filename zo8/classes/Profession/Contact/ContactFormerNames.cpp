@@ -9,9 +9,14 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <mutex>
 
 namespace {
+
+// Up to this many people written, their stored rows are read by member id.
+constexpr qsizetype kKeyedLimit = 1000;
+constexpr qsizetype kIdsPerStatement = 500;
 
 bool formerNameGiven(const QString &text)
 {
@@ -44,21 +49,43 @@ void ContactFormerNames::keep(QVRDBMapper *db, const QString &owner, const QVRDB
     if (arriving.isEmpty())
         return;
     ensureFormerNames(db);
-    // What each of them is stored as now, in any of the person tables.
+    // What each of them is stored as now, in any of the person tables: only
+    // the people written are read (by the member index), a few hundred ids a
+    // statement; a write of thousands (a full load) reads the owner's rows
+    // once instead, which costs less than that many look-ups.
+    const QStringList mids = arriving.keys();
+    const bool byMember = mids.size() <= kKeyedLimit;
     QSet<std::pair<QString, QString>> former;
     for (const QVRRecordClass *cls : {&QVRRecordClass::of<CompanyContactData>(), &QVRRecordClass::of<FriendContactData>(),
                                       &QVRRecordClass::of<CachedContactData>()}) {
         const QString table = cls->tableName();
-        const QString sql = QStringLiteral("select mid, mName from %1 where userMid=?").arg(table);
         db->readExecuteDB(
             [&](QVRDatabase *database) {
-                const auto rs = database ? database->executeQuery(sql, {owner}) : nullptr;
-                while (rs && rs->next()) {
-                    const QString mid = rs->stringForColumnIndex(0);
-                    const QString name = rs->stringForColumnIndex(1);
-                    const auto now = arriving.constFind(mid);
-                    if (now != arriving.constEnd() && formerNameGiven(name) && name != *now)
-                        former.insert({mid, name});
+                if (!database)
+                    return;
+                const auto collect = [&](const QString &sql, const QVariantList &values) {
+                    const auto rs = database->executeQuery(sql, values);
+                    while (rs && rs->next()) {
+                        const QString mid = rs->stringForColumnIndex(0);
+                        const QString name = rs->stringForColumnIndex(1);
+                        const auto now = arriving.constFind(mid);
+                        if (now != arriving.constEnd() && formerNameGiven(name) && name != *now)
+                            former.insert({mid, name});
+                    }
+                };
+                if (!byMember) {
+                    collect(QStringLiteral("select mid, mName from %1 where userMid=?").arg(table), {owner});
+                    return;
+                }
+                for (qsizetype from = 0; from < mids.size(); from += kIdsPerStatement) {
+                    const qsizetype count = std::min<qsizetype>(kIdsPerStatement, mids.size() - from);
+                    QVariantList values{owner};
+                    for (qsizetype i = from; i < from + count; ++i)
+                        values.append(mids.at(i));
+                    QString marks = QStringLiteral("?");
+                    marks += QStringLiteral(",?").repeated(count - 1);
+                    collect(QStringLiteral("select mid, mName from %1 where userMid=? and mid in (%2)").arg(table, marks),
+                            values);
                 }
             },
             table);

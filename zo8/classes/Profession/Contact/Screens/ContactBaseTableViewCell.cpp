@@ -17,50 +17,6 @@
 #include <QFontMetricsF>
 #include <cmath>
 
-ContactBaseTableViewCell::ContactBaseTableViewCell(const QString &reuseIdentifier, QWidget *parent)
-    : TableViewCell(CellStyle::Default, reuseIdentifier, parent)
-    , m_logo(new ImageView(contentView()))
-    , m_name(new Label(contentView()))
-    , m_detail(new Label(contentView()))
-    , m_manager(new ImageView(contentView()))
-    , m_btnSelect(ContactRowSupport::makeTickButton(contentView()))
-    , m_signBack(new QWidget(contentView()))
-    , m_sign(new Label(m_signBack))
-{
-    ContactRowSupport::initImages();
-    m_logo->setObjectName(QStringLiteral("mlogo"));
-    m_name->setObjectName(QStringLiteral("name"));
-    m_name->setTextFont(UIStyle::font(16));
-    m_detail->setObjectName(QStringLiteral("departmentName"));
-    m_detail->setTextFont(UIStyle::font(12));
-    m_detail->setTextColor(QColor(0xAAAAAA));
-    m_manager->setObjectName(QStringLiteral("manager"));
-    m_manager->hide();
-    m_signBack->setObjectName(QStringLiteral("mSignBackView"));
-    m_signBack->setAttribute(Qt::WA_StyledBackground);
-    m_signBack->setStyleSheet(QStringLiteral("#mSignBackView{border-radius:3px;}"));
-    m_signBack->hide();
-    m_sign->setObjectName(QStringLiteral("mSign"));
-    m_sign->setTextColor(Qt::gray);
-    m_btnSelect->hide();
-    // The circle only shows the state: a tap on it is a tap on the row.
-    m_btnSelect->setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-QString ContactBaseTableViewCell::roleMarkName(quint64 roleId)
-{
-    switch (roleId) {
-    case 2:
-        return QStringLiteral("manage");
-    case 3:
-        return QStringLiteral("super_manage");
-    case 4:
-        return QStringLiteral("profession_manage");
-    default:
-        return {};
-    }
-}
-
 namespace {
 
 QFont colleagueNameFont()
@@ -86,6 +42,46 @@ int colleagueDetailLineHeight(const QFont &font)
 }
 
 }  // namespace
+
+ContactBaseTableViewCell::ContactBaseTableViewCell(const QString &reuseIdentifier, QWidget *parent)
+    : TableViewCell(CellStyle::Default, reuseIdentifier, parent)
+    , m_logo(new ImageView(contentView()))
+    , m_name(new Label(contentView()))
+    , m_detail(new Label(contentView()))
+    , m_manager(new ImageView(contentView()))
+    , m_btnSelect(ContactRowSupport::makeTickButton(contentView()))
+{
+    ContactRowSupport::initImages();
+    m_logo->setObjectName(QStringLiteral("mlogo"));
+    // What every configuration shows first, taken when the cell is made (a
+    // list waiting for its rows makes its cells ahead).
+    m_logo->setImage(AvatarImageView::placeholder());
+    m_name->setObjectName(QStringLiteral("name"));
+    m_name->setTextFont(colleagueNameFont());
+    m_detail->setObjectName(QStringLiteral("departmentName"));
+    m_detail->setTextFont(colleagueDetailFont());
+    m_detail->setTextColor(QColor(0xAAAAAA));
+    m_manager->setObjectName(QStringLiteral("manager"));
+    m_manager->hide();
+    m_btnSelect->hide();
+    // The circle only shows the state: a tap on it is a tap on the row.
+    m_btnSelect->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+QString ContactBaseTableViewCell::roleMarkName(quint64 roleId)
+{
+    switch (roleId) {
+    case 2:
+        return QStringLiteral("manage");
+    case 3:
+        return QStringLiteral("super_manage");
+    case 4:
+        return QStringLiteral("profession_manage");
+    default:
+        return {};
+    }
+}
+
 
 int ContactBaseTableViewCell::rowHeight()
 {

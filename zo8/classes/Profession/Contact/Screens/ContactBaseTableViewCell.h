@@ -6,8 +6,7 @@
 // own mark says). The name is as wide as its text in "Helvetica" at the
 // user's font size plus 5 points, capped on 320- and 375-point screens;
 // without a department it sits in the middle of the row, else 8 points
-// higher. The signature label and its background are styled for the lists
-// that fill them; the cell itself leaves them empty.
+// higher.
 
 #include "ui/TableViewCell.h"
 
@@ -30,8 +29,6 @@ public:
     Label *departmentName() const { return m_detail; }
     ImageView *manager() const { return m_manager; }
     Button *btnSelect() const { return m_btnSelect; }
-    Label *mSign() const { return m_sign; }
-    QWidget *mSignBackView() const { return m_signBack; }
     std::shared_ptr<ContactData> contact() const { return m_contact; }
     int nameWidth() const { return m_nameWidth; }
     int nameCenterConstraint() const { return m_nameCenter; }
@@ -55,8 +52,6 @@ private:
     Label *m_detail;
     ImageView *m_manager;
     Button *m_btnSelect;
-    QWidget *m_signBack;
-    Label *m_sign;
     std::shared_ptr<ContactData> m_contact;
     int m_nameWidth = 0;
     int m_nameCenter = 0;

@@ -38,6 +38,10 @@
 #include "ui/TableViewCell.h"
 #include "ui/UIStyle.h"
 
+#include <QTimer>
+
+#include <algorithm>
+
 namespace {
 
 const QString kFriendNotices = QStringLiteral("userMid=? and readed=0 and warn_type=1 and msgType in (20,21,22)");
@@ -232,12 +236,28 @@ void FriendContactsViewController::loadFriendContacts()
         m_coInfos = readCompanies(10000);
     if (status == 1 && ContactModule::shared()) {
         loadList(coId, m_showType, m_searchCondition, stored);
+        if (contacts().isEmpty())
+            prepareColleagueCells();
         return;
     }
     onMain([this, stored] {
         removeLoadingHUD();
         if (!stored)
             clearList();
+    });
+}
+
+void FriendContactsViewController::prepareColleagueCells()
+{
+    // While the first list is read off the main thread, a screenful of
+    // colleague cells is made, one a turn of the loop (a timer, so that what
+    // else waits runs between them): the list's arrival then only fills them.
+    const int wanted = tableView()->viewport()->height() / std::max(1, ContactBaseTableViewCell::rowHeight()) + 1;
+    QPointer<FriendContactsViewController> self(this);
+    QTimer::singleShot(1, this, [self, wanted] {
+        if (self && self->contacts().isEmpty()
+            && self->tableView()->prepareReusableCell(ContactBaseTableViewCell::kIdentifier, wanted))
+            self->prepareColleagueCells();
     });
 }
 

@@ -89,6 +89,7 @@ private:
     Companies companyRows() const;
     TableViewCell *fixedCell(TableView *tableView, int row);
     void didSelectFixed(int row);
+    void prepareColleagueCells();
 
     quint64 m_showType = 0;
     std::shared_ptr<CoInfoData> m_singleCoInfo;

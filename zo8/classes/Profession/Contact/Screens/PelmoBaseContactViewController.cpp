@@ -103,6 +103,12 @@ int PelmoBaseContactViewController::heightForRow(TableView *tableView, const Ind
     return ContactBaseTableViewCell::rowHeight();
 }
 
+int PelmoBaseContactViewController::heightForRowsInSection(TableView *tableView, int section)
+{
+    Q_UNUSED(tableView) Q_UNUSED(section)
+    return ContactBaseTableViewCell::rowHeight();
+}
+
 QString PelmoBaseContactViewController::titleForHeaderInSection(TableView *tableView, int section)
 {
     const bool results = isSearchResults(tableView);

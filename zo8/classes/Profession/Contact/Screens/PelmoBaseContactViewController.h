@@ -68,6 +68,8 @@ public:
     void setTableViewAndSearchBar();
 
     int heightForRow(TableView *tableView, const IndexPath &indexPath) override;
+    // Every row has the one height: read once per section and layout.
+    int heightForRowsInSection(TableView *tableView, int section) override;
     int heightForHeaderInSection(TableView *tableView, int section) override;
     QWidget *viewForHeaderInSection(TableView *tableView, int section) override;
     QString titleForHeaderInSection(TableView *tableView, int section) override;
