@@ -163,6 +163,8 @@ public:
     // The chat row of the message's partner takes the message as its last
     // one (made when missing).
     static void updateChatRow(const std::shared_ptr<TalkData> &message);
+    // The member's stored chat rows of these partners, the live ones.
+    static QList<std::shared_ptr<PelmoMsgGroupData>> chatRows(const QString &member, const QStringList &partners);
     // Whether the title, the preview or the partner's name holds the text,
     // ignoring case.
     bool isMatchForText(const QString &text) const;
