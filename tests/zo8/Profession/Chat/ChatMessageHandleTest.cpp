@@ -159,6 +159,50 @@ TEST_F(ChatTest, WithdrawalsApplyOnlyToTheWithdrawersMessages)
     EXPECT_EQ(mine->me_id, kMid);
 }
 
+// A pulled group of chat messages is one write: the messages, their
+// partners' rows, the received rows and the rows' unread counts; a partner
+// with no row yet gets one afterwards.
+TEST_F(ChatTest, APulledChatGroupIsStoredInOneWrite)
+{
+    const QString other = QStringLiteral("10003");
+    int next = 700;
+    const auto message = [&](const QString &from, const QString &text) {
+        auto m = received("601", QString::number(++next), chatJson(from, kMid, text));
+        m->warn_type = 1;
+        return m;
+    };
+    const auto row = [](const QString &partner) {
+        return db()->searchSingle<PelmoMsgGroupData>(
+            QVRDBWhere(QStringLiteral("userMid=? and friendId=? and dataType=1"), {kMid, partner}));
+    };
+    Posts posts(ChatMessageHandle::kMessageNotification);
+    EXPECT_EQ(engine()->handleMessages({message(kFriend, "a"), message(other, "b")}), QStringLiteral("701,702"));
+    ASSERT_TRUE(row(kFriend));
+    ASSERT_TRUE(row(other));
+
+    const auto queue = db()->bindingQueue();
+    ASSERT_TRUE(queue);
+    const quint64 before = queue->writeGeneration();
+    EXPECT_EQ(engine()->handleMessages({message(kFriend, "c"), message(other, "d"), message(kFriend, "e")}),
+              QStringLiteral("703,704,705"));
+    EXPECT_EQ(queue->writeGeneration() - before, 1u);
+    EXPECT_EQ(talks(kMid).size(), 5);
+    EXPECT_EQ(row(kFriend)->lastMessage, QStringLiteral("e"));
+    EXPECT_EQ(row(other)->lastMessage, QStringLiteral("d"));
+    EXPECT_EQ(row(kFriend)->unReadCount, 3);
+    EXPECT_EQ(row(other)->unReadCount, 2);
+    ASSERT_FALSE(posts.objects.isEmpty());
+    EXPECT_EQ(posts.objects.last().toList().size(), 3);
+
+    // Offered to the handler again (as after a batch that did not commit):
+    // the stored send numbers are not stored twice, the new one is.
+    ChatMessageHandle handle;
+    next = 703;
+    EXPECT_TRUE(handle.groupHandle({message(kFriend, "c"), message(other, "d"), message(other, "f")}));
+    EXPECT_EQ(talks(kMid).size(), 6);
+    EXPECT_EQ(posts.objects.last().toList().size(), 1);
+}
+
 // The stored count of each chat row follows every batch and every read
 // marking, so a row read back from the store shows what its messages say.
 TEST_F(ChatTest, StoredUnreadCountsFollowEachPulledBatchAndEachReading)

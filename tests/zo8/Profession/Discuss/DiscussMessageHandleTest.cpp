@@ -155,10 +155,19 @@ TEST_F(DiscussTest, APullIsStoredWithItsReceivedRowsOrNotAtAll)
     EXPECT_TRUE(progress(kWeekly).isEmpty());
     EXPECT_EQ(entry(kWeekly)->lastMessage, QStringLiteral("发起了会议"));
 
+    // The messages, their received rows and the row's stored unread count
+    // go in one write.
+    const auto queue = db()->bindingQueue();
+    ASSERT_TRUE(queue);
+    const quint64 before = queue->writeGeneration();
     EXPECT_EQ(engine()->handleMessages(batch()), QStringLiteral("11,12"));
+    EXPECT_EQ(queue->writeGeneration() - before, 1u);
     EXPECT_EQ(receivedRows(), 2);
     ASSERT_EQ(progress(kWeekly).size(), 2);
     EXPECT_EQ(entry(kWeekly)->lastMessage, QStringLiteral("王强:二"));
+    EXPECT_EQ(db()->rowCount<PelmoMsgGroupData>(
+                  QVRDBWhere(QStringLiteral("entityId=? and dataType=? and unReadCount=?"), {kWeekly, 3, 2})),
+              1);
 }
 
 TEST_F(DiscussTest, MuteTextFollowsCategoryWarningAndSound)

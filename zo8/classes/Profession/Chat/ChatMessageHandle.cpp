@@ -6,12 +6,17 @@
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "Database/datastorage/db/QVRDBMapper.h"
+#include "Database/datastorage/db/QVRDatabase.h"
+#include "Database/datastorage/db/QVRResultSet.h"
+#include "Profession/Message/Model/PelmoMsgGroupData.h"
 #include "Profession/Message/Model/PelmoMsgReceivedModel.h"
 #include "foundation/Dispatch.h"
 #include "foundation/Log.h"
 #include "foundation/NotificationCenter.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QSet>
 
 namespace {
 
@@ -36,10 +41,10 @@ QVariant chatHandleObjectOf(const std::shared_ptr<TalkData> &talk)
     return QVariant::fromValue(std::static_pointer_cast<QVRJsonModel>(talk));
 }
 
-// The record of one 601, stored; null when the content is no chat message
-// or the send number is stored already for the login member, and null with
-// *failed set when it could not be stored.
-std::shared_ptr<TalkData> storeTalk(const PelmoMessageHandleProtocol::Message &message, bool single, bool *failed)
+// The record of one 601 handled alone, timed by its handling, stored; null
+// when the content is no chat message or the send number is stored already
+// for the login member, and null with *failed set when it could not be stored.
+std::shared_ptr<TalkData> storeTalk(const PelmoMessageHandleProtocol::Message &message, bool *failed)
 {
     *failed = false;
     auto talk = ChatMessageHandle::talkOf(message);
@@ -48,8 +53,7 @@ std::shared_ptr<TalkData> storeTalk(const PelmoMessageHandleProtocol::Message &m
     const QString me = PelmoMainModuleProtocol::currentMid();
     message->msgType = PelmoMsgReceivedModel::kCategoryChat;
     message->belongId = talk->friendId;
-    if (single)
-        talk->time = QString::number(QDateTime::currentSecsSinceEpoch() * 1000);
+    talk->time = QString::number(QDateTime::currentSecsSinceEpoch() * 1000);
     QVRDBMapper *d = chatHandleDb();
     if (!d)
         return nullptr;
@@ -69,6 +73,33 @@ std::shared_ptr<TalkData> storeTalk(const PelmoMessageHandleProtocol::Message &m
     }
     ChatModule::updatePelmoList(talk);
     return talk;
+}
+
+// The send numbers of these messages stored already for the member (the
+// received copies, not this device's own sends).
+QSet<QString> storedChatSendNumbers(QVRDBHelper *d, const QString &me, const QList<std::shared_ptr<TalkData>> &talks)
+{
+    QSet<QString> stored;
+    constexpr qsizetype kChunk = 400;  // bound values per query, well below SQLite's limit
+    for (qsizetype from = 0; from < talks.size(); from += kChunk) {
+        QVariantList values{me, 0};
+        QStringList marks;
+        for (const auto &talk : talks.mid(from, kChunk)) {
+            values.append(talk->sendNo);
+            marks.append(QStringLiteral("?"));
+        }
+        const QString sql =
+            QStringLiteral("select sendNo from TalkData where userMid=? and dataStatu=? and sendNo in (%1)")
+                .arg(marks.join(QLatin1Char(',')));
+        d->readExecuteDB(
+            [&](QVRDatabase *connection) {
+                auto rs = connection ? connection->executeQuery(sql, values) : nullptr;
+                while (rs && rs->next())
+                    stored.insert(rs->stringForColumnIndex(0));
+            },
+            QStringLiteral("TalkData"));
+    }
+    return stored;
 }
 
 }  // namespace
@@ -121,28 +152,95 @@ bool ChatMessageHandle::groupHandle(const Messages &group)
     return receiveTalkMsgs(group);
 }
 
+bool ChatMessageHandle::groupHandleWithRows(const Messages &group, PelmoGroupRows &rows)
+{
+    if (group.isEmpty() || btypeOf(group.last()) != 601)
+        return false;
+    return receiveTalkMsgs(group, &rows);
+}
+
 bool ChatMessageHandle::receiveTalkMsg(const Message &message)
 {
     bool failed = false;
-    if (const auto talk = storeTalk(message, true, &failed))
+    if (const auto talk = storeTalk(message, &failed))
         postOnMain(kMessageNotification, chatHandleObjectOf(talk));
     return !failed;
 }
 
-bool ChatMessageHandle::receiveTalkMsgs(const Messages &messages)
+bool ChatMessageHandle::receiveTalkMsgs(const Messages &messages, PelmoGroupRows *rows)
 {
-    // Stops at the first message that could not be stored: the engine then
-    // offers the group one by one, and the stored ones count as known.
-    QVariantList records;
-    bool failed = false;
+    auto *d = dynamic_cast<QVRDBHelper *>(chatHandleDb());
+    const QString me = PelmoMainModuleProtocol::currentMid();
+    QList<std::shared_ptr<TalkData>> talks;
     for (const Message &message : messages) {
-        if (const auto talk = storeTalk(message, false, &failed))
-            records.append(chatHandleObjectOf(talk));
-        if (failed)
-            break;
+        auto talk = talkOf(message);
+        if (!talk)
+            continue;
+        message->msgType = PelmoMsgReceivedModel::kCategoryChat;
+        message->belongId = talk->friendId;
+        talks.append(talk);
     }
-    postOnMain(kMessageNotification, records);
-    return !failed;
+    if (!d) {
+        if (rows)
+            rows->ended(false);
+        postOnMain(kMessageNotification, QVariantList());
+        return true;
+    }
+
+    // A message offered again (a batch that did not commit) is stored once:
+    // the send numbers stored already, one query per chunk.
+    QSet<QString> known = storedChatSendNumbers(d, me, talks);
+    QList<std::shared_ptr<TalkData>> fresh;
+    QVRDBMapper::Records records;
+    // Each partner's row takes the end state of one update per message.
+    QHash<QString, std::shared_ptr<TalkData>> latest;
+    QStringList partners;
+    for (const auto &talk : std::as_const(talks)) {
+        if (known.contains(talk->sendNo))
+            continue;
+        known.insert(talk->sendNo);
+        talk->setPrimaryKey(QString());
+        fresh.append(talk);
+        records.append(talk);
+        if (!latest.contains(talk->friendId))
+            partners.append(talk->friendId);
+        latest.insert(talk->friendId, talk);
+    }
+    QVRDBMapper::Records shownRows;
+    QSet<QString> listed;
+    for (const auto &row : PelmoMsgGroupData::chatRows(me, partners)) {
+        const auto &talk = latest.value(row->friendId);
+        row->dataType = PelmoMsgGroupData::kTypeChat;
+        row->lastMessage = talk->contentDescription();
+        row->currentTime = QString::number(talk->time.toLongLong());
+        row->shouldCalculateAgain = true;
+        shownRows.append(row);
+        listed.insert(row->friendId);
+    }
+
+    const bool committed = d->newIdsInTransaction(
+        QStringLiteral("TalkData"), [&](QVRDatabase *connection, const std::function<int()> &nextId) {
+            for (const auto &talk : std::as_const(fresh))
+                talk->talkId = nextId();
+            return d->insertNewKeyedOn(connection, records, QStringLiteral("talkId"))
+                && !d->insertEachOn(connection, shownRows).contains(false) && (!rows || rows->storeOn(connection));
+        });
+    if (rows)
+        rows->ended(committed);
+    if (!committed) {
+        Log::warning(QStringLiteral("chat: %1 pulled messages not stored; offered one by one").arg(fresh.size()));
+        return false;
+    }
+    // A partner without a row yet gets one now, announced to the list.
+    for (const QString &partner : std::as_const(partners)) {
+        if (!listed.contains(partner))
+            ChatModule::updatePelmoList(latest.value(partner));
+    }
+    QVariantList announced;
+    for (const auto &talk : std::as_const(fresh))
+        announced.append(chatHandleObjectOf(talk));
+    postOnMain(kMessageNotification, announced);
+    return true;
 }
 
 void ChatMessageHandle::receiveTalkReachMsg(const Message &message)

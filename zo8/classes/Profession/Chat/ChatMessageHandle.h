@@ -29,10 +29,14 @@ public:
     bool handle(const Message &message) override;
     bool respondsToGroupHandle() const override { return true; }
     bool groupHandle(const Messages &group) override;
+    bool groupHandleWithRows(const Messages &group, PelmoGroupRows &rows) override;
 
     // False when a message could not be stored (it is declined).
     bool receiveTalkMsg(const Message &message);
-    bool receiveTalkMsgs(const Messages &messages);
+    // The new messages of a group, their conversation rows and (given) the
+    // group's received rows in one transaction; false when it did not commit
+    // (the engine then offers the messages one by one).
+    bool receiveTalkMsgs(const Messages &messages, PelmoGroupRows *rows = nullptr);
     void receiveTalkReachMsg(const Message &message);
     void receiveTalkwithdrawMsg(const Message &message);
 

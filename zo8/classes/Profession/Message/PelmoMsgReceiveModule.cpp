@@ -63,6 +63,14 @@ bool inOpenChat(const PelmoMsgReceivedModel &message, const QString &openChat)
     return std::find(std::begin(kChatTypes), std::end(kChatTypes), message.btype) != std::end(kChatTypes);
 }
 
+// Whether any of the messages is of a chat or a discussion.
+bool conversationsIn(const PelmoMsgReceiveModule::Messages &messages)
+{
+    return std::any_of(messages.begin(), messages.end(), [](const PelmoMsgReceiveModule::Message &m) {
+        return m->msgType == PelmoMsgGroupData::kChatCategory || m->msgType == PelmoMsgGroupData::kDiscussCategory;
+    });
+}
+
 }  // namespace
 
 // What one walk over the groups of a batch collects.
@@ -71,6 +79,7 @@ struct PelmoMsgReceiveModule::Walk {
     Messages rows;           // taken and parked, in walk order
     QStringList alerts;      // local notifications to raise
     QSet<QString> committed; // send numbers a handler's transaction committed
+    QSet<QString> counted;   // conversations a handler's transaction recounted
 };
 
 namespace {
@@ -100,16 +109,24 @@ QSet<QString> insertRows(QVRDBHelper *db, QVRDatabase *connection, const PelmoMs
 // A group's rows as a handler's transaction writes them.
 class GroupRows : public PelmoGroupRows {
 public:
-    GroupRows(QVRDBHelper *db, const PelmoMsgReceiveModule::Messages &group) : m_db(db), m_group(group) {}
+    GroupRows(QVRDBHelper *db, const QString &member, const PelmoMsgReceiveModule::Messages &group)
+        : m_db(db), m_member(member), m_group(group)
+    {
+    }
 
     bool storeOn(QVRDatabase *connection) override
     {
         m_used = true;
         m_written.clear();
+        m_counted.clear();
         if (!m_db || !connection)
             return false;
         bool all = false;
         m_written = insertRows(m_db, connection, m_group, &all);
+        // The conversations' stored counts go with their messages: no
+        // write of their own after the batch.
+        if (all)
+            m_counted = PelmoMsgGroupData::storeUnreadCounts(connection, m_member, m_group);
         return all;
     }
 
@@ -126,13 +143,16 @@ public:
     // Whether the handler took the writing of the rows on itself.
     bool used() const { return m_used; }
     QSet<QString> committed() const { return m_committed ? m_written : QSet<QString>(); }
+    QSet<QString> counted() const { return m_committed ? m_counted : QSet<QString>(); }
 
 private:
     QVRDBHelper *m_db;
+    QString m_member;
     const PelmoMsgReceiveModule::Messages &m_group;
     bool m_used = false;
     bool m_committed = false;
     QSet<QString> m_written;
+    QSet<QString> m_counted;
 };
 
 }  // namespace
@@ -418,7 +438,7 @@ void PelmoMsgReceiveModule::walkGroup(const Messages &group, Walk &walk) const
     for (const auto &handler : handlers) {
         if (open.isEmpty())
             break;
-        GroupRows rows(m_hub ? m_hub->dbModule() : nullptr, open);
+        GroupRows rows(m_hub ? m_hub->dbModule() : nullptr, m_hub ? m_hub->mid() : QString(), open);
         if (handler->respondsToGroupHandle() && handler->groupHandleWithRows(open, rows)) {
             if (!rows.used()) {
                 // The last message speaks for the group.
@@ -427,6 +447,7 @@ void PelmoMsgReceiveModule::walkGroup(const Messages &group, Walk &walk) const
             } else if (const QSet<QString> committed = rows.committed(); !committed.isEmpty()) {
                 taken(open.last());
                 walk.committed.unite(committed);
+                walk.counted.unite(rows.counted());
             }
             open.clear();
             break;
@@ -452,12 +473,14 @@ void PelmoMsgReceiveModule::walkGroup(const Messages &group, Walk &walk) const
     }
 }
 
-QSet<QString> PelmoMsgReceiveModule::store(const Messages &rows) const
+QSet<QString> PelmoMsgReceiveModule::store(const Messages &rows, const Messages &recount) const
 {
     QSet<QString> committed;
     QVRDBHelper *db = m_hub ? m_hub->dbModule() : nullptr;
-    if (!db || rows.isEmpty())
+    if (!db || rows.isEmpty()) {
+        storeUnreadCounts(recount);
         return committed;
+    }
     // One transaction whose commit is checked: only committed rows may be
     // acknowledged.
     db->executeDB(
@@ -478,6 +501,8 @@ QSet<QString> PelmoMsgReceiveModule::store(const Messages &rows) const
                                    "and (currentTime is null or currentTime='' or currentTime+0<?)"),
                     {QString::number(newestCentre), m_hub->mid(), qint64(PelmoMsgGroupData::kTypeMessageCentre),
                      newestCentre});
+            if (conversationsIn(recount))
+                PelmoMsgGroupData::storeUnreadCounts(connection, m_hub->mid(), recount);
             if (connection->commit()) {
                 committed = inserted;
             } else {
@@ -544,8 +569,15 @@ QString PelmoMsgReceiveModule::handleMessages(const Messages &input, std::functi
     for (const Messages &group : groupedByType(sortedBySendNumber(fresh)))
         walkGroup(group, walk);
     walk.rows.append(parkedNow);
-    const QSet<QString> committed = store(walk.rows) + walk.committed;
-    storeUnreadCounts(fresh);
+    // Conversations a handler recounted with its committed messages are
+    // left out, unless a message of theirs is stored here.
+    Messages recount;
+    for (const Message &message : std::as_const(fresh)) {
+        if (!walk.committed.contains(message->send_no)
+            || !walk.counted.contains(PelmoMsgGroupData::unreadCountKey(message->msgType, message->belongId)))
+            recount.append(message);
+    }
+    const QSet<QString> committed = store(walk.rows, recount) + walk.committed;
 
     // Stored rows only: before this batch, or committed just now.
     QStringList acknowledged;
@@ -623,10 +655,7 @@ void PelmoMsgReceiveModule::playBatchSound(const Messages &batch) const
 void PelmoMsgReceiveModule::storeUnreadCounts(const Messages &messages) const
 {
     QVRDBHelper *db = m_hub ? m_hub->dbModule() : nullptr;
-    const bool conversations = std::any_of(messages.begin(), messages.end(), [](const Message &m) {
-        return m->msgType == PelmoMsgGroupData::kChatCategory || m->msgType == PelmoMsgGroupData::kDiscussCategory;
-    });
-    if (!db || !conversations)
+    if (!db || !conversationsIn(messages))
         return;
     const QString mid = m_hub->mid();
     db->executeDB([&](QVRDatabase *connection) { PelmoMsgGroupData::storeUnreadCounts(connection, mid, messages); },

@@ -117,9 +117,10 @@ private:
     struct Walk;
     void walkGroup(const Messages &group, Walk &walk) const;
     QSet<QString> storedSendNumbers(const Messages &messages) const;
-    // Stores in one transaction; answers the send numbers whose rows
-    // committed (none when the commit failed).
-    QSet<QString> store(const Messages &rows) const;
+    // Stores in one transaction with the stored counts of the conversations
+    // of `recount`; answers the send numbers whose rows committed (none when
+    // the commit failed).
+    QSet<QString> store(const Messages &rows, const Messages &recount = {}) const;
     // The stored unread counts of the batch's chat and discussion rows.
     void storeUnreadCounts(const Messages &messages) const;
     void postRefresh(int bits) const;

@@ -2,6 +2,7 @@
 
 #include "ConversationDiscussion.h"
 #include "Database/datastorage/db/QVRDatabase.h"
+#include "Database/datastorage/db/QVRResultSet.h"
 #include "PelmoMsgReceivedModel.h"
 #include "PelmoMsgRemindProtocol.h"
 
@@ -177,11 +178,17 @@ std::optional<QVRDBWhere> PelmoMsgGroupData::_unreadNotWhereForDataType() const
     return filterFor(*this, Filter::Read);
 }
 
-void PelmoMsgGroupData::storeUnreadCounts(QVRDatabase *connection, const QString &member,
-                                          const QList<std::shared_ptr<PelmoMsgReceivedModel>> &messages)
+QString PelmoMsgGroupData::unreadCountKey(int category, const QString &id)
 {
+    return QString::number(category) + QLatin1Char(':') + id;
+}
+
+QSet<QString> PelmoMsgGroupData::storeUnreadCounts(QVRDatabase *connection, const QString &member,
+                                                   const QList<std::shared_ptr<PelmoMsgReceivedModel>> &messages)
+{
+    QSet<QString> counted;
     if (!connection)
-        return;
+        return counted;
     const struct {
         int category;
         quint64 kind;
@@ -194,21 +201,33 @@ void PelmoMsgGroupData::storeUnreadCounts(QVRDatabase *connection, const QString
                 ids.insert(message->belongId);
         if (ids.isEmpty())
             continue;
-        QVariantList values{c.category, member, c.kind};
+        // One grouped count over the batch's conversations (a single range
+        // of the unread index each), then one keyed write per row there is:
+        // a conversation listed later is counted by whoever lists it.
+        QVariantList values{member, c.category};
         QStringList marks;
         for (const QString &id : std::as_const(ids)) {
             values.append(id);
             marks.append(QStringLiteral("?"));
         }
-        // The count of the row's unread filter, taken in the same statement.
-        const QString column = QString::fromLatin1(c.idColumn);
-        connection->executeUpdate(
-            QStringLiteral("update PelmoMsgGroupData set unReadCount=(select count(*) from PelmoMsgReceivedModel m "
-                           "where m.userMid=PelmoMsgGroupData.userMid and m.readed=0 and m.warn_type=1 and m.msgType=? "
-                           "and m.belongId=PelmoMsgGroupData.%1) where userMid=? and dataType=? and %1 in (%2)")
-                .arg(column, marks.join(QLatin1Char(','))),
+        QHash<QString, int> unread;
+        auto rs = connection->executeQuery(
+            QStringLiteral("select belongId, count(*) from PelmoMsgReceivedModel where userMid=? and readed=0 and "
+                           "warn_type=1 and msgType=? and belongId in (%1) group by belongId")
+                .arg(marks.join(QLatin1Char(','))),
             values);
+        while (rs && rs->next())
+            unread.insert(rs->stringForColumnIndex(0), rs->intForColumnIndex(1));
+        rs.reset();
+        const QString update = QStringLiteral("update PelmoMsgGroupData set unReadCount=? where userMid=? and "
+                                              "dataType=? and %1=?")
+                                   .arg(QString::fromLatin1(c.idColumn));
+        for (const QString &id : std::as_const(ids)) {
+            if (connection->executeUpdate(update, {unread.value(id), member, c.kind, id}) && connection->changes() > 0)
+                counted.insert(unreadCountKey(c.category, id));
+        }
     }
+    return counted;
 }
 
 QString PelmoMsgGroupData::unreadCountsByConversationSql()

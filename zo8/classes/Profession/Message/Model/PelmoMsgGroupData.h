@@ -15,6 +15,7 @@
 
 #include <QString>
 #include <QHash>
+#include <QSet>
 #include <memory>
 #include <optional>
 
@@ -62,8 +63,11 @@ public:
     // Sets the stored unread count of the member's chat and discussion rows
     // of these messages' conversations to what their unread filter counts;
     // on the caller's connection (inside its transaction when it has one).
-    static void storeUnreadCounts(QVRDatabase *connection, const QString &member,
-                                  const QList<std::shared_ptr<PelmoMsgReceivedModel>> &messages);
+    // Answers the conversations whose rows were there, by unreadCountKey.
+    static QSet<QString> storeUnreadCounts(QVRDatabase *connection, const QString &member,
+                                           const QList<std::shared_ptr<PelmoMsgReceivedModel>> &messages);
+    // A conversation of one received-message category, as storeUnreadCounts answers it.
+    static QString unreadCountKey(int category, const QString &id);
 
     static inline const QString kAddNotification = QStringLiteral("PelmoAddPelmoMsgGroupNotification");
     // Posts on the main thread, at once there, else waiting for it; row
@@ -159,6 +163,8 @@ public:
     // The chat row of the message's partner takes the message as its last
     // one (made when missing).
     static void updateChatRow(const std::shared_ptr<TalkData> &message);
+    // The member's stored chat rows of these partners, the live ones.
+    static QList<std::shared_ptr<PelmoMsgGroupData>> chatRows(const QString &member, const QStringList &partners);
     // Whether the title, the preview or the partner's name holds the text,
     // ignoring case.
     bool isMatchForText(const QString &text) const;

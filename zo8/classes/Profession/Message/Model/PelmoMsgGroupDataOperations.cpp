@@ -317,6 +317,25 @@ void PelmoMsgGroupData::readTalkData()
         chat->readTalks(found);
 }
 
+QList<std::shared_ptr<PelmoMsgGroupData>> PelmoMsgGroupData::chatRows(const QString &member, const QStringList &partners)
+{
+    QList<std::shared_ptr<PelmoMsgGroupData>> rows;
+    QVRDBMapper *d = db();
+    if (!d)
+        return rows;
+    constexpr qsizetype kChunk = 400;  // bound values per query, well below SQLite's limit
+    for (qsizetype from = 0; from < partners.size(); from += kChunk) {
+        QVariantList ids;
+        for (const QString &partner : partners.mid(from, kChunk))
+            ids.append(partner);
+        const QVariantMap where{{QStringLiteral("userMid"), member},
+                                {QStringLiteral("dataType"), kTypeChat},
+                                {QStringLiteral("friendId"), ids}};
+        rows.append(d->search<PelmoMsgGroupData>(QVRDBWhere(where), QString(), 0, 0, true));
+    }
+    return rows;
+}
+
 void PelmoMsgGroupData::updateChatRow(const std::shared_ptr<TalkData> &message)
 {
     QVRDBMapper *d = db();
