@@ -30,9 +30,16 @@ TEST_F(UploadModuleTest, PictureGoesUpAndIsShownFromTheCacheUnderTheServerAddres
     };
     UploadResult result;
     auto param = ServiceParam::param(501);  // small thumbnails take code 3
-    const auto record = uploads()->uploadImage(uploadPicture(), param, 2, result.block());
+    qint64 id = 0;
+    QString rowAtCompletion;
+    const auto record = uploads()->uploadImage(
+        uploadPicture(), param, 2, [&, block = result.block()](bool ok, const PelmoFileModelPtr &f, const QVRResponsePtr &r) {
+            const auto row = storedUpload(id);
+            rowAtCompletion = row ? QStringLiteral("%1 %2").arg(row->transportStatus()).arg(row->id) : QString();
+            block(ok, f, r);
+        });
     ASSERT_TRUE(record);
-    const qint64 id = record->transportId();
+    id = record->transportId();
     const QString localKey = PelmoFileUploadModule::pictureKey(id);
     EXPECT_EQ(record->url, localKey);
     EXPECT_FLOAT_EQ(record->picRadio(), 400.0f / 300.0f);
@@ -59,6 +66,9 @@ TEST_F(UploadModuleTest, PictureGoesUpAndIsShownFromTheCacheUnderTheServerAddres
     EXPECT_EQ(stored->transportStatus(), 3u);
     EXPECT_EQ(stored->url, server);
     EXPECT_EQ(stored->id, result.file->id);
+    // The row names the server's file before the completion sends a request
+    // naming it (a resend after a crash takes the file from the row).
+    EXPECT_EQ(rowAtCompletion.toStdString(), ("3 " + result.file->id).toStdString());
 
     // The picture went as re-encoded JPEG under the default content type.
     const auto sent = requestsTo(QStringLiteral("fileUpload.do"));

@@ -189,11 +189,13 @@ void PelmoFileUploadModule::send(const std::shared_ptr<ServiceParam> &param, con
             record->setTransportStatusWithKVO(3);
             if (cacheCallback)
                 cacheCallback(file);
-            complete(true, file, response);
+            // In the row before the completion sends a request naming the
+            // file: a process ended after that request can resend it.
             record->url = file->url;
             record->id = file->id;
             record->mime = file->mime;
             record->updateToStorage();
+            complete(true, file, response);
         } else {
             record->setTransportStatusWithKVO(2);
             complete(false, nullptr, response);

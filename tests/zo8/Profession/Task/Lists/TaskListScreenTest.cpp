@@ -11,6 +11,8 @@
 #include "Profession/Task/Lists/TaskListViewController.h"
 
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
+#include "Core/Network/NetErrorHandle.h"
+#include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/ServiceParam.h"
 #include "Profession/Message/Sender/OutboxFailedSendsView.h"
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
@@ -19,6 +21,7 @@
 #include "Core/Screens/BaseNavViewController.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/PelmoTableViewCellDelegate.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "foundation/NotificationCenter.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
@@ -616,3 +619,57 @@ TEST_F(TaskListScreenTest, ARefreshThatFailsKeepsTheRowsShown)
     EXPECT_EQ(titles(screen).size(), 4);
 }
 
+
+// With the server away a tab says the connection failed instead of
+// "暂无数据": a tab that showed rows before a pull dropped its list shows
+// them again, one never loaded stays empty without the picture, and the
+// shown tab loads by itself once the server answers again.
+TEST_F(TaskListScreenTest, ATabThatFailsWhileTheServerIsAwayKeepsWhatItShowedAndLoadsOnceItIsBack)
+{
+    TaskListViewController *screen = open();
+    const QStringList responsible = titles(screen);
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(screen, QStringLiteral("btnMine")));
+    waitForRequests(701, 2);
+    waitForList(screen);
+    const QStringList mine = titles(screen);
+    ASSERT_FALSE(mine.isEmpty());
+    ASSERT_NE(mine, responsible);
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(screen, QStringLiteral("btnResponsible")));
+    ScreenTestHelpers::settle();
+    ImageView *noData = UIViewControllerPelmo::noDataView(screen);
+    const auto hudGone = [screen] {
+        return waitUntil([screen] { return ProgressHUD::allHUDsForView(screen).isEmpty(); }, 20000);
+    };
+
+    const quint16 port = gateway.port();
+    gateway.stop();
+    // A pull fails: its rows stay, and the other tabs' lists are dropped.
+    screen->update();
+    ASSERT_TRUE(hudGone());
+    EXPECT_TRUE(waitUntil([&] { return ScreenTestHelpers::visibleToastText(window.get()) == NetErrorHandle::kConnectionText; }));
+    EXPECT_EQ(titles(screen), responsible);
+    // 我的 cannot load again: the rows it showed come back.
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(screen, QStringLiteral("btnMine")));
+    ASSERT_TRUE(hudGone());
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(titles(screen).join(QLatin1Char('|')).toStdString(), mine.join(QLatin1Char('|')).toStdString());
+    EXPECT_FALSE(noData && noData->isVisibleTo(screen));
+    // 我发出的 was never loaded: empty, but not "no data".
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(screen, QStringLiteral("btnMyOut")));
+    ASSERT_TRUE(hudGone());
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(screen->ownerType(), 1);
+    EXPECT_TRUE(titles(screen).isEmpty());
+    EXPECT_FALSE(noData && noData->isVisibleTo(screen));
+
+    const qsizetype asked = gateway.requests(701).size();
+    ASSERT_TRUE(gateway.start(port));
+    // Any answer of the server tells that it is back (here the count of
+    // tasks awaiting acceptance, which changes no list).
+    PelmoMainModule::mainModule()->networkModule()->baseNetworkTask(
+        ServiceParam::param(TaskListViewController::kWaitingCountRequest), nullptr, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return !titles(screen).isEmpty(); }, 20000));
+    ASSERT_GT(gateway.requests(701).size(), asked);
+    EXPECT_EQ(btypes().last(), QStringLiteral("2"));
+    EXPECT_FALSE(noData && noData->isVisibleTo(screen));
+}

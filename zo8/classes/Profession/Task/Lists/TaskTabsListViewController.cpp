@@ -9,6 +9,7 @@
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Hub/PelmoRecordChange.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
+#include "Core/Network/ConnectionWatch.h"
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/ServiceParam.h"
@@ -78,12 +79,22 @@ TaskTabsListViewController::TaskTabsListViewController(QWidget *parent, const QS
     }
 }
 
-TaskTabsListViewController::~TaskTabsListViewController() = default;
+TaskTabsListViewController::~TaskTabsListViewController()
+{
+    if (m_regainedToken)
+        NotificationCenter::defaultCenter().removeObserver(m_regainedToken);
+}
 
 void TaskTabsListViewController::viewDidLoad()
 {
     QVRRefreshBaseViewController::viewDidLoad();
     QPointer<TaskTabsListViewController> self(this);
+    // A tab whose load failed while the server was away loads again.
+    m_regainedToken = NotificationCenter::defaultCenter().addObserver(
+        ConnectionWatch::kRegainedNotification, [self](const Notification &) {
+            if (self && self->m_ownerType >= 0 && self->m_ownerType < kTabCount && self->m_failed[size_t(self->m_ownerType)])
+                self->loadTab(self->m_ownerType, false);
+        });
     // Several changes before the screen follows are followed together.
     const auto follow = [self](const QString &tkId) {
         if (self)
@@ -201,9 +212,13 @@ void TaskTabsListViewController::update()
         return;
     // Something changed: the other tabs load again when next shown, so a
     // finished, restored or deleted task shows in each of them.
-    for (int i = 0; i < kTabCount; ++i)
-        if (i != m_ownerType)
-            m_cached[size_t(i)].reset();
+    for (int i = 0; i < kTabCount; ++i) {
+        if (i == m_ownerType)
+            continue;
+        if (m_cached[size_t(i)])
+            m_dropped[size_t(i)] = m_cached[size_t(i)];
+        m_cached[size_t(i)].reset();
+    }
     loadTab(m_ownerType, true);
 }
 
@@ -224,25 +239,13 @@ void TaskTabsListViewController::loadTab(qint64 ownerType, bool fullReload)
 
 void TaskTabsListViewController::tookFirstPage(qint64 ownerType, const TaskArrayPtr &list, bool more, bool fullReload)
 {
-    // A tab that could not be refreshed keeps the rows it showed; the rows
-    // of the tab left for it are not its own.
-    if (list->rootLoadFailed() && ownerType == m_ownerType && m_tasks && m_tasks->ownerType == quint64(ownerType)
-        && m_tasks->taskCount() > 0) {
-        if (!fullReload || coversFullReload())
-            ProgressHUD::hideAllHUDsForView(this, true);
-        UIViewControllerPelmo::setDataSource(this, UIViewControllerPelmo::kDataSourceServer);
-        m_cached[size_t(ownerType)] = m_tasks;
-        if (headView())
-            headView()->loadFinish();
-        if (footView())
-            footView()->loadFinish();
-        if (fullReload)
-            stopActivity();
-        m_keptOffsetY.reset();
+    if (list->rootLoadFailed()) {
+        keepAfterFailure(ownerType, list, fullReload);
         return;
     }
-    // A failed load is asked again when the tab is next chosen.
-    m_cached[size_t(ownerType)] = list->rootLoadFailed() ? nullptr : list;
+    m_failed[size_t(ownerType)] = false;
+    m_dropped[size_t(ownerType)].reset();
+    m_cached[size_t(ownerType)] = list;
     // The overlay its load showed goes, even when the tab was left meanwhile.
     if (!fullReload || coversFullReload())
         ProgressHUD::hideAllHUDsForView(this, true);
@@ -263,6 +266,34 @@ void TaskTabsListViewController::tookFirstPage(qint64 ownerType, const TaskArray
         stopActivity();
     tableView()->setContentOffsetY(m_keptOffsetY.value_or(0));
     m_keptOffsetY.reset();
+}
+
+void TaskTabsListViewController::keepAfterFailure(qint64 ownerType, const TaskArrayPtr &list, bool fullReload)
+{
+    // Asked again when the tab is next chosen, or when the server is back.
+    m_failed[size_t(ownerType)] = true;
+    m_cached[size_t(ownerType)].reset();
+    if (!fullReload || coversFullReload())
+        ProgressHUD::hideAllHUDsForView(this, true);
+    if (ownerType != m_ownerType)
+        return;
+    // The rows of the tab left for it are not its own.
+    TaskArrayPtr &kept = m_dropped[size_t(ownerType)];
+    if (m_tasks && m_tasks->ownerType == quint64(ownerType) && m_tasks->taskCount() > 0)
+        kept = m_tasks;
+    UIViewControllerPelmo::setDataSource(this, UIViewControllerPelmo::kDataSourceServer);
+    if (headView())
+        headView()->loadFinish();
+    if (footView())
+        footView()->loadFinish();
+    if (fullReload)
+        stopActivity();
+    m_keptOffsetY.reset();
+    if (kept && kept->taskCount() > 0 && kept == m_tasks)
+        return;
+    m_tasks = kept && kept->taskCount() > 0 ? kept : list;
+    reloadList();
+    tableView()->setContentOffsetY(0);
 }
 
 void TaskTabsListViewController::followChange(const QString &tkId)
@@ -388,7 +419,8 @@ int TaskTabsListViewController::numberOfRowsInSection(TableView *, int)
 {
     const int count = m_tasks ? m_tasks->taskCount() : 0;
     if (ImageView *empty = UIViewControllerPelmo::noDataView(this))
-        empty->setVisible(UIViewControllerPelmo::dataSource(this) == UIViewControllerPelmo::kDataSourceServer && count == 0);
+        empty->setVisible(UIViewControllerPelmo::dataSource(this) == UIViewControllerPelmo::kDataSourceServer && count == 0
+                          && !(m_ownerType >= 0 && m_ownerType < kTabCount && m_failed[size_t(m_ownerType)]));
     return count;
 }
 

@@ -4,9 +4,12 @@
 // five tabs, "我的" to "已完成", each keeping the TaskArray it last loaded. An
 // answer lands in the cache of the tab it was asked for and shows only while
 // that tab is selected; a full reload (`update`: a pull, or the screen above
-// changed something) drops the other tabs' caches. Rows are groups of a root
-// task, its loaded children and a load-more row. Reminder clocks load once
-// per list change. The first appearance loads in full.
+// changed something) drops the other tabs' caches. A tab whose load fails
+// keeps showing what it showed last (also a list a full reload dropped),
+// else an empty list without the no-data picture, and loads again once the
+// server answers. Rows are groups of a root task, its loaded children and a
+// load-more row. Reminder clocks load once per list change. The first
+// appearance loads in full.
 
 #include "Core/Screens/PelmoTableViewCellDelegate.h"
 #include "Core/Screens/QVRRefreshBaseViewController.h"
@@ -106,11 +109,19 @@ private:
     void followChange(const QString &tkId);
     void loadTab(qint64 ownerType, bool fullReload);
     void tookFirstPage(qint64 ownerType, const TaskArrayPtr &list, bool more, bool fullReload);
+    // The first page could not be had: the shown tab keeps its own rows, or
+    // the rows it showed before a full reload dropped its list.
+    void keepAfterFailure(qint64 ownerType, const TaskArrayPtr &list, bool fullReload);
     void stopActivity();
 
     QString m_pjId;
     qint64 m_ownerType = -1;
     std::array<TaskArrayPtr, kTabCount> m_cached;
+    // What each tab showed when a full reload dropped its list.
+    std::array<TaskArrayPtr, kTabCount> m_dropped;
+    // The tab's last first-page load failed.
+    std::array<bool, kTabCount> m_failed{};
+    quint64 m_regainedToken = 0;
     int m_currentPage = 1;
     QWidget *m_tabsBar;
     const int m_tabHeight;

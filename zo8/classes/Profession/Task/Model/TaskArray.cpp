@@ -1,11 +1,13 @@
 #include "TaskArray.h"
 
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Network/NetErrorHandle.h"
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/ServiceParam.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
+#include "Network/QVRNetErrorModel.h"
 #include "UIKit/DialogUtil.h"
 #include "UIKit/QVRScreen.h"
 #include "foundation/Log.h"
@@ -138,6 +140,8 @@ void TaskArray::loadRootTasksFromServer(RootCallback callback, const QString &co
             const auto answer = std::dynamic_pointer_cast<PelmoResponseModel>(error);
             if (answer && !answer->msg.isEmpty() && showText())
                 showText()(answer->msg);
+            else if (std::dynamic_pointer_cast<QVRNetErrorModel>(error) && showText())
+                showText()(NetErrorHandle::kConnectionText);
             if (callback)
                 callback(false);
         });

@@ -12,6 +12,7 @@
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "Network/NetworkUtil.h"
 #include "Profession/FeatureRegistration.h"
+#include "Profession/FileTransfer/Model/FileUploadRequest.h"
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
 
 #include "ui/AlertView.h"
@@ -50,6 +51,8 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -106,7 +109,18 @@ struct Kind {
     // The server takes a repeat as the first (it marks the state again):
     // the kind is resent at the launch without asking, and reads as set once.
     bool repeatHarmless = false;
+    // A file added to an item: the child uploads one (this request code
+    // with the upload, from this feature) and the request attaches it. The
+    // item's files list it by its name.
+    int uploadCode = 0;
+    quint64 uploadSource = 0;
 };
+
+// The file a row of a file kind uploads, named after the row.
+QString uploadedName(const QString &title)
+{
+    return title + QStringLiteral(".txt");
+}
 
 // A file filed by its address into the top folder.
 QVariantMap fileIntoFolder(const QString &title)
@@ -242,6 +256,15 @@ const QList<Kind> &kinds()
         {"cost project progress", 1015, 13, false,
          [](const QString &title) { return QVariantMap{{"pjId", "9000000001"}, {"content", title}}; }, 1003,
          {{"pjId", "9000000001"}, {"prViewType", "2"}}, "content"},
+        {.name = "file added to a task", .code = 728, .msgType = 14, .autoRetry = false,
+         .fields = [](const QString &) { return QVariantMap{{"tkId", "7000000001"}}; }, .listCode = 720,
+         .listPairs = {{"tkId", "7000000001"}}, .titleField = "name", .uploadCode = 711, .uploadSource = 4},
+        {.name = "file added to a project", .code = 823, .msgType = 15, .autoRetry = false,
+         .fields = [](const QString &) { return QVariantMap{{"pjId", "8000000001"}}; }, .listCode = 822,
+         .listPairs = {{"pjId", "8000000001"}}, .titleField = "name", .uploadCode = 825, .uploadSource = 6},
+        {.name = "file added to a cost project", .code = 1007, .msgType = 16, .autoRetry = false,
+         .fields = [](const QString &) { return QVariantMap{{"pjId", "9000000001"}}; }, .listCode = 1005,
+         .listPairs = {{"pjId", "9000000001"}}, .titleField = "name", .uploadCode = 1019, .uploadSource = 7},
     };
     return all;
 }
@@ -305,17 +328,30 @@ TEST(OutboxOnceChild, Step)
     if (step == QLatin1String("publish")) {
         const Kind *kind = kindNamed(qEnvironmentVariable("ZO_ONCE_KIND"));
         ASSERT_TRUE(kind);
+        const QString title = qEnvironmentVariable("ZO_ONCE_TITLE");
         auto param = ServiceParam::param(kind->code, kCoId);
-        const QVariantMap fields = kind->fields(qEnvironmentVariable("ZO_ONCE_TITLE"));
+        const QVariantMap fields = kind->fields(title);
         for (auto it = fields.cbegin(); it != fields.cend(); ++it)
             param->put(it.key(), it.value());
+        // A file goes up as the files tab sends it: uploaded, then attached.
+        std::shared_ptr<FileUploadRequest> upload;
+        if (kind->uploadCode) {
+            const QString picked = AppFolders::documentsSubfolder(QStringLiteral("picked")) + QLatin1Char('/') + uploadedName(title);
+            ASSERT_TRUE(QFile::copy(testingFile(QStringLiteral("files/notes.txt")), picked));
+            upload = std::make_shared<FileUploadRequest>();
+            upload->setCoId(kCoId);
+            upload->setFiles({picked});
+            upload->source = kind->uploadSource;
+            upload->setParam(ServiceParam::param(kind->uploadCode, kCoId));
+            upload->fileParamName = QStringLiteral("fiIds");
+        }
         const auto entry = module->sendMsg(
             param, nullptr,
             [kind](const PelmoMsgSenderModelPtr &e) {
                 e->msgType = kind->msgType;
                 e->failedAutoRetry = kind->autoRetry;
             },
-            nullptr, {});
+            upload, {});
         say(QStringLiteral("published"));
         // Killed while held; else the attempt ends failed.
         ASSERT_TRUE(waitUntil([&] { return entry->transportStatus() == 2; }, 60000));
@@ -413,13 +449,28 @@ struct World {
                                     .object()
                                     .value("list")
                                     .toArray();
+        const QString shown = kind.uploadCode ? uploadedName(title) : title;
         int n = 0;
         for (const QJsonValue &v : list) {
-            n += v.toObject().value(QLatin1String(kind.titleField)).toString() == title;
+            n += v.toObject().value(QLatin1String(kind.titleField)).toString() == shown;
             if (kind.childList) {
                 for (const QJsonValue &child : v.toObject().value(QLatin1String(kind.childList)).toArray())
-                    n += child.toObject().value(QLatin1String(kind.titleField)).toString() == title;
+                    n += child.toObject().value(QLatin1String(kind.titleField)).toString() == shown;
             }
+        }
+        return n;
+    }
+
+    // Uploads of the row's file that reached the server.
+    int uploadsOf(const QString &title) const
+    {
+        int n = 0;
+        for (const GatewayRequest &r : gateway.requests()) {
+            if (r.endpoint != QLatin1String("fileUpload.do"))
+                continue;
+            n += std::any_of(r.parts.cbegin(), r.parts.cend(), [&](const GatewayUploadPart &part) {
+                return QFileInfo(part.fileName).fileName() == uploadedName(title);
+            });
         }
         return n;
     }
@@ -586,6 +637,10 @@ TEST(OutboxOnce, EveryKindCutOffAnyWayIsOnTheServerOnceAndOfferedOnlyWhenTheServ
             // may have reached the server.
             const int reached = kind.repeatHarmless && serverHad ? 2 : once;
             EXPECT_EQ(world.gateway.requests(kind.code).size() - reachedBefore, reached) << "requests that reached the server";
+            // The file went up once; a resend attaches that upload.
+            if (kind.uploadCode) {
+                EXPECT_EQ(world.uploadsOf(title), 1) << "uploads that reached the server";
+            }
         }
     }
     proxy.stop();
