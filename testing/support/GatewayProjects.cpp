@@ -878,9 +878,9 @@ void GatewayProjects::installProgress()
                 if (root < 0)
                     return GatewayValues::failure(QStringLiteral("该动态不存在或已被删除"));
                 entry.insert("upId", QString::number(upId));
-                // Only the answered one's author is kept as "up_mid".
-                if (!r.value("up_mid").isEmpty() && r.value("up_mid") == author)
-                    entry.insert("up_mid", author);
+                // The answered one's author, whatever the request said, as
+                // the task and cost-project feeds file it.
+                entry.insert("up_mid", author);
                 State::fileReply(entries, root, entry);
             } else {
                 entries.append(entry);

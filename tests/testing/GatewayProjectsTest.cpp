@@ -315,3 +315,33 @@ TEST_F(GatewayProjectsTest, ThePickerPagesTheCompanysProjectsByTheLastId)
     EXPECT_FALSE(call("10001", 851, {{"mCoId", "20002"}}).value("list").toArray().isEmpty());
     EXPECT_NE(call(colleague, 851, {{"mCoId", "20002"}}).value("ret").toInt(), 0);
 }
+
+// A reply is filed naming the answered entry's author as "up_mid", as the
+// task and cost-project feeds file theirs: a reply to a top-level entry that
+// sent "upId" only, and a reply to a reply whatever "up_mid" it sent.
+TEST_F(GatewayProjectsTest, AReplyIsFiledNamingTheAuthorOfTheEntryItAnswers)
+{
+    const QString rootId = projects->apply(QJsonObject{{"action", "progress"}, {"from", "10002"}, {"pjId", kMobile},
+                                                       {"text", "样机已到"}})
+                               .value("rpId")
+                               .toString();
+    ASSERT_FALSE(rootId.isEmpty());
+    const QJsonObject toRoot = call("10001", 820, {{"pjId", kMobile}, {"upId", rootId}, {"content", "收到"}});
+    ASSERT_EQ(toRoot.value("ret").toInt(), 0) << toRoot.value("msg").toString().toStdString();
+    EXPECT_EQ(toRoot.value("object").toObject().value("up_mid").toString(), QStringLiteral("10002"));
+    const QString replyId = toRoot.value("object").toObject().value("rpId").toString();
+    const QJsonObject toReply =
+        call("10003", 820, {{"pjId", kMobile}, {"upId", replyId}, {"up_mid", "10002"}, {"content", "明天测试"}});
+    ASSERT_EQ(toReply.value("ret").toInt(), 0) << toReply.value("msg").toString().toStdString();
+    EXPECT_EQ(toReply.value("object").toObject().value("up_mid").toString(), QStringLiteral("10001"));
+
+    // The feed after a refresh, and the members' messages, say the same.
+    QMap<QString, QString> answered;
+    for (const QJsonValue &v : call("10001", 808, {{"pjId", kMobile}}).value("list").toArray())
+        for (const QJsonValue &reply : v.toObject().value("childReplys").toArray())
+            answered.insert(reply.toObject().value("content").toString(), reply.toObject().value("up_mid").toString());
+    EXPECT_EQ(answered.value(QStringLiteral("收到")), QStringLiteral("10002"));
+    EXPECT_EQ(answered.value(QStringLiteral("明天测试")), QStringLiteral("10001"));
+    const QJsonObject heard = QJsonDocument::fromJson(lastMessage("10002").value("content").toString().toUtf8()).object();
+    EXPECT_EQ(heard.value("up_mid").toString(), QStringLiteral("10001"));
+}

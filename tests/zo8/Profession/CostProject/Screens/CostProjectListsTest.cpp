@@ -2,7 +2,8 @@
 // the member's projects, all projects and the deleted ones with their
 // requests, and complete, copy (both answers), delete and restore; a
 // project handed to another principal in its detail, named so by the row of
-// its list (a cost project's or a project's) after back.
+// its list (a cost project's or a project's) after back; the list opened
+// while the server is away.
 
 #include "../CostProjectFixture.h"
 
@@ -17,14 +18,19 @@
 #include "Profession/Project/Members/ProjectDetailMainViewController.h"
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
+#include "Core/Network/NetErrorHandle.h"
+#include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/ServiceParam.h"
 #include "Profession/Contact/ContactModule.h"
 
 #include "ui/AlertView.h"
 #include "ui/Button.h"
+#include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/NavigationItem.h"
 #include "ui/TableView.h"
+
+#include "TestSupport.h"
 
 class CostProjectListsTest : public CostProjectTest {
 protected:
@@ -316,4 +322,37 @@ TEST_F(CostProjectListsTest, TheRowsFollowTheirPrincipalsRecord)
         EXPECT_TRUE(waitFor([&] { return rowsNaming(name + QStringLiteral("负责")) == 3; }))
             << qPrintable(ScreenTestHelpers::tableRowTexts(list->tableView()).join(QLatin1Char('|')));
     }
+}
+
+// 咨询造价项目 opened again while the server is away: the connection text
+// and the rows it showed last; once the server answers it loads by itself.
+TEST_F(CostProjectListsTest, OpenedWhileTheServerIsAwayItShowsItsLastRowsAndLoadsOnceItIsBack)
+{
+    auto *first = openList(CostConsultProjectsViewController::kIdentifier, 1);
+    const QList<ProjectDataPtr> shown = first->datas();
+    ASSERT_FALSE(shown.isEmpty());
+    ScreenTestHelpers::click(UIViewControllerPelmo::backBtn(first));
+    ASSERT_TRUE(waitFor([&] { return home->topViewController() == below; }));
+
+    const quint16 port = gateway.port();
+    gateway.stop();
+    auto *screen = push<CostConsultProjectsViewController>(CostConsultProjectsViewController::kIdentifier);
+    EXPECT_TRUE(waitUntil([&] { return ScreenTestHelpers::visibleToastText(window.get()) == NetErrorHandle::kConnectionText; }));
+    ASSERT_EQ(screen->datas().size(), shown.size());
+    EXPECT_EQ(screen->datas().first()->title, shown.first()->title);
+    auto *row = qobject_cast<ProjectListTableViewCell *>(screen->tableView()->cellForRow(IndexPath{0, 0}));
+    ASSERT_TRUE(row && row->isVisibleTo(screen));
+    EXPECT_EQ(row->name()->text(), shown.first()->title);
+    ImageView *noData = UIViewControllerPelmo::noDataView(screen);
+    EXPECT_FALSE(noData && noData->isVisibleTo(screen));
+
+    ASSERT_EQ(costGateway->apply(QJsonObject{{"action", "create"}, {"from", kMid}, {"title", QStringLiteral("停机期间的咨询项目")}})
+                  .value("ret")
+                  .toInt(),
+              0);
+    ASSERT_TRUE(gateway.start(port));
+    // Any answer of the server tells that it is back.
+    PelmoMainModule::mainModule()->networkModule()->baseNetworkTask(ServiceParam::param(1002, kCoId), nullptr, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return rowOf(screen->datas(), QStringLiteral("停机期间的咨询项目")) >= 0; }, 20000));
+    EXPECT_FALSE(noData && noData->isVisibleTo(screen));
 }

@@ -6,6 +6,7 @@
 // The login member (zhangwei) is the office project's principal.
 
 #include "../ProjectFixture.h"
+#include "../../../ChosenFontSizeFixture.h"
 #include "../../ProgressTestSupport.h"
 
 #include "Profession/Project/Progress/ProjectDetailProgressViewController.h"
@@ -76,6 +77,40 @@ protected:
         return out;
     }
     bool served(qsizetype pages) const { return gateway.requests(808).size() >= pages; }
+
+    struct ReplyRow {
+        QString drawn;     // title and text as the row draws them
+        int lines = 0;     // lines of its layout
+        bool cut = false;  // lines left out, or drawn outside the row
+    };
+    // The reply rows of the shown entry `rpId`, as the list draws them.
+    static QList<ReplyRow> replyRows(ProjectDetailProgressViewController *tab, const QString &rpId)
+    {
+        ScreenTestHelpers::settle();
+        QList<ReplyRow> out;
+        const Entries entries = tab->progressDatas().value_or(Entries());
+        int row = -1;
+        for (int i = 0; i < entries.size(); ++i)
+            if (entries.at(i)->rpId == rpId)
+                row = i;
+        tab->tableView()->scrollToRow(IndexPath{1, qMax(row, 0)});
+        ScreenTestHelpers::settle();
+        auto *root = row < 0 ? nullptr
+                             : qobject_cast<ProjectProgressRootTableViewCell *>(tab->tableView()->cellForRow(IndexPath{1, row}));
+        TableView *replies = root ? root->tableReply() : nullptr;
+        for (int i = 0; replies && i < replies->numberOfRowsInSection(0); ++i) {
+            auto *cell = qobject_cast<ProjectProgressChildTableViewCell *>(replies->cellForRow(IndexPath{0, i}));
+            const auto match = cell ? cell->content()->match() : nullptr;
+            if (!match)
+                continue;
+            const int limit = cell->content()->numberOfLines();
+            const QRect label = cell->content()->geometry();
+            out.append(ReplyRow{match->attrString().string(), match->numberOfTotalLines(),
+                                (limit != 0 && match->numberOfTotalLines() > limit) || label.height() < qCeil(match->height())
+                                    || label.bottom() >= replies->rectForRow(IndexPath{0, i}).height()});
+        }
+        return out;
+    }
 
 };
 
@@ -413,4 +448,63 @@ TEST_F(ProjectProgressTabTest, AReplyWithItsAnswerLostSettlesAsSentAndReachesThe
     EXPECT_TRUE(failed.isEmpty()) << failed.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(gateway.requests(820).size(), 1);
     EXPECT_TRUE(db()->search<PelmoMsgSenderModel>(QVRDBWhere(QStringLiteral("msgType=10 and transportStatus=2"))).isEmpty());
+}
+
+// A reply row draws every line its height was measured for, at every size:
+// at 特大 a reply over two lines showed its first line ending in "…" above
+// an empty one.
+TEST_F(ProjectProgressTabTest, AReplyRowDrawsItsWholeTextAtEverySize)
+{
+    const QString rootId = projectsGateway->apply(QJsonObject{{"action", "progress"}, {"pjId", kOffice}, {"from", "10001"},
+                                                              {"text", "张伟造价进展"}})
+                               .value("rpId")
+                               .toString();
+    const QString text = QStringLiteral("李娜造价回复 丢失的两张图纸已经补齐");
+    ASSERT_EQ(projectsGateway->apply(QJsonObject{{"action", "progress"}, {"pjId", kOffice}, {"from", "10002"}, {"text", text}, {"rpId", rootId}})
+                  .value("ret")
+                  .toInt(),
+              0);
+    ChosenFontSize chosen;
+    for (const FontSizeCase &size : kFontSizes) {
+        SCOPED_TRACE(size.name);
+        chosen.set(size.size);
+        auto *tab = openTab();
+        ASSERT_TRUE(waitUntil([&] { return served(1) && tab->progressDatas() && tab->progressDatas()->size() == 4; }));
+        const QList<ReplyRow> rows = replyRows(tab, rootId);
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_TRUE(rows.first().drawn.endsWith(text)) << rows.first().drawn.toStdString();
+        EXPECT_FALSE(rows.first().cut) << rows.first().lines << " lines";
+        if (size.size == 22) {
+            EXPECT_GT(rows.first().lines, 1) << "the case needs a reply over two lines";
+        }
+        window.reset();
+        ScreenTestHelpers::settle();
+    }
+}
+
+// A reply waiting to be sent (the server away) reads as it will once sent:
+// "张伟回复李娜:…", not "张伟:…".
+TEST_F(ProjectProgressTabTest, AWaitingReplyNamesWhomItAnswersAsASentOneDoes)
+{
+    auto *tab = openTab();
+    ASSERT_TRUE(waitUntil([&] { return served(1) && tab->progressDatas() && tab->progressDatas()->size() == 3; }));
+    ScreenTestHelpers::settle();
+    const Entry answered = tab->progressDatas()->first();
+    ASSERT_EQ(answered->mid, QStringLiteral("10002"));
+    gateway.stop();
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(tab->tableView()->cellForRow(IndexPath{1, 0}), QStringLiteral("btnReply")));
+    ScreenTestHelpers::settle();
+    auto *composer = qobject_cast<ProjectReplyProgressViewController *>(ScreenTestHelpers::topScreen(window.get()));
+    ASSERT_TRUE(composer);
+    const QString text = QStringLiteral("材料明早送到");
+    ASSERT_TRUE(ScreenTestHelpers::typeText(composer->textView(), text));
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(composer->navigationController(), QStringLiteral("发送")));
+    const QString expected = QStringLiteral("张伟回复李娜:") + text;
+    QStringList drawn;
+    EXPECT_TRUE(waitUntil([&] {
+        drawn.clear();
+        for (const ReplyRow &row : replyRows(tab, answered->rpId))
+            drawn << row.drawn;
+        return drawn.contains(expected);
+    }, 20000)) << drawn.join(QLatin1Char('|')).toStdString();
 }

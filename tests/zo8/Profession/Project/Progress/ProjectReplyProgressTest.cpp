@@ -133,13 +133,14 @@ TEST_F(ProjectReplyProgressTest, ANewEntryAReplyAndAReplyToAReplyCarryTheirIds)
     const struct {
         std::shared_ptr<ProjectProgressData> answered;
         QString upId;
-        QString upMid;  // empty: not sent
+        QString upMid;      // the waiting entry's: whom it answers
+        QString sentUpMid;  // empty: not sent
         QString prId;
         QString belongId;
     } cases[] = {
-        {nullptr, {}, {}, {}, kOffice},
-        {root, root->rpId, {}, root->rpId, {}},
-        {reply, reply->rpId, QStringLiteral("10003"), root->rpId, {}},
+        {nullptr, {}, {}, {}, {}, kOffice},
+        {root, root->rpId, root->mid, {}, root->rpId, {}},
+        {reply, reply->rpId, QStringLiteral("10003"), QStringLiteral("10003"), root->rpId, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.upId.toStdString());
@@ -170,7 +171,7 @@ TEST_F(ProjectReplyProgressTest, ANewEntryAReplyAndAReplyToAReplyCarryTheirIds)
         const GatewayRequest request = published().last();
         EXPECT_EQ(request.value("pjId"), kOffice);
         EXPECT_EQ(request.value("upId"), c.upId);
-        EXPECT_EQ(request.value("up_mid"), c.upMid);
+        EXPECT_EQ(request.value("up_mid"), c.sentUpMid);
         EXPECT_EQ(request.value("adName"), QStringLiteral("三楼办公区"));
         // The mention reaches the server as the tool's token.
         EXPECT_TRUE(request.value("content").contains(QStringLiteral("@[李娜:13800000002]")));

@@ -1,7 +1,8 @@
 // The project list against the gateway: the member's projects page by
 // page, row taps in both modes, the add menu, the check button's requests
 // with the row put back after a refusal, copy and delete from the swipe
-// buttons, and a new project from the outbox shown once.
+// buttons, a new project from the outbox shown once, and the list opened
+// while the server is away.
 
 #include "../../../ChosenFontSizeFixture.h"
 #include "ProjectScreensFixture.h"
@@ -16,6 +17,9 @@
 
 #include "Core/Controls/QVRShortcutsPupopViewController.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
+#include "Core/Network/NetErrorHandle.h"
+#include "Core/Network/PelmoNetModule.h"
+#include "Core/Network/ServiceParam.h"
 #include "UIKit/QVRAutoRefreshFootControl.h"
 #include "UIKit/QVRPullRefreshHeadControl.h"
 #include "UIKit/QVRRefreshIndicatorView.h"
@@ -23,11 +27,14 @@
 #include "foundation/NotificationCenter.h"
 #include "Core/Screens/PelmoImage.h"
 #include "ui/Button.h"
+#include "ui/ImageView.h"
 #include "ui/TableView.h"
 #include "ui/Label.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "foundation/UserDefaults.h"
+
+#include "TestSupport.h"
 
 #include <QScopeGuard>
 
@@ -357,4 +364,47 @@ TEST_F(ProjectListScreenTest, ARowsTextsTakeTheChosenSizeAndStayWholeInTheRow)
         pixels[size] = QFontInfo(row.name()->font()).pixelSize();
     }
     EXPECT_GE(pixels[22], pixels[16] * 5 / 4) << pixels[16] << " → " << pixels[22];
+}
+
+// Opened again while the server is away, the list says the connection
+// failed and shows the rows it showed last, not a blank screen; once the
+// server answers again it loads by itself and shows what changed meanwhile.
+TEST_F(ProjectListScreenTest, OpenedWhileTheServerIsAwayItShowsItsLastRowsAndLoadsOnceItIsBack)
+{
+    ProjectListViewController *first = open();
+    const QStringList shown = titlesOf(first->datas());
+    ASSERT_FALSE(shown.isEmpty());
+    ScreenTestHelpers::click(UIViewControllerPelmo::backBtn(first));
+    ASSERT_TRUE(waitFor([&] { return home->topViewController() == below; }));
+
+    const quint16 port = gateway.port();
+    gateway.stop();
+    auto *screen = push<ProjectListViewController>(ProjectListViewController::kIdentifier);
+    EXPECT_TRUE(waitUntil([&] { return ScreenTestHelpers::visibleToastText(window.get()) == NetErrorHandle::kConnectionText; }));
+    EXPECT_EQ(titlesOf(screen->datas()), shown);
+    // Drawn, not only held.
+    QStringList drawn;
+    for (TableViewCell *cell : screen->tableView()->visibleCells())
+        if (auto *row = qobject_cast<ProjectListTableViewCell *>(cell); row && row->isVisibleTo(screen))
+            drawn << row->name()->text();
+    EXPECT_FALSE(drawn.isEmpty());
+    for (const QString &name : std::as_const(drawn))
+        EXPECT_TRUE(shown.contains(name)) << name.toStdString();
+    ImageView *noData = UIViewControllerPelmo::noDataView(screen);
+    EXPECT_FALSE(noData && noData->isVisibleTo(screen));
+
+    // Made by a colleague while the member's client could not ask.
+    ASSERT_EQ(projectsGateway->apply(QJsonObject{{"action", "create"}, {"from", kMid}, {"title", QStringLiteral("停机期间的项目")}})
+                  .value("ret")
+                  .toInt(),
+              0);
+    const qsizetype asked = gateway.requests(805).size();
+    ASSERT_TRUE(gateway.start(port));
+    // Any answer of the server tells that it is back.
+    auto param = ServiceParam::param(807, kCoId);
+    param->put(QStringLiteral("pjId"), kOffice);
+    PelmoMainModule::mainModule()->networkModule()->baseNetworkTask(param, nullptr, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return titlesOf(screen->datas()).contains(QStringLiteral("停机期间的项目")); }, 20000));
+    EXPECT_GT(gateway.requests(805).size(), asked);
+    EXPECT_FALSE(noData && noData->isVisibleTo(screen));
 }

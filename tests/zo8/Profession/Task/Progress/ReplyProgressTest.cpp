@@ -39,6 +39,7 @@
 
 #include "UIKit/QVRImageSelectResult.h"
 #include "UIKit/QVRTextView.h"
+#include "UIKit/RichText/QVRCoreLabel.h"
 #include "foundation/NotificationCenter.h"
 #include "ui/Label.h"
 #include "ui/TableView.h"
@@ -579,4 +580,37 @@ TEST_F(ReplyProgressTest, AFaceFromTheKeyboardIsItsCodeOnTheEntryShownAtOnce)
     EXPECT_EQ(local->content, kTypedWithAFace);
     ASSERT_TRUE(waitUntil([&] { return !published().isEmpty(); }));
     EXPECT_EQ(published().first().value("content"), kTypedWithAFace);
+}
+
+// A reply waiting to be sent (the server away) reads as it will once sent,
+// naming whom it answers: "张伟回复…:", not "张伟:".
+TEST_F(ReplyProgressTest, AWaitingReplyNamesWhomItAnswersAsASentOneDoes)
+{
+    auto *tab = openProgress(1);
+    ASSERT_TRUE(tab);
+    ScreenTestHelpers::settle();
+    const auto answered = tab->progressDatas()->first();
+    const auto author = PelmoMainModuleProtocol::mainModule()->contact(answered->mid, kCoId);
+    ASSERT_TRUE(author);
+    gateway.stop();
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(tab->tableView()->cellForRow(IndexPath{1, 0}), QStringLiteral("btnReply")));
+    ScreenTestHelpers::settle();
+    auto *composer = qobject_cast<ReplyProgressViewController *>(ScreenTestHelpers::topScreen(window.get()));
+    ASSERT_TRUE(composer);
+    const QString text = QStringLiteral("下午再联系客户");
+    ASSERT_TRUE(ScreenTestHelpers::typeText(composer->textView(), text));
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(composer->navigationController(), QStringLiteral("发送")));
+    const QString expected = QStringLiteral("张伟回复%1:%2").arg(author->displayName, text);
+    QStringList drawn;
+    EXPECT_TRUE(waitUntil([&] {
+        drawn.clear();
+        ScreenTestHelpers::settle();
+        auto *root = qobject_cast<TaskProgressRootTableViewCell *>(tab->tableView()->cellForRow(IndexPath{1, 0}));
+        TableView *replies = root ? root->tableReply() : nullptr;
+        for (int i = 0; replies && i < replies->numberOfRowsInSection(0); ++i)
+            if (auto *cell = qobject_cast<TaskProgressChildTableViewCell *>(replies->cellForRow(IndexPath{0, i}));
+                cell && cell->content()->match())
+                drawn << cell->content()->match()->attrString().string();
+        return drawn.contains(expected);
+    }, 20000)) << drawn.join(QLatin1Char('|')).toStdString();
 }

@@ -12,6 +12,7 @@
 #include "Profession/Project/ProjectModule.h"
 #include "Core/Controls/QVRShortcutsPupopViewController.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
+#include "Core/Network/ConnectionWatch.h"
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/PelmoImage.h"
@@ -30,12 +31,30 @@
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 
+#include <QHash>
+
 ProjectListViewController::ProjectListViewController(QWidget *parent) : QVRRefreshBaseViewController(parent)
 {
     setObjectName(kIdentifier);
 }
 
-ProjectListViewController::~ProjectListViewController() = default;
+namespace {
+
+// The server's rows each list showed last in this session, by list, filter,
+// company and member: a list opened again while the server is away shows them.
+QHash<QString, QList<ProjectDataPtr>> &lastShown()
+{
+    static QHash<QString, QList<ProjectDataPtr>> shown;
+    return shown;
+}
+
+}  // namespace
+
+ProjectListViewController::~ProjectListViewController()
+{
+    if (m_regainedToken)
+        NotificationCenter::defaultCenter().removeObserver(m_regainedToken);
+}
 
 QVRShortcutsPupopViewController *ProjectListViewController::pupopView() const
 {
@@ -77,6 +96,11 @@ void ProjectListViewController::viewDidLoad()
     m_activity->startAnimating();
     update();
     QPointer<ProjectListViewController> self(this);
+    m_regainedToken = NotificationCenter::defaultCenter().addObserver(
+        ConnectionWatch::kRegainedNotification, [self](const Notification &) {
+            if (self && self->m_firstPageFailed)
+                self->loadDataFromServiceWithPage(1, nullptr);
+        });
     // Several changes before the list follows are followed together.
     m_follower = PelmoRecordChangeFollower::followingOne(this, {recordKind()}, [self](const QString &pjId) {
         if (self)
@@ -234,11 +258,16 @@ void ProjectListViewController::sendPage(int page, const QList<QPair<QString, QS
     m_currentPage = page;
     const QString coId = param->mCoId();
     const QMetaObject *cls = entityClass();
+    QStringList keyParts{QString::fromLatin1(metaObject()->className()), QString::number(projectListTag()), coId,
+                         PelmoMainModuleProtocol::currentMid()};
+    for (const auto &[key, value] : filter)
+        keyParts << key + QLatin1Char('=') + value;
+    const QString shownKey = keyParts.join(QLatin1Char('|'));
     QPointer<ProjectListViewController> self(this);
     UIViewControllerPelmo::setRequest(
         this, TaskListRequests::send(
                   param, overlay ? this : nullptr,
-                  [self, complete, page, size, coId, cls](const QVRResponsePtr &response) {
+                  [self, complete, page, size, coId, cls, shownKey](const QVRResponsePtr &response) {
                       QList<ProjectDataPtr> records;
                       const auto objects = response ? response->getArrayObjects(cls) : std::nullopt;
                       for (const auto &object : objects.value_or(QList<QVRJsonModelPtr>()))
@@ -251,9 +280,16 @@ void ProjectListViewController::sendPage(int page, const QList<QPair<QString, QS
                       UIViewControllerPelmo::setDataSource(self, UIViewControllerPelmo::kDataSourceServer);
                       if (!self->m_datas)
                           self->m_datas.emplace();
-                      if (page == 1)
+                      if (page == 1) {
                           self->m_datas->clear();
+                          self->m_firstPageFailed = false;
+                      }
                       self->m_datas->append(records);
+                      QList<ProjectDataPtr> &kept = lastShown()[shownKey];
+                      kept.clear();
+                      for (const ProjectDataPtr &row : std::as_const(*self->m_datas))
+                          if (!row->local)
+                              kept.append(row);
                       if (self->footView())
                           self->footView()->setHasMore(records.size() >= size);
                       if (complete)
@@ -261,14 +297,34 @@ void ProjectListViewController::sendPage(int page, const QList<QPair<QString, QS
                       self->tableView()->reloadData();
                       self->stopActivity();
                   },
-                  [self, complete](const QVRResponsePtr &error) {
+                  [self, complete, page, shownKey](const QVRResponsePtr &error) {
                       if (!self)
                           return;
                       self->stopActivity();
-                      TaskListRequests::toast(self, TaskListRequests::failureMessage(error));
+                      TaskListRequests::toast(self, TaskListRequests::failureOrConnectionMessage(error));
+                      if (page == 1)
+                          self->keepAfterFailure(shownKey);
                       if (complete)
                           complete(std::nullopt);
                   }));
+}
+
+void ProjectListViewController::keepAfterFailure(const QString &shownKey)
+{
+    m_firstPageFailed = true;
+    bool fromServer = false;
+    for (const ProjectDataPtr &row : datas())
+        fromServer = fromServer || !row->local;
+    const QList<ProjectDataPtr> kept = lastShown().value(shownKey);
+    if (!fromServer && !kept.isEmpty()) {
+        // Rows on their way to the server stay on top.
+        QList<ProjectDataPtr> rows;
+        for (const ProjectDataPtr &row : datas())
+            if (row->local)
+                rows.append(row);
+        m_datas = rows + kept;
+    }
+    tableView()->reloadData();
 }
 
 void ProjectListViewController::stopActivity()
@@ -414,7 +470,7 @@ int ProjectListViewController::numberOfRowsInSection(TableView *, int)
 {
     if (ImageView *empty = UIViewControllerPelmo::noDataView(this))
         empty->setVisible(UIViewControllerPelmo::dataSource(this) == UIViewControllerPelmo::kDataSourceServer
-                          && datas().isEmpty());
+                          && datas().isEmpty() && !m_firstPageFailed);
     return int(datas().size());
 }
 

@@ -7,7 +7,10 @@
 // finish callback (picking mode). The add button's menu offers a new
 // project, all projects and the deleted ones; the search button the
 // project search. A new project sent through the outbox shows at the top
-// until the server lists it.
+// until the server lists it. A first page that cannot be had (the server
+// away) says why and keeps the rows shown, or the rows this list showed last
+// in the session, never the no-data picture; it is asked again once the
+// server answers.
 //
 // Request codes, the record class and the screens opened come from the
 // getters below, which the cost-consulting lists answer with their own.
@@ -105,9 +108,14 @@ private:
     // Another member changed a project: its shown row loads again in place,
     // anything else reloads the first page (the table keeps its offset).
     void followChange(const QString &pjId);
+    // The first page failed: the rows shown stay, else those last shown.
+    void keepAfterFailure(const QString &shownKey);
 
     std::optional<QList<ProjectDataPtr>> m_datas;
     int m_currentPage = 0;
+    // The last first-page load failed; loads again when the server is back.
+    bool m_firstPageFailed = false;
+    quint64 m_regainedToken = 0;
     QVRActivityIndicatorView *m_activity = nullptr;
     OutboxFailedSendsView *m_failedSends = nullptr;  // a child of the table
     QPointer<BarButtonItem> m_activityItem;

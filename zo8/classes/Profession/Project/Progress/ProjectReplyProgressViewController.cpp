@@ -138,10 +138,11 @@ void ProjectReplyProgressViewController::publicAction()
         entry->root = false;
         entry->upId = m_progressData->rpId;
         entry->prId = m_progressData->root ? m_progressData->rpId : m_progressData->prId;
-        if (!m_progressData->root) {
+        // The waiting row names whom it answers, as the server's will; the
+        // request names him for a reply to a reply only.
+        entry->up_mid = m_progressData->mid;
+        if (!m_progressData->root)
             param->put(QStringLiteral("up_mid"), m_progressData->mid);
-            entry->up_mid = m_progressData->mid;
-        }
     } else {
         param->put(QStringLiteral("pjId"), m_pjId);
         entry->pjId = m_pjId;

@@ -58,6 +58,8 @@ WorkProgressChildTableViewCell::WorkProgressChildTableViewCell(const QString &id
     m_content->setObjectName(QStringLiteral("content"));
     m_content->setDelegate(CoreLabelLinkHandle::shareHandle());
     m_content->setParserDelegate(TitleTwoTextParserHandle::shareHandle());
+    // Every line the height was measured for.
+    m_content->setNumberOfLines(0);
     m_content->setPreferredMaxLayoutWidth(textWidth());
     m_placeView->setObjectName(QStringLiteral("placeView"));
     m_placeView->setBackgroundColor(Qt::transparent);

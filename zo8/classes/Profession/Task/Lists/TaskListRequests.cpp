@@ -1,8 +1,10 @@
 #include "TaskListRequests.h"
 
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Network/NetErrorHandle.h"
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/ServiceParam.h"
+#include "Network/QVRNetErrorModel.h"
 #include "UIKit/DialogUtil.h"
 
 #include "foundation/Log.h"
@@ -38,6 +40,14 @@ QString failureMessage(const QVRResponsePtr &result)
         return QString();
     const QVariant error = result->getErrorObject();
     return error.isValid() ? error.toString() : QString();
+}
+
+QString failureOrConnectionMessage(const QVRResponsePtr &result)
+{
+    const QString message = failureMessage(result);
+    if (message.isEmpty() && std::dynamic_pointer_cast<QVRNetErrorModel>(result))
+        return NetErrorHandle::kConnectionText;
+    return message;
 }
 
 void toast(QWidget *view, const QString &text)

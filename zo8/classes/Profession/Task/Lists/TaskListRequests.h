@@ -26,6 +26,9 @@ using Handler = std::function<void(const QVRResponsePtr &response)>;
 QVRHttpRequestPtr send(const std::shared_ptr<ServiceParam> &param, QWidget *overlay, Handler success, Handler failure);
 // The server's message of a failure; empty for none.
 QString failureMessage(const QVRResponsePtr &result);
+// The server's message, else the connection text for a request that never
+// reached the server (refused, dropped, timed out).
+QString failureOrConnectionMessage(const QVRResponsePtr &result);
 // A text-only toast; nothing for an empty text or no view.
 void toast(QWidget *view, const QString &text);
 // The picture notice of a complete ("icon_wanchengrenwu", "任务完成") or a

@@ -152,7 +152,8 @@ void ReplyProgressViewController::publicAction()
     entry->content = textView()->text();
     entry->source = QStringLiteral("2");
     entry->tkId = m_tkData ? m_tkData->tkId : m_progressData->tkId;
-    if (!m_tkData)
+    // A waiting reply names whom it answers, as the server's will.
+    if (m_progressData)
         entry->up_mid = m_progressData->mid;
     // The tab lists a pending new entry as a root, and a pending reply under
     // its root, so both must say where they belong.
