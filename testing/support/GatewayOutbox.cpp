@@ -16,6 +16,12 @@ struct GatewayOutbox::State {
     // them: they answer again once a hold or refusal is over.
     QHash<int, FakeGateway::RawHandler> own;
     QSet<int> taken;
+    // Codes whose publishing handler is in place, perhaps wrapped by a
+    // feature's own (the file system files what 1111 publishes), and the
+    // handler a refusal took the place of: a hold or a release keeps the
+    // wrapper, and the end of a refusal puts it back.
+    QSet<int> inPlace;
+    QHash<int, FakeGateway::RawHandler> displaced;
     qint64 nextId = 900001;
     QString lastServerId;
 };
@@ -55,9 +61,37 @@ void GatewayOutbox::take(int itype)
         m_state->own.insert(itype, std::move(handler));
 }
 
+bool GatewayOutbox::putBack(int itype)
+{
+    FakeGateway::RawHandler displaced;
+    {
+        QMutexLocker locker(&m_state->lock);
+        displaced = m_state->displaced.take(itype);
+        if (!displaced)
+            return false;
+        m_state->inPlace.insert(itype);
+    }
+    m_gateway.onRaw(itype, std::move(displaced));
+    return true;
+}
+
+bool GatewayOutbox::restore(int itype)
+{
+    if (putBack(itype))
+        return true;
+    QMutexLocker locker(&m_state->lock);
+    return m_state->inPlace.contains(itype);
+}
+
 void GatewayOutbox::publish(int itype)
 {
     take(itype);
+    if (putBack(itype))
+        return;
+    {
+        QMutexLocker locker(&m_state->lock);
+        m_state->inPlace.insert(itype);
+    }
     auto state = m_state;
     FakeGateway *gateway = &m_gateway;
     m_gateway.onRaw(itype, [state, gateway, itype](const GatewayRequest &r) {
@@ -119,6 +153,11 @@ void GatewayOutbox::setAnswer(int itype, std::function<QJsonObject(const Gateway
 void GatewayOutbox::refuse(int itype, int ret, const QString &msg)
 {
     take(itype);
+    {
+        QMutexLocker locker(&m_state->lock);
+        if (m_state->inPlace.remove(itype))
+            m_state->displaced.insert(itype, m_gateway.rawHandler(itype));
+    }
     m_gateway.on(itype, [ret, msg](const GatewayRequest &) {
         return QJsonObject{{"ret", ret}, {"msg", msg}};
     });
@@ -130,7 +169,8 @@ void GatewayOutbox::hold(int itype)
         QMutexLocker locker(&m_state->lock);
         m_state->holding[itype] = true;
     }
-    publish(itype);
+    if (!restore(itype))
+        publish(itype);
 }
 
 void GatewayOutbox::release(int itype)
@@ -140,7 +180,8 @@ void GatewayOutbox::release(int itype)
         m_state->holding[itype] = false;
     }
     m_gateway.notifyWaiters();
-    publish(itype);
+    if (!restore(itype))
+        publish(itype);
 }
 
 int GatewayOutbox::heldCount(int itype) const

@@ -10,6 +10,9 @@
 //   refuse   {"ret": the chosen negative code, "msg": the chosen text}
 //   hold     the answer waits until release() (or stop(): a 503), then
 //            publishes
+// A feature may wrap the publishing handler (onRaw over rawHandler): a hold
+// or release leaves the wrapper in place, and publishing after a refusal
+// puts it back.
 // Loopback control (FakeGateway::onLocal):
 //   POST /local/outbox  itype=N mode=publish|refuse|hold|release [ret=R msg=T]
 // Install after loadWorld().
@@ -47,6 +50,10 @@ public:
 private:
     // Keeps the handler the code had, the first time the outbox takes it.
     void take(int itype);
+    // Puts back what a refusal took the place of, if anything.
+    bool putBack(int itype);
+    // putBack; false when the code's publishing handler is not in place.
+    bool restore(int itype);
 
     struct State;
     FakeGateway &m_gateway;

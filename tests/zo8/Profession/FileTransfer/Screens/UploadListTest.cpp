@@ -21,6 +21,9 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QMutex>
+
+#include <optional>
 
 namespace {
 
@@ -232,6 +235,71 @@ TEST_F(UploadListTest, AFilingWhoseAnswerWasLostShowsAsUploadedOnceTheServerIsFo
     EXPECT_TRUE(waitFor([&] { return gateway.requests(1111).size() == 2 && status(screen) == QStringLiteral("上传成功"); }))
         << status(screen).toStdString();
     EXPECT_EQ(gateway.requests(1111).size(), 2);
+}
+
+TEST_F(UploadListTest, ARetryWaitsOutAFilingTheServerMayStillApplyAndFilesItOnce)
+{
+    FileSystemRegistration::registerWithHub();
+    const auto sender = std::dynamic_pointer_cast<PelmoMsgSenderModule>(PelmoMainModule::mainModule()->msgSenderMoudle());
+    ASSERT_TRUE(sender);
+    sender->setStillApplicableMs(1500);
+    // The first filing reaches the server, whose front gives up on it (504)
+    // while the server holds it; it is filed only when the server lets it go.
+    QMutex lock;
+    std::optional<GatewayRequest> held;
+    QList<QPair<QString, qint64>> filed;
+    const auto file = [&](const GatewayRequest &r) {
+        QMutexLocker locker(&lock);
+        filed.append({r.value("fiUrls").section(QLatin1Char('/'), -1), QDateTime::currentMSecsSinceEpoch()});
+    };
+    const FakeGateway::RawHandler publish = gateway.rawHandler(1111);
+    gateway.onRaw(1111, [&](const GatewayRequest &r) {
+        {
+            QMutexLocker locker(&lock);
+            if (!held) {
+                held = r;
+                GatewayResponse gaveUp;
+                gaveUp.status = 504;
+                return gaveUp;
+            }
+        }
+        file(r);
+        return publish(r);
+    });
+    gateway.on(1115, [&](const GatewayRequest &r) {
+        QMutexLocker locker(&lock);
+        QJsonArray list;
+        for (const auto &[name, at] : std::as_const(filed))
+            list.append(QJsonObject{{"docName", name}, {"mid", r.value("mid")}, {"cdate", at}});
+        return QJsonObject{{"ret", 0}, {"list", list}};
+    });
+
+    FileUpLoadViewController *screen = list();
+    screen->uploadFiles({documentCopy(QStringLiteral("notes.txt"))});
+    ASSERT_TRUE(waitFor([&] { return status(screen) == QStringLiteral("上传失败"); }));
+    // The list asked at once and found nothing yet.
+    ASSERT_TRUE(waitFor([&] { return !gateway.requests(1115).isEmpty(); }));
+    QTest::qWait(100);
+    EXPECT_EQ(status(screen), QStringLiteral("上传失败"));
+
+    ScreenTestHelpers::tapRow(screen->tableView(), {0, 0});
+    ASSERT_TRUE(ScreenTestHelpers::visibleActionSheet(window.get()));
+    ScreenTestHelpers::chooseSheetItem(QStringLiteral("重新上传"), window.get());
+    const qsizetype asked = gateway.requests(1115).size();
+    QTest::qWait(300);
+    {
+        QMutexLocker locker(&lock);
+        ASSERT_TRUE(held);
+    }
+    file(*held);
+
+    EXPECT_TRUE(waitFor([&] { return status(screen) == QStringLiteral("上传成功"); })) << status(screen).toStdString();
+    // Past the wait: nothing more goes out.
+    QTest::qWait(1800);
+    EXPECT_GT(gateway.requests(1115).size(), asked);
+    EXPECT_EQ(gateway.requests(1111).size(), 1);
+    QMutexLocker locker(&lock);
+    EXPECT_EQ(filed.size(), 1);
 }
 
 TEST_F(UploadListTest, ListsTheMembersSendsOfItsTypeAndRecord)

@@ -6,6 +6,7 @@
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Network/ConnectionWatch.h"
 #include "Core/Network/PelmoNetModule.h"
+#include "Core/Network/PelmoRequestEnvelope.h"
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/ServiceParam.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
@@ -137,17 +138,26 @@ std::shared_ptr<PelmoMsgSenderModel> PelmoMsgSenderModule::sendMsgReplacing(
         return before;
     }
     qint64 mayHaveReached = 0;
+    qint64 unanswered = 0;
     if (before && before->transportStatus() == 2) {
         mayHaveReached = before->sentAt;
+        {
+            std::lock_guard lock(m_openLock);
+            unanswered = m_unanswered.take(previous);
+        }
         db->deleteWithClass(QVRRecordClass::of<PelmoMsgSenderModel>(), where);
         db->deleteWithClass(QVRRecordClass::of<FileUploadRequest>(), where);
     }
     return sendMsg(
         param, entity,
-        [setup, mayHaveReached](const std::shared_ptr<PelmoMsgSenderModel> &entry) {
+        [this, setup, mayHaveReached, unanswered](const std::shared_ptr<PelmoMsgSenderModel> &entry) {
             if (setup)
                 setup(entry);
             entry->sentAt = mayHaveReached;
+            if (unanswered > 0) {
+                std::lock_guard lock(m_openLock);
+                m_unanswered.insert(entry->transportId(), unanswered);
+            }
         },
         fileRequest, std::move(complete));
 }
@@ -168,7 +178,27 @@ void PelmoMsgSenderModule::sendChecked(const std::shared_ptr<PelmoMsgSenderModel
             if (held == PelmoOutboxFailures::Held::Yes && self) {
                 self->takeAsSent(entry, item, complete);
             } else if (held == PelmoOutboxFailures::Held::No) {
-                send();
+                // An attempt that got no answer may be applied after this
+                // look-up: ask once more when it no longer can be.
+                const qint64 until = self ? self->stillApplicableUntil(entry) : 0;
+                const qint64 now = QDateTime::currentMSecsSinceEpoch();
+                if (until <= now) {
+                    send();
+                    return;
+                }
+                Log::info(QStringLiteral("outbox: entry %1 asks again in %2 ms, an unanswered attempt may yet be applied")
+                              .arg(entry->transportId())
+                              .arg(until - now));
+                {
+                    std::lock_guard lock(self->m_openLock);
+                    self->m_unanswered.remove(entry->transportId());
+                }
+                QTimer::singleShot(int(until - now), QCoreApplication::instance(), [weakSelf, entry, send, complete] {
+                    if (const auto owner = weakSelf.lock())
+                        owner->sendChecked(entry, send, complete);
+                    else
+                        fail(entry, nullptr, complete);
+                });
             } else {
                 // Not known: a resend might make a copy.
                 Log::info(QStringLiteral("outbox: entry %1 kept, the server could not be asked").arg(entry->transportId()));
@@ -176,6 +206,28 @@ void PelmoMsgSenderModule::sendChecked(const std::shared_ptr<PelmoMsgSenderModel
             }
         });
     });
+}
+
+qint64 PelmoMsgSenderModule::stillApplicableUntil(const std::shared_ptr<PelmoMsgSenderModel> &entry)
+{
+    qint64 began = 0;
+    {
+        std::lock_guard lock(m_openLock);
+        began = m_unanswered.value(entry->transportId());
+    }
+    if (began <= 0)
+        return 0;
+    qint64 window = m_stillApplicableMs;
+    if (window <= 0) {
+        const QJsonObject request = QJsonDocument::fromJson(entry->param.toUtf8()).object();
+        window = qint64(PelmoRequestEnvelope::timeoutSeconds(request.value("itype").toVariant().toLongLong())) * 1000;
+    }
+    return began + window;
+}
+
+void PelmoMsgSenderModule::setStillApplicableMs(qint64 ms)
+{
+    m_stillApplicableMs = ms;
 }
 
 void PelmoMsgSenderModule::takeAsSent(const std::shared_ptr<PelmoMsgSenderModel> &entry, const QJsonObject &item,
@@ -334,8 +386,9 @@ void PelmoMsgSenderModule::_sendMsg(const std::shared_ptr<ServiceParam> &param,
     // From here the server may get the request: a later resend asks it
     // first. sentAt keeps the earliest attempt that may have reached it.
     const qint64 prior = entry->sentAt;
+    const qint64 began = QDateTime::currentMSecsSinceEpoch();
     if (prior <= 0) {
-        entry->sentAt = QDateTime::currentMSecsSinceEpoch();
+        entry->sentAt = began;
         entry->updateToStorage();
     }
     std::weak_ptr<PelmoMsgSenderModule> weakSelf = weak_from_this();
@@ -352,13 +405,19 @@ void PelmoMsgSenderModule::_sendMsg(const std::shared_ptr<ServiceParam> &param,
             }
             succeed(entry, entity, response, complete);
         },
-        [weakSelf, entry, complete, prior](const QVRResponsePtr &error) {
-            if (const auto self = weakSelf.lock(); self && self->takeCancel(entry->transportId())) {
+        [weakSelf, entry, complete, prior, began](const QVRResponsePtr &error) {
+            const auto self = weakSelf.lock();
+            if (self && self->takeCancel(entry->transportId())) {
                 quietFail(entry, error, complete);
                 return;
             }
-            if (const auto net = std::dynamic_pointer_cast<QVRNetErrorModel>(error); net && net->neverReached)
+            if (const auto net = std::dynamic_pointer_cast<QVRNetErrorModel>(error); net && net->neverReached) {
                 entry->sentAt = prior;
+            } else if (net && self) {
+                // Sent, and no answer heard: the server may apply it yet.
+                std::lock_guard lock(self->m_openLock);
+                self->m_unanswered.insert(entry->transportId(), began);
+            }
             entry->setTransportStatusWithKVO(2);
             // Refusals no resend can mend; the entry in memory keeps its 2.
             const auto answer = std::dynamic_pointer_cast<PelmoResponseModel>(error);

@@ -94,6 +94,12 @@ public:
     void _sendMsg(const std::shared_ptr<ServiceParam> &param, const std::shared_ptr<PelmoMsgSenderModel> &entry,
                   const std::shared_ptr<BaseData> &entity, Complete complete);
 
+    // How long after an attempt began the server may still apply it when
+    // the client heard nothing back (a time-out, a dropped connection, a
+    // front server that gave up): the request's own time-out unless set
+    // (ms, 0 for that).
+    void setStillApplicableMs(qint64 ms);
+
     // The attachments' progress: the sent units (the running sum truncated
     // after each record) over the total size; 0 when every size is 0.
     static float progressOf(const QList<std::shared_ptr<PelmoUploadFileModel>> &records);
@@ -115,6 +121,9 @@ private:
     // server or the server does not hold it; else ends the attempt.
     void sendChecked(const std::shared_ptr<PelmoMsgSenderModel> &entry, std::function<void()> send,
                      const Complete &complete);
+    // When an attempt of the entry that got no answer may still be applied
+    // by the server: the time (ms since 1970) it can no longer be, else 0.
+    qint64 stillApplicableUntil(const std::shared_ptr<PelmoMsgSenderModel> &entry);
     void publish(const std::shared_ptr<ServiceParam> &param, const std::shared_ptr<PelmoMsgSenderModel> &entry,
                  const std::shared_ptr<BaseData> &entity, const std::shared_ptr<FileUploadRequest> &fileRequest,
                  Complete complete);
@@ -139,4 +148,8 @@ private:
     quint64 m_regainedToken = 0;
     std::mutex m_cancelLock;
     QHash<qint64, Taken> m_cancelled;
+    // Per entry: when its latest attempt that ended unanswered began.
+    std::mutex m_openLock;
+    QHash<qint64, qint64> m_unanswered;
+    qint64 m_stillApplicableMs = 0;
 };
