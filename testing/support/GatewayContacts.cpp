@@ -82,7 +82,7 @@ QJsonObject publicProfile(const QJsonObject &member)
 {
     QJsonObject out;
     for (const char *key : {"mid", "mNo", "mName", "mobile", "email", "mLogo", "mSign", "cityId", "cityName", "pinyin",
-                            "name_acronym", "shortCode"}) {
+                            "name_acronym", "shortCode", "sex"}) {
         const QString name = QString::fromLatin1(key);
         if (member.contains(name))
             out.insert(name, member.value(name));
@@ -1021,7 +1021,10 @@ void GatewayContacts::installColleaguePage()
         o.insert(QStringLiteral("summary"), s.profile.value(QStringLiteral("summary")).toString());
         if (!o.contains(QStringLiteral("mSign")) || o.value(QStringLiteral("mSign")).toString().isEmpty())
             o.insert(QStringLiteral("mSign"), s.profile.value(QStringLiteral("sign")).toString());
-        o.insert(QStringLiteral("sex"), int(h % 2) + 1);
+        // A member's own sex where he has one (his profile's); made up only
+        // for the generated colleagues, who have no profile of their own.
+        if (!o.contains(QStringLiteral("sex")))
+            o.insert(QStringLiteral("sex"), int(h % 2) + 1);
         QJsonArray files;
         for (const QJsonValue &f : s.profile.value(QStringLiteral("pictures")).toArray())
             files.append(f);

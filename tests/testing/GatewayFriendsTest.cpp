@@ -373,3 +373,29 @@ TEST(GatewayFriendsRestartTest, AColleaguesShortNumberIsHisOwnOnEveryPageAlsoAft
     EXPECT_EQ(own(run, "10002"), QStringLiteral("8866"));
     EXPECT_EQ(onHisPage(run, "10002", "10003"), QStringLiteral("8866"));
 }
+
+TEST(GatewayFriendsRestartTest, AColleaguesSexIsHisOwnOnHisPageAlsoAfterHeChangesItAndARestart)
+{
+    const auto own = [](FriendsRun &run, const QString &mid) {
+        return run.call(301, {}, mid).value("object").toObject().value("sex").toInt();
+    };
+    const auto onHisPage = [](FriendsRun &run, const QString &mid, const QString &viewer) {
+        return run.call(831, {{"memberId", mid}}, viewer).value("object").toObject().value("sex").toInt();
+    };
+    const QList<std::pair<const char *, const char *>> seeded = {{"10001", "10002"}, {"10002", "10003"}, {"10003", "10001"}};
+    QJsonObject kept;
+    {
+        FriendsRun run;
+        for (const auto &[mid, viewer] : seeded) {
+            const int sex = own(run, mid);
+            EXPECT_TRUE(sex == 1 || sex == 2) << mid;
+            EXPECT_EQ(onHisPage(run, mid, viewer), sex) << mid;
+        }
+        const int changed = 3 - own(run, "10002");
+        ASSERT_EQ(run.call(302, {{"sex", QString::number(changed)}}, "10002").value("ret").toInt(), 0);
+        EXPECT_EQ(onHisPage(run, "10002", "10001"), changed);
+        kept = run.kept();
+    }
+    FriendsRun run(kept);
+    EXPECT_EQ(onHisPage(run, "10002", "10003"), own(run, "10002"));
+}

@@ -2,6 +2,8 @@
 
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Core/MainTab/PelmoTabBadges.h"
+#include "Core/Storage/UserDefaultsKeyManager.h"
+#include "foundation/UserDefaults.h"
 
 #include "ui/UIStyle.h"
 
@@ -13,12 +15,27 @@ const bool kInstalled = [] {
     UIStyle::setTextScaleSource([] { return ChosenFontScale::factor(); });
     return true;
 }();
+
+// The login member; with nobody logged in (the login screen) the member
+// whose login name the account field shows, none for a fresh client.
+QString sizeOwner()
+{
+    const QString mid = PelmoMainModuleProtocol::currentMid();
+    if (mid != QLatin1String("0"))
+        return mid;
+    UserDefaults &defaults = UserDefaults::standardUserDefaults();
+    const QString name = defaults.stringForKey(UserDefaultsKeyManager::getPeilmoNamekey());
+    if (name.trimmed().isEmpty())
+        return mid;
+    const QString owner = defaults.stringForKey(UserDefaultsKeyManager::getLoginNameMember(name));
+    return owner.isEmpty() ? mid : owner;
+}
 }  // namespace
 
 quint64 ChosenFontScale::size()
 {
     Q_UNUSED(kInstalled)
-    return PelmoTabBadges::fontSizeOf(PelmoMainModuleProtocol::currentMid());
+    return PelmoTabBadges::fontSizeOf(sizeOwner());
 }
 
 double ChosenFontScale::factor()

@@ -15,6 +15,8 @@ public:
     static constexpr quint64 kStandard = 16;
 
     // The login member's chosen size (14, 16, 18, 20 or 22); 16 when none.
+    // With nobody logged in, that of the member the remembered login name
+    // last logged in as.
     static quint64 size();
     // chosen / 16.
     static double factor();

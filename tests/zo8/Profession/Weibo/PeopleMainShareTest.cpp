@@ -217,6 +217,33 @@ TEST_F(PeopleMainShareTest, TheDateFoldAndPlaceTakeTheChosenSizeAndShowWhole)
     }
 }
 
+// The post texts keep the standard size's right margin at every size: the
+// text column narrows as the grown date column pushes it right.
+TEST_F(PeopleMainShareTest, ThePostTextsKeepTheirRightMarginAtEverySize)
+{
+    circle->act({{"from", "10002"}, {"action", "post"}, {"content", QString(60, QChar(0x5BBD))}});
+    int standardMargin = -1;
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        auto *page = open("10002");
+        ASSERT_TRUE(waitUntil([&] { return page->tableView()->numberOfRowsInSection(0) > 0; }, kPeopleWait));
+        ScreenTestHelpers::settle();
+        auto *cell = qobject_cast<PeopleMainShareViewCell *>(page->tableView()->cellForRow(IndexPath{0, 0}));
+        ASSERT_NE(cell, nullptr);
+        ASSERT_TRUE(cell->content()->isVisible());
+        const QRect text(cell->content()->mapTo(window.get(), QPoint(0, 0)), cell->content()->size());
+        const int margin = window->width() - 1 - text.right();
+        if (c.size == 16)
+            standardMargin = margin;
+        EXPECT_GE(margin, 25);
+        EXPECT_EQ(margin, standardMargin);
+        EXPECT_GE(text.left(), cell->timeview()->mapTo(window.get(), QPoint(cell->timeview()->width(), 0)).x());
+        EXPECT_LE(cell->content()->geometry().bottom(), cell->height()) << "the narrower text grows its row";
+        window.reset();
+    }
+}
+
 TEST_F(PeopleMainShareTest, ListsTheMembersPostsPageAfterPageAndOpensThem)
 {
     for (int i = 0; i < 12; ++i)

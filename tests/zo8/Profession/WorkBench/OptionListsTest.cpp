@@ -4,7 +4,11 @@
 #include "../../Core/App/AppTestFixture.h"
 
 #include "Profession/CRM/Model/CRMClientInformationData.h"
+#include "Profession/CRM/Screens/CRMClientRequests.h"
 #include "Profession/WorkBench/WorkOptionLists.h"
+
+#include <QThread>
+#include <atomic>
 
 namespace {
 
@@ -29,6 +33,9 @@ protected:
             return ok({{QStringLiteral("list"), items}});
         });
         gateway.on(1528, [this](const GatewayRequest &r) {
+            // The first item's list answering last, as side-by-side answers may.
+            if (late && r.value(QStringLiteral("dictKey")) == QStringLiteral("customer_class"))
+                QThread::msleep(400);
             if (refuse)
                 return QJsonObject{{QStringLiteral("ret"), -1}, {QStringLiteral("msg"), QStringLiteral("失败")}};
             return ok({{QStringLiteral("list"),
@@ -56,6 +63,7 @@ protected:
 
     WorkOptionLists lists{nullptr};
     bool refuse = false;
+    std::atomic<bool> late{false};
 };
 
 TEST_F(OptionListsTest, ListsADayOldAreReplacedByEveryEnabledItem)
@@ -77,6 +85,27 @@ TEST_F(OptionListsTest, ListsADayOldAreReplacedByEveryEnabledItem)
         QVRDBWhere(QStringLiteral("dictKey=?"), {QStringLiteral("customer_class")}));
     ASSERT_EQ(row.size(), 1);
     EXPECT_TRUE(row.first()->info.contains(QStringLiteral("customer_class")));
+}
+
+TEST_F(OptionListsTest, TheRowsKeepTheEnabledItemsOrderWhateverOrderTheAnswersCome)
+{
+    late = true;
+    lists.loadEnableDataFromService();
+    QStringList shown;
+    QObject guard;
+    ASSERT_TRUE(waitUntil([this, &shown, &guard] {
+        shown.clear();
+        bool read = false;
+        CRMClientRequests::readInformationItems(&guard, kCoId, [&](const CRMClientRequests::Items &items) {
+            for (const auto &item : items)
+                shown.append(item->dictName);
+            read = true;
+        });
+        while (!read)
+            settle(20);
+        return shown.size() == 3;
+    }));
+    EXPECT_EQ(shown, (QStringList{"客户分类", "客户分级", "所属行业"}));
 }
 
 TEST_F(OptionListsTest, AFailedListKeepsTheStoredRows)

@@ -56,6 +56,7 @@ QString UserDefaultsKeyManager::getJrmfTokenWithUserMid(const QString &mid) { re
 QString UserDefaultsKeyManager::getDiscussSelectKey(const QString &mid) { return h("DiscussSelect:%@", {mid}); }
 QString UserDefaultsKeyManager::getDiscussGroupKey(const QString &mid) { return h("DiscussGroup:%@", {mid}); }
 QString UserDefaultsKeyManager::getFontSelect(const QString &mid, const QString &) { return h("fontSelect:%@", {mid}); }
+QString UserDefaultsKeyManager::getLoginNameMember(const QString &loginName) { return h("loginNameMember:%@", {loginName}); }
 QString UserDefaultsKeyManager::getPhoneContactLastChangeDataKey(const QString &mid) { return p("phoneContactLastChangeData:%@", {mid}); }
 
 QString UserDefaultsKeyManager::getTalkBackImageKey(const QString &mid, const QString &friendMid)

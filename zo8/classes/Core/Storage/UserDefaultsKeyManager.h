@@ -37,6 +37,8 @@ public:
     static QString getDiscussSelectKey(const QString &mid);
     static QString getDiscussGroupKey(const QString &mid);
     static QString getFontSelect(const QString &mid, const QString &coId);
+    // The member a login name last logged in as on this device.
+    static QString getLoginNameMember(const QString &loginName);
     static QString getPhoneContactLastChangeDataKey(const QString &mid);
     // A null friend id selects the key for all chats; an empty one does not.
     static QString getTalkBackImageKey(const QString &mid, const QString &friendMid);

@@ -112,7 +112,7 @@ struct UserModule::LoginRequest {
     // How the answer's record is completed before the session starts.
     std::function<void(LoginUserData &)> adjust;
     // Runs after a successful session start (remembering the login).
-    std::function<void()> onSuccess;
+    std::function<void(const LoginUserData &)> onSuccess;
     // Failure presentation; true when the completion is called with NO.
     bool toastOnFailure = false;
     bool completeOnFailure = false;
@@ -180,7 +180,7 @@ void UserModule::sendLogin(const LoginRequest &request)
         if (request.adjust)
             request.adjust(*user);
         if (request.onSuccess)
-            request.onSuccess();
+            request.onSuccess(*user);
         self->_onResult(user, request.controller);
         if (request.complete)
             request.complete(true, response);
@@ -209,7 +209,10 @@ void UserModule::login(const QString &name, const QString &password, Completion 
     // digest only once accepted, so that a mistyped password does not
     // replace the one that logging in again relies on.
     rememberName(name);
-    request.onSuccess = [password] { rememberPassword(password); };
+    request.onSuccess = [password, name](const LoginUserData &user) {
+        rememberPassword(password);
+        rememberMember(name, user.mid);
+    };
     request.toastOnFailure = true;
     request.completeOnFailure = true;
     sendLogin(request);
@@ -389,6 +392,14 @@ void UserModule::rememberName(const QString &name)
 {
     UserDefaults &defaults = UserDefaults::standardUserDefaults();
     defaults.setString(UserDefaultsKeyManager::getPeilmoNamekey(), name);
+    defaults.synchronize();
+}
+
+void UserModule::rememberMember(const QString &name, const QString &mid)
+{
+    // The login screen shows the name's member's chosen text size.
+    UserDefaults &defaults = UserDefaults::standardUserDefaults();
+    defaults.setString(UserDefaultsKeyManager::getLoginNameMember(name), mid);
     defaults.synchronize();
 }
 

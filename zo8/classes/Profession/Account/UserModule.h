@@ -113,6 +113,8 @@ public:
     static void rememberLogin(const QString &name, const QString &digest);
     static void rememberName(const QString &name);
     static void rememberPassword(const QString &digest);
+    // Which member the name logged in as (the login screen takes his size).
+    static void rememberMember(const QString &name, const QString &mid);
 
     // md5(md5(password)): what the login screen passes as the digest.
     static QString loginDigest(const QString &password);

@@ -291,6 +291,7 @@ void ChatModule::loadDatasFromDB(const QString &friendId, qint64 offset, Page co
                         continue;
                     if (const auto live = std::dynamic_pointer_cast<TalkData>(uploadData(talk->talkId)))
                         talk = live;
+                    recallFailReason(talk);
                     // Voice messages are reported when played.
                     if (!talk->fromSelf && talk->reachStatu != 2 && talk->type != QLatin1String("2"))
                         unread.append(talk);

@@ -236,10 +236,25 @@ QString PelmoIMModule::failureReason(const QVRResponsePtr &error)
 void PelmoIMModule::fail(const std::shared_ptr<PelmoIMModel> &message, const QVRResponsePtr &error,
                          const Failed &failed)
 {
-    message->failReason = failureReason(error);
+    keepFailReason(message, error);
     message->setDataStatuWithKVO(PelmoIMModel::StatuFailed);
     if (failed)
         failed(error);
+}
+
+void PelmoIMModule::keepFailReason(const std::shared_ptr<PelmoIMModel> &message, const QVRResponsePtr &error)
+{
+    message->failReason = failureReason(error);
+    if (message->failReason.isEmpty())
+        m_failReasons.remove(message->talkId);
+    else
+        m_failReasons.insert(message->talkId, message->failReason);
+}
+
+void PelmoIMModule::recallFailReason(const std::shared_ptr<PelmoIMModel> &message) const
+{
+    if (message && message->dataStatu == PelmoIMModel::StatuFailed && message->failReason.isEmpty())
+        message->failReason = m_failReasons.value(message->talkId);
 }
 
 void PelmoIMModule::_sendMessage(const std::shared_ptr<PelmoIMModel> &message,
@@ -259,7 +274,7 @@ void PelmoIMModule::_sendMessage(const std::shared_ptr<PelmoIMModel> &message,
             return;
         showText(error ? error->getErrorObject().toString() : QString());
         m_uploadDatas.remove(key);
-        message->failReason = failureReason(error);
+        keepFailReason(message, error);
         message->setDataStatuWithKVO(PelmoIMModel::StatuFailed);
         updateRow(message);
     };

@@ -56,6 +56,10 @@ public:
 
     void setShowText(ShowText show) { m_showText = std::move(show); }
 
+    // A failed message read again from storage (the chat opened again) gets
+    // back why its send failed in this run, when that is known.
+    void recallFailReason(const std::shared_ptr<PelmoIMModel> &message) const;
+
 protected:
     void showText(const QString &text) const;
     // Stores the received-message record of a sent message (its server
@@ -81,6 +85,7 @@ private:
     struct Waiting;
     void release(const QString &conversation);
     void fail(const std::shared_ptr<PelmoIMModel> &message, const QVRResponsePtr &error, const Failed &failed);
+    void keepFailReason(const std::shared_ptr<PelmoIMModel> &message, const QVRResponsePtr &error);
     void afterUpload(bool ok, const std::shared_ptr<PelmoIMModel> &message, const std::shared_ptr<ServiceParam> &msgParam,
                      const std::shared_ptr<PelmoUploadFileModel> &record, const QVRResponsePtr &response,
                      const FileUploadComplete &fileUploadComplete, const Complete &complete, const Failed &failed,
@@ -89,5 +94,8 @@ private:
     QHash<QString, std::shared_ptr<PelmoIMModel>> m_uploadDatas;
     QHash<QString, QList<std::shared_ptr<Waiting>>> m_waiting;  // by conversation, in send order
     ShowText m_showText;
+    // Why each message that failed in this run failed, by talkId; memory
+    // only, as the message's own reason.
+    QHash<qint64, QString> m_failReasons;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -17,6 +17,8 @@
 #include <QJsonDocument>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 QVRDBWhere ownRows(const QString &mid, const QString &coId)
 {
@@ -28,6 +30,10 @@ struct Run {
     int waiting = 0;
     bool failed = false;
     QList<std::shared_ptr<CRMClientInformationData>> records;
+    // The enabled items' keys in their given order: the answers come in any
+    // order, the rows are stored in this one, and the filter panels show
+    // their groups in the rows' stored order.
+    QStringList order;
 };
 }
 
@@ -96,6 +102,8 @@ void WorkOptionLists::loadCustomClassifyDataFromService()
         const QString coId = hub->coId();
         auto run = std::make_shared<Run>();
         run->waiting = m_enableData.size();
+        for (const QVariantMap &item : std::as_const(m_enableData))
+            run->order.append(item.value(QStringLiteral("dictKey")).toString());
         const auto finish = [hub, mid, coId, run] {
             if (--run->waiting > 0 || run->failed)
                 return;
@@ -103,6 +111,9 @@ void WorkOptionLists::loadCustomClassifyDataFromService()
             if (!db)
                 return;
             db->deleteWithClass(QVRRecordClass::of<CRMClientInformationData>(), ownRows(mid, coId));
+            std::stable_sort(run->records.begin(), run->records.end(), [&run](const auto &a, const auto &b) {
+                return run->order.indexOf(a->dictKey) < run->order.indexOf(b->dictKey);
+            });
             QVRDBMapper::Records records;
             for (const auto &record : run->records)
                 records.append(record);

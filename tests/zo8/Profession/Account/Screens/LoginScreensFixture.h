@@ -124,6 +124,20 @@ protected:
         return ScreenTestHelpers::pressButton(ScreenTestHelpers::topScreen(window.get()), titleOrName);
     }
 
+    // Types the name and password into the flow's login screen and presses
+    // 登录; the session the flow was handed, none when it was refused.
+    std::shared_ptr<LoginUserData> logInOn(LoginRegNavViewController *flow, const QString &name, const QString &password)
+    {
+        std::shared_ptr<LoginUserData> handed;
+        flow->setLoginSuccessCallback([&](const std::shared_ptr<LoginUserData> &user) { handed = user; });
+        type(QStringLiteral("etName"), name);
+        type(QStringLiteral("etPassword"), password);
+        if (press(QStringLiteral("btLogin")))
+            waitUntil([&] { return handed != nullptr; }, 30000);
+        flow->setLoginSuccessCallback({});
+        return handed;
+    }
+
     bool waitForRequests(int itype, int count = 1)
     {
         return waitUntil([&] { return gateway.requests(itype).size() >= count; }, 30000);

@@ -2,6 +2,7 @@
 // messages, a password login handed to the flow, the remembered name.
 
 #include "LoginScreensFixture.h"
+#include "../../../ChosenFontSizeFixture.h"
 
 #include "Core/Network/NetErrorHandle.h"
 #include "CuttingProxy.h"
@@ -78,12 +79,8 @@ TEST_F(LoginScreensTest, EmptyNameOrPasswordIsRefusedWithoutARequest)
 TEST_F(LoginScreensTest, PasswordLoginSendsTheDoubleDigestAndHandsTheSessionToTheFlow)
 {
     LoginRegNavViewController *flow = showFlow();
-    std::shared_ptr<LoginUserData> handed;
-    flow->setLoginSuccessCallback([&](const std::shared_ptr<LoginUserData> &user) { handed = user; });
-    type(QStringLiteral("etName"), QStringLiteral("zhangwei"));
-    type(QStringLiteral("etPassword"), QStringLiteral("zhang123"));
-    ASSERT_TRUE(press(QStringLiteral("btLogin")));
-    ASSERT_TRUE(waitUntil([&] { return handed != nullptr; }, 30000));
+    const std::shared_ptr<LoginUserData> handed = logInOn(flow, QStringLiteral("zhangwei"), QStringLiteral("zhang123"));
+    ASSERT_NE(handed, nullptr);
 
     const auto sent = gateway.lastRequest(202);
     ASSERT_TRUE(sent.has_value());
@@ -160,6 +157,35 @@ TEST_F(LoginScreensTest, RememberedNameFillsTheAccountFieldUnlessBlank)
         EXPECT_FALSE(login->qqLoginbackView()->isVisible());
         EXPECT_EQ(login->title(), QStringLiteral("佩莫"));
     }
+}
+
+// Each member chooses his own text size: after he logs out, the login
+// screen that shows his name shows it at his size; a fresh client, and a
+// name nobody logged in as here, at the standard one.
+TEST_F(LoginScreensTest, TheLoginScreenTakesTheTextSizeOfTheMemberWhoseNameItShows)
+{
+    ChosenFontSize chosen(22, QStringLiteral("10001"));
+    UserDefaults &defaults = UserDefaults::standardUserDefaults();
+    const QString owner = UserDefaultsKeyManager::getLoginNameMember(QStringLiteral("zhangwei"));
+    defaults.removeObjectForKey(owner);
+    const auto shownPixels = [this] {
+        auto *login = top<LoginViewController>();
+        return login && login->isVisible() ? login->etName()->font().pixelSize() : -1;
+    };
+    LoginRegNavViewController *flow = showFlow();
+    EXPECT_EQ(shownPixels(), 16) << "a fresh client";
+
+    ASSERT_NE(logInOn(flow, QStringLiteral("zhangwei"), QStringLiteral("zhang123")), nullptr);
+    PelmoMainModule::mainModule()->userModule()->logout();
+    ScreenTestHelpers::settle();
+    ASSERT_NE(top<LoginViewController>(), nullptr);
+    EXPECT_EQ(top<LoginViewController>()->etName()->text(), QStringLiteral("zhangwei"));
+    EXPECT_EQ(shownPixels(), 22) << "after zhangwei logged out";
+
+    defaults.setString(UserDefaultsKeyManager::getPeilmoNamekey(), QStringLiteral("lina"));
+    showFlow();
+    EXPECT_EQ(shownPixels(), 16) << "a name nobody logged in as here";
+    defaults.removeObjectForKey(owner);
 }
 
 TEST_F(LoginScreensTest, ForgotPasswordSheetPresentsTheChosenRecoveryFlow)

@@ -78,7 +78,9 @@ TEST_F(ChatInputTest, TheRedMarkOfAFailedTextSaysWhyItFailed)
          },
          "网络连接异常，请检查网络设置是否正常!"},
     };
+    const quint16 port = gateway.port();
     TalkViewController *talk = open();
+    QList<std::pair<qint64, QString>> failed;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         c.cut();
@@ -91,8 +93,32 @@ TEST_F(ChatInputTest, TheRedMarkOfAFailedTextSaysWhyItFailed)
         EXPECT_EQ(ScreenTestHelpers::sheetItemTitles(window.get()), (QStringList{QStringLiteral("重发"), QStringLiteral("删除"), QStringLiteral("取消")}));
         ScreenTestHelpers::chooseSheetItem(QStringLiteral("取消"), window.get());
         ScreenTestHelpers::settle();
+        failed.append({sent->talkId, QString::fromUtf8(c.why)});
     }
     NetworkUtil::setStatusOverride({});
+
+    // The gateway back and pulled from, the chat left and opened again:
+    // each still says why it failed.
+    const int asked = gateway.requestCount();
+    ASSERT_TRUE(gateway.start(port));
+    engine()->loadUnreadMsg(QString());
+    ASSERT_TRUE(waitUntil([&] { return gateway.requestCount() > asked; }, 20000));
+    window.reset();
+    ScreenTestHelpers::settle();
+    talk = open();
+    for (const auto &[talkId, why] : failed) {
+        SCOPED_TRACE(why.toStdString());
+        std::shared_ptr<PelmoIMModel> sent;
+        for (const auto &shown : talk->chatArray)
+            if (shown->talkId == talkId)
+                sent = shown;
+        ASSERT_TRUE(sent);
+        ActionSheet *sheet = tapFailedMark(talk, sent, window.get());
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->title(), why);
+        ScreenTestHelpers::chooseSheetItem(QStringLiteral("取消"), window.get());
+        ScreenTestHelpers::settle();
+    }
 }
 
 TEST_F(ChatInputTest, HoldToTalkSendsCancelsAndDropsAFailedRecording)

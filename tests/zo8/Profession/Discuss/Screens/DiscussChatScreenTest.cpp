@@ -211,11 +211,13 @@ TEST_F(DiscussChatTest, SendsTextWithMentionsAndOtherKinds)
 
 TEST_F(DiscussChatTest, TheRedMarkOfAFailedTextSaysWhyItFailed)
 {
+    const quint16 port = gateway.port();
     auto *chat = open(kWeekly);
     const struct {
         const char *text;
         const char *why;
     } cases[] = {{"被拒收", "你已不是该会议成员"}, {"网关不在", "网络连接异常，请检查网络设置是否正常!"}};
+    QList<std::pair<qint64, QString>> failed;
     gateway.on(906, [](const GatewayRequest &) { return QJsonObject{{"ret", -1}, {"msg", "你已不是该会议成员"}}; });
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
@@ -227,7 +229,30 @@ TEST_F(DiscussChatTest, TheRedMarkOfAFailedTextSaysWhyItFailed)
         EXPECT_EQ(sheet->title(), QString::fromUtf8(c.why));
         ScreenTestHelpers::chooseSheetItem(QStringLiteral("取消"), window.get());
         ScreenTestHelpers::settle();
+        failed.append({sent->talkId, QString::fromUtf8(c.why)});
         gateway.stop();  // the next one finds nobody there
+    }
+
+    // The gateway back, the discussion left and opened again: each still
+    // says why it failed.
+    ASSERT_TRUE(gateway.start(port));
+    const QPointer<QObject> left(chat);
+    chat = open(kWeekly);
+    ASSERT_TRUE(waitUntil([&] { return left.isNull(); }, 5000)) << "the first screen is gone";
+    for (const auto &[talkId, why] : failed) {
+        SCOPED_TRACE(why.toStdString());
+        std::shared_ptr<PelmoIMModel> sent;
+        ASSERT_TRUE(waitUntil([&] {
+            for (const auto &shown : chat->chatArray)
+                if (shown->talkId == talkId)
+                    sent = shown;
+            return sent != nullptr;
+        }, 10000));
+        ActionSheet *sheet = tapFailedMark(chat, sent, window.get());
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->title(), why);
+        ScreenTestHelpers::chooseSheetItem(QStringLiteral("取消"), window.get());
+        ScreenTestHelpers::settle();
     }
 }
 

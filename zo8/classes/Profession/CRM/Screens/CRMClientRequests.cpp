@@ -105,7 +105,9 @@ void readInformationItems(QObject *guard, const QString &coId, std::function<voi
         return;
     }
     db->searchCallback(QVRRecordClass::of<CRMClientInformationData>(),
-                       QVRDBWhere(QStringLiteral("userMid=? and temp=0 and coId=?"), {hub->mid(), coId}), QString(), 0,
+                       // In the items' stored order, which is their given order.
+                       QVRDBWhere(QStringLiteral("userMid=? and temp=0 and coId=?"), {hub->mid(), coId}),
+                       QStringLiteral("rowid"), 0,
                        10, [deliver](const QVRDBMapper::Records &records) {
                            Items items;
                            for (const auto &record : records)

@@ -324,6 +324,9 @@ void DiscussProgressViewController::loadHistoryDiscuss(Page complete, const QVar
     }
     const QList<Progress> rows =
         db->search<DiscussProgressData>(QVRDBWhere(where, values), QStringLiteral("talkId+0 desc"), 0, count, true);
+    if (const auto module = DiscussRegistration::discussModule())
+        for (const auto &row : rows)
+            module->recallFailReason(row);
     measureAgain(rows);
     loadComplete(rows);
     if (complete)

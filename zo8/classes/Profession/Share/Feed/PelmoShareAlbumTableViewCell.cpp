@@ -35,6 +35,7 @@ constexpr int kAlbumPlace = 30;
 constexpr int kAlbumLink = 55;
 constexpr int kAlbumBottom = 15;
 constexpr int kAlbumLeft = 70;
+constexpr int kAlbumRight = 30;
 
 using Look = PelmoShareAlbumTableViewCell::Look;
 
@@ -145,7 +146,9 @@ PelmoShareAlbumTableViewCell::PelmoShareAlbumTableViewCell(const QString &reuseI
 
 double PelmoShareAlbumTableViewCell::contentWidth()
 {
-    return QVRScreen::width() - 100;
+    // 100 points less than the screen at the standard size; the column
+    // narrows as it moves right, so its grey box keeps its right margin.
+    return QVRScreen::width() - (kAlbumRight + albumLeft());
 }
 
 float PelmoShareAlbumTableViewCell::calculate(const Row &row, Look look)
