@@ -134,6 +134,12 @@ private:
     // again where the screen shows other buttons (another approval's state).
     void reopenForForm(const QString &place, const QList<QWidget *> &all, const QStringList &ids);
     static QString formOf(const QList<QWidget *> &all, const QStringList &ids);
+    // A button whose tap showed other widgets on its own screen (a detail's
+    // tab of rows) is open again where those are out of sight and some of
+    // them still open: tried once, the 信息 tab's rows were out of reach
+    // on every later visit, which comes back on the first tab.
+    void noteRevealed(const QString &place, const QStringList &ids);
+    void reopenForPage(const QString &place, const QStringList &ids);
     // A bar's menu laid over the screen, and what a hand aims at on top.
     QWidget *menuShown() const;
     // One fading out after a choice, still over the screen.
@@ -267,6 +273,17 @@ private:
     // identity, and those opened again for a form not tapped on yet.
     std::map<QString, std::set<QString>> m_tappedForms;
     std::set<QString> m_reopenedForForm;
+    // The widgets in sight as a button of the screen was tapped, the
+    // widgets its taps showed there, and how often each was opened again.
+    struct Reveal {
+        QString place;
+        QString widget;
+        QSet<QString> before;
+        int event = -1;
+    };
+    Reveal m_reveal;
+    std::map<QString, std::set<QString>> m_revealedBy;
+    std::map<QString, int> m_reopenedForPage;
     int m_lastTapEvent = -1;
     int m_lastDepth = 0;
     bool m_lastPressable = false;

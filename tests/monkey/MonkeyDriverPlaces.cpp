@@ -225,8 +225,10 @@ QWidget *MonkeyDriver::choose(const QList<QWidget *> &all, double pick, double f
     for (QWidget *widget : all)
         labels << MonkeyAim::describe(widget);
     m_map.see(place, ids, keys);
+    noteRevealed(place, ids);
     reopenTwins(place, all, ids);
     reopenForForm(place, all, ids);
+    reopenForPage(place, ids);
     // Open ones, then among them a list's first rows, and a text never
     // tried on any place before one tried elsewhere.
     QList<int> open;
@@ -280,6 +282,9 @@ QWidget *MonkeyDriver::choose(const QList<QWidget *> &all, double pick, double f
     m_tappedWidgets[place + QLatin1Char('\n') + ids.at(index)] = all.at(index);
     m_tappedForms[place + QLatin1Char('\n') + ids.at(index)].insert(formOf(all, ids));
     m_reopenedForForm.erase(place + QLatin1Char('\n') + ids.at(index));
+    if (!ids.at(index).contains(QLatin1Char('|')) && qobject_cast<QAbstractButton *>(all.at(index))
+        && !monkeyLeaves(all.at(index)))
+        m_reveal = Reveal{place, ids.at(index), QSet<QString>(ids.cbegin(), ids.cend()), m_played};
     m_lastPlace = place;
     m_lastWidget = ids.at(index);
     m_lastTapEvent = m_played;
@@ -320,10 +325,43 @@ bool MonkeyDriver::allTried(const QList<QWidget *> &all)
     const QStringList ids = identities(all);
     reopenTwins(place, all, ids);
     reopenForForm(place, all, ids);
+    reopenForPage(place, ids);
     for (const QString &id : ids)
         if (m_map.isOpen(place, id))
             return false;
     return true;
+}
+
+void MonkeyDriver::noteRevealed(const QString &place, const QStringList &ids)
+{
+    // Read at the next aimed event on the same screen, once the tap's
+    // change is drawn.
+    const Reveal reveal = std::exchange(m_reveal, Reveal{});
+    if (reveal.place != place || m_played - reveal.event > 2)
+        return;
+    std::set<QString> &shown = m_revealedBy[place + QLatin1Char('\n') + reveal.widget];
+    for (const QString &id : ids)
+        if (!reveal.before.contains(id))
+            shown.insert(id);
+}
+
+void MonkeyDriver::reopenForPage(const QString &place, const QStringList &ids)
+{
+    constexpr int kPageReopens = 3;
+    const QSet<QString> inSight(ids.cbegin(), ids.cend());
+    for (const QString &id : ids) {
+        const QString key = place + QLatin1Char('\n') + id;
+        const auto it = m_revealedBy.find(key);
+        if (it == m_revealedBy.end() || m_map.isOpen(place, id))
+            continue;
+        const bool hiddenOpen = std::any_of(it->second.cbegin(), it->second.cend(), [&](const QString &shown) {
+            return !inSight.contains(shown) && m_map.isOpen(place, shown);
+        });
+        if (hiddenOpen && m_reopenedForPage[key] < kPageReopens) {
+            ++m_reopenedForPage[key];
+            m_map.untried(place, id);
+        }
+    }
 }
 
 

@@ -162,6 +162,12 @@ MonkeyDriver::Step MonkeyDriver::routeStep(const QString &target, int index, int
             if (m_verbose)
                 std::fprintf(stderr, "monkey: %s\n", qPrintable(why));
             m_map.dropRoute(target);
+            // Where it broke: the step whose widget is not here, or the one
+            // before it, whose tap did not bring its screen.
+            if (index < steps.size() && now == steps.at(index).place)
+                m_map.brokeAt(steps.at(index));
+            else if (index > 0 && index <= steps.size() && now == steps.at(index - 1).place)
+                m_map.brokeAt(steps.at(index - 1));
             ++m_routesBroken;
         };
         if (busy) {

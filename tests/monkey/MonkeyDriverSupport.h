@@ -311,13 +311,33 @@ inline QString monkeyPlaceScreen(const QString &place)
     return place.section(QStringLiteral(" > "), 0, 0).section(QLatin1Char('@'), 0, 0);
 }
 
+// Whether the screen lies in a layer presented over the window's root (a
+// picker of people over the screen that asked for it), not in the root's
+// stacks.
+inline bool monkeyPresented(ViewController *screen)
+{
+    auto *window = qobject_cast<Window *>(screen->window());
+    if (!window)
+        return false;
+    QWidget *layer = screen;
+    while (layer->parentWidget() && layer->parentWidget() != window)
+        layer = layer->parentWidget();
+    return layer != window->rootViewController();
+}
+
 // A screen's place. The message list and the file system show what their
 // opener hands them (a project's messages, the company's files or one's
 // own), so each opener's is a place of its own: else the rows seen under
-// one were looked for under another, along the shortest route.
+// one were looked for under another, along the shortest route. A presented
+// screen is a place apart from the same class in the tabs: the people
+// picker's first screen is the contacts tab's, and its "完成", which
+// leads back to the screen that asked, taught the map a route from the
+// contacts tab to every such screen, broken at its first step each time.
 inline QString monkeyScreenPlace(ViewController *screen)
 {
-    const QString name = QString::fromLatin1(screen->metaObject()->className());
+    QString name = QString::fromLatin1(screen->metaObject()->className());
+    if (monkeyPresented(screen))
+        name += QStringLiteral("@presented");
     if (!screen->inherits("PelmoMessageViewController") && !screen->inherits("FileSystemViewController"))
         return name;
     NavigationController *nav = screen->navigationController();

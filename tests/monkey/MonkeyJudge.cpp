@@ -4,6 +4,8 @@
 #include "RunJudgements.h"
 #include "ScreenJudge.h"
 
+#include "Profession/Contact/Picker/NavContactViewController.h"
+
 #include "ui/Button.h"
 #include "ui/CollectionViewCell.h"
 #include "ui/Label.h"
@@ -117,6 +119,12 @@ bool MonkeyJudge::judgeable(ViewController *shown) const
         if (hud->isVisible() && hud->mode() != ProgressHUD::Mode::Text)
             return false;
     if (!ScreenJudge::comparable(shown))
+        return false;
+    // A people picker's pages read what they show from their stack (the
+    // ticks, 确定, no 新的同事 row): a fresh copy in a plain stack is the
+    // contacts tab's page, another screen.
+    if (const auto *picker = qobject_cast<NavContactViewController *>(shown->navigationController());
+        picker && picker->type() != 0)
         return false;
     if (m_touches.value(shown) > kStaleTouches)
         return false;

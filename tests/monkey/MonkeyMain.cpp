@@ -21,6 +21,7 @@
 #include "MonkeyOptions.h"
 #include "MonkeyUrlSink.h"
 #include "MonkeyWatchdog.h"
+#include "ScreenJudge.h"
 
 #include "Core/App/PelmoAppDelegate.h"
 #include "Core/App/PelmoAppSettings.h"
@@ -263,6 +264,7 @@ int main(int argc, char **argv)
     });
     MonkeyShownScreens shown(open);
     app.installEventFilter(&shown);
+    ScreenJudge::watchShownScreens();
     MonkeyUrlSink links;
 
     startMonkeyWebEngine();

@@ -221,6 +221,23 @@ void MonkeyMap::dropRoute(const QString &place)
         it->second.routed = false;
 }
 
+void MonkeyMap::brokeAt(const Step &step)
+{
+    // Once may be a list still loading; twice, the row is gone or renamed
+    // (a task the run moved), and each route through it broke in turn.
+    if (++m_brokenSteps[step.place + QLatin1Char('\n') + step.widget] < 2)
+        return;
+    for (auto &[name, at] : m_places) {
+        if (at.isRoot || !at.routed)
+            continue;
+        for (const Step &through : std::as_const(at.route.steps))
+            if (through.place == step.place && through.widget == step.widget) {
+                at.routed = false;
+                break;
+            }
+    }
+}
+
 namespace {
 constexpr int kUnseenRootOpen = 10;
 }  // namespace

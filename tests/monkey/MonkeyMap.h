@@ -76,6 +76,10 @@ public:
     }
     const Route *route(const QString &place) const;
     void dropRoute(const QString &place);
+    // A route broke at `step` (its widget not there, or its tap leading
+    // nowhere): the second time, every route through it is dropped too, to
+    // be learned anew along the ways the run still finds.
+    void brokeAt(const Step &step);
 
     // A place with open widgets reachable from a root of the login state,
     // the seed's pick weighted by `weight` (the feature's screens not yet
@@ -104,6 +108,7 @@ private:
     int novelCount(const QString &place) const;
 
     std::map<QString, Place> m_places;
+    std::map<QString, int> m_brokenSteps;
     std::set<QString> m_triedKeys;
     int m_triedCount = 0;
 };

@@ -17,7 +17,9 @@
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaProperty>
@@ -85,9 +87,52 @@ double boxWidth(QWidget *widget, QWidget *root)
     return box.width();
 }
 
+// Each screen's own properties at its first show, in their order.
+QHash<const QObject *, QVariantList> &handedInputs()
+{
+    static QHash<const QObject *, QVariantList> inputs;
+    return inputs;
+}
+
+void noteShown(ViewController *screen)
+{
+    if (handedInputs().contains(screen))
+        return;
+    const QMetaObject *meta = screen->metaObject();
+    QVariantList values;
+    for (int i = ViewController::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i)
+        values.append(meta->property(i).read(screen));
+    handedInputs().insert(screen, values);
+    QObject::connect(screen, &QObject::destroyed, [screen] { handedInputs().remove(screen); });
+}
+
+class ShownScreens : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto *screen = qobject_cast<ViewController *>(watched))
+                noteShown(screen);
+        return false;
+    }
+};
+
 }  // namespace
 
 namespace ScreenJudge {
+
+void watchShownScreens()
+{
+    static QPointer<ShownScreens> filter;
+    if (filter || !QCoreApplication::instance())
+        return;
+    filter = new ShownScreens(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(filter);
+}
+
 
 QString drawnText(QWidget *widget)
 {
@@ -286,12 +331,21 @@ bool StaleComparison::begin(ViewController *shown, const QString &identifier, QS
         return false;
     }
     // The object the opener handed it: its own properties and those set by
-    // name.
+    // name. One still holding, as the screen first showed, what a new
+    // screen holds was left alone by the opener, and is on the fresh one
+    // too: 我的考勤, opened with no report row, takes the member's own from
+    // its first answer, and a fresh one given that row opens as a report
+    // the company's report handed over (个人考勤报表).
     const QMetaObject *meta = shown->metaObject();
-    for (int i = ViewController::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
+    const int own = ViewController::staticMetaObject.propertyCount();
+    const QVariantList handed = handedInputs().value(shown);
+    for (int i = own; i < meta->propertyCount(); ++i) {
         const QMetaProperty property = meta->property(i);
-        if (property.isReadable() && property.isWritable())
-            property.write(fresh, property.read(shown));
+        if (!property.isReadable() || !property.isWritable())
+            continue;
+        if (i - own < handed.size() && handed.at(i - own) == property.read(fresh))
+            continue;
+        property.write(fresh, property.read(shown));
     }
     for (const QByteArray &name : shown->dynamicPropertyNames())
         if (!name.startsWith("_q_"))

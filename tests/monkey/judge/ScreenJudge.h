@@ -40,6 +40,11 @@ QStringList chosenPart(QWidget *screen);
 // into or being edited, and no edits it keeps until it is left (a screen
 // tells those by its "unsavedInput" property).
 bool comparable(ViewController *screen);
+// From now on each screen's own properties are noted as it first shows,
+// as its opener left them: the fresh copy of a comparison is given only
+// those the opener set (a screen that fills an input it was opened
+// without, from its first answer, chose what it shows by its absence).
+void watchShownScreens();
 
 }  // namespace ScreenJudge
 

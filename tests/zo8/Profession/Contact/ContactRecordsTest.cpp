@@ -2,6 +2,9 @@
 
 #include "ContactFixture.h"
 
+#include <latch>
+#include <thread>
+
 namespace {
 
 qint64 queries()
@@ -79,6 +82,41 @@ TEST_F(ContactTest, BulkCompletionTakesOnlyEachRecordsOwnRow)
     EXPECT_EQ(gone->mName, QStringLiteral("王五"));
     EXPECT_EQ(gone->mid, QStringLiteral("m3"));
     EXPECT_EQ(queries(), before);
+}
+
+// Two lists of one company grouped at once (the contacts tab and a picker,
+// or a load and the reload its update asks for) complete the same shared
+// records: the second waits for the first, and no record is read while it
+// is written (the sanitizer build saw a key read as it was overwritten).
+TEST_F(ContactTest, BulkCompletionsOfTheSameRecordsAtOnceLeaveThemWhole)
+{
+    constexpr int kColleagues = 1200;
+    QVRDBMapper::Records rows;
+    for (int i = 0; i < kColleagues; ++i) {
+        auto stored = colleague(QStringLiteral("m%1").arg(i), QStringLiteral("同事%1").arg(i));
+        stored->mobile = QStringLiteral("139%1").arg(i, 8, 10, QLatin1Char('0'));
+        rows.append(stored);
+    }
+    ASSERT_TRUE(db()->insertArrayToDB(rows));
+    for (int round = 0; round < 12; ++round) {
+        const auto list = module->readLightCompanyContacts(QLatin1String(kCompany));
+        ASSERT_EQ(list.size(), kColleagues);
+        const ContactModule::ContactList records(list.begin(), list.end());
+        std::latch start(2);
+        auto complete = [&] {
+            start.arrive_and_wait();
+            ContactData::getDetails(records);
+            // What a grouping reads right after its own completion.
+            for (const auto &record : records)
+                (void)record->pinyinValue().size();
+        };
+        std::thread first(complete);
+        std::thread second(complete);
+        first.join();
+        second.join();
+        for (const auto &record : list)
+            ASSERT_EQ(record->mobileValue(), QStringLiteral("139%1").arg(record->mid.mid(1).toInt(), 8, 10, QLatin1Char('0')));
+    }
 }
 
 TEST_F(ContactTest, LightRecordWhoseRowWentStaysLightForGood)

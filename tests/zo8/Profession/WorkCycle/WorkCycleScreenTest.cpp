@@ -17,9 +17,12 @@
 #include "ui/ProgressHUD.h"
 #include "ui/ScreenTestHelpers.h"
 #include "ui/TableView.h"
+#include "foundation/Log.h"
 #include "ui/Window.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QWheelEvent>
 
 #include "GatewayContacts.h"
 #include "GatewayWorkCircle.h"
@@ -288,6 +291,56 @@ TEST_F(WorkCycleScreenTest, TheBannerCountsUnreadNoticesAndOpensThemInTheMessage
     EXPECT_EQ(top->property("datas").toList().size(), 3);
     EXPECT_EQ(table->numberOfRowsInSection(0), 0);
     EXPECT_EQ(db()->rowCount<PelmoMsgReceivedModel>(QVRDBWhere(QStringLiteral("readed=0"))), 1);
+}
+
+// The notices read on a screen opened from elsewhere (the album's message
+// list) while the feed waits below it: scrolled back to its top, the feed
+// still has the banner it laid out, and the banner goes once it is back on
+// top.
+TEST_F(WorkCycleScreenTest, TheBannerOfNoticesReadElsewhereStaysLaidOutUntilTheFeedIsBack)
+{
+    for (int i = 0; i < 2; ++i) {
+        auto m = received(QStringLiteral("1409"), QString::number(8900 + i), json(replyJson("1", "9", "10002")));
+        m->msgType = 18;
+        m->warn_type = 1;
+        m->setUserMid(kMid);
+        ASSERT_TRUE(m->inserToStorage());
+    }
+    for (int i = 0; i < 12; ++i)
+        post("10002", QStringLiteral("李娜的第%1条").arg(i));
+    auto *screen = openFeed();
+    TableView *table = screen->tableView();
+    ASSERT_EQ(table->numberOfRowsInSection(0), 1);
+    ASSERT_GE(table->numberOfRowsInSection(1), 10);
+
+    // Down the feed, the banner out of sight; the notices read meanwhile.
+    const auto wheel = [table](int dy) {
+        QWheelEvent turn(QPointF(187, 300), table->viewport()->mapToGlobal(QPointF(187, 300)), QPoint(), QPoint(0, dy),
+                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(table->viewport(), &turn);
+        ScreenTestHelpers::settle();
+    };
+    for (int turn = 0; turn < 20 && table->cellForRow(IndexPath{0, 0}); ++turn)
+        wheel(-120);
+    ASSERT_FALSE(table->cellForRow(IndexPath{0, 0}));
+    ASSERT_TRUE(db()->executeSQL(QStringLiteral("update PelmoMsgReceivedModel set readed=1"), {},
+                                 QStringLiteral("PelmoMsgReceivedModel")));
+    static QStringList lines;
+    lines.clear();
+    Log::setSink([](const QString &line) { lines.append(line); });
+    for (int turn = 0; turn < 20 && table->contentOffsetY() > 0; ++turn)
+        wheel(120);
+    Log::setSink(nullptr);
+    EXPECT_TRUE(lines.filter(QStringLiteral("fewer rows")).isEmpty()) << qPrintable(lines.join('\n'));
+    EXPECT_EQ(table->numberOfRowsInSection(0), 1);
+
+    auto *over = new ViewController();
+    screen->navigationController()->pushViewController(over, false);
+    ScreenTestHelpers::settle();
+    screen->navigationController()->popViewController(false);
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(table->numberOfRowsInSection(0), 0);
+    EXPECT_FALSE(table->cellForRow(IndexPath{0, 0}));
 }
 
 TEST_F(WorkCycleScreenTest, DeletingFromTheDetailClosesItAndRefreshesTheFeedBelow)

@@ -107,10 +107,12 @@ void CRMHeadSearchBarView::resizeEvent(QResizeEvent *)
     const int filterWidth = qMax(50, m_filter->sizeHint().width());
     int left = 12;
     if (m_style != 1) {
-        // Its title's line grows with the chosen size, and the button with it.
+        // Its title's line grows with the chosen size, and the button with
+        // it; 50 points left no room for the title beside the picture.
         const int button = ChosenFontScale::grown(30, 17);
-        m_kmBut->setGeometry(6, (h - button) / 2, 50, button);
-        left = 60;
+        const int kmWidth = m_kmBut->fittingWidth(50);
+        m_kmBut->setGeometry(6, (h - button) / 2, kmWidth, button);
+        left = 6 + kmWidth + 4;
     }
     m_filter->setGeometry(w - filterWidth - 4, 0, filterWidth, h);
     m_btnTapSearch->setGeometry(left, 7, std::max(0, w - left - filterWidth - 8), h - 14);

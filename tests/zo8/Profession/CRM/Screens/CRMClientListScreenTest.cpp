@@ -271,6 +271,25 @@ TEST_F(CRMClientListTest, TheManageKeyKeepsItsSizeUnderTheBarsTitle)
     }
 }
 
+// The search bar's 附近 keeps its title beside its picture at every chosen
+// size, and the search entry starts after it.
+TEST_F(CRMClientListTest, TheNearbySwitchShowsItsTitleWholeAtEveryFontSize)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        open();
+        CRMHeadSearchBarView *bar = list->headSearchBarView();
+        Button *km = bar->kmBut();
+        ASSERT_TRUE(km->isVisible());
+        EXPECT_EQ(km->shownTitle(), QStringLiteral("附近"));
+        EXPECT_LE(km->geometry().right(), bar->btnTapSearch()->geometry().left());
+        EXPECT_LE(bar->btnTapSearch()->geometry().right(), bar->filterButton()->geometry().left());
+        home->popToRootViewController(false);
+        ScreenTestHelpers::settle();
+    }
+}
+
 TEST_F(CRMClientListTest, NoNearbyClientSaysSo)
 {
     open();

@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <mutex>
+
 #include "Core/Database/DatabaseConfiguration.h"
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Database/datastorage/db/QVRDBMapper.h"
@@ -91,6 +93,13 @@ void ContactData::installDetailLoader(const std::shared_ptr<ContactData> &record
 
 void ContactData::getDetails(const QList<std::shared_ptr<ContactData>> &records)
 {
+    // Lists of one company share their records (the contacts tab, a picker,
+    // a department's page, a reload asked for by an update), and each groups
+    // off the main thread: one completion at a time, so that none reads a
+    // record another is overwriting, and a record seen complete here is
+    // whole, not still being written.
+    static std::mutex completing;
+    std::lock_guard guard(completing);
     QHash<const QVRRecordClass *, QList<std::shared_ptr<ContactData>>> light;
     for (const auto &record : records)
         if (record && !record->isGetDetail() && record->getDetailCallback())

@@ -177,6 +177,9 @@ void WorkCycleListViewController::viewWillAppear(bool animated)
     if (m_appeared) {
         refreshShownFromStore();
         showOwnRecord();
+        // Notices read on a screen opened from elsewhere take the banner.
+        if (storedUnreadCount() != m_unreadCount)
+            tableView()->reloadData();
     }
     m_appeared = true;
 }
@@ -535,8 +538,22 @@ void WorkCycleListViewController::msgCenterAction()
     tableView()->reloadData();
 }
 
+qint64 WorkCycleListViewController::storedUnreadCount() const
+{
+    QVRDBMapper *db = cycleDb();
+    return db ? db->rowCount<PelmoMsgReceivedModel>(QVRDBWhere(
+                    QStringLiteral("userMid=? and warn_type=1 and readed=0 and ") + kNoticeTypes, {cycleMember()}))
+              : 0;
+}
+
 int WorkCycleListViewController::numberOfSections(TableView *)
 {
+    // The banner's count is read once a layout, as the table reads the
+    // sections first: read at every row count, it fell to none while the
+    // banner was laid out (the notices read on another screen), and the
+    // table asked for a row the list no longer had.
+    if (m_ready)
+        m_unreadCount = storedUnreadCount();
     return 2;
 }
 
@@ -545,13 +562,8 @@ int WorkCycleListViewController::numberOfRowsInSection(TableView *, int section)
     // The base lays the table out before the rows are registered.
     if (!m_ready)
         return 0;
-    if (section == 0) {
-        QVRDBMapper *db = cycleDb();
-        m_unreadCount = db ? db->rowCount<PelmoMsgReceivedModel>(QVRDBWhere(
-                                 QStringLiteral("userMid=? and warn_type=1 and readed=0 and ") + kNoticeTypes, {cycleMember()}))
-                           : 0;
+    if (section == 0)
         return m_unreadCount >= 1 ? 1 : 0;
-    }
     if (section != 1)
         return 0;
     if (ImageView *empty = UIViewControllerPelmo::noDataView(this)) {

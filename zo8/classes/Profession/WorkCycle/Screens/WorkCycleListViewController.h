@@ -106,6 +106,7 @@ private:
     void mergeStorePage(const QList<std::shared_ptr<WorkCycleData>> &page, bool first, Completion complete);
     // Takes the stored feed copies of the rows shown where they changed.
     void refreshShownFromStore();
+    qint64 storedUnreadCount() const;
     void sortDatas();
     void toast(const QString &text);
     int rowOf(const std::shared_ptr<WorkCycleData> &post) const;
