@@ -18,7 +18,9 @@
 #include <QCamera>
 #include <QComboBox>
 #include <QDateTime>
+#include <QCompleter>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QStandardPaths>
 #include <QImageCapture>
 #include <QMediaCaptureSession>
@@ -576,8 +578,13 @@ void MediaCameraScreen::chooseFile()
     chooser->setGeometry(rect());
     chooser->show();
     chooser->raise();
-    if (QWidget *name = chooser->findChild<QWidget *>(QStringLiteral("fileNameEdit")))
+    if (auto *name = chooser->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))) {
+        // Completions go into the field itself: their list would be a
+        // window of its own over the app's.
+        if (QCompleter *completer = name->completer())
+            completer->setCompletionMode(QCompleter::InlineCompletion);
         name->setFocus();
+    }
 }
 
 void MediaCameraScreen::takeFile(const QString &path)
