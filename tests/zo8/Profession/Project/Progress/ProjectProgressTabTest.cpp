@@ -491,6 +491,7 @@ TEST_F(ProjectProgressTabTest, AWaitingReplyNamesWhomItAnswersAsASentOneDoes)
     ScreenTestHelpers::settle();
     const Entry answered = tab->progressDatas()->first();
     ASSERT_EQ(answered->mid, QStringLiteral("10002"));
+    const quint16 port = gateway.port();
     gateway.stop();
     ASSERT_TRUE(ScreenTestHelpers::pressButton(tab->tableView()->cellForRow(IndexPath{1, 0}), QStringLiteral("btnReply")));
     ScreenTestHelpers::settle();
@@ -507,4 +508,21 @@ TEST_F(ProjectProgressTabTest, AWaitingReplyNamesWhomItAnswersAsASentOneDoes)
             drawn << row.drawn;
         return drawn.contains(expected);
     }, 20000)) << drawn.join(QLatin1Char('|')).toStdString();
+
+    // The server back and the feed pulled: the failed reply, which the
+    // server never had, stays under its entry to be sent again.
+    ASSERT_TRUE(gateway.start(port));
+    const qsizetype pages = gateway.requests(808).size();
+    tab->loadDataFromService(QVariant(), nullptr);
+    // The page's entries are new objects once it is applied.
+    ASSERT_TRUE(waitUntil([&] {
+        return served(pages + 1) && tab->progressDatas() && !tab->progressDatas()->isEmpty()
+               && tab->progressDatas()->first() != answered;
+    }));
+    ScreenTestHelpers::settle();
+    drawn.clear();
+    for (const ReplyRow &row : replyRows(tab, answered->rpId))
+        drawn << row.drawn;
+    EXPECT_TRUE(drawn.contains(expected)) << drawn.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(gateway.requests(820).isEmpty()) << "sent again only when asked";
 }

@@ -158,6 +158,26 @@ std::optional<ProjectDetailProgressViewController::Entries> ProjectDetailProgres
     return out;
 }
 
+ProjectDetailProgressViewController::Entries ProjectDetailProgressViewController::ownReplies() const
+{
+    QVRDBMapper *db = PelmoRecordStore::db();
+    if (!db)
+        return {};
+    // Oldest first: each hangs above the one before.
+    const qint64 msgType = getMsgType();
+    const auto records = db->search<PelmoMsgSenderModel>(
+        QVRDBWhere(QStringLiteral("userMid=? and (msgType=? or msgType=?) and transportStatus in (1, 2)"),
+                   {PelmoRecordStore::me(), msgType, msgType - 1}),
+        QStringLiteral("transportId asc"), 0, 10000);
+    Entries out;
+    for (const auto &record : records) {
+        const Entry entry = record ? WorkProgressFeedSupport::ownEntryFromOutbox<ProjectProgressData>(*record) : nullptr;
+        if (entry && !entry->root && idValue(entry->pjId) == idValue(m_pjId) && record->coId() == coId())
+            out.append(entry);
+    }
+    return out;
+}
+
 void ProjectDetailProgressViewController::sortEntries(Entries &entries, bool byTransportFirst)
 {
     const auto compare = [](qint64 a, qint64 b) { return a > b ? 1 : a < b ? -1 : 0; };
@@ -266,6 +286,11 @@ void ProjectDetailProgressViewController::loadDataFromService(const QVariant &ne
                 self->footView()->setHasMore(page.size() >= 10);
             Entries all = first ? Entries() : self->m_progressDatas.value_or(Entries());
             all += page;
+            if (first) {
+                // The member's replies on their way or failed stay under their roots.
+                for (const Entry &reply : self->ownReplies())
+                    WorkProgressFeedSupport::hangOwnReply(all, reply);
+            }
             self->setEntries(all, false);
             self->loadFinished();
         },

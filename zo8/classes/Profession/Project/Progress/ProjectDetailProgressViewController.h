@@ -75,6 +75,8 @@ public:
     // This member's unsent roots of the project, from the outbox; null when
     // the outbox has none of this project.
     std::optional<Entries> localDatas() const;
+    // The member's replies on their way or failed, oldest first.
+    Entries ownReplies() const;
     // What the store holds of a project for a member: its roots with their
     // replies (then his replies being sent) and his pending roots, in
     // display order. Three reads.
