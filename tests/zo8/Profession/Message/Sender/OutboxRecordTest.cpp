@@ -281,3 +281,64 @@ TEST_F(OutboxTest, TheFailureAlertNamesWhatTheMemberSaved)
         db()->deleteToDB(entry);
     }
 }
+
+// A launch whose look-up cannot be answered (the server away, the session
+// not ready) offers nothing of what the server may hold: the entry waits
+// and is asked again; held, it is settled without a word, lacking, it is
+// offered then. The same for every kind with a check.
+TEST_F(OutboxTest, AnEntryTheServerCouldNotBeAskedAboutIsNotOfferedUntilItAnswers)
+{
+    db()->deleteWithClass(QVRRecordClass::of<PelmoMsgSenderModel>(), QVRDBWhere());
+    constexpr qint64 kKind = 9901;
+    QList<PelmoOutboxFailures::Held> answers;
+    int asked = 0;
+    PelmoOutboxFailures::setDeliveredCheck(kKind, [&](const std::shared_ptr<PelmoMsgSenderModel> &,
+                                                      PelmoOutboxFailures::HeldAnswer done) {
+        ++asked;
+        done(answers.isEmpty() ? PelmoOutboxFailures::Held::Unknown : answers.takeFirst(), {});
+    });
+    auto *hub = PelmoMainModule::mainModule();
+    const auto savedOutbox = hub->msgSenderMoudle();
+    hub->setMsgSenderMoudle(module);
+    const auto unset = qScopeGuard([&] {
+        PelmoOutboxFailures::setDeliveredCheck(kKind, nullptr);
+        hub->setMsgSenderMoudle(savedOutbox);
+    });
+    Window window;
+    window.resize(Window::kPhoneWidth, Window::kPhoneHeight);
+    window.makeKeyAndVisible();
+    const auto seed = [&](const QString &title) {
+        auto entry = PelmoMsgSenderModel::initWithObject(nullptr);
+        entry->param = QString::fromUtf8(
+            QJsonDocument(QJsonObject{{"itype", "1005"}, {"title", title}}).toJson(QJsonDocument::Compact));
+        entry->msgType = kKind;
+        entry->sentAt = QDateTime::currentMSecsSinceEpoch() - 1000;
+        entry->setUserMid(kMid);
+        entry->setTransportStatus(2);
+        EXPECT_TRUE(entry->inserToStorage());
+        return entry->transportId();
+    };
+
+    for (const auto later : {PelmoOutboxFailures::Held::Yes, PelmoOutboxFailures::Held::No}) {
+        SCOPED_TRACE(int(later));
+        const qint64 id = seed(QStringLiteral("报价单"));
+        asked = 0;
+        answers = {PelmoOutboxFailures::Held::Unknown, later};
+        PelmoOutboxFailures::offer(&window, kMid);
+        QTest::qWait(300);
+        EXPECT_EQ(asked, 1);
+        EXPECT_FALSE(ScreenTestHelpers::visibleAlert(&window)) << "nothing offered while the server is not known";
+        ASSERT_TRUE(waitUntil([&] { return asked == 2; }, 10000)) << "asked again";
+        ScreenTestHelpers::settle();
+        if (later == PelmoOutboxFailures::Held::Yes) {
+            EXPECT_EQ(stored(id)->transportStatus(), 3u);
+            EXPECT_FALSE(ScreenTestHelpers::visibleAlert(&window));
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::visibleAlert(&window) != nullptr; }));
+            EXPECT_TRUE(ScreenTestHelpers::visibleAlert(&window)->message().contains(QStringLiteral("报价单")));
+            ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("取消"), &window));
+            EXPECT_EQ(stored(id)->transportStatus(), 2u);
+        }
+        db()->deleteWithClass(QVRRecordClass::of<PelmoMsgSenderModel>(), QVRDBWhere());
+    }
+}

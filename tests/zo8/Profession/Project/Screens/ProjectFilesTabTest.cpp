@@ -172,6 +172,63 @@ TEST_F(ProjectFilesTabTest, ACompanyFileIsAttachedWithoutUploadAndAFailedOneIsNa
     ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("取消"), window.get()));
 }
 
+// A file whose attach answer was lost is among the server's files: the tab
+// shows it once, never a 上传失败 row above the server's. One whose server
+// could not be asked at the load shows failed, and a 重新上传 that finds it
+// held sends nothing and takes the row away at once.
+TEST_F(ProjectFilesTabTest, AFileWhoseAnswerWasLostShowsOnceAndASettledRetryLeavesAtOnce)
+{
+    auto *hub = PelmoMainModule::mainModule();
+    const auto savedOutbox = hub->msgSenderMoudle();
+    hub->setMsgSenderMoudle(std::make_shared<PelmoMsgSenderModule>());
+    const auto restore = qScopeGuard([&] { hub->setMsgSenderMoudle(savedOutbox); });
+    gateway.loseAnswers(823);
+    ProjectDetailFileViewController *files = openFiles(kMeeting);
+    ASSERT_TRUE(files);
+    ASSERT_TRUE(waitFor([&] { return files->fileDatas().size() == 2; }));
+    const auto rows = [&] {
+        ScreenTestHelpers::settle();
+        return ScreenTestHelpers::tableRowTexts(files->tableView());
+    };
+    const auto failedRows = [&] { return rows().filter(QStringLiteral("上传失败")).size(); };
+    const auto pick = [&](const QString &name) {
+        const QString target = AppFolders::documentsSubfolder(QStringLiteral("picked")) + QLatin1Char('/') + name;
+        QFile::remove(target);
+        EXPECT_TRUE(QFile::copy(testingFile(QStringLiteral("files/notes.txt")), target));
+        files->uploadFiles({target});
+    };
+
+    pick(QStringLiteral("notes.txt"));
+    ASSERT_TRUE(waitFor([&] { return gateway.requests(823).size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return PelmoOutboxFailures::entries(kMid, 15).isEmpty() && names(files).size() == 3; }));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(names(files), (QStringList{"notes.txt", "minutes.docx", "plan.pdf"}));
+    EXPECT_EQ(rows().size(), 3);
+    EXPECT_EQ(failedRows(), 0);
+
+    // The look-up (the files asked 20 at a time) fails while the list loads.
+    const auto list = gateway.rawHandler(822);
+    gateway.onRaw(822, [list](const GatewayRequest &r) {
+        if (r.value("size") != QStringLiteral("20"))
+            return list(r);
+        GatewayResponse away;
+        away.status = 503;
+        return away;
+    });
+    pick(QStringLiteral("agenda.txt"));
+    ASSERT_TRUE(waitFor([&] { return gateway.requests(823).size() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return failedRows() == 1 && rows().size() == 5; })) << qPrintable(rows().join('/'));
+    EXPECT_EQ(names(files).value(1), QStringLiteral("agenda.txt"));
+
+    gateway.onRaw(822, list);
+    ASSERT_TRUE(ScreenTestHelpers::tapRow(files->tableView(), IndexPath{0, 0}));
+    ASSERT_TRUE(ScreenTestHelpers::chooseSheetItem(QStringLiteral("重新上传"), window.get()));
+    ASSERT_TRUE(waitFor([&] { return rows().size() == 4; })) << qPrintable(rows().join('/'));
+    EXPECT_EQ(failedRows(), 0);
+    EXPECT_EQ(names(files), (QStringList{"agenda.txt", "notes.txt", "minutes.docx", "plan.pdf"}));
+    EXPECT_EQ(gateway.requests(823).size(), 2) << "nothing sent again";
+}
+
 TEST_F(ProjectFilesTabTest, ADeleteAsksThenWaitsForTheServer)
 {
     ProjectDetailFileViewController *files = openFiles(kOffice);

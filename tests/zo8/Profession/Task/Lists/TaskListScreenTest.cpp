@@ -9,6 +9,7 @@
 
 #include "Profession/Task/Lists/TaskListFatherTableViewCell.h"
 #include "Profession/Task/Lists/TaskListViewController.h"
+#include "Profession/Task/Lists/TaskListRequests.h"
 
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Network/NetErrorHandle.h"
@@ -626,6 +627,8 @@ TEST_F(TaskListScreenTest, ARefreshThatFailsKeepsTheRowsShown)
 // shown tab loads by itself once the server answers again.
 TEST_F(TaskListScreenTest, ATabThatFailsWhileTheServerIsAwayKeepsWhatItShowedAndLoadsOnceItIsBack)
 {
+    // A session none of whose lists has loaded yet.
+    TaskListRequests::allShown<TaskArrayPtr>().clear();
     TaskListViewController *screen = open();
     const QStringList responsible = titles(screen);
     ASSERT_TRUE(ScreenTestHelpers::pressButton(screen, QStringLiteral("btnMine")));
@@ -672,4 +675,41 @@ TEST_F(TaskListScreenTest, ATabThatFailsWhileTheServerIsAwayKeepsWhatItShowedAnd
     ASSERT_GT(gateway.requests(701).size(), asked);
     EXPECT_EQ(btypes().last(), QStringLiteral("2"));
     EXPECT_FALSE(noData && noData->isVisibleTo(screen));
+}
+
+// The list left and opened again while the server is away shows the rows
+// the tab showed last in the session (not an empty list), says the
+// connection failed, and loads by itself once the server answers.
+TEST_F(TaskListScreenTest, ATabOpenedAgainWhileTheServerIsAwayShowsTheRowsItShowedLast)
+{
+    TaskListViewController *first = open();
+    const QStringList responsible = titles(first);
+    ASSERT_FALSE(responsible.isEmpty());
+    // Left as its tab is left (the list has no back button of its own).
+    home->popViewController(false);
+    ScreenTestHelpers::settle();
+    ASSERT_EQ(home->viewControllers().size(), 1);
+
+    const quint16 port = gateway.port();
+    gateway.stop();
+    auto *again = qobject_cast<TaskListViewController *>(
+        ControllerManager::instantiateViewControllerWithIdentifier(TaskListViewController::kIdentifier));
+    ASSERT_TRUE(again);
+    home->pushViewController(again, false);
+    ASSERT_TRUE(waitUntil([&] { return ScreenTestHelpers::visibleToastText(window.get()) == NetErrorHandle::kConnectionText; }, 20000));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(titles(again), responsible);
+    const QString shown = ScreenTestHelpers::tableRowTexts(again->tableView()).join(QLatin1Char('|'));
+    for (const QString &title : responsible)
+        EXPECT_TRUE(shown.contains(title)) << qPrintable(title);
+    ImageView *noData = UIViewControllerPelmo::noDataView(again);
+    EXPECT_FALSE(noData && noData->isVisibleTo(again));
+
+    const qsizetype asked = gateway.requests(701).size();
+    ASSERT_TRUE(gateway.start(port));
+    PelmoMainModule::mainModule()->networkModule()->baseNetworkTask(
+        ServiceParam::param(TaskListViewController::kWaitingCountRequest), nullptr, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return gateway.requests(701).size() > asked; }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return again->tasks() && !again->tasks()->loadingRoot(); }));
+    EXPECT_EQ(titles(again), responsible);
 }

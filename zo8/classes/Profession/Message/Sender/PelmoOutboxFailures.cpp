@@ -22,6 +22,9 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QSet>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace PelmoOutboxFailures {
 
@@ -115,21 +118,117 @@ QString firstText(const QJsonObject &object)
     return QString();
 }
 
-void offerNext(QPointer<QWidget> host, QList<std::shared_ptr<PelmoMsgSenderModel>> left)
+// The entries waiting for the member's answer, one alert at a time, also
+// when a later pass (a look-up asked again) adds to them.
+struct Offering {
+    QPointer<QWidget> host;
+    QList<std::shared_ptr<PelmoMsgSenderModel>> left;
+    // Gone with its window too, which ends the wait for it.
+    QPointer<AlertView> shown;
+};
+
+Offering &offering()
 {
-    if (!host || left.isEmpty())
+    static Offering queue;
+    return queue;
+}
+
+void offerNext()
+{
+    Offering &queue = offering();
+    queue.shown.clear();
+    if (!queue.host || queue.left.isEmpty())
         return;
-    const auto entry = left.takeFirst();
+    const auto entry = queue.left.takeFirst();
     auto *alert = new AlertView(QStringLiteral("发送失败"), failureMessage(entry),
                                 QStringLiteral("取消"), {QStringLiteral("删除"), QStringLiteral("重新发送")},
-                                [host, entry, left](int, const QString &title) {
+                                [entry](int, const QString &title) {
                                     if (title == QStringLiteral("重新发送"))
                                         resend(entry);
                                     else if (title == QStringLiteral("删除"))
                                         remove(entry);
-                                    offerNext(host, left);
+                                    offerNext();
                                 });
-    alert->show(host);
+    queue.shown = alert;
+    alert->show(queue.host);
+}
+
+void enqueue(const QPointer<QWidget> &host, const QList<std::shared_ptr<PelmoMsgSenderModel>> &entries)
+{
+    Offering &queue = offering();
+    if (queue.host != host) {
+        queue.left.clear();
+        queue.shown.clear();
+        queue.host = host;
+    }
+    for (const auto &entry : entries) {
+        const bool queued = std::any_of(queue.left.cbegin(), queue.left.cend(), [&entry](const auto &known) {
+            return known->transportId() == entry->transportId();
+        });
+        if (!queued)
+            queue.left.append(entry);
+    }
+    if (!queue.shown)
+        offerNext();
+}
+
+// A look-up that could not be answered (the server away, the session not
+// ready yet) is asked again after a while, longer each time.
+constexpr int kFirstAskAgainMs = 2000;
+constexpr int kLongestAskAgainMs = 60000;
+
+void offerChecked(QPointer<QWidget> host, const QList<std::shared_ptr<PelmoMsgSenderModel>> &all, int askAgainMs)
+{
+    if (!host)
+        return;
+    // One count for the loop itself, so a check that answers at once does
+    // not end the wait before the others are asked.
+    auto waiting = std::make_shared<int>(1);
+    auto delivered = std::make_shared<QSet<qint64>>();
+    auto unknown = std::make_shared<QList<std::shared_ptr<PelmoMsgSenderModel>>>();
+    const auto finish = [host, all, waiting, delivered, unknown, askAgainMs] {
+        if (--*waiting > 0)
+            return;
+        QList<std::shared_ptr<PelmoMsgSenderModel>> left;
+        for (const auto &entry : all) {
+            const bool asked = std::any_of(unknown->cbegin(), unknown->cend(), [&entry](const auto &later) {
+                return later->transportId() == entry->transportId();
+            });
+            if (!delivered->contains(entry->transportId()) && !asked)
+                left.append(entry);
+        }
+        enqueue(host, left);
+        if (unknown->isEmpty() || !host)
+            return;
+        // Nothing is offered that the server may hold: those wait for an answer.
+        const auto again = *unknown;
+        QTimer::singleShot(askAgainMs, host, [host, again, askAgainMs] {
+            QList<std::shared_ptr<PelmoMsgSenderModel>> still;
+            for (const auto &entry : again)
+                if (entry->transportStatus() == 2)
+                    still.append(entry);
+            offerChecked(host, still, std::min(askAgainMs * 2, kLongestAskAgainMs));
+        });
+    };
+    for (const auto &entry : all) {
+        const DeliveredCheck check = deliveredChecks().value(entry->msgType);
+        if (!check || entry->sentAt <= 0)
+            continue;
+        ++*waiting;
+        check(entry, [entry, delivered, unknown, finish](Held held, const QJsonObject &item) {
+            const auto module = outbox();
+            if (held == Held::Yes && entry->transportStatus() == 2 && module) {
+                module->takeAsSent(entry, item);
+                delivered->insert(entry->transportId());
+            } else if (held == Held::Unknown) {
+                Log::info(QStringLiteral("outbox: entry %1 not offered yet, the server could not be asked")
+                              .arg(entry->transportId()));
+                unknown->append(entry);
+            }
+            finish();
+        });
+    }
+    finish();
 }
 
 }  // namespace
@@ -231,38 +330,8 @@ DeliveredCheck deliveredCheck(qint64 kind)
 
 void offer(QWidget *host, const QString &member)
 {
-    if (!host)
-        return;
-    const auto all = entries(member);
-    // One count for the loop itself, so a check that answers at once does
-    // not end the wait before the others are asked.
-    auto waiting = std::make_shared<int>(1);
-    auto delivered = std::make_shared<QSet<qint64>>();
-    const auto finish = [guard = QPointer<QWidget>(host), all, waiting, delivered] {
-        if (--*waiting > 0)
-            return;
-        QList<std::shared_ptr<PelmoMsgSenderModel>> left;
-        for (const auto &entry : all) {
-            if (!delivered->contains(entry->transportId()))
-                left.append(entry);
-        }
-        offerNext(guard, left);
-    };
-    for (const auto &entry : all) {
-        const DeliveredCheck check = deliveredChecks().value(entry->msgType);
-        if (!check || entry->sentAt <= 0)
-            continue;
-        ++*waiting;
-        check(entry, [entry, delivered, finish](Held held, const QJsonObject &item) {
-            const auto module = outbox();
-            if (held == Held::Yes && entry->transportStatus() == 2 && module) {
-                module->takeAsSent(entry, item);
-                delivered->insert(entry->transportId());
-            }
-            finish();
-        });
-    }
-    finish();
+    if (host)
+        offerChecked(host, entries(member), kFirstAskAgainMs);
 }
 
 }  // namespace PelmoOutboxFailures

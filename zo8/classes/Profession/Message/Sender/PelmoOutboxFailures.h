@@ -57,7 +57,8 @@ DeliveredCheck deliveredCheck(qint64 kind);
 
 // Asks about each failed entry of the member in turn over the host:
 // "重新发送", "删除" or "取消" (kept for later). Entries that may have
-// reached the server are asked of it first; those it holds are not offered.
+// reached the server are asked of it first; those it holds are not offered,
+// and those it could not be asked about wait and are asked again later.
 void offer(QWidget *host, const QString &member);
 
 }  // namespace PelmoOutboxFailures

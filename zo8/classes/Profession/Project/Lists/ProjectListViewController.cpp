@@ -31,24 +31,10 @@
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 
-#include <QHash>
-
 ProjectListViewController::ProjectListViewController(QWidget *parent) : QVRRefreshBaseViewController(parent)
 {
     setObjectName(kIdentifier);
 }
-
-namespace {
-
-// The server's rows each list showed last in this session, by list, filter,
-// company and member: a list opened again while the server is away shows them.
-QHash<QString, QList<ProjectDataPtr>> &lastShown()
-{
-    static QHash<QString, QList<ProjectDataPtr>> shown;
-    return shown;
-}
-
-}  // namespace
 
 ProjectListViewController::~ProjectListViewController()
 {
@@ -258,11 +244,10 @@ void ProjectListViewController::sendPage(int page, const QList<QPair<QString, QS
     m_currentPage = page;
     const QString coId = param->mCoId();
     const QMetaObject *cls = entityClass();
-    QStringList keyParts{QString::fromLatin1(metaObject()->className()), QString::number(projectListTag()), coId,
-                         PelmoMainModuleProtocol::currentMid()};
+    QStringList keyParts{QString::fromLatin1(metaObject()->className()), QString::number(projectListTag()), coId};
     for (const auto &[key, value] : filter)
         keyParts << key + QLatin1Char('=') + value;
-    const QString shownKey = keyParts.join(QLatin1Char('|'));
+    const QString shownKey = TaskListRequests::shownKey(keyParts);
     QPointer<ProjectListViewController> self(this);
     UIViewControllerPelmo::setRequest(
         this, TaskListRequests::send(
@@ -285,7 +270,7 @@ void ProjectListViewController::sendPage(int page, const QList<QPair<QString, QS
                           self->m_firstPageFailed = false;
                       }
                       self->m_datas->append(records);
-                      QList<ProjectDataPtr> &kept = lastShown()[shownKey];
+                      QList<ProjectDataPtr> &kept = TaskListRequests::lastShown<QList<ProjectDataPtr>>(shownKey);
                       kept.clear();
                       for (const ProjectDataPtr &row : std::as_const(*self->m_datas))
                           if (!row->local)
@@ -315,7 +300,7 @@ void ProjectListViewController::keepAfterFailure(const QString &shownKey)
     bool fromServer = false;
     for (const ProjectDataPtr &row : datas())
         fromServer = fromServer || !row->local;
-    const QList<ProjectDataPtr> kept = lastShown().value(shownKey);
+    const QList<ProjectDataPtr> kept = TaskListRequests::lastShown<QList<ProjectDataPtr>>(shownKey);
     if (!fromServer && !kept.isEmpty()) {
         // Rows on their way to the server stay on top.
         QList<ProjectDataPtr> rows;

@@ -20,6 +20,7 @@
 #include "Profession/FileTransfer/Screens/FileUpLoadViewController.h"
 #include "Profession/FileTransfer/Screens/FileuploadTableViewCell.h"
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
+#include "Profession/Message/Sender/PelmoOutboxFailures.h"
 #include "component/control/media/SelectSourceTools.h"
 
 #include "UIKit/DialogUtil.h"
@@ -52,6 +53,13 @@ QVariant asRow(const QVRJsonModelPtr &record)
 std::shared_ptr<PelmoMsgSenderModule> taskFilesOutbox()
 {
     return std::dynamic_pointer_cast<PelmoMsgSenderModule>(PelmoMainModule::mainModule()->msgSenderMoudle());
+}
+
+// A failed upload whose answer was lost may be among the server's files
+// already: its row waits for the server's word, so it never shows twice.
+bool mayBeHeld(const std::shared_ptr<PelmoMsgSenderModel> &record)
+{
+    return record->transportStatus() == 2 && record->sentAt > 0 && PelmoOutboxFailures::deliveredCheck(record->msgType);
 }
 
 }  // namespace
@@ -144,14 +152,19 @@ void TaskDetailFileViewController::loadDataFromService(const QVariant &nextId, C
             }
             const QString company = self->stampCoId();
             QVariantList rows;
+            QList<std::shared_ptr<PelmoMsgSenderModel>> unsure;
             if (first) {
                 if (QVRDBMapper *db = TaskStore::db()) {
                     const auto records = db->search<PelmoMsgSenderModel>(
                         QVRDBWhere(QStringLiteral("userMid=? and belongId=? and msgType=? and transportStatus!=3"),
                                    {TaskStore::me(), self->belongId(), self->msgType()}),
                         QStringLiteral("transportId+0 desc"), 0, 1000, true);
-                    for (const auto &record : records)
-                        rows.append(asRow(record));
+                    for (const auto &record : records) {
+                        if (mayBeHeld(record))
+                            unsure.append(record);
+                        else
+                            rows.append(asRow(record));
+                    }
                 }
             } else {
                 rows = self->m_fileDatas;
@@ -168,6 +181,8 @@ void TaskDetailFileViewController::loadDataFromService(const QVariant &nextId, C
             }
             if (self->headView())
                 self->headView()->loadFinish();
+            for (const auto &record : unsure)
+                self->askServer(record);
         },
         [self](const QVRResponsePtr &) {
             if (!self)
@@ -178,6 +193,39 @@ void TaskDetailFileViewController::loadDataFromService(const QVariant &nextId, C
                 self->headView()->loadFinish();
         });
     UIViewControllerPelmo::setRequest(this, request);
+}
+
+void TaskDetailFileViewController::askServer(const std::shared_ptr<PelmoMsgSenderModel> &record)
+{
+    const auto sender = taskFilesOutbox();
+    if (!sender) {
+        showUnsent(record);
+        return;
+    }
+    QPointer<TaskDetailFileViewController> self(this);
+    // Held: settled as sent, and the server's row is the one shown.
+    sender->settleIfHeld(record, [self, record](bool sent) {
+        if (self && !sent)
+            self->showUnsent(record);
+    });
+}
+
+void TaskDetailFileViewController::showUnsent(const std::shared_ptr<PelmoMsgSenderModel> &record)
+{
+    if (record->transportStatus() == 3)
+        return;
+    qsizetype at = 0;
+    for (; at < m_fileDatas.size(); ++at) {
+        const auto shown = fileRow<PelmoMsgSenderModel>(m_fileDatas.at(at));
+        if (!shown)
+            break;
+        if (shown->transportId() == record->transportId())
+            return;
+        if (shown->transportId() < record->transportId())
+            break;
+    }
+    m_fileDatas.insert(at, asRow(record));
+    tableView()->reloadData();
 }
 
 QVariant TaskDetailFileViewController::nextId()
@@ -414,8 +462,13 @@ void TaskDetailFileViewController::failedUpload(const std::shared_ptr<PelmoMsgSe
                                           if (auto *cell = qobject_cast<FileuploadTableViewCell *>(
                                                   self->tableView()->cellForRow(indexPath)))
                                               cell->progress()->setText(QStringLiteral("等待上传"));
+                                          // A resend the server turns out to hold already
+                                          // leaves its row at once.
                                           if (const auto sender = taskFilesOutbox())
-                                              sender->sendMsgRetry(record->transportId(), {});
+                                              sender->sendMsgRetry(record->transportId(), [self](bool, const QVRResponsePtr &) {
+                                                  if (self)
+                                                      self->update();
+                                              });
                                       } else if (title == QStringLiteral("删除")) {
                                           if (QVRDBMapper *db = TaskStore::db())
                                               db->deleteToDB(record);

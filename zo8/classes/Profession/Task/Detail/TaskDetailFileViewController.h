@@ -82,6 +82,10 @@ private:
     void failedUpload(const std::shared_ptr<PelmoMsgSenderModel> &record, const IndexPath &indexPath);
     ViewController *host() const;
     QString stampCoId() const;
+    // A failed upload that may have reached the server: asked of it, and
+    // listed only when the server lacks it or cannot tell.
+    void askServer(const std::shared_ptr<PelmoMsgSenderModel> &record);
+    void showUnsent(const std::shared_ptr<PelmoMsgSenderModel> &record);
 
     std::shared_ptr<TaskData> m_task;
     QVariantList m_fileDatas;

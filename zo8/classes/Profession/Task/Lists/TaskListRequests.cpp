@@ -1,6 +1,7 @@
 #include "TaskListRequests.h"
 
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Core/Network/NetErrorHandle.h"
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/ServiceParam.h"
@@ -85,6 +86,12 @@ QList<TableViewRowAction> swipeButtons(const QStringList &titles, const std::fun
         buttons.append(action);
     }
     return buttons;
+}
+
+QString shownKey(QStringList parts)
+{
+    parts << PelmoMainModuleProtocol::currentMid();
+    return parts.join(QLatin1Char('|'));
 }
 
 }  // namespace TaskListRequests

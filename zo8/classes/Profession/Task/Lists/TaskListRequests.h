@@ -8,6 +8,7 @@
 #include "ui/TableViewRowAction.h"
 
 #include <QColor>
+#include <QHash>
 #include <QStringList>
 
 #include <QString>
@@ -34,6 +35,23 @@ void toast(QWidget *view, const QString &text);
 // The picture notice of a complete ("icon_wanchengrenwu", "任务完成") or a
 // restart ("icon_chongqirenwu", "任务重启").
 void showStatusNotice(QWidget *view, bool completed);
+
+// The key of a list's rows kept for the session: the parts naming the list
+// (its kind, filter and company) and the member signed in.
+QString shownKey(QStringList parts);
+// The server's rows each list showed last in this session, by key: a list
+// opened again while the server is away shows them.
+template <class Rows>
+QHash<QString, Rows> &allShown()
+{
+    static QHash<QString, Rows> shown;
+    return shown;
+}
+template <class Rows>
+Rows &lastShown(const QString &key)
+{
+    return allShown<Rows>()[key];
+}
 
 // One swipe button per title that has a colour; a tap reports the
 // button's index (titles without a colour are skipped).

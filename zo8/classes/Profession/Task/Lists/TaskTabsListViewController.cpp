@@ -14,6 +14,7 @@
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
+#include "Profession/Task/Lists/TaskListRequests.h"
 #include "UIKit/QVRActivityIndicatorView.h"
 #include "UIKit/QVRAutoRefreshFootControl.h"
 #include "UIKit/QVRPullRefreshHeadControl.h"
@@ -246,6 +247,7 @@ void TaskTabsListViewController::tookFirstPage(qint64 ownerType, const TaskArray
     m_failed[size_t(ownerType)] = false;
     m_dropped[size_t(ownerType)].reset();
     m_cached[size_t(ownerType)] = list;
+    TaskListRequests::lastShown<TaskArrayPtr>(shownKey(ownerType)) = list;
     // The overlay its load showed goes, even when the tab was left meanwhile.
     if (!fullReload || coversFullReload())
         ProgressHUD::hideAllHUDsForView(this, true);
@@ -281,6 +283,9 @@ void TaskTabsListViewController::keepAfterFailure(qint64 ownerType, const TaskAr
     TaskArrayPtr &kept = m_dropped[size_t(ownerType)];
     if (m_tasks && m_tasks->ownerType == quint64(ownerType) && m_tasks->taskCount() > 0)
         kept = m_tasks;
+    // A tab opened again: what it showed last in the session.
+    if (!kept || kept->taskCount() == 0)
+        kept = TaskListRequests::lastShown<TaskArrayPtr>(shownKey(ownerType));
     UIViewControllerPelmo::setDataSource(this, UIViewControllerPelmo::kDataSourceServer);
     if (headView())
         headView()->loadFinish();
@@ -294,6 +299,16 @@ void TaskTabsListViewController::keepAfterFailure(qint64 ownerType, const TaskAr
     m_tasks = kept && kept->taskCount() > 0 ? kept : list;
     reloadList();
     tableView()->setContentOffsetY(0);
+}
+
+QString TaskTabsListViewController::shownKey(qint64 ownerType) const
+{
+    const TaskDataPtr filter = filterFor(ownerType);
+    const QByteArray filtered =
+        filter ? QJsonDocument(QJsonObject::fromVariantMap(filter->toDictionary())).toJson(QJsonDocument::Compact)
+               : QByteArray();
+    return TaskListRequests::shownKey({QString::fromLatin1(metaObject()->className()), m_pjId,
+                                       QString::number(ownerType), listCoId(), QString::fromUtf8(filtered)});
 }
 
 void TaskTabsListViewController::followChange(const QString &tkId)

@@ -112,6 +112,8 @@ private:
     // The first page could not be had: the shown tab keeps its own rows, or
     // the rows it showed before a full reload dropped its list.
     void keepAfterFailure(qint64 ownerType, const TaskArrayPtr &list, bool fullReload);
+    // The tab's key among the rows kept for the session.
+    QString shownKey(qint64 ownerType) const;
     void stopActivity();
 
     QString m_pjId;
