@@ -160,22 +160,14 @@ std::optional<ProjectDetailProgressViewController::Entries> ProjectDetailProgres
 
 ProjectDetailProgressViewController::Entries ProjectDetailProgressViewController::ownReplies() const
 {
-    QVRDBMapper *db = PelmoRecordStore::db();
-    if (!db)
-        return {};
-    // Oldest first: each hangs above the one before.
     const qint64 msgType = getMsgType();
-    const auto records = db->search<PelmoMsgSenderModel>(
+    return WorkProgressFeedSupport::ownReplies<ProjectProgressData>(
+        PelmoRecordStore::db(),
         QVRDBWhere(QStringLiteral("userMid=? and (msgType=? or msgType=?) and transportStatus in (1, 2)"),
                    {PelmoRecordStore::me(), msgType, msgType - 1}),
-        QStringLiteral("transportId asc"), 0, 10000);
-    Entries out;
-    for (const auto &record : records) {
-        const Entry entry = record ? WorkProgressFeedSupport::ownEntryFromOutbox<ProjectProgressData>(*record) : nullptr;
-        if (entry && !entry->root && idValue(entry->pjId) == idValue(m_pjId) && record->coId() == coId())
-            out.append(entry);
-    }
-    return out;
+        [this](const PelmoMsgSenderModel &record, const ProjectProgressData &entry) {
+            return idValue(entry.pjId) == idValue(m_pjId) && record.coId() == coId();
+        });
 }
 
 void ProjectDetailProgressViewController::sortEntries(Entries &entries, bool byTransportFirst)

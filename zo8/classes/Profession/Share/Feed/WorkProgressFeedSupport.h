@@ -67,6 +67,23 @@ inline bool showsOwnReply(const PelmoMsgSenderModel &record)
     return record.transportStatus() == 1 || record.transportStatus() == 2;
 }
 
+// The member's own replies of the outbox being sent or failed that `where`
+// picks and `belongs` keeps, oldest first: each hangs above the one before.
+template <class Entry, class Belongs>
+QList<std::shared_ptr<Entry>> ownReplies(QVRDBMapper *db, const QVRDBWhere &where, Belongs belongs)
+{
+    QList<std::shared_ptr<Entry>> out;
+    if (!db)
+        return out;
+    const auto records = db->search<PelmoMsgSenderModel>(where, QStringLiteral("transportId asc"), 0, 10000);
+    for (const auto &record : records) {
+        const auto entry = record ? ownEntryFromOutbox<Entry>(*record) : nullptr;
+        if (entry && !entry->root && belongs(*record, *entry))
+            out.append(entry);
+    }
+    return out;
+}
+
 // Hangs the member's own reply from the outbox under its root among those
 // shown, once: newest first, the same reply known by its record while it
 // has no id of its own (two replies on their way both lack one), else by

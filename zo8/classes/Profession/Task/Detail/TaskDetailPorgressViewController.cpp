@@ -164,21 +164,11 @@ std::optional<TaskDetailPorgressViewController::Entries> TaskDetailPorgressViewC
 
 TaskDetailPorgressViewController::Entries TaskDetailPorgressViewController::ownReplies() const
 {
-    QVRDBMapper *db = TaskStore::db();
-    if (!db)
-        return {};
-    // Oldest first: each hangs above the one before.
-    const auto records = db->search<PelmoMsgSenderModel>(
+    return WorkProgressFeedSupport::ownReplies<TaskProgressData>(
+        TaskStore::db(),
         QVRDBWhere(QStringLiteral("userMid=? and coId=? and msgType=? and transportStatus in (1, 2)"),
                    {TaskStore::me(), coId(), kMsgType}),
-        QStringLiteral("transportId asc"), 0, 10000);
-    Entries out;
-    for (const auto &record : records) {
-        const Entry entry = record ? WorkProgressFeedSupport::ownEntryFromOutbox<TaskProgressData>(*record) : nullptr;
-        if (entry && !entry->root && idValue(entry->tkId) == idValue(tkId))
-            out.append(entry);
-    }
-    return out;
+        [this](const PelmoMsgSenderModel &, const TaskProgressData &entry) { return idValue(entry.tkId) == idValue(tkId); });
 }
 
 void TaskDetailPorgressViewController::sortEntries(Entries &entries)
