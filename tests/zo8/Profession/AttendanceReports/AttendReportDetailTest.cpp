@@ -1,7 +1,10 @@
 #include "AttendReportFixture.h"
+#include "../../ChosenFontSizeFixture.h"
+#include "../../e2e/census/FontCensus.h"
 
 #include "Profession/Attendance/Report/AttendDetialHandleRusultCell.h"
 #include "Profession/Attendance/Report/AttendDetialTableViewCell.h"
+#include "Profession/Attendance/Screens/AttendTapArea.h"
 #include "Profession/Contact/ContactModule.h"
 #include "Profession/Contact/Model/FriendContactData.h"
 #include "Core/Model/Contact/CompanyContactData.h"
@@ -15,6 +18,7 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
 #include "ui/Button.h"
+#include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/ProgressHUD.h"
 #include "ui/TableView.h"
@@ -58,9 +62,15 @@ protected:
         AttendReportTest::TearDown();
     }
 
-    AttendReportDetailsViewController *open(qint64 rDate, const QString &allowEdit, const QString &extra = {})
+    // In a window `width` points wide when given.
+    AttendReportDetailsViewController *open(qint64 rDate, const QString &allowEdit, const QString &extra = {},
+                                            int width = 0)
     {
         host(new ViewController());
+        if (width > 0) {
+            window->resize(width, window->height());
+            EXPECT_TRUE(waitUntil([&] { return window->width() == width; }));
+        }
         auto *screen = static_cast<AttendReportDetailsViewController *>(
             ControllerManager::instantiateViewControllerWithIdentifier(AttendReportDetailsViewController::kIdentifier));
         screen->setProperty("memberId", kAdmin);
@@ -312,5 +322,70 @@ TEST_F(AttendReportDetailTest, OthersAndOvertimeDaysGetNoHandling)
         NotificationCenter::defaultCenter().post(AttendReportDetailsViewController::kRefreshNotification);
         EXPECT_TRUE(rightTitle(screen).isEmpty());
         EXPECT_TRUE(waitUntil([&] { return screen->dayAnswered(); }));
+    }
+}
+
+// 迟到、范围外 beside a new device's button and 早退 alone: at the standard
+// size the words keep their box beside the time; grown, they take the row up
+// to the button, or a line of their own under the time, the row growing;
+// nothing in a row is cut or drawn over another part of it, in or out of
+// selection mode.
+TEST_F(AttendReportDetailTest, TheStatusWordsShowWholeAndApartAtEverySizeAndWidth)
+{
+    const qint64 day = midnight(QDate::currentDate().addDays(-1));
+    now = today + 10 * 3600000LL;
+    dayObject = {{"attendType", "1"}, {"mid", kAdmin},
+                 {"gmtOn", QString::number(day + 9 * 3600000LL + 720000)}, {"statusOn", 2}, {"durationOn", "12"},
+                 {"locusErrOn", 2}, {"distanceOn", "350"}, {"modelErrOn", 2}, {"addrOn", "杭州市西湖区南塘路10号"},
+                 {"gmtOff", QString::number(day + 17 * 3600000LL)}, {"statusOff", 2}, {"durationOff", "60"}};
+    for (int width : {320, 375, 414}) {
+        for (const FontSizeCase &c : kFontSizes) {
+            ChosenFontSize chosen(c.size);
+            auto *screen = open(day, QStringLiteral("allow"), {}, width);
+            for (bool selecting : {false, true}) {
+                SCOPED_TRACE(std::to_string(width) + " " + c.name + (selecting ? " selecting" : ""));
+                if (selecting != screen->editing()) {
+                    screen->handleException();
+                    ScreenTestHelpers::settle();
+                }
+                ASSERT_EQ(screen->tableView()->numberOfRowsInSection(0), 2);
+                for (int row = 0; row < 2; ++row) {
+                    auto *cell = qobject_cast<AttendDetialTableViewCell *>(screen->tableView()->cellForRow({0, row}));
+                    ASSERT_NE(cell, nullptr);
+                    EXPECT_EQ(cell->wordsText(), row == 0 ? QStringLiteral("迟到、范围外") : QStringLiteral("早退"));
+                    EXPECT_EQ(cell->deviceBtn()->isHidden(), row == 1);
+                    for (const FontCensus::Text &t : FontCensus::read(cell))
+                        EXPECT_TRUE(t.cut.isEmpty() && !t.shortened) << qPrintable(t.path) << " " << qPrintable(t.cut);
+                    // What the row shows, each part clear of the others and inside the row.
+                    QList<QWidget *> parts;
+                    for (QWidget *part : std::initializer_list<QWidget *>{
+                             cell->checkBtn(), cell->onOffLabel(), cell->timeLabel(), cell->statusAndReasonLabel(),
+                             cell->deviceBtn(), cell->indicatiorImage(), cell->statusLabel(), cell->lodationImage(),
+                             cell->locationLabel()}) {
+                        const auto *label = qobject_cast<Label *>(part);
+                        if (!part->isHidden() && !(label && label->text().isEmpty()))
+                            parts << part;
+                    }
+                    const int height = screen->tableView()->rectForRow({0, row}).height();
+                    for (int i = 0; i < parts.size(); ++i) {
+                        const QRect a(parts[i]->mapTo(cell, QPoint()), parts[i]->size());
+                        EXPECT_GE(a.top(), 0) << qPrintable(parts[i]->metaObject()->className());
+                        EXPECT_LE(a.bottom(), height) << qPrintable(parts[i]->metaObject()->className());
+                        for (int j = i + 1; j < parts.size(); ++j)
+                            EXPECT_FALSE(a.intersects(QRect(parts[j]->mapTo(cell, QPoint()), parts[j]->size())))
+                                << i << " " << j;
+                    }
+                    // The standard row as it was laid out, the words beside the time; but
+                    // with the check box at 320 迟到、范围外 had 59 points for its 84 and showed
+                    // cut: it takes a line of its own there.
+                    if (c.size == 16 && !(selecting && width == 320 && row == 0)) {
+                        const int left = cell->checkBtn()->isHidden() ? 10 : 41;
+                        EXPECT_EQ(cell->statusAndReasonLabel()->geometry(),
+                                  QRect(left + 100, cell->onOffTop(), width - 120 - left - 100, 20));
+                        EXPECT_EQ(height, 88);
+                    }
+                }
+            }
+        }
     }
 }

@@ -7,10 +7,12 @@
 
 #include "Core/Screens/PelmoTableViewCellDelegate.h"
 #include "Foundation/NSStrUtil.h"
+#include "UIKit/QVRScreen.h"
 
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/UIStyle.h"
 #include "utils/ChosenFontScale.h"
 
 namespace {
@@ -29,6 +31,49 @@ int smallLineHeight()
 {
     return ChosenFontScale::grown(18, 12);
 }
+
+// The status words (14 points) on a line of their own.
+int wordsLineHeight()
+{
+    return ChosenFontScale::grown(20, 14);
+}
+
+int deviceWidth()
+{
+    return ChosenFontScale::rounded(70);
+}
+
+// Where the status words go. They keep their box beside the time, up to the
+// device button's room, while they fit in it; words grown past it take the
+// row up to the device button (when shown), the arrow (when shown) or the
+// row's end, and where even that is too narrow, a line of their own under
+// the punch's line.
+struct WordsPlace {
+    int left = 0;
+    int width = 0;
+    bool ownLine = false;
+};
+
+WordsPlace wordsPlace(const QString &words, int rowWidth, int left, bool device, bool arrow)
+{
+    const int wordsLeft = left + ChosenFontScale::rounded(100);
+    const int deviceLeft = rowWidth - 40 - deviceWidth();
+    const int designed = qMax(0, deviceLeft - 10 - wordsLeft);
+    const int needed = words.isEmpty() ? 0 : UIStyle::textWidth(ChosenFontScale::font(14), words);
+    if (needed <= designed)
+        return {wordsLeft, designed, false};
+    const int end = device ? deviceLeft - 10 : (arrow ? rowWidth - 28 - 6 : rowWidth - 15);
+    if (needed <= end - wordsLeft)
+        return {wordsLeft, end - wordsLeft, false};
+    return {left, qMax(0, rowWidth - left - 15), true};
+}
+
+// The kind label's left: after the check box when it shows.
+int kindLeft(int onOffLeading)
+{
+    return 41 + onOffLeading;
+}
+
 const QColor kNormalWords(0xF5, 0xA6, 0x23);
 const QColor kHandledWords(0x99, 0x99, 0x99);
 
@@ -155,11 +200,17 @@ QString AttendDetialTableViewCell::approvalIdOf(const AttendRecordDetailsData &r
     return r.approveIdOffNoon;
 }
 
-int AttendDetialTableViewCell::calculate(const AttendRecordDetailsData &record)
+int AttendDetialTableViewCell::calculate(const AttendRecordDetailsData &record, bool selecting)
 {
     const bool marked = record.status == kMarked || record.locusErr == kMarked;
     const int growth = punchLineHeight() - 20 + (smallLineHeight() - 18) * (marked ? 2 : 1);
-    return (marked ? 88 : 60) + growth;
+    const Texts t = textsOf(record);
+    const QString handled = handledReason(record.reason);
+    const bool handling = !approvalIdOf(record).isEmpty();
+    const bool box = selecting && !handling && t.mode != kNormal;
+    const WordsPlace words = wordsPlace(handled.isEmpty() ? t.words : handled, QVRScreen::width(),
+                                        kindLeft(box ? 0 : -31), record.modelErr == kMarked, handling);
+    return (marked ? 88 : 60) + growth + (words.ownLine ? wordsLineHeight() + 4 : 0);
 }
 
 void AttendDetialTableViewCell::report(const QString &operation, const QVariant &object)
@@ -257,19 +308,23 @@ void AttendDetialTableViewCell::layoutSubviews()
 {
     QVRCustomSeparatorCell::layoutSubviews();
     const int w = contentView()->width();
-    const int left = 41 + m_onOffLeading;
+    const int left = kindLeft(m_onOffLeading);
     m_checkBtn->setGeometry(10, m_onOffTop - 1, 22, 22);
     const int line = punchLineHeight();
     const int small = smallLineHeight();
     const int timeLeft = left + ChosenFontScale::rounded(40);
-    const int wordsLeft = left + ChosenFontScale::rounded(100);
-    const int deviceWidth = ChosenFontScale::rounded(70);
     m_onOffLabel->setGeometry(left, m_onOffTop, ChosenFontScale::rounded(36), line);
     m_timeLabel->setGeometry(timeLeft, m_onOffTop, ChosenFontScale::rounded(60), line);
-    m_statusAndReasonLabel->setGeometry(wordsLeft, m_onOffTop, qMax(0, w - 40 - deviceWidth - 10 - wordsLeft), line);
-    m_deviceBtn->setGeometry(w - 40 - deviceWidth, m_onOffTop - 4, deviceWidth, ChosenFontScale::grown(28, 12));
+    m_deviceBtn->setGeometry(w - 40 - deviceWidth(), m_onOffTop - 4, deviceWidth(), ChosenFontScale::grown(28, 12));
     m_indicatiorImage->setGeometry(w - 28, m_onOffTop + 2 + (line - 20) / 2, 16, 16);
     int y = m_onOffTop + line + 4;
+    const WordsPlace words = wordsPlace(m_words, w, left, !m_deviceBtn->isHidden(), !m_indicatiorImage->isHidden());
+    if (words.ownLine) {
+        m_statusAndReasonLabel->setGeometry(words.left, y, words.width, wordsLineHeight());
+        y += wordsLineHeight() + 4;
+    } else {
+        m_statusAndReasonLabel->setGeometry(words.left, m_onOffTop, words.width, line);
+    }
     if (!m_statusLabel->text().isEmpty()) {
         m_statusLabel->setGeometry(left, y, w - left - 15, small);
         y += small + 4;

@@ -44,7 +44,8 @@ public:
 
     explicit AttendDetialTableViewCell(QWidget *parent = nullptr);
 
-    static int calculate(const AttendRecordDetailsData &record);
+    // The row's height; `selecting` is the screen's selection mode.
+    static int calculate(const AttendRecordDetailsData &record, bool selecting = false);
     void configuration(const AttendPunchPtr &record);
 
     // Set by the screen before configuration.

@@ -458,7 +458,7 @@ int AttendReportDetailsViewController::heightForRow(TableView *, const IndexPath
     AttendRecordDetailsData flat;
     if (const RecordPtr record = m_datas.value(indexPath.row))
         flat.serializationField(*record);
-    return AttendDetialTableViewCell::calculate(flat);
+    return AttendDetialTableViewCell::calculate(flat, m_editing);
 }
 
 int AttendReportDetailsViewController::heightForHeaderInSection(TableView *, int)
