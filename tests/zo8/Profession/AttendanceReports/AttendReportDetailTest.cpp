@@ -378,6 +378,12 @@ TEST_F(AttendReportDetailTest, TheStatusWordsShowWholeAndApartAtEverySizeAndWidt
                     // The standard row as it was laid out, the words beside the time; but
                     // with the check box at 320 迟到、范围外 had 59 points for its 84 and showed
                     // cut: it takes a line of its own there.
+                    if (!cell->checkBtn()->isHidden()) {
+                        // The box's tick shows whole in it.
+                        EXPECT_TRUE(cell->checkBtn()->isSelected());
+                        const QFontMetrics tick(cell->checkBtn()->font());
+                        EXPECT_LE(tick.ascent() + tick.descent(), cell->checkBtn()->height() + 3);
+                    }
                     if (c.size == 16 && !(selecting && width == 320 && row == 0)) {
                         const int left = cell->checkBtn()->isHidden() ? 10 : 41;
                         EXPECT_EQ(cell->statusAndReasonLabel()->geometry(),

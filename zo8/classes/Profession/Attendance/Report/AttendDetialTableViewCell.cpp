@@ -111,7 +111,8 @@ AttendDetialTableViewCell::AttendDetialTableViewCell(QWidget *parent)
     m_checkBtn->setBackgroundColor(QColor(0x1E, 0xAC, 0xFA), Button::Selected);
     m_checkBtn->setBorder(QColor(0xCC, 0xCC, 0xCC), 1);
     m_checkBtn->setCornerRadius(11);
-    m_checkBtn->setTitleFont(ChosenFontScale::font(14));
+    // The tick is the mark of a 22-point box: it keeps its size as the box does.
+    m_checkBtn->setTitleFont(UIStyle::font(14));
     m_checkBtn->setAction([this] { selectBtnClick(); });
     m_checkBtn->hide();
     m_onOffLabel->setTextFont(ChosenFontScale::font(15));
