@@ -325,11 +325,44 @@ TEST_F(AttendReportDetailTest, OthersAndOvertimeDaysGetNoHandling)
     }
 }
 
+// Every part of each punch row is whole, clear of the others and inside its
+// row; in selection mode the box's tick shows whole in it.
+static void expectPunchRowsWholeAndApart(AttendReportDetailsViewController *screen)
+{
+    for (int row = 0; row < screen->tableView()->numberOfRowsInSection(0); ++row) {
+        SCOPED_TRACE(row);
+        auto *cell = qobject_cast<AttendDetialTableViewCell *>(screen->tableView()->cellForRow({0, row}));
+        ASSERT_NE(cell, nullptr);
+        for (const FontCensus::Text &t : FontCensus::read(cell))
+            EXPECT_TRUE(t.cut.isEmpty() && !t.shortened) << qPrintable(t.path) << " " << qPrintable(t.cut);
+        QList<QWidget *> parts;
+        for (QWidget *part : std::initializer_list<QWidget *>{
+                 cell->checkBtn(), cell->onOffLabel(), cell->timeLabel(), cell->statusAndReasonLabel(), cell->deviceBtn(),
+                 cell->indicatiorImage(), cell->statusLabel(), cell->lodationImage(), cell->locationLabel()}) {
+            const auto *label = qobject_cast<Label *>(part);
+            if (!part->isHidden() && !(label && label->text().isEmpty()))
+                parts << part;
+        }
+        const int height = screen->tableView()->rectForRow({0, row}).height();
+        for (int i = 0; i < parts.size(); ++i) {
+            const QRect a(parts[i]->mapTo(cell, QPoint()), parts[i]->size());
+            EXPECT_GE(a.top(), 0) << qPrintable(parts[i]->metaObject()->className());
+            EXPECT_LE(a.bottom(), height) << qPrintable(parts[i]->metaObject()->className());
+            for (int j = i + 1; j < parts.size(); ++j)
+                EXPECT_FALSE(a.intersects(QRect(parts[j]->mapTo(cell, QPoint()), parts[j]->size()))) << i << " " << j;
+        }
+        if (!cell->checkBtn()->isHidden()) {
+            EXPECT_TRUE(cell->checkBtn()->isSelected());
+            const QFontMetrics tick(cell->checkBtn()->font());
+            EXPECT_LE(tick.ascent() + tick.descent(), cell->checkBtn()->height() + 3);
+        }
+    }
+}
+
 // 迟到、范围外 beside a new device's button and 早退 alone: at the standard
 // size the words keep their box beside the time; grown, they take the row up
-// to the button, or a line of their own under the time, the row growing;
-// nothing in a row is cut or drawn over another part of it, in or out of
-// selection mode.
+// to the button, or a line of their own under the time, the row growing, also
+// after the window turns narrower; in or out of selection mode.
 TEST_F(AttendReportDetailTest, TheStatusWordsShowWholeAndApartAtEverySizeAndWidth)
 {
     const qint64 day = midnight(QDate::currentDate().addDays(-1));
@@ -349,49 +382,33 @@ TEST_F(AttendReportDetailTest, TheStatusWordsShowWholeAndApartAtEverySizeAndWidt
                     ScreenTestHelpers::settle();
                 }
                 ASSERT_EQ(screen->tableView()->numberOfRowsInSection(0), 2);
+                expectPunchRowsWholeAndApart(screen);
                 for (int row = 0; row < 2; ++row) {
                     auto *cell = qobject_cast<AttendDetialTableViewCell *>(screen->tableView()->cellForRow({0, row}));
                     ASSERT_NE(cell, nullptr);
                     EXPECT_EQ(cell->wordsText(), row == 0 ? QStringLiteral("迟到、范围外") : QStringLiteral("早退"));
                     EXPECT_EQ(cell->deviceBtn()->isHidden(), row == 1);
-                    for (const FontCensus::Text &t : FontCensus::read(cell))
-                        EXPECT_TRUE(t.cut.isEmpty() && !t.shortened) << qPrintable(t.path) << " " << qPrintable(t.cut);
-                    // What the row shows, each part clear of the others and inside the row.
-                    QList<QWidget *> parts;
-                    for (QWidget *part : std::initializer_list<QWidget *>{
-                             cell->checkBtn(), cell->onOffLabel(), cell->timeLabel(), cell->statusAndReasonLabel(),
-                             cell->deviceBtn(), cell->indicatiorImage(), cell->statusLabel(), cell->lodationImage(),
-                             cell->locationLabel()}) {
-                        const auto *label = qobject_cast<Label *>(part);
-                        if (!part->isHidden() && !(label && label->text().isEmpty()))
-                            parts << part;
-                    }
-                    const int height = screen->tableView()->rectForRow({0, row}).height();
-                    for (int i = 0; i < parts.size(); ++i) {
-                        const QRect a(parts[i]->mapTo(cell, QPoint()), parts[i]->size());
-                        EXPECT_GE(a.top(), 0) << qPrintable(parts[i]->metaObject()->className());
-                        EXPECT_LE(a.bottom(), height) << qPrintable(parts[i]->metaObject()->className());
-                        for (int j = i + 1; j < parts.size(); ++j)
-                            EXPECT_FALSE(a.intersects(QRect(parts[j]->mapTo(cell, QPoint()), parts[j]->size())))
-                                << i << " " << j;
-                    }
                     // The standard row as it was laid out, the words beside the time; but
                     // with the check box at 320 迟到、范围外 had 59 points for its 84 and showed
                     // cut: it takes a line of its own there.
-                    if (!cell->checkBtn()->isHidden()) {
-                        // The box's tick shows whole in it.
-                        EXPECT_TRUE(cell->checkBtn()->isSelected());
-                        const QFontMetrics tick(cell->checkBtn()->font());
-                        EXPECT_LE(tick.ascent() + tick.descent(), cell->checkBtn()->height() + 3);
-                    }
                     if (c.size == 16 && !(selecting && width == 320 && row == 0)) {
                         const int left = cell->checkBtn()->isHidden() ? 10 : 41;
                         EXPECT_EQ(cell->statusAndReasonLabel()->geometry(),
                                   QRect(left + 100, cell->onOffTop(), width - 120 - left - 100, 20));
-                        EXPECT_EQ(height, 88);
+                        EXPECT_EQ(screen->tableView()->rectForRow({0, row}).height(), 88);
                     }
                 }
             }
         }
     }
+
+    // At 特大 the words stand beside the time at 414 and need a line of their own at 320.
+    ChosenFontSize chosen(22);
+    auto *screen = open(day, QStringLiteral("allow"), {}, 414);
+    const int wide = screen->tableView()->rectForRow({0, 0}).height();
+    window->resize(320, window->height());
+    ASSERT_TRUE(waitUntil([&] { return window->width() == 320; }));
+    ScreenTestHelpers::settle();
+    EXPECT_GT(screen->tableView()->rectForRow({0, 0}).height(), wide);
+    expectPunchRowsWholeAndApart(screen);
 }
