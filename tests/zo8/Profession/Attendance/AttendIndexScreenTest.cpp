@@ -27,6 +27,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include "ui/Label.h"
+#include "ui/UIStyle.h"
 #include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
@@ -469,6 +470,40 @@ TEST_F(AttendIndexScreenTest, FieldSignInAndRankingButtonsHoldTheirTitlesAtTheCh
         EXPECT_FALSE(screen->qiandaoBtn()->geometry().intersects(screen->paimingBtn()->geometry()));
         navigation->popToRootViewController(false);
         ScreenTestHelpers::settle();
+    }
+}
+
+// 外勤记录 shows whole beside the two buttons at every size, also on a
+// narrow window: the buttons give way to their own titles first.
+TEST_F(AttendIndexScreenTest, TheFieldRecordsKeyShowsWholeBesideTheButtonsAtEveryWidth)
+{
+    LaterScreens later;
+    for (const int width : {375, 320}) {
+        for (const FontSizeCase &c : kFontSizes) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(width));
+            ChosenFontSize chosen(c.size);
+            AttendanceIndexViewController *screen = open();
+            window->resize(width, window->height());
+            ASSERT_TRUE(waitUntil([&] { return window->width() == width; }));
+            ScreenTestHelpers::settle();
+            Label *records = nullptr;
+            for (Label *label : screen->signInView()->findChildren<Label *>())
+                if (label->text() == QStringLiteral("外勤记录 ›"))
+                    records = label;
+            ASSERT_TRUE(records);
+            EXPECT_GE(records->width(), UIStyle::textWidth(records->font(), records->text()));
+            const QRect key(records->mapTo(screen, QPoint(0, 0)), records->size());
+            for (Button *button : {screen->qiandaoBtn(), screen->paimingBtn()}) {
+                EXPECT_EQ(button->shownTitle(), button->text());
+                EXPECT_FALSE(key.intersects(button->geometry()));
+                EXPECT_LE(button->geometry().right(), screen->width() - 15);
+                if (c.size == 16) {
+                    EXPECT_EQ(button->size(), QSize(80, 30));
+                }
+            }
+            navigation->popToRootViewController(false);
+            ScreenTestHelpers::settle();
+        }
     }
 }
 

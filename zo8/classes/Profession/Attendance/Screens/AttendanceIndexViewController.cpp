@@ -325,6 +325,7 @@ void AttendanceIndexViewController::buildSignInRow(QVBoxLayout *column)
     title->setTextColor(kDisabled);
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
     history->addWidget(title);
+    m_signInTitle = title;
     m_signInView->setAction([self] {
         if (self)
             self->signInViewTap();
@@ -354,6 +355,42 @@ void AttendanceIndexViewController::buildSignInRow(QVBoxLayout *column)
     m_signInView->setVisible(ControllerManager::contains(kSignInHistory));
     m_qiandaoBtn->setVisible(ControllerManager::contains(kSignInNew));
     m_paimingBtn->setVisible(ControllerManager::contains(kRank));
+    fitSignInRow();
+}
+
+void AttendanceIndexViewController::resizeEvent(QResizeEvent *event)
+{
+    BaseViewController::resizeEvent(event);
+    fitSignInRow();
+}
+
+// The buttons keep their designed width while 外勤记录 fits whole beside
+// them; on a narrow window at a grown size they give way, down to their
+// own titles, before the key is cut.
+void AttendanceIndexViewController::fitSignInRow()
+{
+    if (!m_signInTitle)
+        return;
+    const int designed = ChosenFontScale::rounded(80);
+    const int key = UIStyle::textWidth(m_signInTitle->font(), m_signInTitle->text());
+    QList<Button *> shown;
+    for (Button *b : {m_qiandaoBtn, m_paimingBtn})
+        if (b->isVisibleTo(this))
+            shown << b;
+    int buttonWidth = designed;
+    if (!shown.isEmpty()) {
+        // The column's side margins and the row's spacing between items.
+        const int room = width() - 30 - 6 * int(shown.size()) - key;
+        if (room < designed * int(shown.size())) {
+            int least = 0;
+            for (Button *b : shown)
+                least = qMax(least, b->fittingWidth(0));
+            buttonWidth = qMin(designed, qMax(least, room / int(shown.size())));
+        }
+    }
+    for (Button *b : {m_qiandaoBtn, m_paimingBtn})
+        b->setFixedWidth(buttonWidth);
+    m_signInTitle->setMinimumWidth(qMin(key, qMax(0, width() - 30)));
 }
 
 void AttendanceIndexViewController::qiandaoClick()

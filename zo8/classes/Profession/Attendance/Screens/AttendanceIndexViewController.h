@@ -101,6 +101,7 @@ protected:
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     struct Slot;
@@ -121,6 +122,7 @@ private:
     static bool roleGrantsRights(std::optional<qint64> *role);
     void drawDakaBtn(bool isOn);
     void buildSignInRow(QVBoxLayout *column);
+    void fitSignInRow();
     int kindOfSlot(int n) const;
     void loadAutoDakaSetting();
     void loadRule(bool yesterday);
@@ -187,6 +189,7 @@ private:
     BarButtonItem *m_manageItem = nullptr;
     Button *m_dakaBtn = nullptr;
     AttendTapArea *m_signInView = nullptr;
+    Label *m_signInTitle = nullptr;
     Button *m_qiandaoBtn = nullptr;
     Button *m_paimingBtn = nullptr;
     // An approval (perhaps a decision on the shown day's handlings) or a
