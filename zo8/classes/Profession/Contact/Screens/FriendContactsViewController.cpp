@@ -177,6 +177,14 @@ void FriendContactsViewController::viewDidLoad()
             self->m_coInfos = readCompanies(10000);
             self->tableView()->reloadData();
         });
+    // A colleague or friend stored anew (a rename synced) shows in the open
+    // search's rows.
+    m_peopleFollower = std::make_unique<PelmoRecordChangeFollower>(
+        this, QList<PelmoRecordChange::Kind>{PelmoRecordChange::Kind::Member, PelmoRecordChange::Kind::Friend}, nullptr,
+        [self] {
+            if (self)
+                self->searchAgain();
+        });
     m_serverToken = NotificationCenter::defaultCenter().addObserver(UserModule::kUpdateCompanyContactNotification,
                                                                     [self](const Notification &) {
                                                                         if (self)
@@ -567,6 +575,21 @@ void FriendContactsViewController::searchBarTextDidChange(const QString &text)
         m_showType, text);
     if (!answered)
         m_searchDataSource->setResults(text, {}, {});
+    if (TableView *results = searchResultsTableView())
+        results->reloadData();
+}
+
+void FriendContactsViewController::searchAgain()
+{
+    CustomSearchDisplayController *display = displayViewController();
+    CustomSearchBar *bar = searchBar();
+    if (!display || !display->isActive() || !bar || !m_searchDataSource || bar->text().isEmpty())
+        return;
+    if (!m_searchDataSource->searchDetail) {
+        searchBarTextDidChange(bar->text());
+        return;
+    }
+    m_searchDataSource->showAllOf(m_searchDataSource->detailCoId);
     if (TableView *results = searchResultsTableView())
         results->reloadData();
 }
