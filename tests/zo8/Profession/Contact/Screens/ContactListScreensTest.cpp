@@ -31,6 +31,7 @@
 #include "ui/TextField.h"
 
 #include <QScopeGuard>
+#include <QTest>
 
 namespace {
 
@@ -327,6 +328,31 @@ TEST_F(ContactListsTest, PickerSearchSectionsMoreRowsAndTheMemberFilter)
     // A tap ticks and reports to the container.
     results->tapRow(IndexPath{0, 0});
     EXPECT_TRUE(nav->isSelected(search->contacts.first()->mid));
+}
+
+// 安然 is stored in each of the member's two companies and in the one he
+// only applied to: the tab's search lists him once under each of the two,
+// and no row without its company's title.
+TEST_F(ContactListsTest, TheSearchListsAPersonOnceUnderEachOfTheMembersCompanies)
+{
+    colleague(QStringLiteral("m1"), QStringLiteral("安然"), QStringLiteral("anran"), 1, kOtherCompany);
+    colleague(QStringLiteral("m1"), QStringLiteral("安然"), QStringLiteral("anran"), 1, QStringLiteral("20003"));
+    store->resetSearchIndex();
+    FriendContactsViewController *tab = openTab();
+    ASSERT_TRUE(loaded(tab, 5));
+    TextField *field = tab->searchBar()->textField();
+    window->activateWindow();
+    QTest::mouseClick(field, Qt::LeftButton);
+    ASSERT_TRUE(ScreenTestHelpers::typeText(field, QStringLiteral("安然")));
+    ScreenTestHelpers::settle();
+    TableView *results = tab->searchResultsTableView();
+    ASSERT_TRUE(results->isVisible());
+    QStringList shown;
+    for (int s = 0; s < results->numberOfSections(); ++s)
+        for (int r = 0; r < results->numberOfRowsInSection(s); ++r)
+            shown << results->dataSource()->titleForHeaderInSection(results, s) + QLatin1Char(':')
+                         + ScreenTestHelpers::cellText(results->cellForRow(IndexPath{s, r}));
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("示例科技:安然"), QStringLiteral("示例设计:安然")}));
 }
 
 TEST_F(ContactListsTest, PickerClosesWithItsMoreResultsScrolledDown)

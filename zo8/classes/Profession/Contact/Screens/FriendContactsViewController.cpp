@@ -38,6 +38,7 @@
 #include "ui/TableViewCell.h"
 #include "ui/UIStyle.h"
 
+#include <QSet>
 #include <QTimer>
 
 #include <algorithm>
@@ -558,6 +559,12 @@ void FriendContactsViewController::searchBarTextDidChange(const QString &text)
     m_searchDataSource->filter = [showType, condition](const People &people) {
         return memberFilter(people, condition, showType);
     };
+    // Rows stay stored for a company the member has only applied to: its
+    // people are no colleagues of his, and their section would have no title.
+    QSet<QString> mine;
+    for (const auto &company : std::as_const(m_searchDataSource->coinfos))
+        if (company)
+            mine.insert(company->coId());
     bool answered = false;
     store->searchContacts(
         [&](const ContactModule::FriendList &friends, const std::optional<QHash<QString, ContactModule::ColleagueList>> &byCompany) {
@@ -568,8 +575,9 @@ void FriendContactsViewController::searchBarTextDidChange(const QString &text)
             QHash<QString, People> companies;
             if (byCompany)
                 for (auto it = byCompany->cbegin(); it != byCompany->cend(); ++it)
-                    for (const auto &c : it.value())
-                        companies[it.key()].append(c);
+                    if (mine.contains(it.key()))
+                        for (const auto &c : it.value())
+                            companies[it.key()].append(c);
             m_searchDataSource->setResults(text, people, companies);
         },
         m_showType, text);
