@@ -49,6 +49,9 @@ struct GatewayContacts::State {
     // Members of directory companies as their rows show them: coId -> mid ->
     // {"departmentId", "departmentName", "status", "modifyTime"}.
     QHash<QString, QHash<QString, QJsonObject>> placed;
+    // The time of a member's last change of his own profile: his row in
+    // every directory company carries it, so each company's sync sees it.
+    QHash<QString, QString> profileTimes;
     int clock = 0;
 
     QList<QJsonObject> departmentsLocked(const QString &coId) const
@@ -171,6 +174,7 @@ void GatewayContacts::install(quint64 seed, int companyMembers, int friendsPerMe
         s.seededColleagues.clear();
         s.byId.clear();
         s.changed.clear();
+        s.profileTimes.clear();
         s.madeFriends.clear();
         s.ended.clear();
         for (const GeneratedPerson &p : s.colleagues)
@@ -408,6 +412,8 @@ void GatewayContacts::changeProfile(const QString &mid, const QJsonObject &field
     for (auto &rows : s.madeFriends)
         if (const auto it = rows.find(mid); it != rows.end())
             applyRow(*it);
+    if (stamp)
+        s.profileTimes.insert(mid, time);
 }
 
 bool GatewayContacts::addFriendship(const QString &a, const QString &b)
@@ -713,6 +719,9 @@ QJsonObject GatewayContacts::saveState() const
             members.insert(m.key(), m.value());
         placed.insert(it.key(), members);
     }
+    QJsonObject profileTimes;
+    for (auto it = s.profileTimes.cbegin(); it != s.profileTimes.cend(); ++it)
+        profileTimes.insert(it.key(), it.value());
     return QJsonObject{{QStringLiteral("departments"), departments},
                        {QStringLiteral("colleagues"), colleagues},
                        {QStringLiteral("seeded"), seeded},
@@ -720,6 +729,7 @@ QJsonObject GatewayContacts::saveState() const
                        {QStringLiteral("madeFriends"), madeFriends},
                        {QStringLiteral("endedFriends"), ended},
                        {QStringLiteral("placed"), placed},
+                       {QStringLiteral("profileTimes"), profileTimes},
                        {QStringLiteral("clock"), s.clock}};
 }
 
@@ -781,6 +791,9 @@ void GatewayContacts::restoreState(const QJsonObject &saved)
         for (auto m = members.begin(); m != members.end(); ++m)
             s.placed[it.key()].insert(m.key(), m.value().toObject());
     }
+    const QJsonObject profileTimes = saved.value(QStringLiteral("profileTimes")).toObject();
+    for (auto it = profileTimes.begin(); it != profileTimes.end(); ++it)
+        s.profileTimes.insert(it.key(), it.value().toString());
     // Times handed out after the restart come after the kept ones.
     s.clock = std::max(s.clock, saved.value(QStringLiteral("clock")).toInt());
 }
@@ -857,6 +870,8 @@ QList<QJsonObject> GatewayContacts::colleagueRowsOf(const QString &coId) const
         const QJsonObject place = placed.value(it.key());
         for (auto p = place.begin(); p != place.end(); ++p)
             row.insert(p.key(), p.value());
+        if (const QString changed = s.profileTimes.value(it.key()); changed > row.value(QStringLiteral("modifyTime")).toString())
+            row.insert(QStringLiteral("modifyTime"), changed);
         row.insert(QStringLiteral("status"), 1);
         row.insert(QStringLiteral("coId"), coId);
         out.append(row);

@@ -217,6 +217,32 @@ TEST_F(GatewayCompaniesTest, ARestartKeepsTheCompaniesAndTheirMembers)
     EXPECT_EQ(again.saveState().value("nextId"), saved.value("nextId"));
 }
 
+// A member's change of his own name is among the changes of every company
+// he is in, the ones this class answers for too, also after a restart.
+TEST_F(GatewayCompaniesTest, AMembersOwnRenameIsAChangeInEachOfHisCompanies)
+{
+    companies->decideApplication(kZhang, "20003", 1);
+    const auto changedName = [this](const QString &coId) {
+        const QJsonObject answer = call(kWang, GatewayContacts::kCompanyUpdate, coId,
+                                        {{"page", "1"}, {"modifyTime", "2026-01-01 00:00:00"}});
+        for (const QJsonValue &v : answer.value("list").toArray())
+            if (v.toObject().value("mid").toString() == kZhang)
+                return v.toObject().value("mName").toString();
+        return QString();
+    };
+    EXPECT_EQ(changedName("20003"), QString());
+    contacts->changeProfile(kZhang, {{"mName", "张伟新"}}, true);
+    for (const char *coId : {"20001", "20003"})
+        EXPECT_EQ(changedName(coId), QStringLiteral("张伟新")) << coId;
+
+    // Started again on the same world with what was saved.
+    const QJsonObject saved = contacts->saveState();
+    contacts->install();
+    contacts->restoreState(saved);
+    contacts->changeProfile(kZhang, {{"mName", "张伟新"}}, false);
+    EXPECT_EQ(changedName("20003"), QStringLiteral("张伟新"));
+}
+
 TEST_F(GatewayCompaniesTest, ASavedCityIsNamedInTheListAndAfterARestart)
 {
     // The client sends only the picked city's id.

@@ -37,6 +37,7 @@
 #include "Profession/CRM/Screens/CRMClientScreeningView.h"
 #include "Profession/CRM/Screens/CRMMyLientListcViewController.h"
 #include "Profession/Contact/Screens/ContactInfoViewController.h"
+#include "Profession/Contact/Screens/FriendContactsViewController.h"
 #include "Core/Controls/QVRShortcutsPupopViewController.h"
 #include "Profession/Friend/FriendDetailInfoViewController.h"
 #include "Profession/Home/PelmoViewController.h"
@@ -85,6 +86,7 @@
 #include "ui/ProgressHUD.h"
 #include "ui/ScreenTestHelpers.h"
 #include "ui/TableView.h"
+#include "ui/TextField.h"
 #include "ui/TextView.h"
 
 #include "ui/Button.h"
@@ -621,6 +623,67 @@ bool acceptFriendRequest(World &world)
     return asMember(world, 1303, {{"mid", "10001"}, {"friendMemberId", "10003"}, {"status", "2"}}) == 0;
 }
 
+// wangqiang's 示例物流有限公司 admits lina and zhangwei (who had applied):
+// both are then colleagues in two companies.
+bool linaAndZhangweiInTwoCompanies(World &world)
+{
+    if (asMember(world, GatewayCompanies::kCreateOrApply, {{"mid", "10002"}, {"coId", "20003"}, {"joinReason", "李娜"}}) != 0)
+        return false;
+    world.companies.decideApplication(QStringLiteral("10001"), QStringLiteral("20003"), 1);
+    world.companies.decideApplication(QStringLiteral("10002"), QStringLiteral("20003"), 1);
+    return world.companies.figures(QStringLiteral("20003")).value_or(GatewayCompanies::Figures()).members.size() == 3;
+}
+
+// The 通讯录 search's results as the user reads them: each section's
+// header with the rows under it.
+QList<std::pair<QString, QStringList>> contactSearchResults(QWidget *screen)
+{
+    QList<std::pair<QString, QStringList>> out;
+    auto *tab = qobject_cast<FriendContactsViewController *>(screen);
+    TableView *table = tab ? tab->searchResultsTableView() : nullptr;
+    if (!table || !table->isVisible() || !table->dataSource())
+        return out;
+    for (int s = 0; s < table->numberOfSections(); ++s) {
+        QStringList rows;
+        for (int r = 0; r < table->numberOfRowsInSection(s); ++r)
+            if (TableViewCell *cell = table->cellForRow(IndexPath{s, r}))
+                rows.append(ScreenTestHelpers::cellText(cell));
+        out.append({table->dataSource()->titleForHeaderInSection(table, s), rows});
+    }
+    return out;
+}
+
+// Whether the results list lina as `name` once under each of the two
+// companies and nowhere else, and no row of hers reads another name.
+bool linaOncePerCompanyAs(QWidget *screen, const QString &name)
+{
+    QStringList companies;
+    for (const auto &[title, rows] : contactSearchResults(screen)) {
+        for (const QString &row : rows) {
+            if (!row.contains(QStringLiteral("李娜")))
+                continue;
+            if (row.section(QLatin1Char(' '), 0, 0) != name)
+                return false;
+            companies.append(title);
+        }
+    }
+    return companies == QStringList{QStringLiteral("示例科技有限公司"), QStringLiteral("示例物流有限公司")};
+}
+
+// Types `text` into the 通讯录 search as a hand does: a tap into the field,
+// what was there selected and typed over.
+void typeContactSearch(FriendContactsViewController *tab, const QString &text)
+{
+    TextField *field = tab->searchBar()->textField();
+    tab->window()->activateWindow();
+    ScreenTestHelpers::settle();
+    QTest::mouseClick(field, Qt::LeftButton);
+    ScreenTestHelpers::settle();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    ScreenTestHelpers::typeText(field, text);
+    ScreenTestHelpers::settle();
+}
+
 // One kind: the member logs in, opens the screen; the other member acts;
 // the open screen and, after going back, the one below show it.
 struct Case {
@@ -636,6 +699,11 @@ struct Case {
     std::function<bool(QWidget *)> shows;
     // What the screen below shows after going back (none: nothing below).
     std::function<bool(QWidget *)> belowShows;
+    // What the server holds before the member logs in (none: the world).
+    std::function<bool(World &)> before = nullptr;
+    // What the open screen shows when the member asks again, after `shows`
+    // (none: nothing to ask).
+    std::function<bool(QWidget *)> askedAgain = nullptr;
 };
 
 
@@ -667,6 +735,7 @@ TEST_P(OtherMemberChange, TheOpenScreenAndTheOneBelowFollowWithoutInput)
     UserDefaults::resetStandardUserDefaults();
     World world;
     ASSERT_TRUE(world.startAll());
+    ASSERT_TRUE(!c.before || c.before(world));
     E2eLaunch::Run client;
     // The next case's launch opens on the login screen again.
     const E2eLaunch::LogOutAtEnd logOut;
@@ -692,6 +761,9 @@ TEST_P(OtherMemberChange, TheOpenScreenAndTheOneBelowFollowWithoutInput)
     else
         E2eLaunch::waitForQuiet(world.gateway);
     E2eLaunch::saveScreenshot(window, QStringLiteral("other-member-%1").arg(QString::fromUtf8(c.name)));
+    if (c.askedAgain) {
+        EXPECT_TRUE(c.askedAgain(screen));
+    }
     if (c.belowShows) {
         ASSERT_NE(below, nullptr);
         ASSERT_TRUE(tapBack(window));
@@ -849,6 +921,29 @@ const Case kCases[] = {
          return detail->data() && !g_clientId.isEmpty() && detail->data()->lMans.contains(g_clientId);
      },
      nullptr},
+    // 通讯录's search for 李娜 is open, her rows under both companies she
+    // shares with the member, while she renames herself: every row reads
+    // her new name, once per company, and so does a new search.
+    {"contacts_search_after_rename", "zhangwei", "zhang123",
+     [](World &world, MainViewController *main, PelmoWindow *window) -> QWidget * {
+         tabNav(main, 1);
+         FriendContactsViewController *tab = nullptr;
+         if (!waitUntil([&] {
+                 tab = qobject_cast<FriendContactsViewController *>(ScreenTestHelpers::topScreen(window));
+                 return tab && tab->coInfos().size() == 3 && !tab->contacts().isEmpty();
+             }, 30000))
+             return nullptr;
+         E2eLaunch::waitForQuiet(world.gateway);
+         typeContactSearch(tab, QStringLiteral("李娜"));
+         return waitUntil([&] { return linaOncePerCompanyAs(tab, QStringLiteral("李娜")); }, 20000) ? tab : nullptr;
+     },
+     [](World &world) { return asMember(world, 302, {{"mid", "10002"}, {"mName", "李娜新"}}) == 0; },
+     [](QWidget *screen) { return linaOncePerCompanyAs(screen, QStringLiteral("李娜新")); },
+     nullptr, linaAndZhangweiInTwoCompanies,
+     [](QWidget *screen) {
+         typeContactSearch(qobject_cast<FriendContactsViewController *>(screen), QStringLiteral("娜新"));
+         return waitUntil([&] { return linaOncePerCompanyAs(screen, QStringLiteral("李娜新")); }, 5000);
+     }},
     // 聊天详情 of the chat with zhangwei is open while he renames himself.
     {"chat_detail_after_rename", "lina", "lina123",
      [](World &world, MainViewController *main, PelmoWindow *) -> QWidget * {

@@ -6,6 +6,7 @@
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/ServiceParam.h"
+#include "Database/datastorage/db/QVRDBHelper.h"
 #include "Database/datastorage/db/QVRDBMapper.h"
 #include "Foundation/NSStrUtil.h"
 #include "Foundation/QVRFoundationString.h"
@@ -209,7 +210,28 @@ void ContactMessageHandle::companyChanged(const Message &message, const QMetaObj
 
 void ContactMessageHandle::changeMemberInfo(const Message &message)
 {
-    companyChanged(message, &CompanyContactData::staticMetaObject);
+    const auto record = std::dynamic_pointer_cast<CompanyContactData>(message->object(&CompanyContactData::staticMetaObject));
+    PelmoMainModule *h = contactHandleHub();
+    const auto contacts = h ? h->contactModule() : nullptr;
+    if (!contacts)
+        return;
+    const QString named = record ? record->coId() : QString();
+    contacts->updateCompanyContactsFromServer(nullptr, named);
+    // His name and picture are his in every company, and the notice names
+    // one: each other company the member shares with him is updated too.
+    QVRDBHelper *store = h->dbModule();
+    if (!record || !notEmpty(record->mid) || !store)
+        return;
+    const QString synced = notEmpty(named) ? named : h->coId();
+    QStringList others;
+    for (const auto &row : store->searchBasePropertys(QVRRecordClass::of<CompanyContactData>(),
+                                                      QVRDBWhere(QStringLiteral("userMid=? and mid=?"), {contactHandleMe(), record->mid}),
+                                                      QString(), 0, 0, {QStringLiteral("primaryKey"), QStringLiteral("coId")}))
+        if (const auto colleague = std::dynamic_pointer_cast<CompanyContactData>(row))
+            if (const QString coId = colleague->coId(); notEmpty(coId) && coId != synced && !others.contains(coId))
+                others.append(coId);
+    for (const QString &coId : std::as_const(others))
+        contacts->updateCompanyContactsFromServer(nullptr, coId);
 }
 
 void ContactMessageHandle::updateCompanyContact(const Message &message)

@@ -103,14 +103,20 @@ protected:
     {
         // Syncs the test started end against this gateway, so that the next
         // test's syncs do not join them.
-        for (qsizetype seen = -1; seen != gateway.requests().size();) {
-            seen = gateway.requests().size();
-            waitUntil([] { return false; }, 300);
-        }
+        waitForQuiet();
         ContactMessageHandle::setAlertPresenter(nullptr);
         hub()->setPlugManager(nullptr);
         NetworkUtil::setStatusOverride({});
         gateway.stop();
+    }
+
+    // Until no request has come for a while.
+    void waitForQuiet()
+    {
+        for (qsizetype seen = -1; seen != gateway.requests().size();) {
+            seen = gateway.requests().size();
+            waitUntil([] { return false; }, 300);
+        }
     }
 
     static PelmoMainModule *hub() { return PelmoMainModule::mainModule(); }
@@ -230,6 +236,41 @@ TEST_F(ContactMessageTest, MemberAndFriendChangesStartTheirSyncs)
     const auto friendsBefore = friendRequests();
     handle.handle(message(1307, QString()));
     ASSERT_TRUE(waitUntil([&] { return friendRequests() > friendsBefore; }, 20000));
+}
+
+// A member's change of his own profile names one company: each company the
+// member shares with him is updated too, and no other is asked.
+TEST_F(ContactMessageTest, AMembersChangeUpdatesEveryCompanyHeSharesWithTheMember)
+{
+    const auto store = [](const QString &mid, const QString &coId) {
+        auto c = std::make_shared<CompanyContactData>();
+        c->setUserMid(kMe);
+        c->mid = mid;
+        c->setCoId(coId);
+        c->mName = mid;
+        c->status = 1;
+        c->setmodifyTimeValue(QStringLiteral("2026-01-01 00:00:00"));
+        return c->inserToStorage();
+    };
+    ASSERT_TRUE(store(kLina, QStringLiteral("20003")));
+    ASSERT_TRUE(store(QStringLiteral("10003"), QStringLiteral("20004")));
+    const auto asked = [this](const QString &coId) {
+        qsizetype n = 0;
+        for (int code : {GatewayContacts::kCompanyLoad, GatewayContacts::kCompanyUpdate})
+            for (const GatewayRequest &r : gateway.requests(code))
+                n += r.value(QStringLiteral("mCoId")) == coId;
+        return n;
+    };
+    for (int btype : {302, 323}) {
+        const qsizetype named = asked(kCompany), shared = asked(QStringLiteral("20003"));
+        handle.handle(message(btype, json({{QStringLiteral("mid"), kLina}})));
+        EXPECT_TRUE(waitUntil([&] { return asked(kCompany) > named && asked(QStringLiteral("20003")) > shared; }, 20000))
+            << btype;
+        waitForQuiet();
+    }
+    EXPECT_EQ(asked(QStringLiteral("20004")), 0);
+    db()->deleteWithClass(QVRRecordClass::of<CompanyContactData>(),
+                          QVRDBWhere(QStringLiteral("userMid=? and coId in ('20003','20004')"), {kMe}));
 }
 
 TEST_F(ContactMessageTest, FriendMessagesMoveTheMatchingPhoneBookEntry)

@@ -31,6 +31,7 @@
 #include "ui/TextField.h"
 
 #include <QScopeGuard>
+#include <QTest>
 
 namespace {
 
@@ -327,6 +328,82 @@ TEST_F(ContactListsTest, PickerSearchSectionsMoreRowsAndTheMemberFilter)
     // A tap ticks and reports to the container.
     results->tapRow(IndexPath{0, 0});
     EXPECT_TRUE(nav->isSelected(search->contacts.first()->mid));
+}
+
+// 安然 is stored in each of the member's two companies and in the one he
+// only applied to: the tab's search lists him once under each of the two,
+// and no row without its company's title.
+namespace {
+
+// Types into the tab's search as a hand does.
+void typeSearch(FriendContactsViewController *tab, const QString &text)
+{
+    TextField *field = tab->searchBar()->textField();
+    tab->window()->activateWindow();
+    QTest::mouseClick(field, Qt::LeftButton);
+    ScreenTestHelpers::typeText(field, text);
+    ScreenTestHelpers::settle();
+}
+
+// Each row of the search results as "section title:row text".
+QStringList resultRows(FriendContactsViewController *tab)
+{
+    TableView *results = tab->searchResultsTableView();
+    QStringList shown;
+    if (!results->isVisible())
+        return shown;
+    for (int s = 0; s < results->numberOfSections(); ++s)
+        for (int r = 0; r < results->numberOfRowsInSection(s); ++r) {
+            results->scrollToRow(IndexPath{s, r});
+            ScreenTestHelpers::settle();
+            shown << results->dataSource()->titleForHeaderInSection(results, s) + QLatin1Char(':')
+                         + ScreenTestHelpers::cellText(results->cellForRow(IndexPath{s, r}));
+        }
+    return shown;
+}
+
+}  // namespace
+
+TEST_F(ContactListsTest, TheSearchListsAPersonOnceUnderEachOfTheMembersCompanies)
+{
+    colleague(QStringLiteral("m1"), QStringLiteral("安然"), QStringLiteral("anran"), 1, kOtherCompany);
+    colleague(QStringLiteral("m1"), QStringLiteral("安然"), QStringLiteral("anran"), 1, QStringLiteral("20003"));
+    store->resetSearchIndex();
+    FriendContactsViewController *tab = openTab();
+    ASSERT_TRUE(loaded(tab, 5));
+    typeSearch(tab, QStringLiteral("安然"));
+    EXPECT_EQ(resultRows(tab), (QStringList{QStringLiteral("示例科技:安然"), QStringLiteral("示例设计:安然")}));
+}
+
+// The full list of a company's matches ("查看更多") is open when a colleague
+// renamed elsewhere is synced: the list reads his new name with no input.
+TEST_F(ContactListsTest, TheOpenFullListOfMatchesTakesASyncedRename)
+{
+    for (int i = 1; i <= 6; ++i)
+        colleague(QStringLiteral("z%1").arg(i), QStringLiteral("赵%1").arg(i), QStringLiteral("zhao%1").arg(i));
+    store->resetSearchIndex();
+    FriendContactsViewController *tab = openTab();
+    ASSERT_TRUE(loaded(tab, 11));
+    typeSearch(tab, QStringLiteral("zhao"));
+    TableView *results = tab->searchResultsTableView();
+    ASSERT_TRUE(ScreenTestHelpers::tapRow(results, IndexPath{1, 5}));
+    ScreenTestHelpers::settle();
+    ASSERT_EQ(resultRows(tab).size(), 6);
+
+    gateway.on(357, [](const GatewayRequest &) {
+        const QJsonObject renamed{{QStringLiteral("mid"), QStringLiteral("z3")}, {QStringLiteral("mName"), QStringLiteral("赵三新")},
+                                  {QStringLiteral("pinyin"), QStringLiteral("zhao3")}, {QStringLiteral("status"), 1},
+                                  {QStringLiteral("coId"), QString(kCompany)},
+                                  {QStringLiteral("modifyTime"), QStringLiteral("2026-02-01 00:00:00")}};
+        return QJsonObject{{QStringLiteral("ret"), 0}, {QStringLiteral("list"), QJsonArray{renamed}}, {QStringLiteral("total"), 1}};
+    });
+    store->updateCompanyContactsFromServer(ContactModule::SuccessCallback(), kCompany);
+    EXPECT_TRUE(waitUntil([&] { return resultRows(tab).contains(QStringLiteral(":赵三新")); }, 5000));
+    // Still the full list, untitled, without a more-results row.
+    QStringList rows = resultRows(tab);
+    rows.sort();
+    EXPECT_EQ(rows, (QStringList{QStringLiteral(":赵1"), QStringLiteral(":赵2"), QStringLiteral(":赵4"), QStringLiteral(":赵5"),
+                                 QStringLiteral(":赵6"), QStringLiteral(":赵三新")}));
 }
 
 TEST_F(ContactListsTest, PickerClosesWithItsMoreResultsScrolledDown)

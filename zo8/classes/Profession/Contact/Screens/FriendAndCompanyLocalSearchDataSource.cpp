@@ -149,23 +149,32 @@ void FriendAndCompanyLocalSearchDataSource::didSelectRow(TableView *tableView, c
 {
     tableView->deselectRow(indexPath, true);
     if (isLoadMoreRow(indexPath)) {
-        ContactModule *store = ContactModule::shared();
-        if (!store)
-            return;
-        People found;
-        const auto take = [&found](const ContactModule::ContactList &records, const QVariantMap &) { found = records; };
         if (indexPath.section == 0)
-            store->searchFriendContacts(take, 0, searchText);
+            showAllOf(QString());
         else if (indexPath.section - 1 < companyContacts.size())
-            store->searchCompanyContacts(take, 0, searchText, companyContacts.at(indexPath.section - 1).first);
-        contacts = filtered(found);
-        searchDetail = true;
+            showAllOf(companyContacts.at(indexPath.section - 1).first);
         tableView->reloadData();
         return;
     }
     const People people = sectionPeople(indexPath.section);
     if (indexPath.row < people.size())
         _didSelect(tableView, people.at(indexPath.row));
+}
+
+void FriendAndCompanyLocalSearchDataSource::showAllOf(const QString &coId)
+{
+    ContactModule *store = ContactModule::shared();
+    if (!store)
+        return;
+    People found;
+    const auto take = [&found](const ContactModule::ContactList &records, const QVariantMap &) { found = records; };
+    if (coId.isEmpty())
+        store->searchFriendContacts(take, 0, searchText);
+    else
+        store->searchCompanyContacts(take, 0, searchText, coId);
+    contacts = filtered(found);
+    detailCoId = coId;
+    searchDetail = true;
 }
 
 void FriendAndCompanyLocalSearchDataSource::_didSelect(TableView *tableView, const Person &contact)

@@ -44,6 +44,8 @@ public:
     QList<QPair<QString, People>> companyContacts;
     QList<std::shared_ptr<CoInfoData>> coinfos;
     bool searchDetail = false;
+    // The company whose full list shows (empty: the friends').
+    QString detailCoId;
     People contacts;
     QPointer<NavContactViewController> nav;
     QPointer<TableView> contentTableView;
@@ -65,6 +67,9 @@ public:
 
     // Whether a row of the overview is a more-results row.
     bool isLoadMoreRow(const IndexPath &indexPath) const;
+    // Reads the full list of the company's matches (the friends' when
+    // `coId` is empty) and shows it.
+    void showAllOf(const QString &coId);
 
 private:
     People sectionPeople(int section) const;

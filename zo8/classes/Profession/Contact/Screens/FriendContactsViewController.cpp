@@ -38,6 +38,7 @@
 #include "ui/TableViewCell.h"
 #include "ui/UIStyle.h"
 
+#include <QSet>
 #include <QTimer>
 
 #include <algorithm>
@@ -176,6 +177,14 @@ void FriendContactsViewController::viewDidLoad()
                 return;
             self->m_coInfos = readCompanies(10000);
             self->tableView()->reloadData();
+        });
+    // A colleague or friend stored anew (a rename synced) shows in the open
+    // search's rows.
+    m_peopleFollower = std::make_unique<PelmoRecordChangeFollower>(
+        this, QList<PelmoRecordChange::Kind>{PelmoRecordChange::Kind::Member, PelmoRecordChange::Kind::Friend}, nullptr,
+        [self] {
+            if (self)
+                self->searchAgain();
         });
     m_serverToken = NotificationCenter::defaultCenter().addObserver(UserModule::kUpdateCompanyContactNotification,
                                                                     [self](const Notification &) {
@@ -550,6 +559,12 @@ void FriendContactsViewController::searchBarTextDidChange(const QString &text)
     m_searchDataSource->filter = [showType, condition](const People &people) {
         return memberFilter(people, condition, showType);
     };
+    // Rows stay stored for a company the member has only applied to: its
+    // people are no colleagues of his, and their section would have no title.
+    QSet<QString> mine;
+    for (const auto &company : std::as_const(m_searchDataSource->coinfos))
+        if (company)
+            mine.insert(company->coId());
     bool answered = false;
     store->searchContacts(
         [&](const ContactModule::FriendList &friends, const std::optional<QHash<QString, ContactModule::ColleagueList>> &byCompany) {
@@ -560,13 +575,29 @@ void FriendContactsViewController::searchBarTextDidChange(const QString &text)
             QHash<QString, People> companies;
             if (byCompany)
                 for (auto it = byCompany->cbegin(); it != byCompany->cend(); ++it)
-                    for (const auto &c : it.value())
-                        companies[it.key()].append(c);
+                    if (mine.contains(it.key()))
+                        for (const auto &c : it.value())
+                            companies[it.key()].append(c);
             m_searchDataSource->setResults(text, people, companies);
         },
         m_showType, text);
     if (!answered)
         m_searchDataSource->setResults(text, {}, {});
+    if (TableView *results = searchResultsTableView())
+        results->reloadData();
+}
+
+void FriendContactsViewController::searchAgain()
+{
+    CustomSearchDisplayController *display = displayViewController();
+    CustomSearchBar *bar = searchBar();
+    if (!display || !display->isActive() || !bar || !m_searchDataSource || bar->text().isEmpty())
+        return;
+    if (!m_searchDataSource->searchDetail) {
+        searchBarTextDidChange(bar->text());
+        return;
+    }
+    m_searchDataSource->showAllOf(m_searchDataSource->detailCoId);
     if (TableView *results = searchResultsTableView())
         results->reloadData();
 }

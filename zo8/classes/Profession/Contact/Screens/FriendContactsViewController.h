@@ -90,6 +90,7 @@ private:
     TableViewCell *fixedCell(TableView *tableView, int row);
     void didSelectFixed(int row);
     void prepareColleagueCells();
+    void searchAgain();
 
     quint64 m_showType = 0;
     std::shared_ptr<CoInfoData> m_singleCoInfo;
@@ -103,4 +104,5 @@ private:
     QList<NotificationCenter::Token> m_tokens;
     NotificationCenter::Token m_serverToken = 0;
     std::unique_ptr<PelmoRecordChangeFollower> m_companyFollower;
+    std::unique_ptr<PelmoRecordChangeFollower> m_peopleFollower;
 };
