@@ -36,6 +36,7 @@
 #include "Profession/CRM/Screens/CRMClientRequests.h"
 #include "Profession/CRM/Screens/CRMClientScreeningView.h"
 #include "Profession/CRM/Screens/CRMMyLientListcViewController.h"
+#include "Profession/CRM/Statistics/CRMStatisticalDetailsListViewController.h"
 #include "Profession/Contact/Screens/ContactInfoViewController.h"
 #include "Profession/Contact/Screens/FriendContactsViewController.h"
 #include "Core/Controls/QVRShortcutsPupopViewController.h"
@@ -456,6 +457,56 @@ CRMMyLientListcViewController *openScrolledClientList(World &world, MainViewCont
     g_listOffset = table->contentOffsetY();
     g_listRows = list->datas().size();
     return g_listOffset > 0 ? list : nullptr;
+}
+
+// The name the open statistics list shows for the client; empty when it
+// does not show him.
+QString statisticsNameShown(QWidget *screen, const QString &customerId)
+{
+    auto *list = qobject_cast<CRMStatisticalDetailsListViewController *>(screen);
+    for (const auto &client : list->datas())
+        if (client->customerId == customerId)
+            return client->customerName;
+    return {};
+}
+
+// zhangwei's clients of one business status (a count of 更多统计) pushed on
+// the work tab, with g_clientId a client shown there that g_otherFollower
+// follows with him.
+CRMStatisticalDetailsListViewController *openStatisticsClients(World &world, MainViewController *main)
+{
+    NavigationController *nav = tabNav(main, 2);
+    for (const quint64 type : {10, 11, 12, 13, 15}) {
+        auto *list = nav ? qobject_cast<CRMStatisticalDetailsListViewController *>(
+                               ControllerManager::instantiateViewControllerWithIdentifier(
+                                   CRMStatisticalDetailsListViewController::kIdentifier))
+                         : nullptr;
+        if (!list)
+            return nullptr;
+        list->setProperty("oId", QStringLiteral("10001"));
+        list->setProperty("type", QVariant::fromValue(type));
+        list->setProperty("countId", QStringLiteral("10001-1"));
+        nav->pushViewController(list, false);
+        waitUntil([&] { return !list->datas().isEmpty(); }, 3000);
+        g_clientId.clear();
+        for (const auto &shown : list->datas()) {
+            for (const QJsonObject &client : world.crm.clients()) {
+                QStringList others = client.value("mids").toString().split(',');
+                others.removeAll(QStringLiteral("10001"));
+                if (g_clientId.isEmpty() && client.value("customerId").toString() == shown->customerId && !others.isEmpty()) {
+                    g_clientId = shown->customerId;
+                    g_otherFollower = others.first();
+                }
+            }
+        }
+        if (!g_clientId.isEmpty() && rowsRead(list->tableView(), statisticsNameShown(list, g_clientId))) {
+            E2eLaunch::waitForQuiet(world.gateway);
+            return list;
+        }
+        nav->popViewController(false);
+        ScreenTestHelpers::settle();
+    }
+    return nullptr;
 }
 
 // Whether the client form's field of that caption reads `text`.
@@ -1443,6 +1494,23 @@ const Case kCases[] = {
      [](World &world) { return savedByOtherFollower(world); },
      [](QWidget *screen) { return formFieldReads(screen, QStringLiteral("跟进进度"), QStringLiteral("成交")); },
      [](QWidget *below) { return clientStatusShown(below, g_clientId) == QLatin1String("4"); }},
+    // zhangwei's clients behind a count of 更多统计 are open while another
+    // follower of one of them renames it.
+    {"crm_statistics_client_renamed_by_follower", "zhangwei", "zhang123",
+     [](World &world, MainViewController *main, PelmoWindow *) -> QWidget * { return openStatisticsClients(world, main); },
+     [](World &world) {
+         return E2eLaunch::postControl(world.gateway, QStringLiteral("crm"),
+                                       {{"from", g_otherFollower}, {"customerId", g_clientId}, {"customerName", "北辰重工😀"}})
+                    .value("ret")
+                    .toInt(-1)
+                == 0;
+     },
+     [](QWidget *screen) {
+         auto *list = qobject_cast<CRMStatisticalDetailsListViewController *>(screen);
+         return statisticsNameShown(screen, g_clientId) == QStringLiteral("北辰重工😀")
+                && rowsRead(list->tableView(), QStringLiteral("北辰重工😀"));
+     },
+     nullptr},
     // An administrator adds a 所属行业 option; the 客户 list opened after it
     // offers it in its filter (no message tells of it: the list asks).
     {"crm_filter_option_added", "lina", "lina123",

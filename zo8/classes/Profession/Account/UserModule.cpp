@@ -514,13 +514,16 @@ void UserModule::_loadUserInfo(ProfileResponseCallback callback)
         return;
     }
     QPointer<UserModule> self(this);
+    const quint64 acceptedBefore = m_acceptedChanges;
     net->baseNetworkTask(
         ServiceParam::param(kUserInfo),
-        [self, callback](const QVRResponsePtr &response) {
+        [self, callback, acceptedBefore](const QVRResponsePtr &response) {
             UserInfoDataPtr current = self ? self->currentUser() : nullptr;
             auto profile = std::dynamic_pointer_cast<UserInfoData>(
                 response ? response->getSingleObject(&UserInfoData::staticMetaObject) : nullptr);
-            if (profile && current) {
+            // A change accepted since this was asked may be missing from it;
+            // the reload that follows that change brings it.
+            if (profile && current && self->m_acceptedChanges == acceptedBefore) {
                 profile->local = true;
                 current->copyData(*profile);
             }
@@ -555,6 +558,8 @@ void UserModule::changeUserInfo(ParamBlock paramBlock, Completion complete)
     net->baseNetworkTask(
         param,
         [self, complete](const QVRResponsePtr &response) {
+            if (self)
+                ++self->m_acceptedChanges;
             if (complete)
                 complete(true, response);
             if (!self)

@@ -129,4 +129,7 @@ private:
     QVariantMap m_coinfoDics;
     QPointer<AlertView> m_alert;
     bool m_isLogout = false;
+    // Profile changes the server accepted so far: a profile answer asked for
+    // before the latest of them may be older than it, and is not taken.
+    quint64 m_acceptedChanges = 0;
 };

@@ -6,12 +6,14 @@
 #include "ProfileEditors.h"
 
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Network/NetErrorHandle.h"
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/BaseNavViewController.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "Foundation/NSStrUtil.h"
 #include "Image/CacheImageView.h"
+#include "Network/QVRNetErrorModel.h"
 #include "Network/QVRNetworkResponseParserProtocol.h"
 #include "Core/Model/Account/UserInfoData.h"
 #include "Profession/Account/Screens/AccountScreenSupport.h"
@@ -30,6 +32,8 @@
 #include "ui/ProgressHUD.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
+
+#include <deque>
 
 namespace {
 
@@ -85,8 +89,21 @@ QString thumbnail(const QString &address)
 
 }  // namespace
 
+// The profile changes asked on the screen, oldest first; the first one is
+// on its way while `sending`.
+struct UserInfoViewController::Changes {
+    struct Change {
+        Row row;
+        QString key;
+        QString value;
+        std::function<void(UserInfoData &)> accept;
+    };
+    std::deque<Change> queued;
+    bool sending = false;
+};
+
 UserInfoViewController::UserInfoViewController(QWidget *parent)
-    : BaseTableViewController(TableView::Style::Grouped, parent)
+    : BaseTableViewController(TableView::Style::Grouped, parent), m_changes(std::make_shared<Changes>())
 {
     setScreenIdentifier(QStringLiteral("UserInfoViewController"));
 }
@@ -351,18 +368,79 @@ void UserInfoViewController::pushIdentifier(ViewController *screen)
 
 // ------------------------------------------------------------------ changes
 
-void UserInfoViewController::sendChange(const QString &key, const QString &value, Row row, const QString &previous)
+QString UserInfoViewController::recordText(Row row) const
+{
+    if (!m_userInfo)
+        return labelText(row);
+    const UserInfoData &r = *m_userInfo;
+    switch (row) {
+    case Name: return r.displayName();
+    case PelmoNo: return r.mNo;
+    case ShortCode: return r.shortCode;
+    case Sex: return r.sex == 1 ? QStringLiteral("男") : r.sex == 2 ? QStringLiteral("女") : QStringLiteral(" ");
+    case City: return r.cityName;
+    case Sign: return r.mSign;
+    default: return labelText(row);
+    }
+}
+
+void UserInfoViewController::sendChange(Row row, const QString &key, const QString &value,
+                                        std::function<void(UserInfoData &)> accept)
+{
+    if (!m_userInfo)
+        return;
+    m_changes->queued.push_back({row, key, value, std::move(accept)});
+    sendNextChange(m_changes, this, m_userInfo);
+}
+
+void UserInfoViewController::sendNextChange(const std::shared_ptr<Changes> &changes,
+                                             QPointer<UserInfoViewController> self,
+                                             const std::shared_ptr<UserInfoData> &record)
 {
     UserModule *module = users();
-    if (!module)
+    if (!module || changes->sending || changes->queued.empty())
         return;
-    QPointer<UserInfoViewController> self(this);
-    module->changeUserInfo([key, value](const std::shared_ptr<ServiceParam> &param) { param->put(key, value); },
-                           [self, row, previous](bool success, const QVRResponsePtr &) {
-                               // The user module shows the refusal; the row shows what the server kept.
-                               if (!success && self)
-                                   self->setLabelText(row, previous);
-                           });
+    // Two changes on their way at once may reach the server in either order.
+    changes->sending = true;
+    const Changes::Change change = changes->queued.front();
+    module->changeUserInfo(
+        [change](const std::shared_ptr<ServiceParam> &param) { param->put(change.key, change.value); },
+        [changes, self, record, change](bool success, const QVRResponsePtr &response) {
+            changes->sending = false;
+            changes->queued.pop_front();
+            // The record is the user module's: a fresh screen shows what the
+            // server took, also before (or without) the reload.
+            if (success && record && change.accept)
+                change.accept(*record);
+            if (self)
+                self->changeSettled(change.row, success, response);
+            sendNextChange(changes, self, record);
+        });
+}
+
+void UserInfoViewController::changeSettled(Row row, bool success, const QVRResponsePtr &response)
+{
+    const auto showRecord = [this, row] {
+        for (const Changes::Change &later : m_changes->queued) {
+            if (later.row == row)
+                return;  // the row shows the change still to come
+        }
+        setLabelText(row, recordText(row));
+    };
+    showRecord();
+    // No answer: the server may have taken the change all the same. The
+    // user module shows the server's reason; a lost connection has none.
+    if (success || !std::dynamic_pointer_cast<QVRNetErrorModel>(response))
+        return;
+    if (AccountScreenSupport::failureMessage(response).isEmpty())
+        AccountScreenSupport::toast(this, NetErrorHandle::kConnectionText);
+    if (UserModule *module = users()) {
+        QPointer<UserInfoViewController> self(this);
+        module->updateUserInfo([self, showRecord](bool ok, const QVRResponsePtr &) {
+            if (self && ok)
+                showRecord();
+        });
+    }
 }
 
 void UserInfoViewController::openLineEditor(const QString &identifier, Row row, const QString &pattern,
@@ -381,16 +459,13 @@ void UserInfoViewController::openLineEditor(const QString &identifier, Row row, 
     editor->setTitle(QString::fromUtf8(kRows[row].caption));
     QPointer<UserInfoViewController> self(this);
     comm->setFinishActionCallback([self, key, row](const QVariant &value) {
-        UserModule *module = users();
-        if (!self || !module)
+        if (!self)
             return;
         const QString text = value.toString();
-        QPointer<UserInfoViewController> guarded = self;
-        module->changeUserInfo([key, text](const std::shared_ptr<ServiceParam> &param) { param->put(key, text); },
-                               [guarded, row, text](bool success, const QVRResponsePtr &) {
-                                   if (success && guarded)
-                                       guarded->setLabelText(row, text);
-                               });
+        // Shown only once the server took it.
+        self->sendChange(row, key, text, [row, text](UserInfoData &record) {
+            (row == Name ? record.mName : record.mNo) = text;
+        });
     });
     pushIdentifier(editor);
 }
@@ -421,9 +496,10 @@ void UserInfoViewController::changeShortCode()
     comm->setFinishActionCallback([self](const QVariant &value) {
         if (!self)
             return;
-        const QString previous = self->labelText(ShortCode);
-        self->setLabelText(ShortCode, value.toString());
-        self->sendChange(QStringLiteral("shortCode"), value.toString(), ShortCode, previous);
+        const QString text = value.toString();
+        self->setLabelText(ShortCode, text);
+        self->sendChange(ShortCode, QStringLiteral("shortCode"), text,
+                         [text](UserInfoData &record) { record.shortCode = text; });
     });
     pushIdentifier(editor);
 }
@@ -442,9 +518,9 @@ void UserInfoViewController::changeSign()
     comm->setFinishActionCallback([self](const QVariant &value) {
         if (!self)
             return;
-        const QString previous = self->labelText(Sign);
-        self->setLabelText(Sign, value.toString());
-        self->sendChange(QStringLiteral("mSign"), value.toString(), Sign, previous);
+        const QString text = value.toString();
+        self->setLabelText(Sign, text);
+        self->sendChange(Sign, QStringLiteral("mSign"), text, [text](UserInfoData &record) { record.mSign = text; });
     });
     pushIdentifier(editor);
 }
@@ -454,14 +530,14 @@ void UserInfoViewController::changeSex()
     auto *picker = new ChangeSexViewController();
     picker->controller = this;
     picker->sex = labelText(Sex);
-    const QString previous = picker->sex;
     QPointer<UserInfoViewController> self(this);
-    picker->setFinishActionCallback([self, previous](const QVariant &value) {
+    picker->setFinishActionCallback([self](const QVariant &value) {
         if (!self)
             return;
         const int sex = value.toInt();
         self->setSexText(sex == 1 ? QStringLiteral("男") : QStringLiteral("女"));
-        self->sendChange(QStringLiteral("sex"), QString::number(sex), Sex, previous);
+        self->sendChange(Sex, QStringLiteral("sex"), QString::number(sex),
+                         [sex](UserInfoData &record) { record.sex = quint64(sex); });
     });
     pushIdentifier(picker);
 }
@@ -476,12 +552,17 @@ void UserInfoViewController::changeCity()
         return;
     }
     provinces->setProperty("delegate", QVariant::fromValue<QObject *>(this));
-    const QString previous = labelText(City);
     QPointer<UserInfoViewController> self(this);
-    // The picker tells the delegate first, so the id is set before this runs.
-    comm->setFinishActionCallback([self, previous](const QVariant &) {
-        if (self)
-            self->sendChange(QStringLiteral("cityId"), QString::number(self->m_selectCityID), City, previous);
+    // The picker tells the delegate first, so the id and text are set before this runs.
+    comm->setFinishActionCallback([self](const QVariant &) {
+        if (!self)
+            return;
+        const int cityId = self->m_selectCityID;
+        const QString text = self->labelText(City);
+        self->sendChange(City, QStringLiteral("cityId"), QString::number(cityId), [cityId, text](UserInfoData &record) {
+            record.cityId = cityId;
+            record.cityName = text;
+        });
     });
     presentViewController(new BaseNavViewController(provinces), true);
 }

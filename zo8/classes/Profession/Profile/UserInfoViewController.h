@@ -12,10 +12,12 @@
 #include "InputAdressDelegate.h"
 
 #include "Core/Screens/BaseTableViewController.h"
+#include "Network/QVRNetworkResponseParserProtocol.h"
 
 #include <QPointer>
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 
 class ImageView;
@@ -85,8 +87,18 @@ private:
     void setAvatar(const QString &address);
     void setBindingRows(const UserInfoData &record);
     void setLabelText(Row row, const QString &text);
-    // Request 302 with one pair; on failure the row goes back to `previous`.
-    void sendChange(const QString &key, const QString &value, Row row, const QString &previous);
+    // What the row shows of the record.
+    QString recordText(Row row) const;
+    // Request 302 with one pair, after the changes asked before it were
+    // answered (so the server keeps the last one asked). Accepted: `accept`
+    // puts the value into the record; either way the row then shows the
+    // record unless a later change of it waits. A failure says why; one the
+    // server never answered reloads the profile to show what it kept.
+    void sendChange(Row row, const QString &key, const QString &value, std::function<void(UserInfoData &)> accept);
+    struct Changes;
+    static void sendNextChange(const std::shared_ptr<Changes> &changes, QPointer<UserInfoViewController> self,
+                               const std::shared_ptr<UserInfoData> &record);
+    void changeSettled(Row row, bool success, const QVRResponsePtr &response);
     // Opens the generic editor for the name or the member number.
     void openLineEditor(const QString &identifier, Row row, const QString &pattern, const QString &error,
                         const QString &empty, const QString &key);
@@ -95,6 +107,8 @@ private:
 
     std::shared_ptr<UserInfoData> m_userInfo;
     int m_selectCityID = 0;
+    // Outlives the screen: changes asked are sent even after it closed.
+    std::shared_ptr<Changes> m_changes;
     std::array<QPointer<TableViewCell>, RowCount> m_cells;
     QPointer<ImageView> m_imgHead;
 };

@@ -15,6 +15,7 @@
 #include "Profession/CRM/Form/CRMPhoneViewController.h"
 #include "Profession/Contact/Model/LocalPhoneContactData.h"
 #include "Profession/CRM/Model/CRMLinkData.h"
+#include "Profession/CRM/Statistics/CRMStatisticalDetailsListViewController.h"
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
 #include "Profession/Message/Sender/PelmoOutboxFailures.h"
 
@@ -26,6 +27,7 @@
 
 #include "UIKit/QVRLinkShowTool.h"
 
+#include "GatewayCrmAdmin.h"
 #include "GatewayOutbox.h"
 #include "GatewayWorkBench.h"
 
@@ -953,4 +955,43 @@ TEST_F(CRMClientFormTest, ADragStartingOnAFieldScrollsTheFormAndATapFocusesIt)
         EXPECT_TRUE(c.focus->hasFocus());
         EXPECT_EQ(c.cursor(), 0);
     }
+}
+
+// The member renames a client on its 客户详细资料, opened over the clients
+// behind a count of 更多统计 (as from their follow timeline): back there, the
+// row shows the new name.
+TEST_F(CRMClientFormTest, ARenameSavedOnTheDetailReachesTheStatisticsListBelow)
+{
+    GatewayCrmAdmin admin(gateway, *crm);
+    admin.install();
+    ControllerManager::registerScreen<CRMStatisticalDetailsListViewController>(
+        CRMStatisticalDetailsListViewController::kIdentifier);
+    // His clients of the first business status that has some.
+    CRMStatisticalDetailsListViewController *list = nullptr;
+    for (const quint64 type : {10, 11, 12, 13, 15}) {
+        list = static_cast<CRMStatisticalDetailsListViewController *>(ControllerManager::instantiateViewControllerWithIdentifier(
+            CRMStatisticalDetailsListViewController::kIdentifier));
+        list->setProperty("oId", kMid);
+        list->setProperty("type", QVariant::fromValue(type));
+        list->setProperty("countId", QStringLiteral("summary-1"));
+        home->pushViewController(list, false);
+        if (QTest::qWaitFor([&] { return !list->datas().isEmpty(); }, 3000))
+            break;
+        home->popViewController(false);
+        ScreenTestHelpers::settle();
+        list = nullptr;
+    }
+    ASSERT_NE(list, nullptr);
+    const QString id = list->datas().first()->customerId;
+    auto *form = open(id);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->client()->customerName.isEmpty(); }, 5000));
+    auto *name = static_cast<CRMCreateTableViewCell *>(form->cellForRow(form->tableView(), IndexPath{0, 0}));
+    name->textField()->clear();
+    typeText(name->textField(), QStringLiteral("北辰重工集团"));
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(form->window(), QStringLiteral("保存")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return top() == list; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return ScreenTestHelpers::tableRowTexts(list->tableView()).join('|').contains(QStringLiteral("北辰重工集团")); },
+        5000))
+        << ScreenTestHelpers::tableRowTexts(list->tableView()).join(QLatin1Char('|')).toStdString();
 }

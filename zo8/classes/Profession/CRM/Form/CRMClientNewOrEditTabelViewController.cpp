@@ -678,6 +678,9 @@ void CRMClientNewOrEditTabelViewController::saved(bool success, const QVariant &
     }
     m_transportId = 0;
     const auto client = CRMClientData::fromObject(object);
+    // The other screens that show the client follow (the statistics lists).
+    PelmoRecordChange::announce(PelmoRecordChange::Kind::CRMClient,
+                                isDetail() ? m_customerId : client ? client->customerId : QString());
     if (finishActionCallback())
         finishActionCallback()(QVariant::fromValue(client));
     keyToast(QStringLiteral("客户资料保存成功"));

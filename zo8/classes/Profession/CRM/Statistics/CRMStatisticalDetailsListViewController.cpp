@@ -5,6 +5,7 @@
 
 #include "Profession/CRM/Screens/CRMClientRequests.h"
 
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/ControllerManager.h"
@@ -17,6 +18,7 @@
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
+#include "ui/TableView.h"
 
 CRMStatisticalDetailsListTableViewCell::CRMStatisticalDetailsListTableViewCell(const QString &reuseIdentifier,
                                                                                QWidget *parent)
@@ -74,6 +76,13 @@ void CRMStatisticalDetailsListViewController::viewDidLoad()
     navigationItem()->setTitle(CrmEnum::getCrmStatiscalDetailsTitl(m_type));
     m_datas.clear();
     loadDataFromServiceWithPage(1, nullptr);
+    QPointer<CRMStatisticalDetailsListViewController> self(this);
+    // Any client's change may rename a row or move a client in or out.
+    m_follower = std::make_unique<PelmoRecordChangeFollower>(
+        this, QList<PelmoRecordChange::Kind>{PelmoRecordChange::Kind::CRMClient}, nullptr, [self] {
+            if (self)
+                self->readShownPages(1, qMax(1, self->m_currentPage), std::make_shared<Clients>());
+        });
 }
 
 void CRMStatisticalDetailsListViewController::viewWillAppear(bool animated)
@@ -82,7 +91,8 @@ void CRMStatisticalDetailsListViewController::viewWillAppear(bool animated)
     tableView()->reloadData();
 }
 
-void CRMStatisticalDetailsListViewController::loadDataFromServiceWithPage(int page, std::function<void()> complete)
+void CRMStatisticalDetailsListViewController::requestPage(int page, std::function<void(const Clients &)> done,
+                                                          std::function<void(const QVRResponsePtr &)> failed)
 {
     auto param = ServiceParam::param(1526, CRMClientRequests::companyOf(this));
     param->setSize(pageSizeForWidth());
@@ -90,37 +100,76 @@ void CRMStatisticalDetailsListViewController::loadDataFromServiceWithPage(int pa
     param->put(QStringLiteral("oid"), m_oId);
     param->put(QStringLiteral("type"), QString::number(m_type));
     param->put(QStringLiteral("countId"), m_countId);
-    QPointer<CRMStatisticalDetailsListViewController> self(this);
     UIViewControllerPelmo::setRequest(
         this, CRMAdminRequests::send(
                   param, nullptr,
-                  [self, page, complete](const QVRResponsePtr &response) {
+                  [done](const QVRResponsePtr &response) {
                       const auto answer = std::dynamic_pointer_cast<PelmoResponseModel>(response);
-                      QList<CRMClientDataPtr> clients;
+                      Clients clients;
                       const auto objects = answer ? answer->getArrayObjects(&CRMClientData::staticMetaObject)
                                                   : std::nullopt;
                       for (const auto &object : objects.value_or(QList<QVRJsonModelPtr>()))
                           if (auto client = std::dynamic_pointer_cast<CRMClientData>(object))
                               clients.append(client);
-                      if (!self)
-                          return;
-                      self->m_currentPage = page;
-                      if (page == 1)
-                          self->m_datas.clear();
-                      self->m_datas.append(clients);
-                      self->tableView()->reloadData();
-                      if (self->footView())
-                          self->footView()->setHasMore(clients.size() == pageSizeForWidth());
-                      if (complete)
-                          complete();
+                      done(clients);
                   },
-                  [self, complete](const QVRResponsePtr &error) {
-                      if (!self)
-                          return;
-                      CRMAdminRequests::toast(self, CRMAdminRequests::failureMessage(error));
-                      if (complete)
-                          complete();
+                  [failed](const QVRResponsePtr &error) {
+                      if (failed)
+                          failed(error);
                   }));
+}
+
+void CRMStatisticalDetailsListViewController::loadDataFromServiceWithPage(int page, std::function<void()> complete)
+{
+    QPointer<CRMStatisticalDetailsListViewController> self(this);
+    requestPage(
+        page,
+        [self, page, complete](const Clients &clients) {
+            if (!self)
+                return;
+            self->m_currentPage = page;
+            if (page == 1)
+                self->m_datas.clear();
+            self->m_datas.append(clients);
+            self->tableView()->reloadData();
+            if (self->footView())
+                self->footView()->setHasMore(clients.size() == pageSizeForWidth());
+            if (complete)
+                complete();
+        },
+        [self, complete](const QVRResponsePtr &error) {
+            if (!self)
+                return;
+            CRMAdminRequests::toast(self, CRMAdminRequests::failureMessage(error));
+            if (complete)
+                complete();
+        });
+}
+
+void CRMStatisticalDetailsListViewController::readShownPages(int page, int pages, const std::shared_ptr<Clients> &gathered)
+{
+    QPointer<CRMStatisticalDetailsListViewController> self(this);
+    requestPage(
+        page,
+        [self, page, pages, gathered](const Clients &clients) {
+            if (!self)
+                return;
+            gathered->append(clients);
+            const bool full = clients.size() == pageSizeForWidth();
+            if (page < pages && full) {
+                self->readShownPages(page + 1, pages, gathered);
+                return;
+            }
+            TableView *table = self->tableView();
+            const int offset = table->contentOffsetY();
+            self->m_datas = *gathered;
+            self->m_currentPage = page;
+            table->reloadData();
+            table->setContentOffsetY(offset);
+            if (self->footView())
+                self->footView()->setHasMore(full);
+        },
+        nullptr);
 }
 
 void CRMStatisticalDetailsListViewController::refreshControlBeginLoad(QVRRefreshControlProtocol *control)

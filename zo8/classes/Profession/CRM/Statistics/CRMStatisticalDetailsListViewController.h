@@ -3,16 +3,20 @@
 // The clients behind one count of the statistics screen (1526), paged by
 // number from 1: 20 on a 414-point-wide screen, else 14. Each row shows the
 // client and the server's text for it; a tap opens the client's follow
-// timeline. A failed page is asked again by the next load-more.
+// timeline. A failed page is asked again by the next load-more. A client
+// changed by anyone (a rename, a new status) reads the pages shown again.
 
 #include "Core/Controls/QVRCustomSeparatorCell.h"
 #include "Core/Screens/QVRRefreshBaseViewController.h"
 #include "Profession/CRM/Model/CRMClientData.h"
+#include "Network/QVRNetworkResponseParserProtocol.h"
 
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 class Label;
+class PelmoRecordChangeFollower;
 
 class CRMStatisticalDetailsListTableViewCell : public QVRCustomSeparatorCell {
     Q_OBJECT
@@ -68,9 +72,18 @@ protected:
     void viewWillAppear(bool animated) override;
 
 private:
+    using Clients = QList<CRMClientDataPtr>;
+    // Request 1526 for one page; `failed` may be null.
+    void requestPage(int page, std::function<void(const Clients &)> done,
+                     std::function<void(const QVRResponsePtr &)> failed);
+    // Pages `page`..`pages` read one after the other, then shown in place of
+    // the rows at the same scroll position; a failed read leaves them.
+    void readShownPages(int page, int pages, const std::shared_ptr<Clients> &gathered);
+
     QString m_oId;
     QString m_countId;
     quint64 m_type = 0;
     QList<CRMClientDataPtr> m_datas;
     int m_currentPage = 0;
+    std::unique_ptr<PelmoRecordChangeFollower> m_follower;
 };
