@@ -349,10 +349,11 @@ TableViewCell *PeopleMainShareViewController::cellForRow(TableView *table, const
     return cell;
 }
 
-int PeopleMainShareViewController::heightForRow(TableView *, const IndexPath &indexPath)
+int PeopleMainShareViewController::heightForRow(TableView *table, const IndexPath &indexPath)
 {
+    // Asked again whenever the table's width changes.
     const auto post = m_datas.value(indexPath.row);
-    return post ? int(PeopleMainShareViewCell::calculate(*post)) : 0;
+    return post ? int(PeopleMainShareViewCell::calculate(*post, table->viewport()->width())) : 0;
 }
 
 void PeopleMainShareViewController::didSelectRow(TableView *table, const IndexPath &indexPath)

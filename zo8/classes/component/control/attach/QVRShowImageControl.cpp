@@ -107,8 +107,11 @@ void QVRShowImageControl::setImagesWithFiles(const FileList &files)
             urls.append(f->url);
     }
     const QString key = urls.join(QLatin1Char(','));
-    if (!m_lastKey.isNull() && m_lastKey == key) {
-        // Same list: each cell shows its own record again.
+    // The grid's sides follow the screen's width: a turned screen lays the
+    // same list out again.
+    const int width = QVRScreen::width();
+    if (!m_lastKey.isNull() && m_lastKey == key && m_lastWidth == width) {
+        // Same list at the same width: each cell shows its own record again.
         for (QWidget *w : std::as_const(m_cells)) {
             auto *cell = qobject_cast<QVRBaseShowFileCell *>(w);
             if (cell && !qobject_cast<QVRShowFileCell *>(cell) && cell->url)
@@ -117,6 +120,7 @@ void QVRShowImageControl::setImagesWithFiles(const FileList &files)
         return;
     }
     m_lastKey = urls.isEmpty() ? QString() : key;
+    m_lastWidth = width;
     splitFiles(files, &m_files, &m_attachments, &m_voiceDatas);
     setFixedSize(int(widthForFiles(files)), int(instanceHeightForFiles(files)));
     reloadData(files);

@@ -101,6 +101,7 @@ private:
     FileList m_voiceDatas;
     QVariant m_fileStr;
     QString m_lastKey;
+    int m_lastWidth = 0;
     bool m_horizontal = true;
     QList<QWidget *> m_cells;
     QVRShowFileCell *m_fileCell = nullptr;
