@@ -418,6 +418,40 @@ TEST_F(PeopleMainShareTest, OwnPageHasNoFollowButtonAnotherIsFollowedAndUnfollow
     EXPECT_EQ(page->employee()->attentStatus, 2);
 }
 
+// The follow button keeps 96 × 30 at the standard size and grows with its
+// title at the larger ones, whole in both states and inside the header.
+TEST_F(PeopleMainShareTest, TheFollowButtonShowsItsWholeTitleAtEverySize)
+{
+    gateway.on(831, [](const GatewayRequest &r) {
+        return QJsonObject{{"ret", 0}, {"object", QJsonObject{{"mid", r.value("memberId")}, {"attentStatus", 1}}}};
+    });
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        auto *page = open("10002");
+        ASSERT_TRUE(waitUntil([&] { return page->employee() != nullptr; }, kPeopleWait));
+        ScreenTestHelpers::settle();
+        Button *button = page->btnAttention();
+        for (const QString &title : {QStringLiteral("取消关注"), QStringLiteral("关注")}) {
+            SCOPED_TRACE(title.toStdString());
+            ASSERT_EQ(button->currentTitle(), title);
+            ASSERT_TRUE(button->isVisible());
+            EXPECT_EQ(button->shownTitle(), title);
+            EXPECT_GE(button->height(), QFontMetrics(button->font()).height());
+            EXPECT_LE(button->geometry().bottom(), page->weiboHeadView()->height() - 1);
+            if (c.size == 16) {
+                EXPECT_EQ(button->geometry(), QRect(15, WeiboHeadView::kCoverHeight + 46, 96, 30));
+            }
+            if (title == QStringLiteral("取消关注")) {
+                QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+                ASSERT_TRUE(waitUntil([&] { return button->currentTitle() == QStringLiteral("关注"); }, kPeopleWait));
+                ScreenTestHelpers::settle();
+            }
+        }
+        window.reset();
+    }
+}
+
 namespace {
 struct FeedRow : WeiboMainTableViewCell {
     using WeiboMainTableViewCell::lookContact;

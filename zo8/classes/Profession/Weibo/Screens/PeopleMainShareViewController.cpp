@@ -23,6 +23,7 @@
 #include "ui/ProgressHUD.h"
 #include "ui/TableView.h"
 #include "ui/Window.h"
+#include "utils/ChosenFontScale.h"
 
 #include <QPalette>
 #include <QPointer>
@@ -206,6 +207,9 @@ void PeopleMainShareViewController::showAttention()
     if (!m_btnAttention || !m_employee)
         return;
     m_btnAttention->setTitle(m_employee->attentStatus == kPeopleFollowing ? QStringLiteral("取消关注") : QStringLiteral("关注"));
+    // 96 × 30 until a grown title needs more, inside the header.
+    const int room = WeiboHeadView::kHeight - m_btnAttention->y();
+    m_btnAttention->resize(m_btnAttention->fittingWidth(96), qMin(ChosenFontScale::grown(30, 17.0), room));
     if (m_btnAttention->isHidden()) {
         m_btnAttention->setAction([this] { btAttentionAction(); });
         m_btnAttention->show();
