@@ -246,7 +246,8 @@ TEST_F(PeopleMainShareTest, ThePostTextsKeepTheirRightMarginAtEverySize)
 
 // Opened at one width and turned to another, the posts lay out across the
 // new width as on a page opened at it: the texts wrap at the new width and
-// the pictures stay inside the grey box, each row as high as it needs.
+// the pictures stay inside the text's column (the grey box), each row as
+// high as it needs.
 TEST_F(PeopleMainShareTest, ThePostsFollowTheWindowsWidthWhenItTurns)
 {
     QJsonArray pictures;
@@ -315,7 +316,7 @@ TEST_F(PeopleMainShareTest, ThePostsFollowTheWindowsWidthWhenItTurns)
                         EXPECT_EQ(now.grid, fresh.grid);
                         EXPECT_EQ(now.lastPicture, fresh.lastPicture);
                         EXPECT_LT(now.lastPicture.right(), now.grid.width());
-                        EXPECT_LE(now.grid.right(), size == 16 ? width - 26 : width - 1);
+                        EXPECT_LE(now.grid.right(), now.text.right());
                     }
                 }
             }

@@ -78,6 +78,17 @@ QFont albumFont(Look look)
     return font;
 }
 
+// The picture grid's sides are designed for a 320-point screen, three
+// thumbnails filling the text column there: where a grown date column
+// narrows the column, the grid is scaled from a narrower screen, so that it
+// stays inside the column (at the standard size, the row's own width).
+int gridScaledFrom(int rowWidth)
+{
+    const int across = rowWidth > 0 ? rowWidth : QVRScreen::width();
+    const double column = PelmoShareAlbumTableViewCell::contentWidth(across);
+    return qMin(across, int((column - 10) * 320 / 210));
+}
+
 struct AlbumMeasured {
     int height = 0;
     int lines = 0;
@@ -169,7 +180,7 @@ float PelmoShareAlbumTableViewCell::calculate(const Row &row, Look look, int row
     if (row.link) {
         height += kAlbumLink;
     } else {
-        const double grid = QVRShowImageControl::heightForFileStr(row.files);
+        const double grid = AttachmentGeometry::heightForFileStr(row.files, AttachmentGeometry::Scale(gridScaledFrom(rowWidth)));
         height += grid;
         if (grid > 0 && text.height > 0)
             height += 5;
@@ -224,10 +235,12 @@ bool PelmoShareAlbumTableViewCell::showRow(const PelmoShareDisplayPtr &post, con
         PelmoShareFeedImages::showLinkImage(m_urlView->image(), link ? link->image : QString());
     } else {
         m_urlView->hide();
-        m_gridHeight = qCeil(QVRShowImageControl::heightForFileStr(row.files));
+        const int scaledFrom = gridScaledFrom(across);
+        m_gridHeight = qCeil(AttachmentGeometry::heightForFileStr(row.files, AttachmentGeometry::Scale(scaledFrom)));
         m_imageControl->setVisible(m_gridHeight > 0);
         if (m_gridHeight > 0) {
             m_imageControl->controller = m_container;
+            m_imageControl->scaleWidth = scaledFrom;
             m_imageControl->setImagesFileStr(row.files);
         }
     }
