@@ -58,7 +58,7 @@ protected:
         window.reset();
         WeiboTest::TearDown();
     }
-    PeopleMainShareViewController *open(const QString &mid, const QString &coId = kCoId)
+    PeopleMainShareViewController *open(const QString &mid, const QString &coId = kCoId, int width = 375)
     {
         auto *page = qobject_cast<PeopleMainShareViewController *>(
             ControllerManager::instantiateViewControllerWithIdentifier(PeopleMainShareViewController::kIdentifier));
@@ -70,7 +70,7 @@ protected:
         if (!coId.isEmpty())
             UIViewControllerPelmo::setCoId(page, coId);
         window = std::make_unique<Window>();
-        window->resize(375, 667);
+        window->resize(width, 667);
         window->setRootViewController(new NavigationController(page));
         window->makeKeyAndVisible();
         ScreenTestHelpers::settle();
@@ -244,6 +244,87 @@ TEST_F(PeopleMainShareTest, ThePostTextsKeepTheirRightMarginAtEverySize)
     }
 }
 
+// Opened at one width and turned to another, the posts lay out across the
+// new width as on a page opened at it: the texts wrap at the new width and
+// the pictures stay inside the text's column (the grey box), each row as
+// high as it needs.
+TEST_F(PeopleMainShareTest, ThePostsFollowTheWindowsWidthWhenItTurns)
+{
+    QJsonArray pictures;
+    for (const char *name : {"a.jpg", "b.jpg", "c.jpg"})
+        pictures.append(QJsonObject{{"id", name}, {"url", name}, {"name", name}, {"mime", "image/jpeg"}, {"type", "1"}});
+    circle->act({{"from", "10002"}, {"action", "post"}, {"content", QStringLiteral("三张图")}, {"uploaded", pictures}});
+    circle->act({{"from", "10002"}, {"action", "post"}, {"content", QString(60, QChar(0x5BBD))}});
+    struct Shown {
+        QRect text, grid, lastPicture;
+        int height = 0;
+        bool operator==(const Shown &) const = default;
+    };
+    const auto shown = [](PeopleMainShareViewController *page) {
+        QList<Shown> rows;
+        TableView *table = page->tableView();
+        // The two newest posts in view, below the cover.
+        table->setContentOffsetY(table->rectForRow(IndexPath{0, 0}).y());
+        ScreenTestHelpers::settle();
+        for (int row = 0; row < 2; ++row) {
+            auto *cell = qobject_cast<PeopleMainShareViewCell *>(table->cellForRow(IndexPath{0, row}));
+            if (!cell) {
+                ADD_FAILURE() << "row " << row << " not shown";
+                return rows;
+            }
+            Shown one{cell->content()->geometry(), QRect(), QRect(), cell->height()};
+            if (cell->imageControl()->isVisible()) {
+                one.grid = cell->imageControl()->geometry();
+                for (const QWidget *picture : cell->imageControl()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                    if (picture->isVisible() && picture->geometry().right() > one.lastPicture.right())
+                        one.lastPicture = picture->geometry();
+            }
+            rows.append(one);
+        }
+        return rows;
+    };
+    for (const int size : {16, 22}) {
+        SCOPED_TRACE(size);
+        ChosenFontSize chosen(size);
+        QHash<int, QList<Shown>> opened;
+        for (const int width : {320, 375, 414}) {
+            auto *page = open("10002", kCoId, width);
+            ASSERT_TRUE(waitUntil([&] { return page->tableView()->numberOfRowsInSection(0) >= 2; }, kPeopleWait));
+            ASSERT_EQ(page->datas().at(1)->content, QStringLiteral("三张图"));
+            opened.insert(width, shown(page));
+            ASSERT_EQ(opened.value(width).size(), 2);
+            window.reset();
+        }
+        for (const QList<int> &turns : {QList<int>{375, 320, 414, 375}, QList<int>{320, 375}}) {
+            auto *page = open("10002", kCoId, turns.first());
+            ASSERT_TRUE(waitUntil([&] { return page->tableView()->numberOfRowsInSection(0) >= 2; }, kPeopleWait));
+            ScreenTestHelpers::settle();
+            for (const int width : turns.mid(1)) {
+                SCOPED_TRACE(QStringLiteral("%1 turned to %2").arg(turns.first()).arg(width).toStdString());
+                window->resize(width, 667);
+                ScreenTestHelpers::settle();
+                const QList<Shown> rows = shown(page);
+                ASSERT_EQ(rows.size(), 2);
+                for (int row = 0; row < 2; ++row) {
+                    SCOPED_TRACE(row);
+                    const Shown &now = rows.at(row), &fresh = opened.value(width).at(row);
+                    EXPECT_EQ(now.text, fresh.text);
+                    EXPECT_EQ(now.height, fresh.height);
+                    EXPECT_LE(now.text.right(), width - 26);
+                    EXPECT_LE(now.text.bottom(), now.height);
+                    if (row == 1) {
+                        EXPECT_EQ(now.grid, fresh.grid);
+                        EXPECT_EQ(now.lastPicture, fresh.lastPicture);
+                        EXPECT_LT(now.lastPicture.right(), now.grid.width());
+                        EXPECT_LE(now.grid.right(), now.text.right());
+                    }
+                }
+            }
+            window.reset();
+        }
+    }
+}
+
 TEST_F(PeopleMainShareTest, ListsTheMembersPostsPageAfterPageAndOpensThem)
 {
     for (int i = 0; i < 12; ++i)
@@ -336,6 +417,40 @@ TEST_F(PeopleMainShareTest, OwnPageHasNoFollowButtonAnotherIsFollowedAndUnfollow
     ScreenTestHelpers::settle();
     EXPECT_EQ(button->titleForState(Button::Normal), QStringLiteral("关注"));
     EXPECT_EQ(page->employee()->attentStatus, 2);
+}
+
+// The follow button keeps 96 × 30 at the standard size and grows with its
+// title at the larger ones, whole in both states and inside the header.
+TEST_F(PeopleMainShareTest, TheFollowButtonShowsItsWholeTitleAtEverySize)
+{
+    gateway.on(831, [](const GatewayRequest &r) {
+        return QJsonObject{{"ret", 0}, {"object", QJsonObject{{"mid", r.value("memberId")}, {"attentStatus", 1}}}};
+    });
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        auto *page = open("10002");
+        ASSERT_TRUE(waitUntil([&] { return page->employee() != nullptr; }, kPeopleWait));
+        ScreenTestHelpers::settle();
+        Button *button = page->btnAttention();
+        for (const QString &title : {QStringLiteral("取消关注"), QStringLiteral("关注")}) {
+            SCOPED_TRACE(title.toStdString());
+            ASSERT_EQ(button->currentTitle(), title);
+            ASSERT_TRUE(button->isVisible());
+            EXPECT_EQ(button->shownTitle(), title);
+            EXPECT_GE(button->height(), QFontMetrics(button->font()).height());
+            EXPECT_LE(button->geometry().bottom(), page->weiboHeadView()->height() - 1);
+            if (c.size == 16) {
+                EXPECT_EQ(button->geometry(), QRect(15, WeiboHeadView::kCoverHeight + 46, 96, 30));
+            }
+            if (title == QStringLiteral("取消关注")) {
+                QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+                ASSERT_TRUE(waitUntil([&] { return button->currentTitle() == QStringLiteral("关注"); }, kPeopleWait));
+                ScreenTestHelpers::settle();
+            }
+        }
+        window.reset();
+    }
 }
 
 namespace {

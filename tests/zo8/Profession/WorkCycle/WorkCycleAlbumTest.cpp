@@ -67,21 +67,21 @@ protected:
             .value("msgId")
             .toString();
     }
-    void show(ViewController *screen)
+    void show(ViewController *screen, int width = 375)
     {
         window = std::make_unique<Window>();
-        window->resize(375, 667);
+        window->resize(width, 667);
         window->setRootViewController(new NavigationController(screen));
         window->makeKeyAndVisible();
         ScreenTestHelpers::settle();
     }
-    WorkCycleAlbumViewController *openAlbum(const QString &mid)
+    WorkCycleAlbumViewController *openAlbum(const QString &mid, int width = 375)
     {
         auto *screen = dynamic_cast<WorkCycleAlbumViewController *>(
             ControllerManager::instantiateViewControllerWithIdentifier(WorkCycleAlbumViewController::kIdentifier));
         EXPECT_TRUE(screen);
         screen->setProperty("mid", mid);
-        show(screen);
+        show(screen, width);
         EXPECT_TRUE(waitUntil([&] {
             return UIViewControllerPelmo::dataSource(screen) == UIViewControllerPelmo::kDataSourceServer;
         }));
@@ -285,6 +285,37 @@ TEST_F(WorkCycleAlbumTest, ARowIsLaidOutAgainOnlyWhenItsPostChanged)
     plain->addr = QStringLiteral("西湖");
     plain->adName = QStringLiteral("西湖");
     EXPECT_FLOAT_EQ(WorkCycleAlbumTableViewCell::calculate(*plain), base + 50);
+}
+
+// Turned to another width, a post's text wraps at it as in an album opened
+// at that width, its row as high as it needs.
+TEST_F(WorkCycleAlbumTest, ATurnedAlbumWrapsItsTextsAtTheNewWidth)
+{
+    post("10002", QString(60, QChar(0x5BBD)));
+    const auto row = [](WorkCycleAlbumViewController *album) {
+        ScreenTestHelpers::settle();
+        auto *cell = qobject_cast<WorkCycleAlbumTableViewCell *>(album->tableView()->cellForRow(IndexPath{0, 0}));
+        EXPECT_NE(cell, nullptr);
+        return cell ? std::pair{cell->content()->geometry(), cell->height()} : std::pair{QRect(), 0};
+    };
+    for (const int size : {16, 22}) {
+        SCOPED_TRACE(size);
+        ChosenFontSize chosen(size);
+        QHash<int, std::pair<QRect, int>> opened;
+        for (const int width : {320, 375}) {
+            WorkCycleAlbumViewController *album = openAlbum("10002", width);
+            ASSERT_TRUE(waitUntil([&] { return album->tableView()->numberOfRowsInSection(0) == 1; }));
+            opened.insert(width, row(album));
+        }
+        ASSERT_NE(opened.value(320), opened.value(375));
+        WorkCycleAlbumViewController *album = openAlbum("10002", 375);
+        ASSERT_TRUE(waitUntil([&] { return album->tableView()->numberOfRowsInSection(0) == 1; }));
+        for (const int width : {320, 375}) {
+            SCOPED_TRACE(width);
+            window->resize(width, 667);
+            EXPECT_EQ(row(album), opened.value(width));
+        }
+    }
 }
 
 TEST_F(WorkCycleAlbumTest, AvatarsOpenTheAlbumOfTheirMember)

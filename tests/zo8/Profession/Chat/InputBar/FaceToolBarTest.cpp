@@ -13,9 +13,13 @@
 #include "ui/ActionSheet.h"
 #include "../../../../platform/ui/HandInput.h"
 #include "ui/ScreenTestHelpers.h"
+#include "ui/UIStyle.h"
 
 #include <QApplication>
 #include <QPushButton>
+#include <QtMath>
+#include <QLabel>
+#include <QTest>
 
 namespace {
 
@@ -237,6 +241,37 @@ TEST_F(InputBarTest, TheToolPanelGrowsSoBothRowsOfCaptionsShowWholeAtTheChosenSi
         }
         for (QLabel *caption : panel->findChildren<QLabel *>())
             EXPECT_LE(caption->geometry().bottom(), panel->height() - 1) << qPrintable(caption->text());
+    }
+}
+
+// "按住 说话" takes the chosen size and stays centred inside its button,
+// also once the window turned (the chat screen passes its resize on).
+TEST_F(InputBarTest, TheHoldToTalkCaptionTakesTheChosenSizeAndFitsItsButton)
+{
+    screen.show();
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        screen.resize(375, 667);
+        auto bar = makeBar();
+        ScreenTestHelpers::settle();
+        QTest::mouseClick(bar->voiceButton(), Qt::LeftButton, {}, bar->voiceButton()->rect().center());
+        ScreenTestHelpers::settle();
+        QVRVoiceRecordButton *button = bar->recordButton();
+        ASSERT_TRUE(button->isVisible());
+        auto *caption = button->findChild<QLabel *>();
+        ASSERT_NE(caption, nullptr);
+        for (const int width : {375, 320}) {
+            SCOPED_TRACE(width);
+            screen.resize(width, 667);
+            bar->superViewDidResize();
+            ScreenTestHelpers::settle();
+            EXPECT_EQ(caption->text(), QStringLiteral("按住 说话"));
+            EXPECT_EQ(caption->geometry(), button->rect());
+            EXPECT_GE(QFontInfo(caption->font()).pixelSize(), qFloor(17 * c.size / 16.0));
+            EXPECT_LE(UIStyle::textWidth(caption->font(), caption->text()), button->width());
+            EXPECT_EQ(button->geometry(), QRect(44, 5, width - 135, 33));
+        }
     }
 }
 

@@ -322,10 +322,13 @@ TEST_F(ColleagueProfileTest, TheNameShowsWholeBesideOrAboveTheRoleTag)
 {
     record[QStringLiteral("role_id")] = 3;
     const QSize before = window->size();
-    for (const QString &shownName : {QStringLiteral("张伟12"), QStringLiteral("欧阳明月诸葛长风慕容天下")}) {
+    // The middle name is longer than the name's designed 150 points but fits
+    // a line of its own at the larger sizes from 375 points on.
+    const QString fitsItsLine = QStringLiteral("张伟欧阳修远航天");
+    for (const QString &shownName : {QStringLiteral("张伟12"), fitsItsLine, QStringLiteral("欧阳明月诸葛长风慕容天下")}) {
         SCOPED_TRACE(shownName.toStdString());
         record[QStringLiteral("mName")] = shownName;
-        atEverySize([this, &shownName, before](const FontSizeCase &c, ContactInfoViewController *profile) {
+        atEverySize([this, &shownName, &fitsItsLine, before](const FontSizeCase &c, ContactInfoViewController *profile) {
             const auto *tag = profile->findChild<Label *>(QStringLiteral("roleId"));
             const auto *sex = profile->findChild<Label *>(QStringLiteral("sex"));
             const auto *name = profile->findChild<Label *>(QStringLiteral("mName"));
@@ -339,12 +342,19 @@ TEST_F(ColleagueProfileTest, TheNameShowsWholeBesideOrAboveTheRoleTag)
                 window->resize(width, 667);
                 ScreenTestHelpers::settle();
                 ASSERT_EQ(header->width(), width);
-                const bool longName = shownName.size() > 6;
-                if (longName) {
+                const bool tagBeside = tag->y() < name->geometry().bottom();
+                const bool fitsWhole = shownName.size() < 8 || (shownName == fitsItsLine && c.size > 16 && width >= 375);
+                if (fitsWhole) {
+                    EXPECT_EQ(name->QLabel::text(), name->text());
+                } else if (name->QLabel::text() != name->text()) {
+                    // Cut only where its line holds no more: the sex follows
+                    // it to the tag or to the row's end.
                     EXPECT_TRUE(name->QLabel::text().endsWith(QChar(0x2026)));
                     EXPECT_GT(name->QLabel::text().size(), 2);
-                } else {
-                    EXPECT_EQ(name->QLabel::text(), name->text());
+                    EXPECT_GE(sex->geometry().right() + 1, tagBeside ? tag->x() - 2 : width - 10);
+                }
+                if (shownName == fitsItsLine && c.size > 16) {
+                    EXPECT_FALSE(tagBeside);
                 }
                 EXPECT_EQ(tag->QLabel::text(), tag->text());
                 EXPECT_GE(tag->width(), UIStyle::textWidth(tag->font(), tag->text()));

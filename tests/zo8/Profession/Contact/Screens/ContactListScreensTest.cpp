@@ -30,8 +30,11 @@
 #include "ui/UIStyle.h"
 #include "ui/TextField.h"
 
+#include <QFontMetricsF>
 #include <QScopeGuard>
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 
@@ -588,6 +591,55 @@ TEST_F(ContactListsTest, TheCurrentCompanysMarkGrowsWithTheChosenSizeBesideTheWh
     EXPECT_EQ(markHeights[16], 18);
     EXPECT_GE(namePixels[22], namePixels[16] * 5 / 4) << namePixels[16] << " → " << namePixels[22];
     EXPECT_GE(markHeights[22], markHeights[16] * 5 / 4) << markHeights[16] << " → " << markHeights[22];
+}
+
+// A long name with a role mark among the tab's search results, on a 320-
+// and a 375-wide window: the name takes the row's room up to the mark right
+// after it and shows whole, the mark growing with the chosen size; at the
+// standard size both keep their designed places.
+TEST_F(ContactListsTest, ASearchResultsNameTakesTheRoomUpToItsRoleMark)
+{
+    auto boss = colleague(QStringLiteral("m9"), QStringLiteral("张伟欧阳修远航天"), QStringLiteral("zhangweiouyang"));
+    boss->role_id = 3;
+    boss->inserToStorage();
+    ChosenFontSize chosen(16, kMe);
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        chosen.set(c.size);
+        for (const int width : {320, 375}) {
+            SCOPED_TRACE(width);
+            window->resize(width, 667);
+            FriendContactsViewController *root = openTab();
+            ASSERT_TRUE(loaded(root, 6));
+            root->displayViewController()->setActive(true, false);
+            root->searchBar()->setText(QStringLiteral("欧阳修远"));
+            ScreenTestHelpers::settle();
+            TableView *results = root->searchResultsTableView();
+            ASSERT_EQ(results->numberOfSections(), 2);
+            ASSERT_EQ(results->numberOfRowsInSection(1), 1);
+            auto *row = qobject_cast<ContactBaseTableViewCell *>(results->cellForRow(IndexPath{1, 0}));
+            ASSERT_NE(row, nullptr);
+            ASSERT_EQ(row->width(), width);
+            const Label *name = row->name();
+            const ImageView *mark = row->manager();
+            ASSERT_TRUE(mark->isVisibleTo(row));
+            EXPECT_EQ(name->QLabel::text(), name->text());
+            const int nameEnd = name->x() + UIStyle::textWidth(name->font(), name->text());
+            EXPECT_GE(mark->x(), nameEnd);
+            EXPECT_LE(mark->x(), nameEnd + 10) << "right after the name";
+            EXPECT_LE(mark->geometry().right(), width - 1);
+            EXPECT_EQ(mark->size(), QSize(ChosenFontScale::rounded(16), ChosenFontScale::rounded(16)));
+            EXPECT_GE(mark->y(), 0);
+            EXPECT_LE(mark->geometry().bottom(), row->height() - 1);
+            if (c.size == 16) {
+                EXPECT_EQ(row->nameWidth(), ContactBaseTableViewCell::nameWidthFor(
+                                                int(std::ceil(QFontMetricsF(name->font()).horizontalAdvance(name->text()))), width));
+                EXPECT_EQ(mark->x(), name->geometry().right() + 5);
+            }
+            window->setRootViewController(nullptr);
+            ScreenTestHelpers::settle();
+        }
+    }
 }
 
 // The tab was made at the standard size; the member then chose another in

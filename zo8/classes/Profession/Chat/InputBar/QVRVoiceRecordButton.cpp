@@ -4,11 +4,14 @@
 
 #include "services/AudioCapture.h"
 #include "ui/AlertView.h"
+#include "utils/ChosenFontScale.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QResizeEvent>
+#include <QShowEvent>
 #include <QPointer>
 #include <QTimer>
 
@@ -20,8 +23,9 @@ constexpr int kBoxHeight = 33;
 QVRVoiceRecordButton *QVRVoiceRecordButton::newButton(int screenWidth, QWidget *parent)
 {
     auto *button = new QVRVoiceRecordButton(parent);
+    // The caption covers the button, so that its centred text stays centred
+    // in it at every width.
     button->setGeometry(44, 5, screenWidth - 135, 33);
-    button->m_label->setGeometry(0, 0, screenWidth - 124, 33);
     return button;
 }
 
@@ -32,10 +36,24 @@ QVRVoiceRecordButton::QVRVoiceRecordButton(QWidget *parent)
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setStyleSheet(QStringLiteral("color:#555555;background:transparent;border:none;"));
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_label->setFont(ChosenFontScale::font(17));
     m_time = new QTimer(this);
     m_time->setInterval(kTickMs);
     connect(m_time, &QTimer::timeout, this, &QVRVoiceRecordButton::timeAction);
     setRecordingLook(false);
+}
+
+void QVRVoiceRecordButton::resizeEvent(QResizeEvent *event)
+{
+    QPushButton::resizeEvent(event);
+    m_label->setGeometry(rect());
+}
+
+void QVRVoiceRecordButton::showEvent(QShowEvent *event)
+{
+    QPushButton::showEvent(event);
+    // Shown at each switch to voice: a size chosen meanwhile applies.
+    m_label->setFont(ChosenFontScale::font(17));
 }
 
 QString QVRVoiceRecordButton::caption() const

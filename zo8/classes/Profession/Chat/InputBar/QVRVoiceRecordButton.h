@@ -21,7 +21,8 @@ public:
     static inline const QString kNoMicrophoneTitle = QStringLiteral("无法录音");
     static inline const QString kNoMicrophoneMessage = QStringLiteral("没有可用的麦克风");
 
-    // Placed at (44, 5, screenWidth - 135, 33).
+    // Placed at (44, 5, screenWidth - 135, 33), its caption over the whole
+    // button in the chosen size.
     static QVRVoiceRecordButton *newButton(int screenWidth, QWidget *parent = nullptr);
 
     QVRVoiceRecordButtonDelegate *delegate() const { return m_delegate; }
@@ -50,6 +51,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     explicit QVRVoiceRecordButton(QWidget *parent);

@@ -118,7 +118,11 @@ void ContactBaseTableViewCell::configuration(const std::shared_ptr<ContactData> 
     m_name->setTextFont(font);
     m_detail->setTextFont(colleagueDetailFont());
     const int measured = int(std::ceil(QFontMetricsF(font).horizontalAdvance(name)));
-    m_nameWidth = nameWidthFor(measured, QVRScreen::width());
+    // The caps are the standard size's; a grown name takes the row's room
+    // up to the role mark after it, which grows with the text from its 16
+    // points.
+    m_nameWidth = ChosenFontScale::factor() > 1.0 ? measured + 5 : nameWidthFor(measured, QVRScreen::width());
+    m_markSide = ChosenFontScale::rounded(16);
     m_btnSelect->setSelected(contact && contact->selected);
     m_btnSelect->setVisible((contactType & 4) != 0);
     ContactRowSupport::setAlpha(m_btnSelect, 1.0);
@@ -143,7 +147,8 @@ void ContactBaseTableViewCell::layoutSubviews()
     const int h = contentView()->height();
     const int textX = ContactRowSupport::layoutTickAndLogo(m_btnSelect, m_logo, h);
     const int room = std::max(0, contentView()->width() - textX - 30);
-    const int nameWidth = std::min(room, m_nameWidth);
+    const int mark = m_markSide;
+    const int nameWidth = std::max(0, std::min(m_manager->isHidden() ? room : room - mark - 4, m_nameWidth));
     // 22 and 16 points at the standard size; taller where the chosen
     // size's lines need it.
     const int nameHeight = colleagueNameLineHeight(m_name->font());
@@ -153,5 +158,5 @@ void ContactBaseTableViewCell::layoutSubviews()
     m_name->setGeometry(textX, nameTop, nameWidth, nameHeight);
     m_detail->setGeometry(textX, nameTop + nameHeight + 1, room, detailHeight);
     m_detail->setVisible(detail);
-    m_manager->setGeometry(textX + nameWidth + 4, nameTop + (nameHeight - 16) / 2, 16, 16);
+    m_manager->setGeometry(textX + nameWidth + 4, nameTop + (nameHeight - mark) / 2, mark, mark);
 }

@@ -4,9 +4,10 @@
 // company role ("manage", "super_manage", "profession_manage") and the
 // pickers' tick box (shown only in multiple choice, ticked as the record's
 // own mark says). The name is as wide as its text in "Helvetica" at the
-// user's font size plus 5 points, capped on 320- and 375-point screens;
-// without a department it sits in the middle of the row, else 8 points
-// higher.
+// user's font size plus 5 points, capped on 320- and 375-point screens at
+// the standard size (at a larger one it takes the row up to the role mark
+// after it); without a department it sits in the middle of the row, else 8
+// points higher.
 
 #include "ui/TableViewCell.h"
 
@@ -54,5 +55,6 @@ private:
     Button *m_btnSelect;
     std::shared_ptr<ContactData> m_contact;
     int m_nameWidth = 0;
+    int m_markSide = 16;
     int m_nameCenter = 0;
 };

@@ -366,8 +366,11 @@ void ContactInfoViewController::placeFirstLine()
     QWidget *header = m_roleId->parentWidget();
     const int right = (header && header->width() > 0 ? header->width() : QVRScreen::width()) - 10;
     // Without a tag (or with the tag below) the sex sits at 240 and the name
-    // has 150 points before it.
+    // has 150 points before it; a longer name pushes the sex along up to the
+    // row's end, so it is cut only where the line holds no more.
     int sexLeft = qMin(240, right - 24);
+    const int nameBeside = sexLeft - 2 - m_mName->x();
+    bool lineOfItsOwn = true;
     int below = 0;
     if (!m_roleId->isHidden()) {
         // A tag too wide for the line at the chosen size takes room from the
@@ -378,14 +381,21 @@ void ContactInfoViewController::placeFirstLine()
         const int tagHeight = ChosenFontScale::grown(20, 17.0);
         const int tagLeft = qMin(266, right - tagWidth);
         const int nameRoom = tagLeft - 28 - m_mName->x();
-        if (m_mName->sizeHint().width() <= nameRoom || nameRoom >= sexLeft - 2 - m_mName->x()) {
+        // At the standard size the tag keeps its place while the name keeps
+        // its designed room; at a grown size a name that does not show whole
+        // beside the tag gets the line to itself.
+        const bool designedLine = ChosenFontScale::factor() <= 1.0 && nameRoom >= nameBeside;
+        if (m_mName->sizeHint().width() <= nameRoom || designedLine) {
             m_roleId->setGeometry(tagLeft, 18, tagWidth, tagHeight);
             sexLeft = tagLeft - 26;
+            lineOfItsOwn = false;
         } else {
             m_roleId->setGeometry(m_mName->x(), m_mName->geometry().bottom() + 4, tagWidth, tagHeight);
             below = tagHeight + 4;
         }
     }
+    if (lineOfItsOwn)
+        sexLeft = qBound(sexLeft, m_mName->x() + m_mName->sizeHint().width() + 2, right - 24);
     m_sex->move(sexLeft, m_sex->y());
     m_mName->resize(sexLeft - 2 - m_mName->x(), m_mName->height());
     // What follows the first line moves down by the tag's line.

@@ -25,6 +25,7 @@
 
 #include <QEvent>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QtMath>
 
 namespace {
@@ -77,18 +78,29 @@ QFont albumFont(Look look)
     return font;
 }
 
+// The picture grid's sides are designed for a 320-point screen, three
+// thumbnails filling the text column there: where a grown date column
+// narrows the column, the grid is scaled from a narrower screen, so that it
+// stays inside the column (at the standard size, the row's own width).
+int gridScaledFrom(int rowWidth)
+{
+    const int across = rowWidth > 0 ? rowWidth : QVRScreen::width();
+    const double column = PelmoShareAlbumTableViewCell::contentWidth(across);
+    return qMin(across, int((column - 10) * 320 / 210));
+}
+
 struct AlbumMeasured {
     int height = 0;
     int lines = 0;
 };
 
-AlbumMeasured albumMeasure(const PelmoShareAlbumTableViewCell::Row &row, Look look)
+AlbumMeasured albumMeasure(const PelmoShareAlbumTableViewCell::Row &row, Look look, int rowWidth)
 {
     AlbumMeasured out;
     if (row.content.isEmpty())
         return out;
     const auto measured = QVRCoreLabelString::calculateSize(
-        row.content, albumFont(look), PelmoShareAlbumTableViewCell::contentWidth(),
+        row.content, albumFont(look), PelmoShareAlbumTableViewCell::contentWidth(rowWidth),
         row.linesLimit ? PelmoShareAlbumTableViewCell::kFoldLines : 0, BaseTextParserHandle::shareHandle(), QVariant());
     if (measured) {
         out.height = qCeil(measured->height);
@@ -118,7 +130,6 @@ PelmoShareAlbumTableViewCell::PelmoShareAlbumTableViewCell(const QString &reuseI
     m_content = new QVRCoreLabel(root);
     m_content->setObjectName(QStringLiteral("content"));
     m_content->setParserDelegate(BaseTextParserHandle::shareHandle());
-    m_content->setPreferredMaxLayoutWidth(contentWidth());
     m_content->setStyleSheet(QStringLiteral("background: transparent;"));
     m_content->setDelegate(CoreLabelLinkHandle::shareHandle());
     m_content->registerCopyAction();
@@ -144,16 +155,23 @@ PelmoShareAlbumTableViewCell::PelmoShareAlbumTableViewCell(const QString &reuseI
     m_labelMap->hide();
 }
 
-double PelmoShareAlbumTableViewCell::contentWidth()
+double PelmoShareAlbumTableViewCell::contentWidth(int rowWidth)
 {
-    // 100 points less than the screen at the standard size; the column
-    // narrows as it moves right, so its grey box keeps its right margin.
-    return QVRScreen::width() - (kAlbumRight + albumLeft());
+    // 100 points less than the row at the standard size; the column narrows
+    // as it moves right, so its grey box keeps its right margin.
+    return (rowWidth > 0 ? rowWidth : QVRScreen::width()) - (kAlbumRight + albumLeft());
 }
 
-float PelmoShareAlbumTableViewCell::calculate(const Row &row, Look look)
+int PelmoShareAlbumTableViewCell::rowWidth() const
 {
-    const AlbumMeasured text = albumMeasure(row, look);
+    if (m_tableView && m_tableView->viewport()->width() > 0)
+        return m_tableView->viewport()->width();
+    return QVRScreen::width();
+}
+
+float PelmoShareAlbumTableViewCell::calculate(const Row &row, Look look, int rowWidth)
+{
+    const AlbumMeasured text = albumMeasure(row, look, rowWidth);
     double height = text.height;
     if (text.lines > kFoldLines)
         height += foldHeight();
@@ -162,7 +180,7 @@ float PelmoShareAlbumTableViewCell::calculate(const Row &row, Look look)
     if (row.link) {
         height += kAlbumLink;
     } else {
-        const double grid = QVRShowImageControl::heightForFileStr(row.files);
+        const double grid = AttachmentGeometry::heightForFileStr(row.files, AttachmentGeometry::Scale(gridScaledFrom(rowWidth)));
         height += grid;
         if (grid > 0 && text.height > 0)
             height += 5;
@@ -172,32 +190,36 @@ float PelmoShareAlbumTableViewCell::calculate(const Row &row, Look look)
     return float(height + kAlbumBottom);
 }
 
-void PelmoShareAlbumTableViewCell::clearup(const Row &row, Look look)
+void PelmoShareAlbumTableViewCell::clearup(const Row &row, Look look, int rowWidth)
 {
-    QVRCoreLabelString::clearup(row.content, albumFont(look), contentWidth(), row.linesLimit ? kFoldLines : 0,
+    QVRCoreLabelString::clearup(row.content, albumFont(look), contentWidth(rowWidth), row.linesLimit ? kFoldLines : 0,
                                 BaseTextParserHandle::shareHandle(), QVariant());
 }
 
 bool PelmoShareAlbumTableViewCell::showRow(const PelmoShareDisplayPtr &post, const Row &row)
 {
-    // The same post, fold state and content: the layout stands. A changed
-    // content (an edit that kept the id) lays the row out again.
-    if (m_laidOut && m_post && m_row.id == row.id && m_row.linesLimit == row.linesLimit && m_row.state == row.state) {
+    // The same post, fold state, content and width: the layout stands. A
+    // changed content (an edit that kept the id) lays the row out again.
+    const int across = rowWidth();
+    if (m_laidOut && m_post && m_row.id == row.id && m_row.linesLimit == row.linesLimit && m_row.state == row.state
+        && m_laidOutWidth == across) {
         m_post = post;
         return false;
     }
     m_post = post;
     m_row = row;
     m_laidOut = true;
+    m_laidOutWidth = across;
     ++m_layouts;
     CoreLabelLinkHandle::shareHandle()->setController(m_container);
 
     m_content->setTextFont(albumFont(m_look));
+    m_content->setPreferredMaxLayoutWidth(contentWidth(across));
     m_timeDay->setTextFont(dateFont(22, true));
     m_timeMonth->setTextFont(dateFont(11, false));
     m_content->setNumberOfLines(row.linesLimit ? kFoldLines : 0);
     m_content->setText(row.content);
-    const AlbumMeasured text = albumMeasure(row, m_look);
+    const AlbumMeasured text = albumMeasure(row, m_look, across);
     m_textHeight = text.height;
     const bool folded = text.lines > kFoldLines;
     m_btnAll->setVisible(folded);
@@ -213,10 +235,12 @@ bool PelmoShareAlbumTableViewCell::showRow(const PelmoShareDisplayPtr &post, con
         PelmoShareFeedImages::showLinkImage(m_urlView->image(), link ? link->image : QString());
     } else {
         m_urlView->hide();
-        m_gridHeight = qCeil(QVRShowImageControl::heightForFileStr(row.files));
+        const int scaledFrom = gridScaledFrom(across);
+        m_gridHeight = qCeil(AttachmentGeometry::heightForFileStr(row.files, AttachmentGeometry::Scale(scaledFrom)));
         m_imageControl->setVisible(m_gridHeight > 0);
         if (m_gridHeight > 0) {
             m_imageControl->controller = m_container;
+            m_imageControl->scaleWidth = scaledFrom;
             m_imageControl->setImagesFileStr(row.files);
         }
     }
@@ -239,7 +263,7 @@ bool PelmoShareAlbumTableViewCell::showRow(const PelmoShareDisplayPtr &post, con
 void PelmoShareAlbumTableViewCell::layoutSubviews()
 {
     QVRCustomSeparatorCell::layoutSubviews();
-    const int width = int(contentWidth());
+    const int width = int(contentWidth(m_laidOut ? m_laidOutWidth : rowWidth()));
     const int left = albumLeft();
     int y = m_post && m_row.showTime ? kAlbumDateGap : 0;
     // The date column widens and grows with its texts; the work circle's
@@ -279,6 +303,15 @@ void PelmoShareAlbumTableViewCell::layoutSubviews()
     }
     m_backView->setGeometry(left - 4, top, width + 8, qMax(0, y - top + 4));
     m_backView->lower();
+}
+
+void PelmoShareAlbumTableViewCell::resizeEvent(QResizeEvent *event)
+{
+    QVRCustomSeparatorCell::resizeEvent(event);
+    if (m_post && m_laidOut && event->size().width() != event->oldSize().width() && rowWidth() != m_laidOutWidth) {
+        m_laidOut = false;
+        showRow(m_post, m_row);
+    }
 }
 
 bool PelmoShareAlbumTableViewCell::eventFilter(QObject *watched, QEvent *event)

@@ -45,8 +45,12 @@ public:
         QString state;
     };
 
-    // The text's width: 220 on a 320-point screen, wider with the screen.
-    static double contentWidth();
+    // The text's width in a row `rowWidth` wide (0: across the screen): 220
+    // in a 320-point row, wider with the row.
+    static double contentWidth(int rowWidth = 0);
+    // The table's width the row lays out across; without a table, the
+    // screen's.
+    int rowWidth() const;
 
     void limitAction();
     void placeClickAction();
@@ -87,10 +91,11 @@ protected:
             + post.gmtCreate + gap + QString::number(post.type) + gap + (post.showTime ? QLatin1Char('1') : QLatin1Char('0'));
         return row;
     }
-    // The row's height; leaves the text layout in the shared cache.
-    static float calculate(const Row &row, Look look);
+    // The row's height in a row `rowWidth` wide (0: across the screen);
+    // leaves the text layout in the shared cache.
+    static float calculate(const Row &row, Look look, int rowWidth = 0);
     // Drops the cached text layout of a row.
-    static void clearup(const Row &row, Look look);
+    static void clearup(const Row &row, Look look, int rowWidth = 0);
     // Shows the post; false when the row already showed it as it is.
     bool showRow(const PelmoShareDisplayPtr &post, const Row &row);
     // The next post is laid out anew.
@@ -98,6 +103,8 @@ protected:
 
     void layoutSubviews() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // A row whose table turned lays its post out again across the new width.
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void push(ViewController *next);
@@ -106,6 +113,7 @@ private:
     PelmoShareDisplayPtr m_post;
     Row m_row;
     bool m_laidOut = false;
+    int m_laidOutWidth = 0;
     int m_layouts = 0;
     int m_textHeight = 0;
     int m_gridHeight = 0;

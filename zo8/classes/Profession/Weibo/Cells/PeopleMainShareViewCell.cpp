@@ -17,9 +17,9 @@ PelmoShareAlbumTableViewCell::Row PeopleMainShareViewCell::rowOf(const WeiboData
     return row;
 }
 
-float PeopleMainShareViewCell::calculate(const WeiboData &post)
+float PeopleMainShareViewCell::calculate(const WeiboData &post, int rowWidth)
 {
-    return PelmoShareAlbumTableViewCell::calculate(rowOf(post), Look::ColleaguePage);
+    return PelmoShareAlbumTableViewCell::calculate(rowOf(post), Look::ColleaguePage, rowWidth);
 }
 
 void PeopleMainShareViewCell::clearup(const QList<std::shared_ptr<WeiboData>> &posts)

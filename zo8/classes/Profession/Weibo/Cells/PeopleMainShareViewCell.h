@@ -16,8 +16,9 @@ public:
 
     explicit PeopleMainShareViewCell(QWidget *parent = nullptr);
 
-    // The row's height; leaves the text layout in the shared cache.
-    static float calculate(const WeiboData &post);
+    // The row's height in a table `rowWidth` wide (0: across the screen);
+    // leaves the text layout in the shared cache.
+    static float calculate(const WeiboData &post, int rowWidth = 0);
     // Drops the cached text layouts of the posts.
     static void clearup(const QList<std::shared_ptr<WeiboData>> &posts);
 

@@ -23,6 +23,7 @@
 #include "ui/ProgressHUD.h"
 #include "ui/TableView.h"
 #include "ui/Window.h"
+#include "utils/ChosenFontScale.h"
 
 #include <QPalette>
 #include <QPointer>
@@ -206,6 +207,9 @@ void PeopleMainShareViewController::showAttention()
     if (!m_btnAttention || !m_employee)
         return;
     m_btnAttention->setTitle(m_employee->attentStatus == kPeopleFollowing ? QStringLiteral("取消关注") : QStringLiteral("关注"));
+    // 96 × 30 until a grown title needs more, inside the header.
+    const int room = WeiboHeadView::kHeight - m_btnAttention->y();
+    m_btnAttention->resize(m_btnAttention->fittingWidth(96), qMin(ChosenFontScale::grown(30, 17.0), room));
     if (m_btnAttention->isHidden()) {
         m_btnAttention->setAction([this] { btAttentionAction(); });
         m_btnAttention->show();
@@ -349,10 +353,11 @@ TableViewCell *PeopleMainShareViewController::cellForRow(TableView *table, const
     return cell;
 }
 
-int PeopleMainShareViewController::heightForRow(TableView *, const IndexPath &indexPath)
+int PeopleMainShareViewController::heightForRow(TableView *table, const IndexPath &indexPath)
 {
+    // Asked again whenever the table's width changes.
     const auto post = m_datas.value(indexPath.row);
-    return post ? int(PeopleMainShareViewCell::calculate(*post)) : 0;
+    return post ? int(PeopleMainShareViewCell::calculate(*post, table->viewport()->width())) : 0;
 }
 
 void PeopleMainShareViewController::didSelectRow(TableView *table, const IndexPath &indexPath)

@@ -32,9 +32,9 @@ PelmoShareAlbumTableViewCell::Row WorkCycleAlbumTableViewCell::rowOf(const WorkC
     return row;
 }
 
-float WorkCycleAlbumTableViewCell::calculate(const WorkCycleData &post)
+float WorkCycleAlbumTableViewCell::calculate(const WorkCycleData &post, int rowWidth)
 {
-    return PelmoShareAlbumTableViewCell::calculate(rowOf(post), Look::WorkCircle);
+    return PelmoShareAlbumTableViewCell::calculate(rowOf(post), Look::WorkCircle, rowWidth);
 }
 
 void WorkCycleAlbumTableViewCell::clearup(const QList<std::shared_ptr<WorkCycleData>> &posts)

@@ -22,8 +22,9 @@ public:
     explicit WorkCycleAlbumTableViewCell(QWidget *parent = nullptr);
     ~WorkCycleAlbumTableViewCell() override;
 
-    // The row's height; leaves the text layout in the shared cache.
-    static float calculate(const WorkCycleData &post);
+    // The row's height in a table `rowWidth` wide (0: across the screen);
+    // leaves the text layout in the shared cache.
+    static float calculate(const WorkCycleData &post, int rowWidth = 0);
     // Drops the cached text layouts of the posts.
     static void clearup(const QList<std::shared_ptr<WorkCycleData>> &posts);
 

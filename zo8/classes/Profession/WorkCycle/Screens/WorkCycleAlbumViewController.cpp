@@ -405,10 +405,11 @@ TableViewCell *WorkCycleAlbumViewController::cellForRow(TableView *table, const 
     return cell;
 }
 
-int WorkCycleAlbumViewController::heightForRow(TableView *, const IndexPath &indexPath)
+int WorkCycleAlbumViewController::heightForRow(TableView *table, const IndexPath &indexPath)
 {
+    // Asked again whenever the table's width changes.
     const auto post = m_datas.value(indexPath.row);
-    return post ? qCeil(WorkCycleAlbumTableViewCell::calculate(*post)) : 0;
+    return post ? qCeil(WorkCycleAlbumTableViewCell::calculate(*post, table->viewport()->width())) : 0;
 }
 
 void WorkCycleAlbumViewController::willDisplayCell(TableView *, TableViewCell *cell, const IndexPath &)

@@ -41,6 +41,11 @@ Scale QVRShowImageControl::scale()
     return Scale(QVRScreen::width());
 }
 
+int QVRShowImageControl::scaledFrom() const
+{
+    return scaleWidth > 0 ? scaleWidth : QVRScreen::width();
+}
+
 bool QVRShowImageControl::readFiles(const QVariant &value, FileList *out)
 {
     out->clear();
@@ -107,8 +112,11 @@ void QVRShowImageControl::setImagesWithFiles(const FileList &files)
             urls.append(f->url);
     }
     const QString key = urls.join(QLatin1Char(','));
-    if (!m_lastKey.isNull() && m_lastKey == key) {
-        // Same list: each cell shows its own record again.
+    // The grid's sides follow the width they are scaled from: a turned
+    // screen lays the same list out again.
+    const int width = scaledFrom();
+    if (!m_lastKey.isNull() && m_lastKey == key && m_lastWidth == width) {
+        // Same list at the same width: each cell shows its own record again.
         for (QWidget *w : std::as_const(m_cells)) {
             auto *cell = qobject_cast<QVRBaseShowFileCell *>(w);
             if (cell && !qobject_cast<QVRShowFileCell *>(cell) && cell->url)
@@ -117,6 +125,7 @@ void QVRShowImageControl::setImagesWithFiles(const FileList &files)
         return;
     }
     m_lastKey = urls.isEmpty() ? QString() : key;
+    m_lastWidth = width;
     splitFiles(files, &m_files, &m_attachments, &m_voiceDatas);
     setFixedSize(int(widthForFiles(files)), int(instanceHeightForFiles(files)));
     reloadData(files);
@@ -129,7 +138,7 @@ void QVRShowImageControl::reloadData(const FileList &all)
     m_cells.clear();
     m_fileCell = nullptr;
     m_voiceCell = nullptr;
-    const Scale sc = scale();
+    const Scale sc(scaledFrom());
     const QList<Entry> list = entries(all);
     QList<QSizeF> sizes;
     for (const auto &f : std::as_const(m_files)) {
@@ -231,22 +240,22 @@ double QVRShowImageControl::keptHeightForFileStr(const QString &fileStr)
 
 double QVRShowImageControl::instanceHeightForFiles(const FileList &files) const
 {
-    return singleLine ? 45 : heightForFiles(files);
+    return singleLine ? 45 : AttachmentGeometry::heightForFiles(entries(files), Scale(scaledFrom()));
 }
 
 double QVRShowImageControl::widthForFiles(const FileList &files)
 {
-    return AttachmentGeometry::widthForFiles(entries(files), singleLine, scale(), &m_horizontal);
+    return AttachmentGeometry::widthForFiles(entries(files), singleLine, Scale(scaledFrom()), &m_horizontal);
 }
 
 QRectF QVRShowImageControl::frameForFile(const std::shared_ptr<PelmoFileModel> &file, const FileList &files) const
 {
-    return AttachmentGeometry::frameForFile(files.indexOf(file), entries(files), scale());
+    return AttachmentGeometry::frameForFile(files.indexOf(file), entries(files), Scale(scaledFrom()));
 }
 
 QPointF QVRShowImageControl::pointAtIndex(qint64 index, qint64 total) const
 {
-    return AttachmentGeometry::pointAtIndex(index, total, scale());
+    return AttachmentGeometry::pointAtIndex(index, total, Scale(scaledFrom()));
 }
 
 void QVRShowImageControl::showFileCell(QVRBaseShowFileCell *cell, const std::shared_ptr<PelmoFileModel> &)

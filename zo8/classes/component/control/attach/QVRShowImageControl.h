@@ -37,6 +37,8 @@ public:
     PlayAudio *player = nullptr;
     QPointer<TableView> tableView;
     QPointer<QObject> voiceController;
+    // The width the grid's sides are scaled from; 0: the screen's.
+    int scaleWidth = 0;
 
     // JSON text, a list of records or a list of maps.
     void setImagesFileStr(const QVariant &fileStr);
@@ -93,6 +95,7 @@ public:
     static void splitFiles(const FileList &all, FileList *items, FileList *attachments, FileList *voices);
 
 private:
+    int scaledFrom() const;
     void reloadData(const FileList &all);
     static void playMovie(const QUrl &url, ViewController *host);
 
@@ -101,6 +104,7 @@ private:
     FileList m_voiceDatas;
     QVariant m_fileStr;
     QString m_lastKey;
+    int m_lastWidth = 0;
     bool m_horizontal = true;
     QList<QWidget *> m_cells;
     QVRShowFileCell *m_fileCell = nullptr;
