@@ -4,6 +4,8 @@
 
 #include "ChatScreenFixture.h"
 
+#include "../../../../platform/ui/HandInput.h"
+
 #include "Core/Storage/UserDefaultsKeyManager.h"
 #include "Profession/Chat/Cells/KDTalkCellFactory.h"
 #include "Profession/Chat/Cells/KDTalkTableViewImageCell.h"
@@ -26,6 +28,7 @@
 #include "ui/Window.h"
 
 #include <QDir>
+#include <QScrollBar>
 #include <QTest>
 #include <QtMath>
 
@@ -131,6 +134,25 @@ TEST_F(TalkScreenTest, OpensOnTheNewestPageAndPagesOlderOnesOnTop)
     EXPECT_FALSE(talk->headView()->hasMore());
     // Only rows in view have widgets.
     EXPECT_LE(talk->tableView()->visibleCells().size(), 12);
+}
+
+// The wheel turned towards the top brings the earlier pages as a drag does,
+// also where the list stands at its top and cannot move.
+TEST_F(TalkScreenTest, TurningTheWheelUpAtTheTopBringsTheEarlierPages)
+{
+    store(25);
+    TalkViewController *talk = openTalk(667);
+    ASSERT_TRUE(pageTo(talk, 10));
+    // The first page fits in the phone's window: the list cannot move.
+    ASSERT_EQ(talk->tableView()->verticalScrollBar()->maximum(), 0);
+    QWidget *rows = talk->tableView()->viewport();
+    const QPoint middle = rows->rect().center();
+    for (int notch = 0; notch < 60 && talk->chatArray.size() < 25; ++notch) {
+        HandInput::wheel(rows, middle, 120);
+        QTest::qWait(20);
+    }
+    EXPECT_EQ(talk->chatArray.size(), 25);
+    EXPECT_EQ(contents(talk).first(), QStringLiteral("消息 0"));
 }
 
 // Back from the details after clearing: the rows go at once, before the
