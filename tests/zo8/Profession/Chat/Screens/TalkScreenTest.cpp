@@ -29,6 +29,7 @@
 
 #include <QDir>
 #include <QScrollBar>
+#include <QSet>
 #include <QTest>
 #include <QtMath>
 
@@ -354,6 +355,54 @@ TEST_F(TalkScreenTest, OpeningTheChatAnyWayReadsWhatWaitsInIt)
     EXPECT_EQ(gateway.lastRequest(373)->value("sendNos"), QStringLiteral("3001"));
     // Another conversation's message waits on.
     EXPECT_EQ(unreadOf(QStringLiteral("10003")), 1);
+}
+
+// A backlog longer than the pages in view: opening the chat tells the
+// partner every message was read, once each, and paging to the earlier
+// messages tells him nothing more.
+TEST_F(TalkScreenTest, OpeningAChatWithABacklogReportsEachMessageReadToThePartnerOnce)
+{
+    constexpr int backlog = 25;
+    QSet<QString> expected;
+    for (int i = 0; i < backlog; ++i) {
+        const qint64 sendNo = inbox->queue(
+            kMid, {{"btype", 601}, {"warn_type", 1}, {"content", chatJson(kFriend, kMid, QStringLiteral("积压 %1").arg(i))}});
+        expected.insert(QString::number(sendNo) + QStringLiteral("|3"));
+    }
+    pull(kMid);
+    ASSERT_EQ(db()->rowCount<TalkData>(QVRDBWhere(QStringLiteral("userMid=? and friendId=?"), {kMid, kFriend})), backlog);
+    const auto reported = [&] {
+        QStringList contents;
+        for (const auto &r : gateway.requests(603))
+            if (r.value(QStringLiteral("toMan")) == kFriend)
+                contents.append(r.value(QStringLiteral("content")));
+        return contents;
+    };
+
+    TalkViewController *talk = open();
+    ASSERT_TRUE(pageTo(talk, 10));
+    ASSERT_TRUE(waitUntil([&] { return reported().size() >= backlog; }, 20000)) << reported().size();
+    waitUntil([] { return false; }, 500);
+    QStringList sent = reported();
+    EXPECT_EQ(sent.size(), backlog);
+    EXPECT_EQ(QSet<QString>(sent.begin(), sent.end()), expected);
+    EXPECT_EQ(db()->rowCount<PelmoMsgReceivedModel>(
+                  QVRDBWhere(QStringLiteral("userMid=? and readed=0 and belongId=?"), {kMid, kFriend})),
+              0);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return db()->rowCount<TalkData>(QVRDBWhere(QStringLiteral("userMid=? and friendId=? and reachStatu=2"),
+                                                       {kMid, kFriend}))
+                   == backlog;
+        },
+        10000));
+
+    pullEarlier(talk);
+    ASSERT_TRUE(pageTo(talk, 20));
+    pullEarlier(talk);
+    ASSERT_TRUE(pageTo(talk, backlog));
+    waitUntil([] { return false; }, 500);
+    EXPECT_EQ(reported().size(), backlog) << "the earlier pages were reported already";
 }
 
 TEST_F(TalkScreenTest, ReceiptsAndWithdrawalsWhileOpen)
