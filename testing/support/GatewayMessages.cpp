@@ -247,6 +247,13 @@ void GatewayMessages::install()
             return state->generationLocked(mid);
         };
         bool held = false;
+        // Only news for a member with nothing waiting is let settle: one in
+        // the middle of a pull is answered at once for his next page.
+        bool idle = false;
+        {
+            std::lock_guard lock(state->mutex);
+            idle = state->inboxes.value(mid).isEmpty();
+        }
         while (!gw->isStopping()) {
             qint64 next = -1;
             bool released = false;
@@ -263,7 +270,7 @@ void GatewayMessages::install()
                 // News for a poll that waited: what follows it closely (the
                 // read reports of one page, sent one request at a time)
                 // joins this answer, so that a burst wakes the member once.
-                if (held)
+                if (held && idle)
                     gw->waitFor(kWakeSettleMs, [] { return false; });
                 break;
             }

@@ -18,9 +18,10 @@
 //                       (as his service requests are signed; 401 without):
 //                       answers his count {"generation": G} at once when
 //                       G > N (something was queued for him since) or G < N
-//                       (N is from before a restart), else 150 ms after
-//                       something is queued for him (a burst wakes him
-//                       once), else after 25 s.
+//                       (N is from before a restart), else when something
+//                       is queued for him (150 ms later when nothing
+//                       waited for him before: a burst wakes him once),
+//                       else after 25 s.
 //
 // The world's "timeline" section lists messages delivered some seconds
 // after a member's first pull of this run (the client pulls as soon as its
