@@ -217,17 +217,13 @@ TEST_F(MessageTest, APullGoesOnWhileTheUploadQueueIsBusy)
     auto all = addHandler({QStringLiteral("12")});
     constexpr int pages = 2;
     const QString to = queueNumbered(*inbox, QString::fromLatin1(kMid), pages * GatewayMessages::kPageSize);
-    QSemaphore held;
+    // Held until the test ends; the queue's block keeps what it waits on.
+    const auto held = std::make_shared<QSemaphore>();
     struct Release {
-        QSemaphore &held;
-        bool done = false;
-        ~Release()
-        {
-            if (!done)
-                held.release();
-        }
+        std::shared_ptr<QSemaphore> held;
+        ~Release() { held->release(); }
     } release{held};
-    GlobalOperationQueue::uploadQueue().addOperation([&held] { held.acquire(); });
+    GlobalOperationQueue::uploadQueue().addOperation([held] { held->acquire(); });
     // The partner's news keeps waking the member meanwhile.
     QTimer wakeUps;
     QObject::connect(&wakeUps, &QTimer::timeout, [&] { engine->didReceiveRemoteNotification({}); });
@@ -238,8 +234,6 @@ TEST_F(MessageTest, APullGoesOnWhileTheUploadQueueIsBusy)
         << inbox->inbox(to).size() << " messages left unacknowledged while the upload queue is busy";
     wakeUps.stop();
     EXPECT_EQ(all->taken.size(), pages * GatewayMessages::kPageSize);
-    held.release();
-    release.done = true;
 }
 
 // A pull whose answer comes after the logout: its messages were stored
