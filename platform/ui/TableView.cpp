@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVariantAnimation>
+#include <QWheelEvent>
 #include <algorithm>
 #include <utility>
 
@@ -410,6 +411,18 @@ void TableView::settle()
     m_settle->setStartValue(from);
     m_settle->setEndValue(to);
     m_settle->start();
+}
+
+void TableView::wheelEvent(QWheelEvent *event)
+{
+    QScrollBar *bar = verticalScrollBar();
+    const bool atTop = bar->value() <= bar->minimum() && m_pull == 0;
+    QAbstractScrollArea::wheelEvent(event);
+    // Turned on towards the top where the list stands already, the wheel
+    // moves nothing; reported all the same, so that what waits above the
+    // first row (the earlier page of a chat) comes as it does for a drag.
+    if (atTop && event->angleDelta().y() > 0 && bar->value() <= bar->minimum() && !m_touching)
+        reportScroll();
 }
 
 void TableView::setContentInsetTop(int inset)

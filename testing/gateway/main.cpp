@@ -360,12 +360,14 @@ int main(int argc, char **argv)
         std::fprintf(log, "%s %s itype=%d status=%d%s%s\n", qPrintable(r.method), qPrintable(r.path), r.itype,
                      r.status, r.error.isEmpty() ? "" : " refused: ", qPrintable(r.error));
         std::fflush(log);
-        QString error;
-        if (keep && r.accepted() && !keep->save(&error)) {
+        if (keep && r.accepted())
+            keep->saveSoon();
+    });
+    if (keep)
+        keep->setOnSaveFailed([log](const QString &error) {
             std::fprintf(log, "state not kept: %s\n", qPrintable(error));
             std::fflush(log);
-        }
-    });
+        });
     if (!gateway.start(quint16(port))) {
         std::fprintf(stderr, "zo8-gateway: cannot listen on 127.0.0.1:%d\n", port);
         return 1;
@@ -380,6 +382,9 @@ int main(int argc, char **argv)
         QString error;
         if (!keep->save(&error))
             std::fprintf(stderr, "zo8-gateway: %s\n", qPrintable(error));
+        // Its writer ends before the log it reports to closes.
+        keep->setOnSaveFailed(nullptr);
+        state.reset();
     }
     if (log != stdout)
         std::fclose(log);

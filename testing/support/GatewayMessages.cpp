@@ -246,6 +246,14 @@ void GatewayMessages::install()
             std::lock_guard lock(state->mutex);
             return state->generationLocked(mid);
         };
+        bool held = false;
+        // Only news for a member with nothing waiting is let settle: one in
+        // the middle of a pull is answered at once for his next page.
+        bool idle = false;
+        {
+            std::lock_guard lock(state->mutex);
+            idle = state->inboxes.value(mid).isEmpty();
+        }
         while (!gw->isStopping()) {
             qint64 next = -1;
             bool released = false;
@@ -258,13 +266,22 @@ void GatewayMessages::install()
                 gw->notifyWaiters();
             // A number other than ours comes from before a restart: answer
             // at once, so that the client follows our count.
-            if (generation() != after || now() >= deadline)
+            if (generation() != after) {
+                // News for a poll that waited: what follows it closely (the
+                // read reports of one page, sent one request at a time)
+                // joins this answer, so that a burst wakes the member once.
+                if (held && idle)
+                    gw->waitFor(kWakeSettleMs, [] { return false; });
+                break;
+            }
+            if (now() >= deadline)
                 break;
             const qint64 until = next >= 0 ? std::min(next, deadline) : deadline;
             gw->waitFor(int(std::max<qint64>(1, until - now())), [&] {
                 std::lock_guard lock(state->mutex);
                 return state->generationLocked(mid) != after;
             });
+            held = true;
         }
         return GatewayResponse::json(QJsonObject{{QStringLiteral("generation"), generation()}});
     });

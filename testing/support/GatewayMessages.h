@@ -19,7 +19,9 @@
 //                       answers his count {"generation": G} at once when
 //                       G > N (something was queued for him since) or G < N
 //                       (N is from before a restart), else when something
-//                       is queued for him, else after 25 s.
+//                       is queued for him (150 ms later when nothing
+//                       waited for him before: a burst wakes him once),
+//                       else after 25 s.
 //
 // The world's "timeline" section lists messages delivered some seconds
 // after a member's first pull of this run (the client pulls as soon as its
@@ -42,6 +44,7 @@ class GatewayMessages {
 public:
     static constexpr int kPageSize = 200;
     static constexpr int kWakeHoldMs = 25000;
+    static constexpr int kWakeSettleMs = 150;
 
     explicit GatewayMessages(FakeGateway &gateway);
     ~GatewayMessages();

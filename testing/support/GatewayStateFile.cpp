@@ -7,7 +7,10 @@
 #include <QList>
 #include <QSaveFile>
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 
 struct GatewayStateFile::Private {
     struct Section {
@@ -19,6 +22,15 @@ struct GatewayStateFile::Private {
     QList<Section> sections;
     std::mutex mutex;
     QByteArray written;
+
+    // The writer of saveSoon().
+    static constexpr auto kSaveDelay = std::chrono::milliseconds(300);
+    std::mutex soonMutex;
+    std::condition_variable soonAsked;
+    bool soonWanted = false;
+    bool stopping = false;
+    std::function<void(const QString &)> failed;
+    std::thread writer;
 };
 
 GatewayStateFile::GatewayStateFile(const QString &path)
@@ -27,7 +39,54 @@ GatewayStateFile::GatewayStateFile(const QString &path)
     d->path = path;
 }
 
-GatewayStateFile::~GatewayStateFile() = default;
+GatewayStateFile::~GatewayStateFile()
+{
+    bool wanted = false;
+    {
+        std::lock_guard lock(d->soonMutex);
+        d->stopping = true;
+        wanted = d->soonWanted;
+    }
+    d->soonAsked.notify_all();
+    if (d->writer.joinable())
+        d->writer.join();
+    if (wanted)
+        save();
+}
+
+void GatewayStateFile::setOnSaveFailed(std::function<void(const QString &error)> failed)
+{
+    std::lock_guard lock(d->soonMutex);
+    d->failed = std::move(failed);
+}
+
+void GatewayStateFile::saveSoon()
+{
+    {
+        std::lock_guard lock(d->soonMutex);
+        d->soonWanted = true;
+        if (!d->writer.joinable() && !d->stopping) {
+            d->writer = std::thread([this] {
+                std::unique_lock lock(d->soonMutex);
+                while (!d->stopping) {
+                    d->soonAsked.wait(lock, [this] { return d->soonWanted || d->stopping; });
+                    if (d->stopping)
+                        break;
+                    // What comes meanwhile joins this write.
+                    d->soonAsked.wait_for(lock, Private::kSaveDelay, [this] { return d->stopping; });
+                    d->soonWanted = false;
+                    const auto failed = d->failed;
+                    lock.unlock();
+                    QString error;
+                    if (!save(&error) && failed)
+                        failed(error);
+                    lock.lock();
+                }
+            });
+        }
+    }
+    d->soonAsked.notify_all();
+}
 
 QString GatewayStateFile::path() const
 {

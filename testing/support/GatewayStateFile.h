@@ -30,6 +30,13 @@ public:
     bool restore(QString *error = nullptr);
     // Writes the sections when they differ from the last write; any thread.
     bool save(QString *error = nullptr);
+    // Asks for a write on the file's own thread, a little later: a burst of
+    // requests is written once, and none of them waits for the whole world
+    // to be written (seconds per request with a big backlog). Whatever is
+    // asked for is written at the latest when the file is destroyed.
+    void saveSoon();
+    // Told why a write asked for by saveSoon() failed (on the writer thread).
+    void setOnSaveFailed(std::function<void(const QString &error)> failed);
 
 private:
     struct Private;

@@ -100,6 +100,31 @@ TEST(GatewayWakeTest, AMemberIsWokenOnlyForWhatIsQueuedForHimAndOnlyWithHisSessi
     gateway.stop();
 }
 
+// The partner's read reports of a page come one request after the other:
+// a waiting poll is answered once for the burst, not once for each.
+TEST(GatewayWakeTest, ABurstQueuedForAWaitingMemberWakesHimOnce)
+{
+    FakeGateway gateway;
+    GatewayMessages messages(gateway);
+    ASSERT_TRUE(startSeeded(gateway, messages));
+    const QString key = loggedInKey(gateway, kMember);
+    HttpProbe http;
+    const qint64 before = wake(http, gateway, -1);
+    ASSERT_GE(before, 0);
+    QNetworkReply *held = http.startGet(wakeUrl(gateway, kMember, key, before));
+    QTest::qWait(100);
+    constexpr int burst = 8;
+    for (int i = 0; i < burst; ++i) {
+        messages.queue(kMember, {{"btype", 603}, {"belongId", "10002"}, {"content", QString::number(100001 + i) + "|3"}});
+        QTest::qWait(2);
+    }
+    ASSERT_TRUE(waitUntil([&] { return held->isFinished(); }, 5000));
+    const qint64 after = HttpProbe::collect(held).json().value(QStringLiteral("generation")).toInteger(-1);
+    delete held;
+    EXPECT_EQ(after, before + burst) << "the whole burst in one answer";
+    gateway.stop();
+}
+
 TEST(GatewayWakeTest, ACountFromBeforeARestartIsAnsweredAtOnceWithTheNewRunsCount)
 {
     HttpProbe http;

@@ -9,11 +9,13 @@
 #include "Profession/Message/Model/PelmoMsgGroupData.h"
 #include "services/LocalPushClient.h"
 #include "services/PushClientDelegate.h"
+#include "Foundation/GlobalOperationQueue.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSemaphore>
 #include <QTest>
 #include <QTimer>
 
@@ -36,6 +38,15 @@ public:
 private:
     PelmoMsgReceiveModule *m_engine;
 };
+
+// Queues `count` messages of type 12 for `to`, numbered in their content;
+// answers `to`.
+QString queueNumbered(GatewayMessages &inbox, const QString &to, int count)
+{
+    for (int i = 0; i < count; ++i)
+        inbox.queue(to, {{"btype", 12}, {"content", QString::number(i)}});
+    return to;
+}
 
 int postQueue(const QString &base, const QJsonObject &body)
 {
@@ -119,9 +130,7 @@ TEST_F(MessageTest, APollAnsweredAgainAfterTheServerWasAwayWakesThePullOnce)
 TEST_F(MessageTest, PullsPageThroughTheInboxOldestFirst)
 {
     auto all = addHandler({QStringLiteral("12")});
-    const QString to = QString::fromLatin1(kMid);
-    for (int i = 0; i < GatewayMessages::kPageSize + 5; ++i)
-        inbox->queue(to, {{"btype", 12}, {"content", QString::number(i)}});
+    const QString to = queueNumbered(*inbox, QString::fromLatin1(kMid), GatewayMessages::kPageSize + 5);
 
     engine->loadUnreadMsg(QString());
     ASSERT_TRUE(waitUntil([&] { return all->taken.size() == GatewayMessages::kPageSize; }, 20000));
@@ -166,10 +175,8 @@ TEST_F(MessageTest, TheFirstWakeUpAnswerPullsWhatWaitedBefore)
 TEST_F(MessageTest, WakeUpsDuringAPullAskForOnePageAtATime)
 {
     auto all = addHandler({QStringLiteral("12")});
-    const QString to = QString::fromLatin1(kMid);
     constexpr int pages = 3;
-    for (int i = 0; i < pages * GatewayMessages::kPageSize; ++i)
-        inbox->queue(to, {{"btype", 12}, {"content", QString::number(i)}});
+    const QString to = queueNumbered(*inbox, QString::fromLatin1(kMid), pages * GatewayMessages::kPageSize);
     PullingDelegate delegate(engine.get());
     LocalPushClient push;
     push.setWakeQuery(&PelmoAppDelegate::pushWakeQuery);
@@ -202,15 +209,40 @@ TEST_F(MessageTest, WakeUpsDuringAPullAskForOnePageAtATime)
     EXPECT_LE(pulls, pages + 2);
 }
 
+// An upload running on the upload queue (a file, the read reports of an
+// open chat) does not hold the pull: each page's acknowledgement goes past
+// it, and the next page follows.
+TEST_F(MessageTest, APullGoesOnWhileTheUploadQueueIsBusy)
+{
+    auto all = addHandler({QStringLiteral("12")});
+    constexpr int pages = 2;
+    const QString to = queueNumbered(*inbox, QString::fromLatin1(kMid), pages * GatewayMessages::kPageSize);
+    // Held until the test ends; the queue's block keeps what it waits on.
+    const auto held = std::make_shared<QSemaphore>();
+    struct Release {
+        std::shared_ptr<QSemaphore> held;
+        ~Release() { held->release(); }
+    } release{held};
+    GlobalOperationQueue::uploadQueue().addOperation([held] { held->acquire(); });
+    // The partner's news keeps waking the member meanwhile.
+    QTimer wakeUps;
+    QObject::connect(&wakeUps, &QTimer::timeout, [&] { engine->didReceiveRemoteNotification({}); });
+    wakeUps.start(20);
+
+    engine->loadUnreadMsg(QString());
+    ASSERT_TRUE(waitUntil([&] { return inbox->inbox(to).isEmpty(); }, 30000))
+        << inbox->inbox(to).size() << " messages left unacknowledged while the upload queue is busy";
+    wakeUps.stop();
+    EXPECT_EQ(all->taken.size(), pages * GatewayMessages::kPageSize);
+}
+
 // A pull whose answer comes after the logout: its messages were stored
 // inside a write with no member to read (a refused read), now they wait in
 // the inbox for the next login.
 TEST_F(MessageTest, APullAnsweredAfterTheLogoutStoresNothingAndLeavesTheInbox)
 {
     auto all = addHandler({QStringLiteral("12")});
-    const QString to = QString::fromLatin1(kMid);
-    for (int i = 0; i < 3; ++i)
-        inbox->queue(to, {{"btype", 12}, {"content", QString::number(i)}});
+    const QString to = queueNumbered(*inbox, QString::fromLatin1(kMid), 3);
     const auto user = hub.loginUser();
     engine->loadUnreadMsg(QString());
     hub.setLoginUser(nullptr);

@@ -564,7 +564,48 @@ void ChatModule::readTalks(const QList<std::shared_ptr<PelmoMsgReceivedModel>> &
         if (const auto talk = ChatMessageHandle::talkOf(message))
             talks.append(talk);
     }
-    readTalks(talks);
+    // The stored chat record stands for its message: its entry id keeps the
+    // report from going twice (a page in view reports it too), and its read
+    // mark is written when the report ends. One reported already is left.
+    const QHash<QString, std::shared_ptr<TalkData>> stored = storedReceived(talks);
+    QList<std::shared_ptr<TalkData>> due;
+    due.reserve(talks.size());
+    for (const auto &talk : std::as_const(talks)) {
+        const auto it = stored.constFind(talk->friendId + QLatin1Char('|') + talk->sendNo);
+        if (it == stored.cend())
+            due.append(talk);
+        else if ((*it)->reachStatu != 2)
+            due.append(*it);
+    }
+    readTalks(due);
+}
+
+QHash<QString, std::shared_ptr<TalkData>> ChatModule::storedReceived(const QList<std::shared_ptr<TalkData>> &talks)
+{
+    QHash<QString, std::shared_ptr<TalkData>> found;
+    QVRDBHelper *d = db();
+    if (!d)
+        return found;
+    constexpr qsizetype kChunk = 400;  // bound values per query, well below SQLite's limit
+    for (qsizetype from = 0; from < talks.size(); from += kChunk) {
+        QVariantList values{mid(), 0};
+        QStringList marks;
+        for (const auto &talk : talks.mid(from, kChunk)) {
+            if (talk->fromSelf)
+                continue;
+            values.append(talk->sendNo);
+            marks.append(QStringLiteral("?"));
+        }
+        if (marks.isEmpty())
+            continue;
+        const auto rows = d->search<TalkData>(
+            QVRDBWhere(QStringLiteral("userMid=? and dataStatu=? and sendNo in (%1)").arg(marks.join(QLatin1Char(','))),
+                       values));
+        for (const auto &row : rows)
+            if (row && !row->fromSelf)
+                found.insert(row->friendId + QLatin1Char('|') + row->sendNo, row);
+    }
+    return found;
 }
 
 void ChatModule::changeChatRemind(qint64 remind, const QString &member, const QString &friendId)

@@ -11,6 +11,7 @@
 #include "Core/Hub/PelmoMsgSenderModuleProtocol.h"
 #include "Profession/Chat/PelmoIMModule.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QSet>
@@ -92,6 +93,9 @@ private:
     // The given outbox entries that are read reports still there.
     static QSet<QString> reportsInOutbox(const QList<quint64> &transportIds);
     static void storeReportIds(const QList<QPair<qint64, quint64>> &taken);
+    // The stored received chat records of these messages, by
+    // "friend|send number".
+    static QHash<QString, std::shared_ptr<TalkData>> storedReceived(const QList<std::shared_ptr<TalkData>> &talks);
     // Messages ("friend|send number") whose bulk report is under way.
     static std::mutex &reportingLock();
     static QSet<QString> &reporting();

@@ -688,10 +688,10 @@ void PelmoMsgReceiveModule::sendAcknowledgement(int code, const QString &sendNos
             done = [answered](const QVRResponsePtr &) { answered(); };
             failed = [answered](const QVRResponsePtr &) { answered(); };
         }
-        if (code == kAcknowledgeCode)
-            network->uploadDataToServer(param, done, failed, nullptr, nullptr);
-        else
-            network->baseNetworkTask(param, done, failed);
+        // Both on the queue of ordinary requests: the next page waits for
+        // this acknowledgement, and on the upload queue it would wait behind
+        // every upload and read report queued before it, one at a time.
+        network->baseNetworkTask(param, done, failed);
     });
 }
 

@@ -4,6 +4,8 @@
 
 #include "ChatScreenFixture.h"
 
+#include "../../../../platform/ui/HandInput.h"
+
 #include "Core/Storage/UserDefaultsKeyManager.h"
 #include "Profession/Chat/Cells/KDTalkCellFactory.h"
 #include "Profession/Chat/Cells/KDTalkTableViewImageCell.h"
@@ -26,6 +28,8 @@
 #include "ui/Window.h"
 
 #include <QDir>
+#include <QScrollBar>
+#include <QSet>
 #include <QTest>
 #include <QtMath>
 
@@ -131,6 +135,25 @@ TEST_F(TalkScreenTest, OpensOnTheNewestPageAndPagesOlderOnesOnTop)
     EXPECT_FALSE(talk->headView()->hasMore());
     // Only rows in view have widgets.
     EXPECT_LE(talk->tableView()->visibleCells().size(), 12);
+}
+
+// The wheel turned towards the top brings the earlier pages as a drag does,
+// also where the list stands at its top and cannot move.
+TEST_F(TalkScreenTest, TurningTheWheelUpAtTheTopBringsTheEarlierPages)
+{
+    store(25);
+    TalkViewController *talk = openTalk(667);
+    ASSERT_TRUE(pageTo(talk, 10));
+    // The first page fits in the phone's window: the list cannot move.
+    ASSERT_EQ(talk->tableView()->verticalScrollBar()->maximum(), 0);
+    QWidget *rows = talk->tableView()->viewport();
+    const QPoint middle = rows->rect().center();
+    for (int notch = 0; notch < 60 && talk->chatArray.size() < 25; ++notch) {
+        HandInput::wheel(rows, middle, 120);
+        QTest::qWait(20);
+    }
+    EXPECT_EQ(talk->chatArray.size(), 25);
+    EXPECT_EQ(contents(talk).first(), QStringLiteral("消息 0"));
 }
 
 // Back from the details after clearing: the rows go at once, before the
@@ -332,6 +355,54 @@ TEST_F(TalkScreenTest, OpeningTheChatAnyWayReadsWhatWaitsInIt)
     EXPECT_EQ(gateway.lastRequest(373)->value("sendNos"), QStringLiteral("3001"));
     // Another conversation's message waits on.
     EXPECT_EQ(unreadOf(QStringLiteral("10003")), 1);
+}
+
+// A backlog longer than the pages in view: opening the chat tells the
+// partner every message was read, once each, and paging to the earlier
+// messages tells him nothing more.
+TEST_F(TalkScreenTest, OpeningAChatWithABacklogReportsEachMessageReadToThePartnerOnce)
+{
+    constexpr int backlog = 25;
+    QSet<QString> expected;
+    for (int i = 0; i < backlog; ++i) {
+        const qint64 sendNo = inbox->queue(
+            kMid, {{"btype", 601}, {"warn_type", 1}, {"content", chatJson(kFriend, kMid, QStringLiteral("积压 %1").arg(i))}});
+        expected.insert(QString::number(sendNo) + QStringLiteral("|3"));
+    }
+    pull(kMid);
+    ASSERT_EQ(db()->rowCount<TalkData>(QVRDBWhere(QStringLiteral("userMid=? and friendId=?"), {kMid, kFriend})), backlog);
+    const auto reported = [&] {
+        QStringList contents;
+        for (const auto &r : gateway.requests(603))
+            if (r.value(QStringLiteral("toMan")) == kFriend)
+                contents.append(r.value(QStringLiteral("content")));
+        return contents;
+    };
+
+    TalkViewController *talk = open();
+    ASSERT_TRUE(pageTo(talk, 10));
+    ASSERT_TRUE(waitUntil([&] { return reported().size() >= backlog; }, 20000)) << reported().size();
+    waitUntil([] { return false; }, 500);
+    QStringList sent = reported();
+    EXPECT_EQ(sent.size(), backlog);
+    EXPECT_EQ(QSet<QString>(sent.begin(), sent.end()), expected);
+    EXPECT_EQ(db()->rowCount<PelmoMsgReceivedModel>(
+                  QVRDBWhere(QStringLiteral("userMid=? and readed=0 and belongId=?"), {kMid, kFriend})),
+              0);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return db()->rowCount<TalkData>(QVRDBWhere(QStringLiteral("userMid=? and friendId=? and reachStatu=2"),
+                                                       {kMid, kFriend}))
+                   == backlog;
+        },
+        10000));
+
+    pullEarlier(talk);
+    ASSERT_TRUE(pageTo(talk, 20));
+    pullEarlier(talk);
+    ASSERT_TRUE(pageTo(talk, backlog));
+    waitUntil([] { return false; }, 500);
+    EXPECT_EQ(reported().size(), backlog) << "the earlier pages were reported already";
 }
 
 TEST_F(TalkScreenTest, ReceiptsAndWithdrawalsWhileOpen)

@@ -26,6 +26,7 @@
 #include "Database/datastorage/db/QVRDBWhere.h"
 #include "UIKit/QVRAutoRefreshHeadControl.h"
 
+#include "foundation/Dispatch.h"
 #include "foundation/Log.h"
 #include "ui/BarButtonItem.h"
 #include "ui/NavigationController.h"
@@ -239,9 +240,30 @@ void TalkViewController::getTalkData(const QVariant &object)
     scheduleReadMarking();
 }
 
-void TalkViewController::scheduleReadMarking(int delayMs)
+void TalkViewController::scheduleReadMarking()
 {
-    markReceivedReadLater(13, mid, delayMs);
+    markReceivedReadLater(13, mid, kReadDelayMs);
+}
+
+void TalkViewController::readWhatWaits() const
+{
+    const QString me = PelmoMainModuleProtocol::currentMid();
+    const QString partner = mid;
+    // Off the main thread: a backlog may hold thousands of messages.
+    DispatchQueue::globalQueue()->async([me, partner] {
+        PelmoMainModule *hub = PelmoMainModule::mainModule();
+        const auto receive = hub ? std::dynamic_pointer_cast<PelmoMsgReceiveModule>(hub->msgReceiveModule()) : nullptr;
+        QVRDBHelper *d = hub ? hub->dbModule() : nullptr;
+        if (!receive || !d || me.isEmpty() || partner.isEmpty())
+            return;
+        const QVRDBWhere waiting(QStringLiteral("userMid=? and readed=0 and warn_type=1 and msgType=? and belongId=?"),
+                                 {me, PelmoMsgReceivedModel::kCategoryChat, partner});
+        // Reported first, all of them: the pages in view report only
+        // themselves, and once marked read nothing is left to report.
+        if (const auto chat = ChatRegistration::chatModule())
+            chat->readTalks(d->search<PelmoMsgReceivedModel>(waiting, QString(), 0, 10000));
+        receive->readMessagesForWhere(waiting);
+    });
 }
 
 void TalkViewController::receiveTalkReachMsg(const QVariant &object)
@@ -288,9 +310,8 @@ void TalkViewController::viewWillAppear(bool animated)
         return;
     hub->setIsChat(mid);
     // What the conversation holds is read once it shows, however it was
-    // opened: only its row in the list marked it before, so a chat opened
-    // from a profile or a notice kept its unread count.
-    scheduleReadMarking(0);
+    // opened (a profile's 发消息, a notice), and the partner told so.
+    readWhatWaits();
     if (const auto receive = hub->msgReceiveModule())
         receive->loadUnreadMsg(QString());
 }

@@ -74,7 +74,10 @@ private:
     void addDetailButton();
     void detailAction();
     void stopObserving();
-    void scheduleReadMarking(int delayMs = kReadDelayMs);
+    void scheduleReadMarking();
+    // What waited for the chat before it showed: read, and each message
+    // reported to the partner.
+    void readWhatWaits() const;
 
     QVRNavBarTitleRemindViewController *m_remidTitle = nullptr;
     QString m_fName;
