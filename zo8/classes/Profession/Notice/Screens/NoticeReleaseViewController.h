@@ -30,6 +30,9 @@ class NoticeReleaseViewController : public BaseViewController {
     Q_OBJECT
     Q_PROPERTY(QVariant type READ typeValue WRITE setTypeValue)
     Q_PROPERTY(QVariant editNotice READ editNoticeValue WRITE setEditNoticeValue)
+    // Every choice on the form (recipients included) waits on it until the
+    // notice is sent.
+    Q_PROPERTY(bool unsavedInput READ holdsInput CONSTANT)
 public:
     static inline const QString kIdentifier = QStringLiteral("NoticeReleaseViewController");
     static constexpr int kMaxContent = 1000;
@@ -37,6 +40,7 @@ public:
     static constexpr qint64 kPublishRequest = 404;
     static constexpr qint64 kUploadRequest = 403;
     static constexpr qint64 kOutboxType = 1;
+    bool holdsInput() const { return true; }
 
     explicit NoticeReleaseViewController(QWidget *parent = nullptr);
     ~NoticeReleaseViewController() override;
