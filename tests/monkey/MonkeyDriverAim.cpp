@@ -237,10 +237,17 @@ QWidget *MonkeyDriver::rowToHold(const QList<QWidget *> &all)
         const QMetaObject *meta = widget->metaObject();
         const bool row = (qobject_cast<TableViewCell *>(widget) && meta != &TableViewCell::staticMetaObject)
                          || (qobject_cast<CollectionViewCell *>(widget) && meta != &CollectionViewCell::staticMetaObject);
+        // Two rows of a kind: one row's hold may show nothing where
+        // another's shows its menu (a discussion in progress offers 标签, a
+        // finished one of another's nothing).
         const QString kind = QString::fromLatin1(meta->className());
-        if (!row || m_heldKinds.contains(kind))
+        if (!row)
             continue;
-        m_heldKinds.insert(kind);
+        QSet<QString> &held = m_heldKinds[kind];
+        const QString which = MonkeyAim::describe(widget);
+        if (held.size() >= kMonkeyHeldRowsOfAKind || held.contains(which))
+            continue;
+        held.insert(which);
         return widget;
     }
     return nullptr;

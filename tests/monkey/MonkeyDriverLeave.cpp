@@ -113,10 +113,10 @@ bool MonkeyDriver::layerMoving() const
             continue;
         auto *target = qobject_cast<QWidget *>(animation->targetObject());
         QWidget *layer = target ? target->parentWidget() : nullptr;
-        if (qobject_cast<ActionSheet *>(layer))
-            layer = layer->parentWidget();
         const QByteArray property = animation->propertyName();
-        if (layer == m_window && (property == "pos" || property == "geometry"))
+        // A sheet over the window or over a screen (the project picker's 移到).
+        const bool sheet = qobject_cast<ActionSheet *>(layer) && layer->isVisible();
+        if ((layer == m_window || sheet) && (property == "pos" || property == "geometry"))
             return true;
     }
     return false;
