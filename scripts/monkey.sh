@@ -5,6 +5,7 @@
 # /tmp/zo8-monkey-logs); a failure prints the seed and how to replay it.
 #   bash scripts/monkey.sh            # an hour
 #   MONKEY_SECONDS=600 MONKEY_EVENTS=3000 bash scripts/monkey.sh
+#   MONKEY_PORT=18720 bash scripts/monkey.sh   # the gateway's port (default: a free one)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,6 +16,7 @@ LOGS="${MONKEY_LOGS:-/tmp/zo8-monkey-logs}"
 # The sanitizers make every step several times slower; the watchdog's 2 s
 # of the plain build is scaled alike here.
 WATCHDOG_MS="${MONKEY_WATCHDOG_MS:-6000}"
+PORT="${MONKEY_PORT:-0}"
 
 cmake --preset "$PRESET" >/dev/null
 cmake --build --preset "$PRESET" --target zo8-monkey zo8-gateway
@@ -35,7 +37,7 @@ while [ $(( $(date +%s) - start )) -lt "$SECONDS_LIMIT" ]; do
   log="$LOGS/seed-$seed.log"
   runs=$((runs + 1))
   echo "monkey run $runs: seed $seed, $EVENTS events (log: $log)"
-  if ! "$BUILD/tests/monkey/zo8-monkey" --seed "$seed" --events "$EVENTS" --watchdog-ms "$WATCHDOG_MS" >"$log" 2>&1; then
+  if ! "$BUILD/tests/monkey/zo8-monkey" --seed "$seed" --events "$EVENTS" --watchdog-ms "$WATCHDOG_MS" --port "$PORT" >"$log" 2>&1; then
     tail -n 60 "$log"
     # The judgements' findings, each with its screen and replay.
     grep -A2 '^monkey: FINDING' "$log" || true

@@ -92,9 +92,18 @@ void GatewayOutbox::publish(int itype)
         QMutexLocker locker(&m_state->lock);
         m_state->inPlace.insert(itype);
     }
-    auto state = m_state;
+    // Held weakly: a refusal keeps this handler in the state (to put it
+    // back), and a strong hold made a cycle that outlived the outbox (the
+    // sanitizer reported the state and every handler it held at exit).
+    std::weak_ptr<State> weak = m_state;
     FakeGateway *gateway = &m_gateway;
-    m_gateway.onRaw(itype, [state, gateway, itype](const GatewayRequest &r) {
+    m_gateway.onRaw(itype, [weak, gateway, itype](const GatewayRequest &r) {
+        const std::shared_ptr<State> state = weak.lock();
+        if (!state) {
+            GatewayResponse gone;
+            gone.status = 503;
+            return gone;
+        }
         bool wait = false;
         {
             QMutexLocker locker(&state->lock);

@@ -344,7 +344,8 @@ void MonkeyDriver::planEvent(const MonkeyEvent &event)
         // member's "移动") open screens no tap reaches.
         QPointF from;
         QPointF to;
-        if (!layerMoving() && aimSwipe(&from, &to)) {
+        // A row showing its actions already: this tap takes one of them.
+        if (!layerMoving() && !rowActionsShown() && aimSwipe(&from, &to)) {
             planStroke(from, to, kMonkeyAimedSwipeMs);
             break;
         }

@@ -126,7 +126,9 @@ private:
     QWidget *choose(const QList<QWidget *> &all, double pick, double fresh);
     // A row of a kind no finger was held on yet.
     QWidget *rowToHold(const QList<QWidget *> &all);
-    bool allTried(const QList<QWidget *> &all);
+    // Every widget in sight had a finger on it (but the way out and the
+    // list's scroll bar, when `besidesWayOut`: a back, 取消 or 关闭 goes last).
+    bool allTried(const QList<QWidget *> &all, bool besidesWayOut = false);
     // A button shown in place of a tried one of its kind and text, which
     // hid on the same screen, takes its name: it is open again.
     void reopenTwins(const QString &place, const QList<QWidget *> &all, const QStringList &ids);
@@ -304,12 +306,19 @@ private:
     int m_progressSeen = 0;
     int m_loginStretch = 0;
     QSet<QString> m_hiddenBars;
-    // The titles of the row actions a swipe revealed, by place.
-    QSet<QString> m_swipedActions;
+    // The titles of the row actions a swipe revealed, by place, with how
+    // often; those tapped since are done.
+    QHash<QString, int> m_swipedActions;
+    QSet<QString> m_tappedActions;
+    // A row shows its swipe actions on the window: the next aimed tap takes one.
+    bool rowActionsShown();
+    // The place and title of a row action a swipe revealed here; empty for
+    // any other widget.
+    QString swipedFor(const QString &place, QWidget *widget) const;
     // Places whose list was seen to its end.
     QSet<QString> m_listEnds;
-    // The kinds of row (cell classes) a finger was held on.
-    QSet<QString> m_heldKinds;
+    // The kinds of row (cell classes) a finger was held on, with the rows.
+    QHash<QString, QSet<QString>> m_heldKinds;
     // What the steps being planned are for.
     Spend m_planning = SpendEvent;
     Spend m_running = SpendLogin;

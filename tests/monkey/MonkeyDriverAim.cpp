@@ -152,9 +152,13 @@ void MonkeyDriver::aimOnce(double pick, QPointF within, const std::shared_ptr<Wa
         if (m_verbose)
             std::fprintf(stderr, "monkey: on %s, %d touchable, %d open\n", qPrintable(placeKey()), int(all.size()),
                          m_map.openCount(placeKey()));
-        // Every place here had a finger on it: a person goes back and tries
-        // elsewhere.
-        if (within.y() < 0.9 && allTried(all)) {
+        // Only the way out left in sight: a long form's rows below the fold
+        // are looked at before it is taken (the way out goes last, and the
+        // cost project form was left by its back before its lower rows,
+        // the speciality and the units, were ever seen).
+        const bool tried = allTried(all);
+        const bool wayOutLeft = !tried && allTried(all, true);
+        if (within.y() < 0.9 && (tried || wayOutLeft)) {
             // What is left open here is out of sight on its list: a hand
             // runs the list on a page (from the top again at its end).
             const QString place = placeKey();
@@ -165,7 +169,14 @@ void MonkeyDriver::aimOnce(double pick, QPointF within, const std::shared_ptr<Wa
             QScrollBar *bar = list ? list->verticalScrollBar() : nullptr;
             if (!bar || bar->maximum() <= bar->minimum() || bar->value() >= bar->maximum())
                 m_listEnds.insert(place);
-            if ((m_map.openCount(place) > 0 || !m_listEnds.contains(place)) && m_pagedOn < kMonkeyPagesPerVisit) {
+            // With the way out in sight, only for rows out of sight: open
+            // ones seen before or never seen at all.
+            int openInSight = 0;
+            if (wayOutLeft)
+                for (const QString &id : identities(all))
+                    openInSight += m_map.isOpen(place, id) ? 1 : 0;
+            const bool runOn = m_map.openCount(place) > openInSight || !m_listEnds.contains(place);
+            if (runOn && m_pagedOn < kMonkeyPagesPerVisit) {
                 if (list) {
                     if (bar->maximum() > bar->minimum()) {
                         ++m_pagedOn;
@@ -177,6 +188,10 @@ void MonkeyDriver::aimOnce(double pick, QPointF within, const std::shared_ptr<Wa
                     }
                 }
             }
+        }
+        // Every place here had a finger on it: a person goes back and tries
+        // elsewhere.
+        if (within.y() < 0.9 && tried) {
             if (atRoot()) {
                 m_enterNext = true;
             } else {
@@ -222,10 +237,17 @@ QWidget *MonkeyDriver::rowToHold(const QList<QWidget *> &all)
         const QMetaObject *meta = widget->metaObject();
         const bool row = (qobject_cast<TableViewCell *>(widget) && meta != &TableViewCell::staticMetaObject)
                          || (qobject_cast<CollectionViewCell *>(widget) && meta != &CollectionViewCell::staticMetaObject);
+        // Two rows of a kind: one row's hold may show nothing where
+        // another's shows its menu (a discussion in progress offers 标签, a
+        // finished one of another's nothing).
         const QString kind = QString::fromLatin1(meta->className());
-        if (!row || m_heldKinds.contains(kind))
+        if (!row)
             continue;
-        m_heldKinds.insert(kind);
+        QSet<QString> &held = m_heldKinds[kind];
+        const QString which = MonkeyAim::describe(widget);
+        if (held.size() >= kMonkeyHeldRowsOfAKind || held.contains(which))
+            continue;
+        held.insert(which);
         return widget;
     }
     return nullptr;

@@ -86,15 +86,19 @@ bool MonkeyDriver::aimSwipe(QPointF *from, QPointF *to)
         const IndexPath path = table->indexPathForCell(cell);
         if (!path.isValid())
             continue;
+        // An action revealed and not tapped (the next aimed tap went to
+        // another of the row's) is swiped for once more.
         QStringList fresh;
-        for (const TableViewRowAction &action : table->delegate()->trailingSwipeActions(table, path))
-            if (!action.destructive && action.title != QStringLiteral("删除")
-                && !m_swipedActions.contains(place + QLatin1Char('|') + action.title))
+        for (const TableViewRowAction &action : table->delegate()->trailingSwipeActions(table, path)) {
+            const QString key = place + QLatin1Char('|') + action.title;
+            if (!action.destructive && action.title != QStringLiteral("删除") && !m_tappedActions.contains(key)
+                && m_swipedActions.value(key) < kMonkeySwipesForAnAction)
                 fresh << action.title;
+        }
         if (fresh.isEmpty())
             continue;
         for (const QString &title : std::as_const(fresh))
-            m_swipedActions.insert(place + QLatin1Char('|') + title);
+            ++m_swipedActions[place + QLatin1Char('|') + title];
         const QRect rect(cell->mapTo(top, QPoint(0, 0)), cell->size());
         const double y = (rect.center().y() + 0.5) / top->height();
         *from = QPointF(qBound(0.0, (rect.left() + rect.width() * 0.85) / top->width(), 0.999), y);
@@ -105,6 +109,17 @@ bool MonkeyDriver::aimSwipe(QPointF *from, QPointF *to)
                          qPrintable(place));
         return true;
     }
+    return false;
+}
+
+bool MonkeyDriver::rowActionsShown()
+{
+    QWidget *top = targetTop();
+    if (!top || top != m_window)
+        return false;
+    for (TableViewCell *cell : top->findChildren<TableViewCell *>())
+        if (cell->isShowingSwipeActions() && monkeyShown(cell))
+            return true;
     return false;
 }
 

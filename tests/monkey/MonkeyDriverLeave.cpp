@@ -103,14 +103,20 @@ bool MonkeyDriver::layerMoving() const
 {
     if (!m_window)
         return false;
-    // Only a layer of the window on its way (a presented screen, a sheet):
-    // a picture fading in or a list's spinner moves nothing a finger aims at.
+    // Only a layer of the window on its way (a presented screen, a sheet's
+    // panel rising over the window): a picture fading in or a list's spinner
+    // moves nothing a finger aims at. A tap on a rising sheet's button
+    // ended past it, and the choice was taken for one that does nothing
+    // (the work circle's 相册中选取图片, so its photo post was never opened).
     for (auto *animation : m_window->findChildren<QPropertyAnimation *>()) {
         if (animation->state() != QAbstractAnimation::Running)
             continue;
         auto *target = qobject_cast<QWidget *>(animation->targetObject());
+        QWidget *layer = target ? target->parentWidget() : nullptr;
         const QByteArray property = animation->propertyName();
-        if (target && target->parentWidget() == m_window && (property == "pos" || property == "geometry"))
+        // A sheet over the window or over a screen (the project picker's 移到).
+        const bool sheet = qobject_cast<ActionSheet *>(layer) && layer->isVisible();
+        if ((layer == m_window || sheet) && (property == "pos" || property == "geometry"))
             return true;
     }
     return false;

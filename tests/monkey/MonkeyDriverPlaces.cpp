@@ -245,9 +245,16 @@ QWidget *MonkeyDriver::choose(const QList<QWidget *> &all, double pick, double f
     QList<int> refill;
     // The way out last: a screen is looked through before it is left.
     QList<int> leaving;
+    // A row swiped to show its actions: a hand taps the one it swiped for
+    // next (any other tap closes the row, and the swipe is not drawn again
+    // on this place: the task's 移到, the member's 移动 and a discussion's
+    // 标签 were missed by most runs so).
+    QList<int> swiped;
     noteVisit(place);
     if (fresh < 0.9) {
         for (int i = 0; i < ids.size(); ++i) {
+            if (const QString action = swipedFor(place, all.at(i)); !action.isEmpty() && !m_tappedActions.contains(action))
+                swiped << i;
             if (monkeyEmptyField(all.at(i)) && !m_visitFilled.contains(ids.at(i)))
                 (m_map.isOpen(place, ids.at(i)) ? fields : refill) << i;
             if (!m_map.isOpen(place, ids.at(i)))
@@ -268,7 +275,7 @@ QWidget *MonkeyDriver::choose(const QList<QWidget *> &all, double pick, double f
         }
     }
     int index = qMin(int(pick * all.size()), int(all.size()) - 1);
-    for (const QList<int> *from : {&fields, &firstNovel, &novel, &first, &open, &leaving}) {
+    for (const QList<int> *from : {&swiped, &fields, &firstNovel, &novel, &first, &open, &leaving}) {
         if (!from->isEmpty()) {
             index = from->at(qMin(int(pick * from->size()), int(from->size()) - 1));
             break;
@@ -278,6 +285,8 @@ QWidget *MonkeyDriver::choose(const QList<QWidget *> &all, double pick, double f
         index = refill.at(qMin(int(pick * refill.size()), int(refill.size()) - 1));
     if (fields.contains(index) || refill.contains(index))
         m_visitFilled.insert(ids.at(index));
+    if (const QString action = swipedFor(place, all.at(index)); !action.isEmpty())
+        m_tappedActions.insert(action);
     m_map.tried(place, ids.at(index), labels.at(index), keys.at(index));
     m_tappedWidgets[place + QLatin1Char('\n') + ids.at(index)] = all.at(index);
     m_tappedForms[place + QLatin1Char('\n') + ids.at(index)].insert(formOf(all, ids));
@@ -319,15 +328,23 @@ void MonkeyDriver::tapAimed(QWidget *top, QWidget *widget, QPointF at, const std
     }
 }
 
-bool MonkeyDriver::allTried(const QList<QWidget *> &all)
+QString MonkeyDriver::swipedFor(const QString &place, QWidget *widget) const
+{
+    auto *button = widget->objectName() == QLatin1String("swipeAction") ? qobject_cast<Button *>(widget) : nullptr;
+    const QString key = button ? place + QLatin1Char('|') + button->currentTitle() : QString();
+    return m_swipedActions.contains(key) ? key : QString();
+}
+
+bool MonkeyDriver::allTried(const QList<QWidget *> &all, bool besidesWayOut)
 {
     const QString place = placeKey();
     const QStringList ids = identities(all);
     reopenTwins(place, all, ids);
     reopenForForm(place, all, ids);
     reopenForPage(place, ids);
-    for (const QString &id : ids)
-        if (m_map.isOpen(place, id))
+    for (int i = 0; i < ids.size(); ++i)
+        if (m_map.isOpen(place, ids.at(i))
+            && !(besidesWayOut && (monkeyLeaves(all.at(i)) || qobject_cast<QScrollBar *>(all.at(i)))))
             return false;
     return true;
 }

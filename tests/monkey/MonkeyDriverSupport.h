@@ -166,6 +166,10 @@ constexpr int kMonkeyTapMs = 10;
 constexpr int kMonkeyHomeTries = 3;
 // A thumb's swipe over a row, to show its hidden actions.
 constexpr int kMonkeyAimedSwipeMs = 120;
+// A row action revealed and left untapped is swiped for this often at most.
+constexpr int kMonkeySwipesForAnAction = 2;
+// Rows of one kind a finger is held on.
+constexpr int kMonkeyHeldRowsOfAKind = 2;
 // Words meant to be looked up: the one discussion of the world he may ask
 // to join (a word of its title alone: the discussions he is in and those a
 // run renamed were found by a wider one, and a pick among them seldom

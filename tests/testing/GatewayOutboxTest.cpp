@@ -67,3 +67,20 @@ TEST(GatewayOutboxTest, AWrapperOverAPublishedCodeOutlastsHoldsAndRefusals)
     }
     gateway.stop();
 }
+
+// A refusal in force when the outbox goes (a run ending inside a fault):
+// the outbox's state and the handlers it took go with it.
+TEST(GatewayOutboxTest, AnOutboxEndedDuringARefusalLeavesNothingBehind)
+{
+    FakeGateway gateway;
+    auto feature = std::make_shared<int>(0);
+    const std::weak_ptr<int> featureAlive = feature;
+    gateway.onRaw(1534, [feature](const GatewayRequest &) { return GatewayResponse::json({{"ret", 0}}); });
+    feature.reset();
+    {
+        GatewayOutbox outbox(gateway);
+        outbox.publish(1534);
+        outbox.refuse(1534, -1, QStringLiteral("busy"));
+    }
+    EXPECT_TRUE(featureAlive.expired());
+}

@@ -88,6 +88,15 @@ protected:
         return talk;
     }
 
+    // The chat screens alive anywhere, shown or not.
+    static int chatScreens()
+    {
+        int n = 0;
+        for (QWidget *widget : QApplication::allWidgets())
+            n += qobject_cast<TalkViewController *>(widget) != nullptr;
+        return n;
+    }
+
     AlertView *alert() const
     {
         AlertView *found = nullptr;
@@ -213,12 +222,6 @@ TEST_F(PickerTest, TheColleagueRoadClosesBothPickers)
 // new root of the window (it stayed, and the sanitizer reported it at exit).
 TEST_F(PickerTest, TheScreenMadeToSendGoesWithTheQuestion)
 {
-    const auto chats = [] {
-        int n = 0;
-        for (QWidget *widget : QApplication::allWidgets())
-            n += qobject_cast<TalkViewController *>(widget) != nullptr;
-        return n;
-    };
     struct Case {
         const char *answer;  // empty: dismissed by a new root
         int sends;
@@ -236,16 +239,36 @@ TEST_F(PickerTest, TheScreenMadeToSendGoesWithTheQuestion)
         const auto sent = sentTo(kFriend).size();
         ASSERT_TRUE(ScreenTestHelpers::tapRow(picker->tableView(), IndexPath{1, 0}));
         ASSERT_TRUE(alert());
-        EXPECT_EQ(chats(), 1);
+        EXPECT_EQ(chatScreens(), 1);
         if (answer.isEmpty())
             window->setRootViewController(new NavigationController(new BaseViewController));
         else
             ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(answer, window.get()));
         ScreenTestHelpers::settle();
         EXPECT_FALSE(ScreenTestHelpers::visibleAlert(window.get()));
-        EXPECT_TRUE(waitUntil([&] { return chats() == 0; }, 3000));
+        EXPECT_TRUE(waitUntil([&] { return chatScreens() == 0; }, 3000));
         EXPECT_EQ(sentTo(kFriend).size(), sent + c.sends);
     }
+}
+
+// A recent row naming nobody (left by a chat message that named no partner)
+// leads nowhere, and no chat screen is left behind for it (one was made and
+// never freed: the sanitizer reported it at exit).
+TEST_F(PickerTest, ARecentRowNamingNobodyLeavesNoChatScreenBehind)
+{
+    addRow(1, QString(), QString(), 2);
+    addRow(1, kFriend, QStringLiteral("李娜"), 1);
+    auto *picker = open([](ExteriorShareRootViewController *p) { p->sendTalkData = textItem(QStringLiteral("转给你")); });
+    ASSERT_EQ(picker->datas.size(), 2);
+    ASSERT_TRUE(picker->datas[0]->friendId.isEmpty());
+    ASSERT_TRUE(ScreenTestHelpers::tapRow(picker->tableView(), IndexPath{1, 0}));
+    ScreenTestHelpers::settle();
+    EXPECT_FALSE(ScreenTestHelpers::visibleAlert(window.get()));
+    EXPECT_EQ(window->topViewController(), picker->navigationController());
+    host->dismissViewController(false);
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(chatScreens(), 0);
+    EXPECT_TRUE(sentTo(QString()).isEmpty());
 }
 
 TEST_F(PickerTest, LinkRoadSendsTheLinkAndTheNote)

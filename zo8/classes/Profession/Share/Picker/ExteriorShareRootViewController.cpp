@@ -331,12 +331,16 @@ void ExteriorShareRootViewController::friendContactsSelect()
 
 void ExteriorShareRootViewController::jumpToTalkViewController(const QString &mid, NavigationController *nav)
 {
+    // A row naming nobody (a message that named no partner) has no chat to
+    // send through; a screen made for it first was never freed.
+    if (mid.isEmpty())
+        return;
     auto *open = qobject_cast<TalkViewController *>(controller.data());
     TalkViewController *screen = open && open->mid == mid ? open : nullptr;
     if (!screen)
         screen = qobject_cast<TalkViewController *>(
             ControllerManager::instantiateViewControllerWithIdentifier(TalkViewController::kIdentifier));
-    if (!screen || mid.isEmpty())
+    if (!screen)
         return;
     screen->setProperty("mid", mid);
     QPointer<ExteriorShareRootViewController> self(this);
