@@ -287,6 +287,15 @@ struct QVRDBMapper::InsertPlan {
     // Per column of infos: whether it is stored, and as text.
     QList<bool> storedColumns;
     QList<bool> textColumns;
+    // The stored columns in statement order, with what binding each needs
+    // worked out once: a pull binds tens of thousands of values.
+    struct Bound {
+        const QVRDBProperty *column;
+        bool text;
+        bool key;
+        bool directText;  // a text member read straight from the record
+    };
+    std::vector<Bound> bound;
     // Statements of several rows, by row count, with and without the key.
     QHash<int, QString> rowsWithKey;
     QHash<int, QString> rowsWithoutKey;
@@ -306,6 +315,14 @@ struct QVRDBMapper::InsertPlan {
             textColumns.append(column->sqlColumeType().compare(QLatin1String("text"), Qt::CaseInsensitive) == 0);
         }
         keyColumn = cls.singlePrimaryKeyProperty();
+        for (qsizetype i = 0; i < infos->columns().size(); ++i) {
+            const auto &column = infos->columns().at(i);
+            if (!storedColumns.at(i))
+                continue;
+            bound.push_back({column.get(), textColumns.at(i), column == keyColumn,
+                             column->hasDirectAccess() && !column->isUserCalculate()
+                                 && column->metaTypeId() == QMetaType::QString});
+        }
         sqlWithKey = statement(nullptr, 1);
         sqlWithoutKey = keyColumn ? statement(keyColumn.get(), 1) : sqlWithKey;
         return true;
@@ -377,24 +394,28 @@ struct QVRDBMapper::InsertRow {
 
     void bind(QVRDatabase::Values &values) const
     {
+        static const QString empty(QLatin1String(""));
         StatementSink sink{values};
-        const auto &columns = plan->infos->columns();
-        for (qsizetype i = 0; i < columns.size(); ++i) {
-            const auto &column = columns.at(i);
-            if (!plan->storedColumns.at(i))
-                continue;
-            sink.textColumn = plan->textColumns.at(i);
-            if (column == plan->keyColumn) {
+        for (const InsertPlan::Bound &b : plan->bound) {
+            if (b.key) {
                 if (skipKey)
                     continue;
                 // Not none, or it would have been skipped: the value as
                 // modelValueWithProperty gives it.
-                if (key.isValid() && column->isUserCalculate()) {
+                if (key.isValid() && b.column->isUserCalculate()) {
                     sink(key);
                     continue;
                 }
             }
-            readBindValue(*column, *record, gadget, sink);
+            if (b.directText) {
+                // As readBindValue reads it, without its checks per value.
+                QString value;
+                b.column->readDirect(gadget, &value);
+                values.text(value.isNull() ? empty : value);
+                continue;
+            }
+            sink.textColumn = b.text;
+            readBindValue(*b.column, *record, gadget, sink);
         }
     }
 };
