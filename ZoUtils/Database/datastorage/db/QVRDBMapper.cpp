@@ -363,6 +363,14 @@ struct QVRDBMapper::InsertPlan {
     {
         if (rowidAlias == AliasUnknown) {
             rowidAlias = Alias;
+            // A rowid bound by name is the row's whatever the table declares.
+            for (const Bound &b : bound) {
+                const QString &name = b.column->sqlColumeName();
+                if (name.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0
+                    || name.compare(QLatin1String("oid"), Qt::CaseInsensitive) == 0
+                    || name.compare(QLatin1String("_rowid_"), Qt::CaseInsensitive) == 0)
+                    return true;
+            }
             auto rs = db->executeQuery(QStringLiteral("select count(*), max(upper(type)) from pragma_table_info(?) "
                                                       "where pk>0"),
                                        {table});
