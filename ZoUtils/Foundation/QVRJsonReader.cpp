@@ -582,20 +582,13 @@ std::optional<QList<QStringView>> QVRJsonReader::arrayElements(QStringView text)
     while (pos < size && !closed) {
         const char16_t ch = c[pos];
         if (ch == u'"') {
-            // To the closing quote: the first one after an even run of
-            // backslashes (found with the fast search; texts are most of
-            // an answer).
-            qsizetype close = pos;
-            while (true) {
-                close = text.indexOf(u'"', close + 1);
-                if (close < 0)
-                    return std::nullopt;
-                qsizetype run = close;
-                while (run - 1 > pos && c[run - 1] == u'\\')
-                    --run;
-                if ((close - run) % 2 == 0)
-                    break;
-            }
+            // To the closing quote, a backslash taking the character after
+            // it: one pass, as texts of JSON inside them escape many quotes.
+            qsizetype close = pos + 1;
+            while (close < size && c[close] != u'"')
+                close += c[close] == u'\\' ? 2 : 1;
+            if (close >= size)
+                return std::nullopt;
             pos = close;
         } else if (ch == u'[' || ch == u'{') {
             ++depth;

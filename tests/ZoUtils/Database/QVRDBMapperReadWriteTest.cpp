@@ -367,6 +367,78 @@ TEST_F(MapperReadWriteTest, BatchIsAllOrNothingAndHooksSeeResults)
               QStringLiteral("fine"));
 }
 
+// A batch on the caller's connection, long enough to be stored several
+// rows a statement: each record answers for itself and knows its row.
+TEST_F(MapperReadWriteTest, ABatchOnAConnectionRefusesOnlyItsBadRowsAndEachRecordKnowsItsRow)
+{
+    ASSERT_TRUE(mapper->createTableWithModelClass<DbConstrained>());
+    QVRDBMapper::Records constrained;
+    for (int i = 0; i < 45; ++i) {
+        auto r = std::make_shared<DbConstrained>();
+        r->code = QStringLiteral("c%1").arg(i);
+        // Two break the label's CHECK constraint, one inside a long run.
+        r->label = i == 7 || i == 38 ? QString() : QStringLiteral("L%1").arg(i);
+        constrained.append(r);
+    }
+    // Integer keys given are the rows' rowids; a key of 0 is handed out.
+    QVRDBMapper::Records keyed;
+    for (int i = 0; i < 40; ++i) {
+        auto r = std::make_shared<DbIntKey>();
+        r->taskId = i < 30 ? 1000 + 3 * i : 0;
+        r->name = QStringLiteral("t%1").arg(i);
+        keyed.append(r);
+    }
+    // A key repeated within the batch: the later record replaces the earlier.
+    QVRDBMapper::Records notes;
+    for (int i = 0; i < 20; ++i)
+        notes.append(note(i == 12 ? QStringLiteral("n03") : QStringLiteral("n%1").arg(i, 2, 10, QLatin1Char('0')), i));
+
+    const int willBefore = DbConstrained::willInsert;
+    QList<bool> constrainedStored, keyedStored, notesStored;
+    ASSERT_TRUE(mapper->inTransaction(
+        [&](QVRDatabase *db, bool *) {
+            constrainedStored = mapper->insertEachOn(db, constrained);
+            keyedStored = mapper->insertEachOn(db, keyed);
+            notesStored = mapper->insertEachOn(db, notes);
+        },
+        QStringLiteral("DbConstrained")));
+
+    EXPECT_EQ(DbConstrained::willInsert - willBefore, 45);
+    ASSERT_EQ(constrainedStored.size(), 45);
+    for (int i = 0; i < 45; ++i)
+        EXPECT_EQ(constrainedStored.at(i), i != 7 && i != 38) << i;
+    EXPECT_EQ(mapper->rowCount<DbConstrained>(), 43);
+    EXPECT_EQ(keyedStored, QList<bool>(40, true));
+    EXPECT_EQ(notesStored, QList<bool>(20, true));
+    EXPECT_EQ(mapper->rowCount<DbIntKey>(), 40);
+    EXPECT_EQ(mapper->rowCount<DbNote>(), 19);
+    EXPECT_EQ(mapper->executeScalarWithSQL(QStringLiteral("select count from DbNote where title='n03'"), {}, QString()),
+              QStringLiteral("12"));
+
+    const struct {
+        const char *table;
+        const char *key;
+        const QVRDBMapper::Records *records;
+    } cases[] = {{"DbConstrained", "code", &constrained}, {"DbIntKey", "name", &keyed}, {"DbNote", "count", &notes}};
+    for (const auto &c : cases) {
+        for (qsizetype i = 0; i < c.records->size(); ++i) {
+            const auto &record = c.records->at(i);
+            if (c.records == &constrained && !constrainedStored.at(i))
+                continue;
+            if (c.records == &notes && i == 3)
+                continue;  // replaced by the record of index 12
+            const QString key = record->valueForProperty(QString::fromLatin1(c.key)).toString();
+            EXPECT_EQ(mapper->executeScalarWithSQL(
+                          QStringLiteral("select rowid from %1 where %2=?").arg(QLatin1String(c.table), QLatin1String(c.key)),
+                          {key}, QString()),
+                      QString::number(record->rowid()))
+                << c.table << " " << i;
+        }
+    }
+    for (int i = 0; i < 30; ++i)
+        EXPECT_EQ(keyed.at(i)->rowid(), 1000 + 3 * i);
+}
+
 TEST_F(MapperReadWriteTest, MappedAndUserCalculatedColumns)
 {
     ASSERT_TRUE(mapper->createTableWithModelClass<DbMapped>());

@@ -1,5 +1,7 @@
 #include "QVRDBHelper.h"
 
+#include <typeinfo>
+
 #include "NewIdData.h"
 #include "QVRColumnFill.h"
 #include "QVRDatabase.h"
@@ -10,6 +12,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -213,24 +217,36 @@ bool QVRDBHelper::insertNewKeyedOn(QVRDatabase *db, const Records &records, cons
     // The keys per table, looked up with one statement per chunk: a pull
     // brings hundreds of records at once.
     constexpr qsizetype kChunk = 500;
-    QHash<const QVRRecordClass *, QStringList> keysOf;
+    // Node-based: a class's list stays where it is while others are added.
+    std::map<const QVRRecordClass *, QStringList> keysOf;
     QList<const QVRRecordClass *> order;
+    // A batch is mostly of one class: its class and key column are looked
+    // up once per run of records of one type.
+    const std::type_info *lastType = nullptr;
+    QStringList *keys = nullptr;
+    QVRModelInfos::PropertyPtr keyColumn;
     for (const QVRRecordPtr &record : records) {
-        const QVRRecordClass *cls = record ? QVRRecordClass::forRecord(*record) : nullptr;
-        const auto column = cls ? cls->getModelInfos()->objectWithPropertyName(keyProperty) : nullptr;
-        if (!column || column->sqlColumeName().isEmpty() || cls->tableName().isEmpty()) {
-            Log::warning(QStringLiteral("insert refused: %1 has no stored key %2")
-                             .arg(record ? record->className() : QStringLiteral("(null)"), keyProperty));
-            return false;
+        if (!record || !lastType || typeid(*record) != *lastType) {
+            const QVRRecordClass *cls = record ? QVRRecordClass::forRecord(*record) : nullptr;
+            keyColumn = cls ? cls->getModelInfos()->objectWithPropertyName(keyProperty) : nullptr;
+            if (!keyColumn || keyColumn->sqlColumeName().isEmpty() || cls->tableName().isEmpty()) {
+                Log::warning(QStringLiteral("insert refused: %1 has no stored key %2")
+                                 .arg(record ? record->className() : QStringLiteral("(null)"), keyProperty));
+                return false;
+            }
+            if (!keysOf.count(cls))
+                order.append(cls);
+            keys = &keysOf[cls];
+            lastType = &typeid(*record);
         }
-        if (!keysOf.contains(cls))
-            order.append(cls);
-        keysOf[cls].append(record->valueForProperty(keyProperty).toString());
+        keys->append(keyColumn->metaProperty.isValid()
+                         ? keyColumn->metaProperty.readOnGadget(record->gadget()).toString()
+                         : record->valueForProperty(keyProperty).toString());
     }
     for (const QVRRecordClass *cls : std::as_const(order)) {
         const QString table = cls->tableName();
         const QString column = cls->getModelInfos()->objectWithPropertyName(keyProperty)->sqlColumeName();
-        const QStringList &keys = keysOf.value(cls);
+        const QStringList &keys = keysOf[cls];
         for (qsizetype from = 0; from < keys.size(); from += kChunk) {
             const qsizetype count = std::min(kChunk, keys.size() - from);
             QVariantList values;

@@ -287,6 +287,22 @@ struct QVRDBMapper::InsertPlan {
     // Per column of infos: whether it is stored, and as text.
     QList<bool> storedColumns;
     QList<bool> textColumns;
+    // The stored columns in statement order, with what binding each needs
+    // worked out once: a pull binds tens of thousands of values.
+    struct Bound {
+        const QVRDBProperty *column;
+        bool text;
+        bool key;
+        bool directText;  // a text member read straight from the record
+    };
+    std::vector<Bound> bound;
+    // Statements of several rows, by row count, with and without the key.
+    QHash<int, QString> rowsWithKey;
+    QHash<int, QString> rowsWithoutKey;
+    // Whether the table's rowid is a column of its own (a single integer
+    // key): its rows then take that value, and a statement of several rows
+    // would not tell each row's. Asked once per batch.
+    enum { AliasUnknown, NoAlias, Alias } rowidAlias = AliasUnknown;
 
     bool prepare(const QVRRecordClass &cls)
     {
@@ -299,12 +315,20 @@ struct QVRDBMapper::InsertPlan {
             textColumns.append(column->sqlColumeType().compare(QLatin1String("text"), Qt::CaseInsensitive) == 0);
         }
         keyColumn = cls.singlePrimaryKeyProperty();
-        sqlWithKey = statement(nullptr);
-        sqlWithoutKey = keyColumn ? statement(keyColumn.get()) : sqlWithKey;
+        for (qsizetype i = 0; i < infos->columns().size(); ++i) {
+            const auto &column = infos->columns().at(i);
+            if (!storedColumns.at(i))
+                continue;
+            bound.push_back({column.get(), textColumns.at(i), column == keyColumn,
+                             column->hasDirectAccess() && !column->isUserCalculate()
+                                 && column->metaTypeId() == QMetaType::QString});
+        }
+        sqlWithKey = statement(nullptr, 1);
+        sqlWithoutKey = keyColumn ? statement(keyColumn.get(), 1) : sqlWithKey;
         return true;
     }
 
-    QString statement(const QVRDBProperty *skip) const
+    QString statement(const QVRDBProperty *skip, int rows) const
     {
         QString names;
         QString marks;
@@ -318,7 +342,45 @@ struct QVRDBMapper::InsertPlan {
             names += column->sqlColumeName();
             marks += QLatin1Char('?');
         }
-        return QStringLiteral("replace into %1(%2) values(%3)").arg(table, names, marks);
+        QString values = QLatin1Char('(') + marks + QLatin1Char(')');
+        for (int i = 1; i < rows; ++i)
+            values += QLatin1String(",(") + marks + QLatin1Char(')');
+        return QStringLiteral("replace into %1(%2) values%3").arg(table, names, values);
+    }
+
+    const QString &sqlFor(bool skipKey, int rows)
+    {
+        if (rows == 1)
+            return skipKey ? sqlWithoutKey : sqlWithKey;
+        QHash<int, QString> &texts = skipKey && keyColumn ? rowsWithoutKey : rowsWithKey;
+        auto found = texts.find(rows);
+        if (found == texts.end())
+            found = texts.insert(rows, statement(skipKey ? keyColumn.get() : nullptr, rows));
+        return *found;
+    }
+
+    bool rowidIsAColumn(QVRDatabase *db)
+    {
+        if (rowidAlias == AliasUnknown) {
+            rowidAlias = Alias;
+            // A rowid bound by name is the row's whatever the table declares.
+            for (const Bound &b : bound) {
+                const QString &name = b.column->sqlColumeName();
+                if (name.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0
+                    || name.compare(QLatin1String("oid"), Qt::CaseInsensitive) == 0
+                    || name.compare(QLatin1String("_rowid_"), Qt::CaseInsensitive) == 0)
+                    return true;
+            }
+            auto rs = db->executeQuery(QStringLiteral("select count(*), max(upper(type)) from pragma_table_info(?) "
+                                                      "where pk>0"),
+                                       {table});
+            if (rs && rs->next())
+                rowidAlias = rs->intForColumnIndex(0) == 1
+                                     && rs->stringForColumnIndex(1) == QLatin1String("INTEGER")
+                                 ? Alias
+                                 : NoAlias;
+        }
+        return rowidAlias == Alias;
     }
 };
 
@@ -328,6 +390,42 @@ struct QVRDBMapper::InsertPlans {
     QHash<const QVRRecordClass *, std::shared_ptr<InsertPlan>> byClass;
     const std::type_info *lastType = nullptr;
     std::shared_ptr<InsertPlan> lastPlan;
+};
+
+// One record's values for an insert statement, its key worked out once.
+struct QVRDBMapper::InsertRow {
+    InsertPlan *plan = nullptr;
+    QVRDBRecord *record = nullptr;
+    const void *gadget = nullptr;
+    bool skipKey = false;
+    QVariant key;
+
+    void bind(QVRDatabase::Values &values) const
+    {
+        static const QString empty(QLatin1String(""));
+        StatementSink sink{values};
+        for (const InsertPlan::Bound &b : plan->bound) {
+            if (b.key) {
+                if (skipKey)
+                    continue;
+                // Not none, or it would have been skipped: the value as
+                // modelValueWithProperty gives it.
+                if (key.isValid() && b.column->isUserCalculate()) {
+                    sink(key);
+                    continue;
+                }
+            }
+            if (b.directText) {
+                // As readBindValue reads it, without its checks per value.
+                QString value;
+                b.column->readDirect(gadget, &value);
+                values.text(value.isNull() ? empty : value);
+                continue;
+            }
+            sink.textColumn = b.text;
+            readBindValue(*b.column, *record, gadget, sink);
+        }
+    }
 };
 
 // ---- construction ----
@@ -939,15 +1037,52 @@ bool QVRDBMapper::insertSingleBase(QVRDatabase *db, const QVRRecordPtr &record)
 
 QList<bool> QVRDBMapper::insertEachOn(QVRDatabase *db, const Records &records)
 {
-    QList<bool> stored;
-    stored.reserve(records.size());
+    QList<bool> stored(records.size(), false);
+    if (!db)
+        return stored;
+    // Neighbours of one class go in statements of several rows (a pull
+    // stores hundreds at once, and each statement costs a run of its own);
+    // sizes are powers of two, so that few statement texts are kept, and a
+    // statement that fails is tried again row by row.
+    constexpr qsizetype kMostRows = 32;
+    constexpr qsizetype kFewestRows = 4;
     InsertPlans plans;
-    for (const auto &record : records)
-        stored.append(db && insertWithPlans(db, record, &plans));
+    std::vector<InsertRow> rows(size_t(records.size()));
+    std::vector<bool> started(size_t(records.size()));
+    for (qsizetype i = 0; i < records.size(); ++i)
+        started[size_t(i)] = startInsertRow(records.at(i), &plans, &rows[size_t(i)]);
+    qsizetype i = 0;
+    while (i < records.size()) {
+        if (!started[size_t(i)]) {
+            ++i;
+            continue;
+        }
+        const InsertRow &first = rows[size_t(i)];
+        qsizetype end = i + 1;
+        while (end < records.size() && end - i < kMostRows && started[size_t(end)]
+               && rows[size_t(end)].plan == first.plan && rows[size_t(end)].skipKey == first.skipKey)
+            ++end;
+        qsizetype take = 1;
+        if (end - i >= kFewestRows && !first.plan->rowidIsAColumn(db)) {
+            take = kFewestRows;
+            while (take * 2 <= end - i)
+                take *= 2;
+        }
+        if (take > 1 && insertRowsOn(db, rows.data() + i, int(take))) {
+            for (qsizetype k = i; k < i + take; ++k)
+                stored[k] = true;
+        } else {
+            for (qsizetype k = i; k < i + take; ++k)
+                stored[k] = insertRowsOn(db, rows.data() + k, 1);
+        }
+        for (qsizetype k = i; k < i + take; ++k)
+            rows[size_t(k)].record->dbDidInserted(stored.at(k));
+        i += take;
+    }
     return stored;
 }
 
-bool QVRDBMapper::insertWithPlans(QVRDatabase *db, const QVRRecordPtr &record, InsertPlans *plans)
+bool QVRDBMapper::startInsertRow(const QVRRecordPtr &record, InsertPlans *plans, InsertRow *row)
 {
     if (!record)
         return false;
@@ -972,59 +1107,51 @@ bool QVRDBMapper::insertWithPlans(QVRDatabase *db, const QVRRecordPtr &record, I
         plans->lastPlan = plan;
     }
     record->dbWillInsert();
-
+    row->plan = plan.get();
+    row->record = record.get();
+    row->gadget = record->gadget();
     // A single key without a value is left out so that SQLite assigns it.
     // A calculated key is worked out once, for the test and the value.
-    QVariant key;
-    const bool skipKey =
-        plan->keyColumn && QVRRecordClass::primaryKeyValueIsEmpty(*plan->keyColumn, *record, &key);
-    const void *gadget = record->gadget();
-    // One pointer captured: the binder fits the function object's own room.
-    struct Row {
-        const InsertPlan &plan;
-        const QVRDBRecord &record;
-        const void *gadget;
-        bool skipKey;
-        const QVariant &key;
-    } row{*plan, *record, gadget, skipKey, key};
-    auto bind = [r = &row](QVRDatabase::Values &values) {
-        StatementSink sink{values};
-        const auto &columns = r->plan.infos->columns();
-        for (qsizetype i = 0; i < columns.size(); ++i) {
-            const auto &column = columns.at(i);
-            if (!r->plan.storedColumns.at(i))
-                continue;
-            sink.textColumn = r->plan.textColumns.at(i);
-            if (column == r->plan.keyColumn) {
-                if (r->skipKey)
-                    continue;
-                // Not none, or it would have been skipped: the value as
-                // modelValueWithProperty gives it.
-                if (r->key.isValid() && column->isUserCalculate()) {
-                    sink(r->key);
-                    continue;
-                }
-            }
-            readBindValue(*column, r->record, r->gadget, sink);
-        }
-    };
-    const QString &sql = skipKey ? plan->sqlWithoutKey : plan->sqlWithKey;
+    row->skipKey = plan->keyColumn && QVRRecordClass::primaryKeyValueIsEmpty(*plan->keyColumn, *record, &row->key);
+    return true;
+}
 
+bool QVRDBMapper::insertRowsOn(QVRDatabase *db, InsertRow *rows, int count)
+{
+    const QString &sql = rows->plan->sqlFor(rows->skipKey, count);
+    // One pointer captured: the binder fits the function object's own room.
+    struct Run {
+        InsertRow *rows;
+        int count;
+    } run{rows, count};
+    auto bind = [r = &run](QVRDatabase::Values &values) {
+        for (int k = 0; k < r->count; ++k)
+            r->rows[k].bind(values);
+    };
+    if (!db->executeUpdate(sql, bind))
+        return false;
+    // The rows of one statement take consecutive rowids, the last one's
+    // reported.
+    const qint64 last = db->lastInsertRowId();
+    for (int k = 0; k < count; ++k)
+        rows[k].record->setRowid(int(last - (count - 1 - k)));
+    return true;
+}
+
+bool QVRDBMapper::insertWithPlans(QVRDatabase *db, const QVRRecordPtr &record, InsertPlans *plans)
+{
+    InsertRow row;
+    if (!startInsertRow(record, plans, &row))
+        return false;
     bool ok = false;
-    qint64 rowid = 0;
     auto run = [&](QVRDatabase *connection) {
-        if (!connection)
-            return;
-        ok = connection->executeUpdate(sql, bind);
-        if (ok)
-            rowid = connection->lastInsertRowId();
+        if (connection)
+            ok = insertRowsOn(connection, &row, 1);
     };
     if (db)
         run(db);
     else
-        executeDB(run, plan->table);
-    if (ok)
-        record->setRowid(int(rowid));
+        executeDB(run, row.plan->table);
     record->dbDidInserted(ok);
     return ok;
 }

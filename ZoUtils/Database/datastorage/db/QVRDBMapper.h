@@ -207,7 +207,10 @@ private:
     // Insert statements per class, kept for the records of one batch.
     struct InsertPlan;
     struct InsertPlans;
+    struct InsertRow;
     bool insertWithPlans(QVRDatabase *db, const QVRRecordPtr &record, InsertPlans *plans);
+    static bool startInsertRow(const QVRRecordPtr &record, InsertPlans *plans, InsertRow *row);
+    static bool insertRowsOn(QVRDatabase *db, InsertRow *rows, int count);
 
     QString dbname_;
     std::shared_ptr<QVRDatabaseReadWriteQueue> bindingQueue_;

@@ -208,14 +208,18 @@ void DiscussMessageHandle::receiveProgresses(const Messages &messages, PelmoGrou
     }
     // Server copies stored already (one query per chunk of ids) and those
     // repeated within the pull count as known.
-    QSet<QString> known;
+    // Keyed by views of the records' own texts (the stored rows are kept
+    // alongside): no text is joined or copied per message.
+    QSet<std::pair<QStringView, QStringView>> known;
+    QList<std::shared_ptr<DiscussProgressData>> storedCopies;
     for (qsizetype from = 0; d && from < rpIds.size(); from += kQueryChunk) {
         const QVariantMap where{{QStringLiteral("userMid"), me},
                                 {QStringLiteral("local"), 0},
                                 {QStringLiteral("rpId"), rpIds.mid(from, kQueryChunk)}};
-        for (const auto &row : d->search<DiscussProgressData>(QVRDBWhere(where)))
-            known.insert(row->dId + QLatin1Char('+') + row->rpId);
+        storedCopies += d->search<DiscussProgressData>(QVRDBWhere(where));
     }
+    for (const auto &row : std::as_const(storedCopies))
+        known.insert({row->dId, row->rpId});
 
     // The latest message and mute text of each discussion, for its entry.
     struct Latest {
@@ -236,7 +240,7 @@ void DiscussMessageHandle::receiveProgresses(const Messages &messages, PelmoGrou
         // Stored or not (an echo of the member's own send, a copy known
         // already), it may be the discussion's latest: its entry takes its time.
         prepare(*progress, message->gmtCreate, me);
-        const QString key = progress->dId + QLatin1Char('+') + progress->rpId;
+        const std::pair<QStringView, QStringView> key{progress->dId, progress->rpId};
         if (d && !known.contains(key)) {
             known.insert(key);
             if (!pending.echoes(*progress)) {
