@@ -1,4 +1,5 @@
 #include "../../ChosenFontSizeFixture.h"
+#include "../../FeedRowsShown.h"
 #include "../../TextBoxLines.h"
 #include "../../TypedFaceFixture.h"
 #include "WeiboFixture.h"
@@ -51,13 +52,13 @@ protected:
         WeiboTest::TearDown();
     }
     template <class T>
-    T *openFeed(const QString &identifier)
+    T *openFeed(const QString &identifier, int width = 375)
     {
         auto *screen = qobject_cast<T *>(ControllerManager::instantiateViewControllerWithIdentifier(identifier));
         EXPECT_TRUE(screen);
         UIViewControllerPelmo::setCoId(screen, kCoId);
         window = std::make_unique<Window>();
-        window->resize(375, 667);
+        window->resize(width, 667);
         window->setRootViewController(new NavigationController(screen));
         window->makeKeyAndVisible();
         ScreenTestHelpers::settle();
@@ -152,6 +153,34 @@ TEST_F(WeiboFeedTest, RowsPraiseReplyAndDeleteThroughTheServer)
     const QJsonObject refused = circle->act({{"from", "10002"}, {"action", "delete"}, {"msgId", others}});
     EXPECT_EQ(refused.value("ret").toInt(), -1);
     EXPECT_FALSE(circle->post(others).isEmpty());
+}
+
+// Opened at one width and turned to another, the posts lay out as in a
+// feed opened at the new width: texts wrap at it, pictures take its sides,
+// each row as high as it needs.
+TEST_F(WeiboFeedTest, TheFeedsRowsFollowTheWindowsWidthWhenItTurns)
+{
+    NetworkUtil::setStatusOverride([] { return true; });
+    QJsonArray pictures;
+    for (const char *name : {"a.jpg", "b.jpg", "c.jpg"})
+        pictures.append(QJsonObject{{"id", name}, {"url", name}, {"name", name}, {"mime", "image/jpeg"}, {"type", "1"}});
+    circle->act({{"from", "10002"}, {"action", "post"}, {"content", QStringLiteral("三张图")}, {"uploaded", pictures}});
+    circle->act({{"from", "10002"}, {"action", "post"}, {"content", QString(55, QChar(0x5BBD)) + QStringLiteral("😀")}});
+    WeiboViewControlle *feed = nullptr;
+    const auto rows = [&] {
+        EXPECT_TRUE(waitUntil([&] { return feed->tableView()->numberOfRowsInSection(1) >= 2; }));
+        EXPECT_EQ(feed->datas().value(1) ? feed->datas().value(1)->content : QString(), QStringLiteral("三张图"));
+        return feedRowsShown(feed->tableView(), 1, 2);
+    };
+    for (const int size : {16, 22}) {
+        SCOPED_TRACE(size);
+        ChosenFontSize chosen(size);
+        QHash<int, QList<FeedRowShown>> opened;
+        expectTurnedFeedAsOpened(
+            [&](int width) { feed = openFeed<WeiboViewControlle>(WeiboViewControlle::kIdentifier, width); }, rows,
+            [&](int width) { window->resize(width, 667); }, [&] { window.reset(); }, &opened);
+        EXPECT_NE(opened.value(320).value(1).grid, opened.value(375).value(1).grid);
+    }
 }
 
 TEST_F(WeiboFeedTest, PagesRefreshesAndTheServerOnlyFeeds)

@@ -1,5 +1,8 @@
 #include "WorkCycleFixture.h"
 
+#include "../../ChosenFontSizeFixture.h"
+#include "../../FeedRowsShown.h"
+
 #include "Profession/Share/Feed/CellUnreadMsg.h"
 #include "Profession/WorkCycle/Cells/WorkCycleDetailCells.h"
 #include "Profession/WorkCycle/Cells/WorkCycleTableViewCell.h"
@@ -59,19 +62,19 @@ protected:
             circle->act(QJsonObject{{"from", from}, {"action", "post"}, {"content", content}, {"authority", authority}});
         return answer.value("msgId").toString();
     }
-    void show(ViewController *screen)
+    void show(ViewController *screen, int width = 375)
     {
         window = std::make_unique<Window>();
-        window->resize(375, 667);
+        window->resize(width, 667);
         window->setRootViewController(new NavigationController(screen));
         window->makeKeyAndVisible();
         ScreenTestHelpers::settle();
     }
-    WorkCycleListViewController *openFeed()
+    WorkCycleListViewController *openFeed(int width = 375)
     {
         auto *screen = dynamic_cast<WorkCycleListViewController *>(
             ControllerManager::instantiateViewControllerWithIdentifier(WorkCycleListViewController::kIdentifier));
-        show(screen);
+        show(screen, width);
         EXPECT_TRUE(waitUntil([&] {
             return UIViewControllerPelmo::dataSource(screen) == UIViewControllerPelmo::kDataSourceServer;
         }));
@@ -153,6 +156,29 @@ TEST_F(WorkCycleScreenTest, TheFeedShowsWhatFriendsScopesAllowWithOutboxPostsOnT
     ASSERT_TRUE(row);
     EXPECT_TRUE(row->lockView()->isVisible());
     EXPECT_EQ(row->height(), qCeil(WorkCycleTableViewCell::calculate(*screen->datas().at(2))));
+}
+
+// Opened at one width and turned to another, the posts lay out as in a
+// feed opened at the new width: texts and replies wrap at it, each row as
+// high as it needs.
+TEST_F(WorkCycleScreenTest, TheFeedsRowsFollowTheWindowsWidthWhenItTurns)
+{
+    const QString answered = post("10002", QStringLiteral("有回复的"));
+    circle->act({{"from", "10003"}, {"action", "reply"}, {"msgId", answered}, {"content", QString(40, QChar(0x56DE))}});
+    post("10002", QString(55, QChar(0x5BBD)) + QStringLiteral("😀"));
+    WorkCycleListViewController *feed = nullptr;
+    const auto rows = [&] {
+        EXPECT_TRUE(waitUntil([&] { return feed->tableView()->numberOfRowsInSection(1) >= 2; }));
+        EXPECT_TRUE(feed->datas().first()->content.startsWith(QChar(0x5BBD)));
+        return feedRowsShown(feed->tableView(), 1, 2);
+    };
+    for (const int size : {16, 22}) {
+        SCOPED_TRACE(size);
+        ChosenFontSize chosen(size);
+        QHash<int, QList<FeedRowShown>> opened;
+        expectTurnedFeedAsOpened([&](int width) { feed = openFeed(width); }, rows,
+                                 [&](int width) { window->resize(width, 667); }, [&] { window.reset(); }, &opened);
+    }
 }
 
 TEST_F(WorkCycleScreenTest, PraiseCommentsAndDeletionGoThroughTheServer)

@@ -34,6 +34,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QWheelEvent>
 #include <QtMath>
 
@@ -177,9 +178,9 @@ QFont PelmoBaseShareTableViewCell::contentFont(double fontSize)
     return PelmoShareFeedMetrics::font(15, fontSize);
 }
 
-double PelmoBaseShareTableViewCell::contentWidth()
+double PelmoBaseShareTableViewCell::contentWidth(int rowWidth)
 {
-    return PelmoShareFeedMetrics::width(250);
+    return PelmoShareFeedMetrics::width(250, rowWidth);
 }
 
 PelmoBaseShareTableViewCell::TextSize PelmoBaseShareTableViewCell::measure(const PelmoShareDisplayModelProtocol &post)
@@ -188,9 +189,9 @@ PelmoBaseShareTableViewCell::TextSize PelmoBaseShareTableViewCell::measure(const
 }
 
 PelmoBaseShareTableViewCell::TextSize PelmoBaseShareTableViewCell::measure(const PelmoShareDisplayModelProtocol &post,
-                                                                           double fontSize)
+                                                                           double fontSize, int rowWidth)
 {
-    const auto size = QVRCoreLabelString::calculateSize(post.contentValue(), contentFont(fontSize), contentWidth(),
+    const auto size = QVRCoreLabelString::calculateSize(post.contentValue(), contentFont(fontSize), contentWidth(rowWidth),
                                                         post.linesLimit() ? 5 : 0, BaseTextParserHandle::shareHandle(),
                                                         QVariant());
     TextSize measured;
@@ -201,9 +202,10 @@ PelmoBaseShareTableViewCell::TextSize PelmoBaseShareTableViewCell::measure(const
     return measured;
 }
 
-float PelmoBaseShareTableViewCell::calculate(const PelmoShareDisplayModelProtocol &post)
+float PelmoBaseShareTableViewCell::calculate(const PelmoShareDisplayModelProtocol &post, int rowWidth)
 {
-    return calculateWith(post, [](const PelmoShareDisplayModelProtocol &p, double size) { return heightForReply(p, size); });
+    return calculateWith(
+        post, [](const PelmoShareDisplayModelProtocol &p, double size) { return heightForReply(p, size); }, rowWidth);
 }
 
 float PelmoBaseShareTableViewCell::heightForReply(const PelmoShareDisplayModelProtocol &post)
@@ -218,10 +220,11 @@ float PelmoBaseShareTableViewCell::heightForReply(const PelmoShareDisplayModelPr
     return 0;
 }
 
-float PelmoBaseShareTableViewCell::calculateWith(const PelmoShareDisplayModelProtocol &post, ReplyHeight replyHeight)
+float PelmoBaseShareTableViewCell::calculateWith(const PelmoShareDisplayModelProtocol &post, ReplyHeight replyHeight,
+                                                 int rowWidth)
 {
     const double fontSize = PelmoShareFeedMetrics::fontSize();
-    const TextSize text = measure(post, fontSize);
+    const TextSize text = measure(post, fontSize, rowWidth);
     double h = text.height + (text.isLong() ? kFoldHeight : 0) + 2;
     if (hasPlace(post))
         h += kPlaceHeight;
@@ -275,10 +278,11 @@ void PelmoBaseShareTableViewCell::configuration(const Post &post)
     m_model = post;
     if (!post)
         return;
+    m_laidOutWidth = rowWidth();
 
     const QFont font = contentFont();
     m_content->setTextFont(font);
-    m_content->setPreferredMaxLayoutWidth(contentWidth());
+    m_content->setPreferredMaxLayoutWidth(contentWidth(m_laidOutWidth));
     m_content->setNumberOfLines(post->linesLimit() ? 5 : 0);
     m_title->setTextFont(PelmoShareFeedMetrics::font(15, PelmoShareFeedMetrics::fontSize()));
     m_time->setTextFont(PelmoShareFeedMetrics::font(12));
@@ -290,7 +294,7 @@ void PelmoBaseShareTableViewCell::configuration(const Post &post)
     lookContact(author);
     m_time->setText(post->timeString());
 
-    const TextSize text = measure(*post);
+    const TextSize text = measure(*post, PelmoShareFeedMetrics::fontSize(), m_laidOutWidth);
     m_textHeight = qCeil(text.height);
     m_long = text.isLong();
     m_content->setText(post->contentValue());
@@ -376,12 +380,12 @@ void PelmoBaseShareTableViewCell::lookContact(const std::shared_ptr<ContactData>
 
 float PelmoBaseShareTableViewCell::rowHeight() const
 {
-    return m_model ? calculate(*m_model) : kFixed;
+    return m_model ? calculate(*m_model, m_laidOutWidth) : kFixed;
 }
 
 void PelmoBaseShareTableViewCell::layoutBody()
 {
-    const int width = int(contentWidth());
+    const int width = int(contentWidth(m_laidOutWidth));
     int y = kTop;
     m_content->setGeometry(kPostLeft, y, width, m_textHeight);
     y += m_textHeight;
@@ -408,8 +412,8 @@ void PelmoBaseShareTableViewCell::layoutBody()
 void PelmoBaseShareTableViewCell::layoutSubviews()
 {
     QVRCustomSeparatorCell::layoutSubviews();
-    const int screenWidth = QVRScreen::width();
-    const int width = int(contentWidth());
+    const int across = m_laidOutWidth > 0 ? m_laidOutWidth : rowWidth();
+    const int width = int(contentWidth(across));
     m_mLogo->setGeometry(10, 10, 40, 40);
     // The name's line grows with the chosen size: its box grows upwards
     // into the margin so that the text below keeps its place.
@@ -425,8 +429,8 @@ void PelmoBaseShareTableViewCell::layoutSubviews()
     // The button grows with its title at a larger font size.
     const int deleteWidth = qMax(44, m_btnDelete->sizeHint().width());
     m_btnDelete->setGeometry(kPostLeft + timeWidth + 6, row, deleteWidth, kTimeRow);
-    m_btnReply->setGeometry(screenWidth - 10 - 36, row + 4, 36, 22);
-    m_btnFailed->setGeometry(screenWidth - 10 - 36 - 28, row + 4, 24, 22);
+    m_btnReply->setGeometry(across - 10 - 36, row + 4, 36, 22);
+    m_btnFailed->setGeometry(across - 10 - 36 - 28, row + 4, 24, 22);
 
     const int total = qCeil(rowHeight());
     const int replies = qMax(0, total - (row + kTimeRow + kReplyGap + 8));
@@ -609,6 +613,13 @@ void PelmoBaseShareTableViewCell::stopLoad()
     m_imageContent->cancelAllImageLoad();
 }
 
+void PelmoBaseShareTableViewCell::resizeEvent(QResizeEvent *event)
+{
+    QVRCustomSeparatorCell::resizeEvent(event);
+    if (m_model && event->size().width() != event->oldSize().width() && rowWidth() != m_laidOutWidth)
+        configuration(m_model);
+}
+
 bool PelmoBaseShareTableViewCell::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_tableReply && watched == m_tableReply->viewport() && event->type() == QEvent::Wheel) {
@@ -657,4 +668,11 @@ TableView *PelmoBaseShareTableViewCell::tableView() const
 void PelmoBaseShareTableViewCell::setTableView(TableView *table)
 {
     m_tableView = table;
+}
+
+int PelmoBaseShareTableViewCell::rowWidth() const
+{
+    if (m_tableView && m_tableView->viewport()->width() > 0)
+        return m_tableView->viewport()->width();
+    return QVRScreen::width();
 }

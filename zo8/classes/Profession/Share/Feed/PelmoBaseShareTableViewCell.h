@@ -50,25 +50,27 @@ public:
                                          QWidget *parent = nullptr);
     ~PelmoBaseShareTableViewCell() override;
 
-    // The row height of a post, without a row.
-    static float calculate(const PelmoShareDisplayModelProtocol &post);
+    // The row height of a post in a table `rowWidth` wide (0: across the
+    // screen), without a row.
+    static float calculate(const PelmoShareDisplayModelProtocol &post, int rowWidth = 0);
     // The reply area; none in the base.
     static float heightForReply(const PelmoShareDisplayModelProtocol &post);
     static float heightForReply(const PelmoShareDisplayModelProtocol &post, double fontSize);
     // Drops the cached text layouts of the posts.
     static void clearup(const QList<Post> &posts);
-    // The post text's font, width and the measured text (height, and
-    // whether it is long: 6 lines or more).
+    // The post text's font, width in a row `rowWidth` wide (0: across the
+    // screen) and the measured text (height, and whether it is long: 6
+    // lines or more).
     static QFont contentFont();
     static QFont contentFont(double fontSize);
-    static double contentWidth();
+    static double contentWidth(int rowWidth = 0);
     struct TextSize {
         double height = 0;
         int lines = 0;
         bool isLong() const { return lines >= 6; }
     };
     static TextSize measure(const PelmoShareDisplayModelProtocol &post);
-    static TextSize measure(const PelmoShareDisplayModelProtocol &post, double fontSize);
+    static TextSize measure(const PelmoShareDisplayModelProtocol &post, double fontSize, int rowWidth = 0);
 
     void configuration(const Post &post);
     Post model() const { return m_model; }
@@ -78,6 +80,11 @@ public:
     // The feed list holding the cell: reloaded and scrolled on folding.
     TableView *tableView() const;
     void setTableView(TableView *table);
+    // The table's width the row lays out across; without a table, the
+    // screen's.
+    int rowWidth() const;
+    // The width the current post was laid out across.
+    int laidOutWidth() const { return m_laidOutWidth; }
     // Not owned; a QObject delegate is forgotten when it goes. Operations
     // named by text go to it when it is a PelmoTableViewCellDelegate too.
     PelmoShareCellDelegate *delegate() const;
@@ -128,7 +135,7 @@ public:
 protected:
     // The base rule with a subclass's reply area; the text size is read
     // once for the whole row.
-    static float calculateWith(const PelmoShareDisplayModelProtocol &post, ReplyHeight replyHeight);
+    static float calculateWith(const PelmoShareDisplayModelProtocol &post, ReplyHeight replyHeight, int rowWidth = 0);
     // Makes the cell the inner table's source and delegate; subclasses
     // register their rows first.
     virtual void setTableReply(TableView *table);
@@ -140,6 +147,8 @@ protected:
     virtual float rowHeight() const;
     void layoutSubviews() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // A row whose table turned lays its post out again across the new width.
+    void resizeEvent(QResizeEvent *event) override;
 
     // A confirmation; "确定"/"确认" runs onConfirm while the cell lives.
     void confirm(const QString &title, const QString &confirmTitle, std::function<void()> onConfirm);
@@ -157,6 +166,7 @@ private:
     Post m_model;
     CoreLabelLinkHandle *m_coreLabelHandle = nullptr;
     IndexPath m_indexPath;
+    int m_laidOutWidth = 0;
     int m_bodyHeight = 0;
     int m_textHeight = 0;
     bool m_long = false;

@@ -41,6 +41,11 @@ double PelmoShareFeedMetrics::width(double designed)
     return designed + extra();
 }
 
+double PelmoShareFeedMetrics::width(double designed, int rowWidth)
+{
+    return rowWidth > 0 ? designed + (rowWidth - 320) : width(designed);
+}
+
 int PelmoShareFeedMetrics::extra()
 {
     return QVRScreen::width() - 320;

@@ -20,6 +20,8 @@ public:
     static QFont font(double designed, double chosen);
     // designed + (screen width − 320).
     static double width(double designed);
+    // designed + (row width − 320); a row width of 0 is the screen's.
+    static double width(double designed, int rowWidth);
     // The position on the screen width for a designed one.
     static int extra();
 };

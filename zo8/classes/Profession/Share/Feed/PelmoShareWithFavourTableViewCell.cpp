@@ -81,9 +81,10 @@ void PelmoShareWithFavourTableViewCell::setTableReply(TableView *table)
     PelmoBaseShareTableViewCell::setTableReply(table);
 }
 
-float PelmoShareWithFavourTableViewCell::calculate(const PelmoShareDisplayModelProtocol &post)
+float PelmoShareWithFavourTableViewCell::calculate(const PelmoShareDisplayModelProtocol &post, int rowWidth)
 {
-    return calculateWith(post, [](const PelmoShareDisplayModelProtocol &p, double size) { return heightForReply(p, size); });
+    return calculateWith(
+        post, [](const PelmoShareDisplayModelProtocol &p, double size) { return heightForReply(p, size); }, rowWidth);
 }
 
 float PelmoShareWithFavourTableViewCell::heightForReply(const PelmoShareDisplayModelProtocol &post)
@@ -108,7 +109,7 @@ float PelmoShareWithFavourTableViewCell::heightForReply(const PelmoShareDisplayM
 
 float PelmoShareWithFavourTableViewCell::rowHeight() const
 {
-    return model() ? calculate(*model()) : kFixed;
+    return model() ? calculate(*model(), laidOutWidth()) : kFixed;
 }
 
 void PelmoShareWithFavourTableViewCell::customConfiguration(const Post &post)

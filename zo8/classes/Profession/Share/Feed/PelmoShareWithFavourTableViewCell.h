@@ -28,7 +28,7 @@ public:
         const QString &reuseIdentifier = QStringLiteral("PelmoShareWithFavourTableViewCell"), QWidget *parent = nullptr);
     ~PelmoShareWithFavourTableViewCell() override;
 
-    static float calculate(const PelmoShareDisplayModelProtocol &post);
+    static float calculate(const PelmoShareDisplayModelProtocol &post, int rowWidth = 0);
     // Failed: 33; with replies: 7 + the rows; else 0.
     static float heightForReply(const PelmoShareDisplayModelProtocol &post);
     static float heightForReply(const PelmoShareDisplayModelProtocol &post, double fontSize);

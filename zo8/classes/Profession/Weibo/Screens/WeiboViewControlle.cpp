@@ -472,13 +472,14 @@ int WeiboViewControlle::numberOfRowsInSection(TableView *, int section)
     return int(m_datas.size());
 }
 
-int WeiboViewControlle::heightForRow(TableView *, const IndexPath &indexPath)
+int WeiboViewControlle::heightForRow(TableView *table, const IndexPath &indexPath)
 {
+    // Asked again whenever the table's width changes.
     if (indexPath.section == 0)
         return kBannerHeight;
     if (indexPath.row < 0 || indexPath.row >= m_datas.size())
         return 0;
-    return qCeil(WeiboMainTableViewCell::calculate(*m_datas.at(indexPath.row)));
+    return qCeil(WeiboMainTableViewCell::calculate(*m_datas.at(indexPath.row), table->viewport()->width()));
 }
 
 TableViewCell *WeiboViewControlle::cellForRow(TableView *tableView, const IndexPath &indexPath)

@@ -55,10 +55,10 @@ QString WorkCycleTableViewCell::mentionText(const PelmoShareDisplayModelProtocol
     return cycle->tManMine() ? QStringLiteral("提到了我") : QString();
 }
 
-float WorkCycleTableViewCell::calculate(const PelmoShareDisplayModelProtocol &post)
+float WorkCycleTableViewCell::calculate(const PelmoShareDisplayModelProtocol &post, int rowWidth)
 {
     const float mention = mentionText(post).isEmpty() ? 0 : kMentionHeight;
-    return calculateWith(post, &WorkCycleTableViewCell::heightForReply) + mention;
+    return calculateWith(post, &WorkCycleTableViewCell::heightForReply, rowWidth) + mention;
 }
 
 float WorkCycleTableViewCell::heightForReply(const PelmoShareDisplayModelProtocol &post)
@@ -92,7 +92,7 @@ void WorkCycleTableViewCell::clearup(const QList<Post> &posts)
 
 float WorkCycleTableViewCell::rowHeight() const
 {
-    return model() ? calculate(*model()) : kFixed;
+    return model() ? calculate(*model(), laidOutWidth()) : kFixed;
 }
 
 void WorkCycleTableViewCell::lookContact(const std::shared_ptr<ContactData> &contact)
@@ -149,7 +149,7 @@ void WorkCycleTableViewCell::layoutSubviews()
     if (mention) {
         // The mention line sits under the post's own part; the time row and
         // the replies move below it.
-        m_atsLabel->setGeometry(time()->x(), row, int(contentWidth()), kMentionHeight);
+        m_atsLabel->setGeometry(time()->x(), row, int(contentWidth(laidOutWidth())), kMentionHeight);
         for (QWidget *view : {static_cast<QWidget *>(time()), static_cast<QWidget *>(btnDelete()),
                               static_cast<QWidget *>(btnReply()), static_cast<QWidget *>(btnFailed())})
             view->move(view->x(), view->y() + kMentionHeight);

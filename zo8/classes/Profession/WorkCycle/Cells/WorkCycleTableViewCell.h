@@ -20,7 +20,7 @@ public:
                                     QWidget *parent = nullptr);
     ~WorkCycleTableViewCell() override;
 
-    static float calculate(const PelmoShareDisplayModelProtocol &post);
+    static float calculate(const PelmoShareDisplayModelProtocol &post, int rowWidth = 0);
     static float heightForReply(const PelmoShareDisplayModelProtocol &post);
     static float heightForReply(const PelmoShareDisplayModelProtocol &post, double fontSize);
     static void clearup(const QList<Post> &posts);

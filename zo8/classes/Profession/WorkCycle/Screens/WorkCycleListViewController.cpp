@@ -605,12 +605,13 @@ TableViewCell *WorkCycleListViewController::cellForRow(TableView *table, const I
     return cell;
 }
 
-int WorkCycleListViewController::heightForRow(TableView *, const IndexPath &indexPath)
+int WorkCycleListViewController::heightForRow(TableView *table, const IndexPath &indexPath)
 {
+    // Asked again whenever the table's width changes.
     if (indexPath.section == 0)
         return qRound(60.0 * ChosenFontScale::factor());
     if (indexPath.section == 1 && indexPath.row >= 0 && indexPath.row < m_datas.size())
-        return qCeil(WorkCycleTableViewCell::calculate(*m_datas.at(indexPath.row)));
+        return qCeil(WorkCycleTableViewCell::calculate(*m_datas.at(indexPath.row), table->viewport()->width()));
     return 0;
 }
 
