@@ -402,43 +402,18 @@ std::shared_ptr<DispatchQueue> ChatModule::readReportQueue()
     return queue;
 }
 
-QSet<QString> ChatModule::reportsInOutbox(const QList<quint64> &transportIds)
-{
-    QSet<QString> found;
-    QVRDBHelper *d = db();
-    if (!d)
-        return found;
-    constexpr qsizetype kChunk = 500;
-    for (qsizetype from = 0; from < transportIds.size(); from += kChunk) {
-        QVariantList values{mid(), kReadReportMsgType};
-        QStringList marks;
-        for (qsizetype i = from; i < std::min(transportIds.size(), from + kChunk); ++i) {
-            values.append(QString::number(transportIds.at(i)));
-            marks.append(QStringLiteral("?"));
-        }
-        const QString sql = QStringLiteral("select transportId from PelmoMsgSenderModel where userMid=? and msgType=? "
-                                           "and transportId in (%1)")
-                                .arg(marks.join(QLatin1Char(',')));
-        d->readExecuteDB(
-            [&](QVRDatabase *connection) {
-                if (!connection)
-                    return;
-                auto rs = connection->executeQuery(sql, values);
-                while (rs && rs->next())
-                    found.insert(rs->stringForColumnIndex(0));
-            },
-            QStringLiteral("PelmoMsgSenderModel"));
-    }
-    return found;
-}
-
 void ChatModule::readTalks(const QList<std::shared_ptr<TalkData>> &messages)
 {
-    QList<quint64> earlier;
-    for (const auto &message : messages)
-        if (message && message->relateTransportId > 0)
-            earlier.append(message->relateTransportId);
-    const QSet<QString> inOutbox = earlier.isEmpty() ? QSet<QString>() : reportsInOutbox(earlier);
+    // A received message whose report was handed to the outbox once (its
+    // entry id kept here or on its stored record, which a screen's copy may
+    // not have yet) is never handed again: the outbox resends it itself.
+    const QHash<QString, std::shared_ptr<TalkData>> stored = storedReceived(messages);
+    const auto handed = [&](const TalkData &message, const QString &key) {
+        if (message.fromSelf)
+            return false;
+        const auto it = stored.constFind(key);
+        return message.relateTransportId > 0 || (it != stored.cend() && (*it)->relateTransportId > 0);
+    };
     QList<std::shared_ptr<TalkData>> due;
     QStringList keys;
     {
@@ -447,10 +422,8 @@ void ChatModule::readTalks(const QList<std::shared_ptr<TalkData>> &messages)
         for (const auto &message : messages) {
             if (!message || message->sendNo.trimmed().isEmpty())
                 continue;
-            if (message->relateTransportId > 0 && inOutbox.contains(QString::number(message->relateTransportId)))
-                continue;
             const QString key = message->friendId + QLatin1Char('|') + message->sendNo;
-            if (reporting().contains(key))
+            if (handed(*message, key) || reporting().contains(key))
                 continue;
             reporting().insert(key);
             keys.append(key);
@@ -591,7 +564,7 @@ QHash<QString, std::shared_ptr<TalkData>> ChatModule::storedReceived(const QList
         QVariantList values{mid(), 0};
         QStringList marks;
         for (const auto &talk : talks.mid(from, kChunk)) {
-            if (talk->fromSelf)
+            if (!talk || talk->fromSelf)
                 continue;
             values.append(talk->sendNo);
             marks.append(QStringLiteral("?"));

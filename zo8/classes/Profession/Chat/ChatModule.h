@@ -64,7 +64,7 @@ public:
     void loadDatasFromService(const QString &friendId, const QVariant &nextId, const QVariant &preId,
                               History complete);
     // The read report of a received message (and of its second send
-    // number): once, while no outbox entry of an earlier report is left.
+    // number): once, never again after its entry was handed to the outbox.
     void readTalk(const std::shared_ptr<TalkData> &message);
     // readTalk for each of them, in bulk: one look-up of the outbox, the
     // reports published on the read-report queue, the chat records' entry
@@ -90,8 +90,6 @@ private:
     void takeAsSent(const std::shared_ptr<TalkData> &talk, const RemoteTalkData &remote);
     static std::shared_ptr<PelmoMsgSenderModel> publishReadReport(const QString &friendId, const QString &content,
                                                                   PelmoMsgSenderModuleProtocol::Complete done);
-    // The given outbox entries that are read reports still there.
-    static QSet<QString> reportsInOutbox(const QList<quint64> &transportIds);
     static void storeReportIds(const QList<QPair<qint64, quint64>> &taken);
     // The stored received chat records of these messages, by
     // "friend|send number".

@@ -717,9 +717,14 @@ int PelmoMsgReceiveModule::unreadCountAll() const
 void PelmoMsgReceiveModule::readMessagesForWhere(const QVRDBWhere &where)
 {
     QVRDBHelper *db = m_hub ? m_hub->dbModule() : nullptr;
+    readMessages(db ? db->search<PelmoMsgReceivedModel>(where, QString(), 0, 10000) : Messages());
+}
+
+void PelmoMsgReceiveModule::readMessages(const Messages &found)
+{
+    QVRDBHelper *db = m_hub ? m_hub->dbModule() : nullptr;
     QStringList sendNos;
     if (db) {
-        const Messages found = db->search<PelmoMsgReceivedModel>(where, QString(), 0, 10000);
         PelmoMsgReceivedModel::markRead(db, found);
         for (const Message &message : found) {
             if (message->msgType == PelmoMsgReceivedModel::kCategoryChat) {

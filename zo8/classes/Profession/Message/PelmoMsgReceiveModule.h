@@ -104,6 +104,8 @@ public:
     // Marks the matching stored messages read, reports them (373), posts
     // the refresh of everything and updates the badges. Caller's thread.
     void readMessagesForWhere(const QVRDBWhere &where);
+    // The same for exactly these stored messages.
+    void readMessages(const Messages &found);
 
     // Offers the login member's parked messages to the handlers again, in
     // send-number order, on the calling thread. Answers how many were taken.

@@ -7,6 +7,7 @@
 #include "../../../../platform/ui/HandInput.h"
 
 #include "Core/Storage/UserDefaultsKeyManager.h"
+#include "Profession/Chat/ChatModule.h"
 #include "Profession/Chat/Cells/KDTalkCellFactory.h"
 #include "Profession/Chat/Cells/KDTalkTableViewImageCell.h"
 #include "Profession/Chat/Screens/TalkBackgroundStore.h"
@@ -25,13 +26,17 @@
 #include "ui/NavigationController.h"
 #include "ui/ScreenTestHelpers.h"
 #include "ui/TableView.h"
+#include "ui/ViewController.h"
 #include "ui/Window.h"
 
 #include <QDir>
 #include <QScrollBar>
+#include <QSemaphore>
 #include <QSet>
 #include <QTest>
 #include <QtMath>
+
+#include <optional>
 
 namespace {
 
@@ -106,7 +111,46 @@ protected:
     {
         return waitUntil([&] { return talk->chatArray.size() == shown; }, 10000);
     }
+
+    // Chat lines of the friend waiting at the gateway; their read reports'
+    // contents ("send number|3").
+    QStringList queueFromFriend(int count, const QString &text)
+    {
+        QStringList reports;
+        for (int i = 0; i < count; ++i) {
+            const qint64 sendNo = inbox->queue(
+                kMid, {{"btype", 601}, {"warn_type", 1}, {"content", chatJson(kFriend, kMid, text.arg(i))}});
+            reports.append(QString::number(sendNo) + QStringLiteral("|3"));
+        }
+        return reports;
+    }
+
+    // The read reports the gateway was sent for the friend, in order.
+    QStringList reported() const
+    {
+        QStringList contents;
+        for (const auto &r : gateway.requests(603))
+            if (r.value(QStringLiteral("toMan")) == kFriend)
+                contents.append(r.value(QStringLiteral("content")));
+        return contents;
+    }
+
+    static QStringList receivedReports(const char *where)
+    {
+        QStringList reports;
+        for (const auto &m : db()->search<PelmoMsgReceivedModel>(
+                 QVRDBWhere(QStringLiteral("userMid=? and belongId=? and ") + QLatin1String(where), {kMid, kFriend})))
+            reports.append(m->send_no + QStringLiteral("|3"));
+        return reports;
+    }
+    static QStringList readReceived() { return receivedReports("readed=1"); }
+    static QStringList unreadReceived() { return receivedReports("readed=0"); }
 };
+
+QSet<QString> asSet(const QStringList &list)
+{
+    return QSet<QString>(list.begin(), list.end());
+}
 
 TEST_F(TalkScreenTest, OpensOnTheNewestPageAndPagesOlderOnesOnTop)
 {
@@ -363,21 +407,9 @@ TEST_F(TalkScreenTest, OpeningTheChatAnyWayReadsWhatWaitsInIt)
 TEST_F(TalkScreenTest, OpeningAChatWithABacklogReportsEachMessageReadToThePartnerOnce)
 {
     constexpr int backlog = 25;
-    QSet<QString> expected;
-    for (int i = 0; i < backlog; ++i) {
-        const qint64 sendNo = inbox->queue(
-            kMid, {{"btype", 601}, {"warn_type", 1}, {"content", chatJson(kFriend, kMid, QStringLiteral("积压 %1").arg(i))}});
-        expected.insert(QString::number(sendNo) + QStringLiteral("|3"));
-    }
+    const QSet<QString> expected = asSet(queueFromFriend(backlog, QStringLiteral("积压 %1")));
     pull(kMid);
     ASSERT_EQ(db()->rowCount<TalkData>(QVRDBWhere(QStringLiteral("userMid=? and friendId=?"), {kMid, kFriend})), backlog);
-    const auto reported = [&] {
-        QStringList contents;
-        for (const auto &r : gateway.requests(603))
-            if (r.value(QStringLiteral("toMan")) == kFriend)
-                contents.append(r.value(QStringLiteral("content")));
-        return contents;
-    };
 
     TalkViewController *talk = open();
     ASSERT_TRUE(pageTo(talk, 10));
@@ -385,7 +417,7 @@ TEST_F(TalkScreenTest, OpeningAChatWithABacklogReportsEachMessageReadToThePartne
     waitUntil([] { return false; }, 500);
     QStringList sent = reported();
     EXPECT_EQ(sent.size(), backlog);
-    EXPECT_EQ(QSet<QString>(sent.begin(), sent.end()), expected);
+    EXPECT_EQ(asSet(sent), expected);
     EXPECT_EQ(db()->rowCount<PelmoMsgReceivedModel>(
                   QVRDBWhere(QStringLiteral("userMid=? and readed=0 and belongId=?"), {kMid, kFriend})),
               0);
@@ -403,6 +435,97 @@ TEST_F(TalkScreenTest, OpeningAChatWithABacklogReportsEachMessageReadToThePartne
     ASSERT_TRUE(pageTo(talk, backlog));
     waitUntil([] { return false; }, 500);
     EXPECT_EQ(reported().size(), backlog) << "the earlier pages were reported already";
+}
+
+// A batch comes while the chat is open and the user goes back before its
+// reading: what came after he left stays unread and unreported, and no
+// message is taken as read without its report.
+TEST_F(TalkScreenTest, GoingBackDuringAPullMarksReadOnlyWhatWasReported)
+{
+    auto *root = new ViewController;
+    show(root);
+    auto *talk = new TalkViewController;
+    talk->mid = kFriend;
+    nav->pushViewController(talk, false);
+    ScreenTestHelpers::settle();
+    ASSERT_EQ(nav->topViewController(), talk);
+
+    const QStringList shown = queueFromFriend(4, QStringLiteral("看到 %1"));
+    pull(kMid);
+    ASSERT_TRUE(pageTo(talk, 4));
+    ASSERT_TRUE(ScreenTestHelpers::pressBack(nav));
+    ScreenTestHelpers::settle();
+    ASSERT_EQ(nav->topViewController(), root);
+    const QStringList later = queueFromFriend(5, QStringLiteral("离开后 %1"));
+    pull(kMid);
+
+    ASSERT_TRUE(waitUntil([&] { return reported().size() >= shown.size(); }, 10000));
+    waitUntil([] { return false; }, 1500);  // past the screen's reading delay
+    const QStringList sent = reported();
+    EXPECT_EQ(sent.size(), shown.size());
+    EXPECT_EQ(asSet(sent), asSet(shown));
+    EXPECT_TRUE(asSet(sent).contains(asSet(readReceived()))) << readReceived().join(u' ').toStdString();
+    EXPECT_TRUE(asSet(unreadReceived()).contains(asSet(later)));
+}
+
+// The reports of an opening go to the outbox before the messages are
+// marked read: stopped in between (the reports' queue held, as a kill
+// would leave it), the messages still wait to be reported.
+TEST_F(TalkScreenTest, OpeningMarksMessagesReadOnlyAfterTheirReportsAreStored)
+{
+    constexpr int backlog = 12;
+    const QStringList expected = queueFromFriend(backlog, QStringLiteral("积压 %1"));
+    pull(kMid);
+    QSemaphore held;
+    struct Release {
+        QSemaphore &held;
+        ~Release() { held.release(); }
+    };
+    std::optional<Release> release(std::in_place, held);
+    ChatModule::readReportQueue()->async([&held] { held.acquire(); });
+
+    TalkViewController *talk = open();
+    ASSERT_TRUE(pageTo(talk, 10));
+    waitUntil([] { return false; }, 1500);
+    EXPECT_EQ(unreadReceived().size(), backlog) << "marked read before any report was stored";
+
+    release.reset();
+    ASSERT_TRUE(waitUntil([&] { return unreadReceived().isEmpty(); }, 10000)) << unreadReceived().size();
+    ASSERT_TRUE(waitUntil([&] { return reported().size() >= backlog; }, 10000)) << reported().size();
+    waitUntil([] { return false; }, 500);
+    EXPECT_EQ(reported().size(), backlog);
+    EXPECT_EQ(asSet(reported()), asSet(expected));
+}
+
+// Messages whose reports were handed to the outbox already (sent and gone
+// from it, their read marks not written yet) are not reported again when
+// the chat opens on them; the rest of the backlog is, once each.
+TEST_F(TalkScreenTest, AMessageHandedToTheOutboxIsNeverReportedAgain)
+{
+    const QStringList fresh = queueFromFriend(6, QStringLiteral("新的 %1"));
+    pull(kMid);
+    for (int i = 0; i < 4; ++i) {
+        auto t = std::make_shared<TalkData>();
+        t->friendId = kFriend;
+        t->content = QStringLiteral("已报 %1").arg(i);
+        t->time = QString::number(1600000000000 + i * 60000);
+        t->sendNo = QString::number(5000 + i);
+        t->reachStatu = 1;
+        t->relateTransportId = 880000 + i;  // no such outbox entry any more
+        t->setUserMid(kMid);
+        t->talkId = db()->newIdforTable(QStringLiteral("TalkData"));
+        ASSERT_TRUE(t->inserToStorage());
+        storeUnread(t->sendNo);
+    }
+
+    TalkViewController *talk = open();
+    ASSERT_TRUE(pageTo(talk, 10));
+    ASSERT_TRUE(waitUntil([&] { return reported().size() >= fresh.size(); }, 10000)) << reported().size();
+    waitUntil([] { return false; }, 1500);
+    const QStringList sent = reported();
+    EXPECT_EQ(sent.size(), fresh.size()) << sent.join(u' ').toStdString();
+    EXPECT_EQ(asSet(sent), asSet(fresh));
+    EXPECT_TRUE(unreadReceived().isEmpty());
 }
 
 TEST_F(TalkScreenTest, ReceiptsAndWithdrawalsWhileOpen)

@@ -642,7 +642,7 @@ void ChatBaseViewController::cancelRecord()
 void ChatBaseViewController::markReceivedReadLater(int msgType, const QString &belongId, int delayMs)
 {
     const QString me = PelmoMainModuleProtocol::currentMid();
-    QTimer::singleShot(delayMs, [me, msgType, belongId] {
+    QTimer::singleShot(delayMs, this, [me, msgType, belongId] {
         PelmoMainModule *hub = PelmoMainModule::mainModule();
         const auto receive = hub ? std::dynamic_pointer_cast<PelmoMsgReceiveModule>(hub->msgReceiveModule()) : nullptr;
         if (!receive)

@@ -139,8 +139,9 @@ protected:
     // Tells the user one short line over this screen.
     void toast(const QString &text);
     // A second after a conversation was shown, its alerting received
-    // messages of `msgType` from `belongId` count as read for the login member.
-    static void markReceivedReadLater(int msgType, const QString &belongId, int delayMs);
+    // messages of `msgType` from `belongId` count as read for the login member
+    // (not once the screen is gone).
+    void markReceivedReadLater(int msgType, const QString &belongId, int delayMs);
     // Still in its navigation stack: late messages for a screen left are dropped.
     bool onStack() const;
     // A member renamed himself: the senders' names are read again.

@@ -242,7 +242,11 @@ void TalkViewController::getTalkData(const QVariant &object)
 
 void TalkViewController::scheduleReadMarking()
 {
-    markReceivedReadLater(13, mid, kReadDelayMs);
+    // Tied to the screen: messages that come after it went stay unread.
+    QTimer::singleShot(kReadDelayMs, this, [this] {
+        if (onStack())
+            readWhatWaits();
+    });
 }
 
 void TalkViewController::readWhatWaits() const
@@ -258,11 +262,19 @@ void TalkViewController::readWhatWaits() const
             return;
         const QVRDBWhere waiting(QStringLiteral("userMid=? and readed=0 and warn_type=1 and msgType=? and belongId=?"),
                                  {me, PelmoMsgReceivedModel::kCategoryChat, partner});
-        // Reported first, all of them: the pages in view report only
-        // themselves, and once marked read nothing is left to report.
-        if (const auto chat = ChatRegistration::chatModule())
-            chat->readTalks(d->search<PelmoMsgReceivedModel>(waiting, QString(), 0, 10000));
-        receive->readMessagesForWhere(waiting);
+        // Exactly what is reported is marked read, and only once its reports
+        // are in the outbox (the reports' queue keeps the order): killed in
+        // between, the messages are still waiting, or their reports are
+        // resent at the launch. A message coming meanwhile waits for the
+        // next reading.
+        const auto chat = ChatRegistration::chatModule();
+        if (!chat)
+            return;
+        const auto found = d->search<PelmoMsgReceivedModel>(waiting, QString(), 0, 10000);
+        if (found.isEmpty())
+            return;
+        chat->readTalks(found);
+        ChatModule::readReportQueue()->async([receive, found] { receive->readMessages(found); });
     });
 }
 
