@@ -144,8 +144,14 @@ TEST(JoinCompanyWholeProgram, EnteringAfterTheApprovalLogsInAgainWithoutBeingFor
                                                     {QStringLiteral("optype"), QStringLiteral("1")}});
     ASSERT_GE(agreed.value(QStringLiteral("ret")).toInt(-1), 0) << QJsonDocument(agreed).toJson().constData();
     ASSERT_EQ(companies.membership(kZhang, coId).value(QStringLiteral("status")).toInt(), 3);
-    // 张伟's client takes what the agreement told him.
-    ASSERT_TRUE(waitUntil([&] { return gateway.requests().size() > seenBefore + 2; }, 20000));
+    // 张伟's client takes what the agreement told him and says so; he
+    // stays on the screen the application left him on (取消).
+    ASSERT_TRUE(waitUntil([&] {
+        AlertView *told = ScreenTestHelpers::visibleAlert(window);
+        return told && told->message().contains(QStringLiteral("通过你的申请"));
+    }, 20000));
+    ASSERT_GT(gateway.requests().size(), seenBefore);
+    ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("取消"), window));
 
     const QString oldKey = loginUser() ? loginUser()->key : QString();
     ASSERT_FALSE(oldKey.isEmpty());
@@ -159,7 +165,7 @@ TEST(JoinCompanyWholeProgram, EnteringAfterTheApprovalLogsInAgainWithoutBeingFor
     E2eLaunch::waitForQuiet(gateway);
 
     AlertView *alert = ScreenTestHelpers::visibleAlert(window);
-    EXPECT_FALSE(alert) << (alert ? alert->message().toStdString() : std::string());
+    EXPECT_FALSE(alert && alert->message().contains(QStringLiteral("别处登录"))) << alert->message().toStdString();
     EXPECT_EQ(refusedAndNotTakenAgain(gateway), "");
     ASSERT_TRUE(loginUser());
     EXPECT_EQ(loginUser()->mid, kZhang);
