@@ -121,8 +121,12 @@ bool paramsEqual(const QVRJsonModelPtr &queued, const QVRJsonModelPtr &param)
     return queued == param;
 }
 
+// `resent`: the request once more after an answer that refused only its
+// signature (QVRRequestConfigurationProtocol::decideResend); it goes out
+// even while the first one is still listed in the queue, and only once.
 QVRHttpRequestPtr submit(const std::shared_ptr<State> &state, const QVRJsonModelPtr &param,
-                         const QVRRequestConfigurationPtr &configure, QueueKind queue, Callbacks callbacks)
+                         const QVRRequestConfigurationPtr &configure, QueueKind queue, Callbacks callbacks,
+                         bool resent = false)
 {
     if (!param)
         return nullptr;
@@ -134,7 +138,7 @@ QVRHttpRequestPtr submit(const std::shared_ptr<State> &state, const QVRJsonModel
         callAll(state->failedHandles, error, param);
         return nullptr;
     }
-    if (QVRBaseNetworkModule::hasRequestInBaseQueue(param)) {
+    if (!resent && QVRBaseNetworkModule::hasRequestInBaseQueue(param)) {
         if (callbacks.failed)
             callbacks.failed(nullptr);
         auto error = QVRNetErrorModel::create(QVRNetErrorModel::Duplicate, param, kQVRDuplicateRequestMessage);
@@ -161,6 +165,23 @@ QVRHttpRequestPtr submit(const std::shared_ptr<State> &state, const QVRJsonModel
 
     auto cb = std::make_shared<Callbacks>(std::move(callbacks));
     auto answer = std::make_shared<Answer>();
+    // On the main thread: a refusal the configurator takes by sending the
+    // request again (now or once it can tell) never reaches `deliver`.
+    auto resend = [state, param, configure, queue, cb, resent](const QVRResponsePtr &refusal,
+                                                              std::function<void()> deliver) {
+        if (resent) {
+            deliver();
+            return;
+        }
+        configure->decideResend(refusal, param, [state, param, configure, queue, cb, deliver](bool again) {
+            if (!again) {
+                deliver();
+                return;
+            }
+            Log::info(QStringLiteral("QVRBaseNetworkModule sends %1 again, signed afresh").arg(describe(param)));
+            submit(state, param, configure, queue, *cb, true);
+        });
+    };
     auto sent = std::make_shared<qint64>(0);
 
     request->setBytesSentBlock([cb, sent](QVRHttpRequest &, qint64 size, qint64 total) {
@@ -172,7 +193,7 @@ QVRHttpRequestPtr submit(const std::shared_ptr<State> &state, const QVRJsonModel
         if (cb->start)
             cb->start();
     });
-    request->setFailedBlock([state, param, cb](QVRHttpRequest &req) {
+    request->setFailedBlock([state, param, cb, resend](QVRHttpRequest &req) {
         if (req.isCancelled())
             return;
         uint code = QVRNetErrorModel::OtherFailure;
@@ -191,13 +212,19 @@ QVRHttpRequestPtr submit(const std::shared_ptr<State> &state, const QVRJsonModel
         auto error = refused ? QVRNetErrorModel::create(code, param, kQVRSessionRefusedMessage)
                              : QVRNetErrorModel::create(code, param);
         error->neverReached = req.neverReached();
-        if (cb->failed)
-            cb->failed(error);
-        for (const auto &handle : state->failedHandles) {
-            Log::debug(req.responseString());
-            if (handle->handle(error, param))
-                break;
-        }
+        auto deliver = [state, param, cb, error, text = req.responseString()] {
+            if (cb->failed)
+                cb->failed(error);
+            for (const auto &handle : state->failedHandles) {
+                Log::debug(text);
+                if (handle->handle(error, param))
+                    break;
+            }
+        };
+        if (refused)
+            resend(error, deliver);
+        else
+            deliver();
     });
     request->setPreCompletionBlock([state, param, cb, answer](QVRHttpRequest &req) {
         if (req.isCancelled())
@@ -212,7 +239,7 @@ QVRHttpRequestPtr submit(const std::shared_ptr<State> &state, const QVRJsonModel
         if (cb->preComplete)
             answer->preResult = cb->preComplete(answer->response);
     });
-    request->setCompletionBlock([state, param, cb, answer](QVRHttpRequest &req) {
+    request->setCompletionBlock([state, param, cb, answer, resend](QVRHttpRequest &req) {
         if (req.isCancelled()) {
             auto error = QVRNetErrorModel::create(QVRNetErrorModel::Cancelled, param);
             if (cb->failed)
@@ -244,12 +271,15 @@ QVRHttpRequestPtr submit(const std::shared_ptr<State> &state, const QVRJsonModel
                 cb->complete(response, req.responseData(), answer->preResult);
             return;
         }
-        Log::info(QStringLiteral("param:%1").arg(describe(param)));
-        if (Log::debugEnabled())
-            Log::debug(QStringLiteral("param:%1  responseString:%2").arg(describe(param), req.responseString()));
-        callAll(state->failedHandles, response, param);
-        if (cb->failed)
-            cb->failed(response);
+        auto deliver = [state, param, cb, response, text = req.responseString()] {
+            Log::info(QStringLiteral("param:%1").arg(describe(param)));
+            if (Log::debugEnabled())
+                Log::debug(QStringLiteral("param:%1  responseString:%2").arg(describe(param), text));
+            callAll(state->failedHandles, response, param);
+            if (cb->failed)
+                cb->failed(response);
+        };
+        resend(response, deliver);
     });
 
     queueFor(queue).addOperation(request);
@@ -381,16 +411,31 @@ QVRResponsePtr QVRBaseNetworkModule::baseNetworkTaskSync(const QVRJsonModelPtr &
     const QVRRequestConfigurationPtr configurator = configure ? configure : m_state->configure;
     if (!configurator)
         return nullptr;
-    QVRHttpRequestPtr request = configurator->configuration(param);
-    if (!request)
-        return nullptr;
-    request->setTimeOutSeconds(5);
-    request->startSynchronous();
-    const QString text = request->responseString();
-    const QVariant json = QVRJSONDeserializingString::objectFromJSONString(text);
-    if (!json.isValid())
-        return nullptr;
-    return makeResponse(m_state->responseClass, json, text, param);
+    QVRResponsePtr response;
+    // Once more when the answer refused only the signature (decideResend).
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QVRHttpRequestPtr request = configurator->configuration(param);
+        if (!request)
+            return nullptr;
+        request->setTimeOutSeconds(5);
+        request->startSynchronous();
+        const QString text = request->responseString();
+        const QVariant json = QVRJSONDeserializingString::objectFromJSONString(text);
+        if (!json.isValid())
+            return nullptr;
+        response = makeResponse(m_state->responseClass, json, text, param);
+        // Only what is told at once: this thread may not wait for the main one.
+        auto again = std::make_shared<std::atomic<bool>>(false);
+        auto told = std::make_shared<std::atomic<bool>>(false);
+        configurator->decideResend(response, param, [again, told](bool yes) {
+            if (!told->exchange(true))
+                again->store(yes);
+        });
+        told->store(true);
+        if (!again->load())
+            break;
+    }
+    return response;
 }
 
 bool QVRBaseNetworkModule::hasRequestInBaseQueue(const QVRJsonModelPtr &param)

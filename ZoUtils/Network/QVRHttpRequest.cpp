@@ -102,6 +102,7 @@ struct QVRHttpRequest::Private {
     mutable QMutex paramLock;
     QVRJsonModelPtr param;
 
+    Block willStartBlock;
     Block startedBlock;
     ProgressBlock bytesSentBlock;
     ProgressBlock bytesReceivedBlock;
@@ -144,6 +145,7 @@ struct QVRHttpRequest::Private {
     }
     void clearBlocks()
     {
+        willStartBlock = nullptr;
         startedBlock = nullptr;
         bytesSentBlock = nullptr;
         bytesReceivedBlock = nullptr;
@@ -526,6 +528,7 @@ QVRJsonModelPtr QVRHttpRequest::param() const
 }
 
 void QVRHttpRequest::setStartedBlock(Block block) { d->startedBlock = std::move(block); }
+void QVRHttpRequest::setWillStartBlock(Block block) { d->willStartBlock = std::move(block); }
 void QVRHttpRequest::setBytesSentBlock(ProgressBlock block) { d->bytesSentBlock = std::move(block); }
 void QVRHttpRequest::setBytesReceivedBlock(ProgressBlock block) { d->bytesReceivedBlock = std::move(block); }
 void QVRHttpRequest::setPreCompletionBlock(Block block) { d->preCompletionBlock = std::move(block); }
@@ -572,6 +575,8 @@ void QVRHttpRequest::start()
     if (d->started.exchange(true))
         return;
     auto self = shared_from_this();
+    if (d->willStartBlock && !d->cancelled)
+        d->willStartBlock(*this);
     d->executing = true;
     runAndWait(self, *d, QVRNetworkThread::shared(), true);
     d->executing = false;
@@ -593,6 +598,8 @@ void QVRHttpRequest::startSynchronous()
 {
     if (d->started.exchange(true))
         return;
+    if (d->willStartBlock && !d->cancelled)
+        d->willStartBlock(*this);
     d->executing = true;
     runAndWait(shared_from_this(), *d, QVRNetworkThread::synchronous(), false);
     d->executing = false;

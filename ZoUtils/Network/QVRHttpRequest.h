@@ -103,6 +103,9 @@ public:
     QVRJsonModelPtr param() const;
 
     void setStartedBlock(Block block);
+    // Called on the starting thread just before the request goes out, when
+    // what it sends may still change (a signature made when it was queued).
+    void setWillStartBlock(Block block);
     void setBytesSentBlock(ProgressBlock block);
     void setBytesReceivedBlock(ProgressBlock block);
     void setPreCompletionBlock(Block block);

@@ -160,6 +160,54 @@ TEST_F(AccountTest, ALoginOnAnotherDeviceEndsThisSessionWithTheKickOutAlert)
     ScreenTestHelpers::settle();
 }
 
+TEST_F(AccountTest, TheMembersOwnNewLoginIsNoLoginElsewhereForTheRequestsItsKeyReplaced)
+{
+    ASSERT_TRUE(loginZhang());
+    const QString first = gateway.sessionKey(QStringLiteral("10001"));
+    // The server takes the new login (the old key is replaced) before its
+    // answer is on the way: requests signed meanwhile are told
+    // "logged in elsewhere" before this client hears of its new key.
+    const FakeGateway::RawHandler login = gateway.rawHandler(202);
+    gateway.onRaw(202, [login](const GatewayRequest &r) {
+        GatewayResponse answer = login(r);
+        answer.delayMs = 800;
+        return answer;
+    });
+    bool loggedIn = false;
+    users()->login(QStringLiteral("zhangwei"), zhangDigest(),
+                   [&](bool success, const QVRResponsePtr &) { loggedIn = success; }, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return gateway.sessionKey(QStringLiteral("10001")) != first; }, 10000));
+
+    PelmoNetModule *net = hub()->networkModule().get();
+    int answered = 0;
+    int failures = 0;
+    // One in flight now, and more queued behind it than the queue runs at once.
+    for (int i = 0; i < 5; ++i) {
+        auto param = ServiceParam::param(301);
+        param->put(QStringLiteral("n"), QString::number(i));
+        net->baseNetworkTask(param, [&](const QVRResponsePtr &) { ++answered; }, [&](const QVRResponsePtr &) { ++failures; });
+    }
+    ASSERT_TRUE(waitUntil([&] { return answered + failures == 5; }, 30000));
+    ScreenTestHelpers::settle();
+    EXPECT_TRUE(loggedIn);
+    EXPECT_EQ(answered, 5);
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(alertCount(LogoutFailedHandle::kMessage), 0);
+    EXPECT_EQ(alertCount(LogoutFailedHandle::kRefusedMessage), 0);
+    ASSERT_TRUE(hub()->loginUser());
+    EXPECT_EQ(hub()->loginUser()->key, gateway.sessionKey(QStringLiteral("10001")));
+    // Those refused went again, signed with the new key.
+    int refused = 0;
+    int taken = 0;
+    for (const GatewayRequest &r : gateway.requests(301)) {
+        if (!r.value(QStringLiteral("n")).isEmpty())
+            (r.accepted() ? taken : refused) += 1;
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_EQ(taken, 5);
+    gateway.onRaw(202, login);
+}
+
 TEST_F(AccountTest, ASessionTheServerNoLongerKnowsEndsLikeAKickOutNotAsANetworkFailure)
 {
     ASSERT_TRUE(loginZhang());

@@ -259,6 +259,25 @@ void ServiceParam::setTime(qint64 time)
     m_time = time;
 }
 
+QString ServiceParam::signedKey() const
+{
+    std::lock_guard lock(m_lock);
+    return m_signedKey;
+}
+
+QString ServiceParam::signedMid() const
+{
+    std::lock_guard lock(m_lock);
+    return m_signedMid;
+}
+
+void ServiceParam::setSignedWith(const QString &key, const QString &mid)
+{
+    std::lock_guard lock(m_lock);
+    m_signedKey = key;
+    m_signedMid = mid;
+}
+
 bool ServiceParam::globalUnique() const
 {
     std::lock_guard lock(m_lock);

@@ -69,6 +69,11 @@ public:
     void setNextId(const QVariant &value);
     QVariant size() const;
     void setSize(const QVariant &value);
+    // The session key the request went out signed with and the member it
+    // went for (never sent or stored; a copy starts without them). Any thread.
+    QString signedKey() const;
+    QString signedMid() const;
+    void setSignedWith(const QString &key, const QString &mid);
 
     // "itype:%d  coId:%@" for log lines.
     QString description() const override;
@@ -92,4 +97,6 @@ private:
     QVariant m_prevId;
     QVariant m_nextId;
     QVariant m_size;
+    QString m_signedKey;
+    QString m_signedMid;
 };

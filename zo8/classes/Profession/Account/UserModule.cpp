@@ -1,6 +1,7 @@
 #include "UserModule.h"
 
 #include "Core/Hub/PelmoMainModuleProtocol.h"
+#include "Core/Network/PelmoBaseRequestConfiguration.h"
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/ServiceParam.h"
@@ -154,7 +155,15 @@ void UserModule::sendLogin(const LoginRequest &request)
         return;
     }
     QPointer<UserModule> self(this);
-    auto failed = [request](const QVRResponsePtr &response) {
+    // Refusals of the old session's requests meanwhile wait for its end.
+    PelmoBaseRequestConfiguration::ownLoginStarted();
+    auto ended = std::make_shared<bool>(false);
+    auto end = [ended] {
+        if (!std::exchange(*ended, true))
+            PelmoBaseRequestConfiguration::ownLoginEnded();
+    };
+    auto failed = [request, end](const QVRResponsePtr &response) {
+        end();
         if (request.toastOnFailure) {
             if (request.controller)
                 DialogUtil::sharedInstance()->showDlgTextOnly(request.controller, messageOf(response));
@@ -166,9 +175,11 @@ void UserModule::sendLogin(const LoginRequest &request)
         if (request.completeOnFailure && request.complete)
             request.complete(false, response);
     };
-    auto done = [self, request, failed](const QVRResponsePtr &response) {
-        if (!self)
+    auto done = [self, request, failed, end](const QVRResponsePtr &response) {
+        if (!self) {
+            end();
             return;
+        }
         LoginUserDataPtr user = sessionRecordOf(response);
         if (!user) {
             // A success without a session record starts no session.
@@ -182,10 +193,12 @@ void UserModule::sendLogin(const LoginRequest &request)
         if (request.onSuccess)
             request.onSuccess(*user);
         self->_onResult(user, request.controller);
+        end();
         if (request.complete)
             request.complete(true, response);
     };
-    net->baseNetworkTask(request.param, done, failed, request.controller.data());
+    if (!net->baseNetworkTask(request.param, done, failed, request.controller.data()))
+        end();
 }
 
 void UserModule::login(const QString &name, const QString &password, Completion complete, ViewController *controller)
