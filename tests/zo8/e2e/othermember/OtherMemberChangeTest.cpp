@@ -36,6 +36,9 @@
 #include "Profession/CRM/Screens/CRMClientRequests.h"
 #include "Profession/CRM/Screens/CRMClientScreeningView.h"
 #include "Profession/CRM/Screens/CRMMyLientListcViewController.h"
+#include "Profession/CRM/Screens/CRMNavSearchBar.h"
+#include "Profession/CRM/Screens/CRMSearchViewController.h"
+#include "Profession/CRM/Visit/Screens/CRMFollowRecordViewController.h"
 #include "Profession/CRM/Statistics/CRMStatisticalDetailsListViewController.h"
 #include "Profession/Contact/Screens/ContactInfoViewController.h"
 #include "Profession/Contact/Screens/FriendContactsViewController.h"
@@ -64,6 +67,7 @@
 #include "GatewayContactMessages.h"
 #include "GatewayCrm.h"
 #include "GatewayCrmAdmin.h"
+#include "GatewayCrmVisits.h"
 #include "GatewayDiscussion.h"
 #include "GatewayDiscussionDelivery.h"
 #include "GatewayDiscussionInfo.h"
@@ -102,6 +106,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QWheelEvent>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -118,6 +123,13 @@ struct World : ApprovalE2eWorld {
     GatewayTasks tasks{gateway, messages};
     GatewayCrm crm{gateway};
     GatewayCrmAdmin crmAdmin{gateway, crm, &contacts};
+    // The follow timelines' requests, for the cases that open one.
+    std::unique_ptr<GatewayCrmVisits> crmVisits;
+    void installCrmVisits()
+    {
+        crmVisits = std::make_unique<GatewayCrmVisits>(gateway, crm, messages);
+        crmVisits->install();
+    }
     GatewayAttendance attendance{gateway};
     GatewayCompanies companies{gateway, &contacts, &contactMessages};
     GatewayFriends friends{gateway, contacts};
@@ -418,6 +430,7 @@ CRMMyLientListcViewController *openSharedClientList(World &world, MainViewContro
 }
 
 QString g_otherFollower;
+QString g_clientName;  // the name g_clientId had when the case opened its screen
 int g_listOffset = 0;  // where the scrolled client list was left
 qsizetype g_listRows = 0;
 
@@ -507,6 +520,107 @@ CRMStatisticalDetailsListViewController *openStatisticsClients(World &world, Mai
         ScreenTestHelpers::settle();
     }
     return nullptr;
+}
+
+// g_otherFollower renames g_clientId through the gateway; his followers get
+// the message.
+bool renamedByOtherFollower(World &world, const QString &name)
+{
+    return E2eLaunch::postControl(world.gateway, QStringLiteral("crm"),
+                                  {{"from", g_otherFollower}, {"customerId", g_clientId}, {"customerName", name}})
+               .value("ret")
+               .toInt(-1)
+           == 0;
+}
+
+// The client of that id among `clients`; null when none.
+CRMClientDataPtr clientIn(const QList<CRMClientDataPtr> &clients, const QString &customerId)
+{
+    const auto found = std::find_if(clients.cbegin(), clients.cend(),
+                                    [&](const CRMClientDataPtr &client) { return client->customerId == customerId; });
+    return found == clients.cend() ? nullptr : *found;
+}
+
+// The name the open client list holds for the client; empty when it does
+// not show him.
+QString clientNameShown(QWidget *screen, const QString &customerId)
+{
+    const CRMClientDataPtr client = clientIn(qobject_cast<CRMMyLientListcViewController *>(screen)->datas(), customerId);
+    return client ? client->customerName : QString();
+}
+
+// Taps the row of g_clientId in `table` (rows in the order of `ids`); the
+// follow timeline it pushes once its header shows the client.
+CRMFollowRecordViewController *tapClientRow(World &world, PelmoWindow *window, TableView *table, const QStringList &ids)
+{
+    world.installCrmVisits();
+    const qsizetype row = ids.indexOf(g_clientId);
+    if (row < 0 || !ScreenTestHelpers::tapRow(table, IndexPath(0, int(row))))
+        return nullptr;
+    CRMFollowRecordViewController *follow = nullptr;
+    if (!waitUntil(
+            [&] {
+                follow = qobject_cast<CRMFollowRecordViewController *>(ScreenTestHelpers::topScreen(window));
+                return follow && follow->busiStatus() && rowsRead(follow->tableView(), g_clientName);
+            },
+            20000))
+        return nullptr;
+    E2eLaunch::waitForQuiet(world.gateway);
+    return follow;
+}
+
+QStringList idsOf(const QList<CRMClientDataPtr> &clients)
+{
+    QStringList ids;
+    for (const auto &client : clients)
+        ids.append(client->customerId);
+    return ids;
+}
+
+// The 客户 list's search opened by its search entry, with two characters of
+// the name of g_clientId (a client zhangwei follows with wangqiang) searched.
+CRMSearchViewController *openSharedClientSearch(World &world, MainViewController *main, PelmoWindow *window)
+{
+    CRMMyLientListcViewController *list = openSharedClientList(world, main);
+    if (!list)
+        return nullptr;
+    g_otherFollower = QStringLiteral("10003");
+    g_clientName = clientNameShown(list, g_clientId);
+    ScreenTestHelpers::click(list->headSearchBarView()->btnTapSearch());
+    CRMSearchViewController *search = nullptr;
+    if (g_clientName.size() < 2
+        || !waitUntil([&] { return (search = window->findChild<CRMSearchViewController *>()) && search->isVisible(); }, 5000))
+        return nullptr;
+    ScreenTestHelpers::settle();
+    ScreenTestHelpers::typeText(search->navSearchBar()->textField(), g_clientName.left(2));
+    ScreenTestHelpers::pressReturn(search->navSearchBar()->textField());
+    if (!waitUntil([&] { return rowsRead(search->tableView(), g_clientName); }, 20000))
+        return nullptr;
+    E2eLaunch::waitForQuiet(world.gateway);
+    return search;
+}
+
+// The new name keeps the searched characters: the client stays a result.
+QString renamedClientName()
+{
+    return g_clientName.left(2) + QStringLiteral("北辰重工😀");
+}
+
+// The name the open search shows for the client; empty when it does not
+// show him.
+QString searchNameShown(QWidget *screen, const QString &customerId)
+{
+    auto *search = qobject_cast<CRMSearchViewController *>(screen);
+    const CRMClientDataPtr client = clientIn(search->searchClientDatas(), customerId);
+    return client && search->isVisible() && rowsRead(search->tableView(), client->customerName) ? client->customerName
+                                                                                                : QString();
+}
+
+// Whether the open follow timeline's header reads the client's new name.
+bool followHeaderReads(QWidget *screen, const QString &name)
+{
+    auto *follow = qobject_cast<CRMFollowRecordViewController *>(screen);
+    return follow->customerName() == name && rowsRead(follow->tableView(), name);
 }
 
 // Whether the client form's field of that caption reads `text`.
@@ -1498,19 +1612,47 @@ const Case kCases[] = {
     // follower of one of them renames it.
     {"crm_statistics_client_renamed_by_follower", "zhangwei", "zhang123",
      [](World &world, MainViewController *main, PelmoWindow *) -> QWidget * { return openStatisticsClients(world, main); },
-     [](World &world) {
-         return E2eLaunch::postControl(world.gateway, QStringLiteral("crm"),
-                                       {{"from", g_otherFollower}, {"customerId", g_clientId}, {"customerName", "北辰重工😀"}})
-                    .value("ret")
-                    .toInt(-1)
-                == 0;
-     },
+     [](World &world) { return renamedByOtherFollower(world, QStringLiteral("北辰重工😀")); },
      [](QWidget *screen) {
          auto *list = qobject_cast<CRMStatisticalDetailsListViewController *>(screen);
          return statisticsNameShown(screen, g_clientId) == QStringLiteral("北辰重工😀")
                 && rowsRead(list->tableView(), QStringLiteral("北辰重工😀"));
      },
      nullptr},
+    // A client's follow timeline, opened from the 客户 list, is open while
+    // another follower renames the client: its header and the list below
+    // show the new name.
+    {"crm_follow_record_client_renamed_by_follower", "zhangwei", "zhang123",
+     [](World &world, MainViewController *main, PelmoWindow *window) -> QWidget * {
+         CRMMyLientListcViewController *list = openSharedClientList(world, main);
+         if (!list)
+             return nullptr;
+         g_otherFollower = QStringLiteral("10003");
+         g_clientName = clientNameShown(list, g_clientId);
+         return tapClientRow(world, window, list->tableView(), idsOf(list->datas()));
+     },
+     [](World &world) { return renamedByOtherFollower(world, renamedClientName()); },
+     [](QWidget *screen) { return followHeaderReads(screen, renamedClientName()); },
+     [](QWidget *below) { return clientNameShown(below, g_clientId) == renamedClientName(); }},
+    // The 客户 search shows its results while another follower renames one
+    // of them.
+    {"crm_search_client_renamed_by_follower", "zhangwei", "zhang123",
+     [](World &world, MainViewController *main, PelmoWindow *window) -> QWidget * {
+         return openSharedClientSearch(world, main, window);
+     },
+     [](World &world) { return renamedByOtherFollower(world, renamedClientName()); },
+     [](QWidget *screen) { return searchNameShown(screen, g_clientId) == renamedClientName(); },
+     nullptr},
+    // The same with the result's follow timeline open over the search: the
+    // timeline shows the new name, and the search after going back to it.
+    {"crm_search_result_renamed_under_its_timeline", "zhangwei", "zhang123",
+     [](World &world, MainViewController *main, PelmoWindow *window) -> QWidget * {
+         CRMSearchViewController *search = openSharedClientSearch(world, main, window);
+         return search ? tapClientRow(world, window, search->tableView(), idsOf(search->searchClientDatas())) : nullptr;
+     },
+     [](World &world) { return renamedByOtherFollower(world, renamedClientName()); },
+     [](QWidget *screen) { return followHeaderReads(screen, renamedClientName()); },
+     [](QWidget *below) { return searchNameShown(below, g_clientId) == renamedClientName(); }},
     // An administrator adds a 所属行业 option; the 客户 list opened after it
     // offers it in its filter (no message tells of it: the list asks).
     {"crm_filter_option_added", "lina", "lina123",

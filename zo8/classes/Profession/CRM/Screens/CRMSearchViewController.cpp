@@ -12,6 +12,7 @@
 
 #include "Core/Controls/QVRCustomSeparatorCell.h"
 #include "Core/Hub/PelmoMainModuleProtocol.h"
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/ControllerManager.h"
@@ -166,6 +167,12 @@ void CRMSearchViewController::viewDidLoad()
     m_sortTableView->setDelegate(this);
     m_sortsWhether = false;
     m_navSearchBar->becomeFirstResponder();
+    // Any client's change may rename a result or move a client in or out.
+    m_follower = std::make_unique<PelmoRecordChangeFollower>(
+        this, QList<PelmoRecordChange::Kind>{PelmoRecordChange::Kind::CRMClient}, nullptr, [self] {
+            if (self)
+                self->readShownPages();
+        });
 }
 
 void CRMSearchViewController::viewWillAppear(bool animated)
@@ -257,6 +264,7 @@ void CRMSearchViewController::loadDataFromServiceWithPage(int page, PageLoaded c
     const QString keyword = m_navSearchBar ? m_navSearchBar->textField()->text() : QString();
     if (keyword.isEmpty()) {
         m_waitingForPosition = false;
+        m_keyword.clear();
         m_searchClientDatas.clear();
         finishControls();
         tableView()->reloadData();
@@ -270,28 +278,13 @@ void CRMSearchViewController::loadDataFromServiceWithPage(int page, PageLoaded c
         return;
     }
     m_waitingForPosition = false;
-    auto param = ServiceParam::param(CRMClientRequests::kListRequest, CRMClientRequests::companyOf(this));
-    param->put(QStringLiteral("mCoId"), CRMClientRequests::companyOf(this));
-    param->put(QStringLiteral("mid"), PelmoMainModuleProtocol::currentMid());
-    param->put(QStringLiteral("keyword"), keyword);
-    param->put(QStringLiteral("page"), QString::number(page));
-    param->put(QStringLiteral("busiStatuss"), m_busiStatus);
-    param->put(QStringLiteral("info"), m_info);
-    param->put(QStringLiteral("fMid"), m_fMid);
-    param->put(QStringLiteral("type"), keywordType(m_navSearchBar->searchCondition()));
-    param->put(QStringLiteral("orderType"), m_nearby);
-    if (m_nearby == kNearbySort) {
-        param->put(QStringLiteral("distance"), QStringLiteral("10"));
-        param->put(QStringLiteral("pointx"), m_clientKmDic.value(QStringLiteral("pointx")));
-        param->put(QStringLiteral("pointy"), m_clientKmDic.value(QStringLiteral("pointy")));
-    }
+    m_keyword = keyword;
     m_currentPage = page;
     const int size = CRMClientRequests::pageSize();
-    param->setSize(size);
     QPointer<CRMSearchViewController> self(this);
     UIViewControllerPelmo::setRequest(
         this, CRMClientRequests::send(
-                  param,
+                  searchParam(keyword, page),
                   [self, generation, page, size, complete](const CRMClientRequests::Clients &records) {
                       if (!self || generation != self->m_generation)
                           return;
@@ -312,6 +305,67 @@ void CRMSearchViewController::loadDataFromServiceWithPage(int page, PageLoaded c
                       if (complete)
                           complete(std::nullopt);
                   }));
+}
+
+std::shared_ptr<ServiceParam> CRMSearchViewController::searchParam(const QString &keyword, int page) const
+{
+    auto param = ServiceParam::param(CRMClientRequests::kListRequest, CRMClientRequests::companyOf(this));
+    param->put(QStringLiteral("mCoId"), CRMClientRequests::companyOf(this));
+    param->put(QStringLiteral("mid"), PelmoMainModuleProtocol::currentMid());
+    param->put(QStringLiteral("keyword"), keyword);
+    param->put(QStringLiteral("page"), QString::number(page));
+    param->put(QStringLiteral("busiStatuss"), m_busiStatus);
+    param->put(QStringLiteral("info"), m_info);
+    param->put(QStringLiteral("fMid"), m_fMid);
+    param->put(QStringLiteral("type"), keywordType(m_navSearchBar->searchCondition()));
+    param->put(QStringLiteral("orderType"), m_nearby);
+    if (m_nearby == kNearbySort) {
+        param->put(QStringLiteral("distance"), QStringLiteral("10"));
+        param->put(QStringLiteral("pointx"), m_clientKmDic.value(QStringLiteral("pointx")));
+        param->put(QStringLiteral("pointy"), m_clientKmDic.value(QStringLiteral("pointy")));
+    }
+    param->setSize(CRMClientRequests::pageSize());
+    return param;
+}
+
+void CRMSearchViewController::readShownPages()
+{
+    // Nothing searched yet, or a search still to come: that one reads the
+    // change. The keyword is the one of the rows shown, not what is typed.
+    if (m_keyword.isEmpty() || m_waitingForPosition || m_currentPage < 1)
+        return;
+    readShownPages(m_keyword, 1, m_currentPage, m_generation, std::make_shared<QList<Client>>());
+}
+
+void CRMSearchViewController::readShownPages(const QString &keyword, int page, int pages, quint64 generation,
+                                             const std::shared_ptr<QList<Client>> &gathered)
+{
+    const int size = CRMClientRequests::pageSize();
+    QPointer<CRMSearchViewController> self(this);
+    // Not held as the screen's request: a load-more asked meanwhile goes on.
+    CRMClientRequests::send(
+        searchParam(keyword, page),
+        [self, keyword, page, pages, generation, size, gathered](const CRMClientRequests::Clients &records) {
+            // Another search (or load) since: its answer shows, not this one.
+            if (!self || generation != self->m_generation)
+                return;
+            gathered->append(records);
+            const bool full = records.size() == size;
+            if (page < pages && full) {
+                self->readShownPages(keyword, page + 1, pages, generation, gathered);
+                return;
+            }
+            TableView *table = self->tableView();
+            const int offset = table->contentOffsetY();
+            self->m_searchClientDatas = *gathered;
+            self->m_currentPage = page;
+            table->reloadData();
+            table->setContentOffsetY(offset);
+            if (self->footView())
+                self->footView()->setHasMore(full);
+        },
+        // A failed read leaves the rows shown; the next change reads again.
+        [](const QString &) {});
 }
 
 void CRMSearchViewController::refreshControlBeginLoad(QVRRefreshControlProtocol *control)

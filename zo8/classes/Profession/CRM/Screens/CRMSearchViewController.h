@@ -7,6 +7,8 @@
 // search and hands the client to finishActionCallback; otherwise it opens
 // the client's follow timeline. Only the answer to the latest search is
 // shown; a nearby search asked before the position is known waits for it.
+// A client changed by anyone (a rename, a new status) reads the pages shown
+// again, at the same scroll position.
 
 #include "Profession/CRM/Screens/CRMClientScreeningDelete.h"
 #include "Profession/CRM/Screens/CRMNavSearchBarDelegate.h"
@@ -24,6 +26,8 @@ class CRMClientScreeningView;
 class CRMNavSearchBar;
 class Label;
 class ImageView;
+class PelmoRecordChangeFollower;
+class ServiceParam;
 
 class CRMSearchViewController : public QVRRefreshBaseViewController,
                                 public CRMClientScreeningDelete,
@@ -93,6 +97,14 @@ private:
     void finishControls();
     void setScreeningActive(bool active);
     void showNoPositionToast();
+    // Request 1501 for one page of the keyword, with the chosen condition,
+    // sort and filter.
+    std::shared_ptr<ServiceParam> searchParam(const QString &keyword, int page) const;
+    // Pages 1..m_currentPage of the shown search read one after the other,
+    // then shown in place of the rows; a failed read leaves them.
+    void readShownPages();
+    void readShownPages(const QString &keyword, int page, int pages, quint64 generation,
+                        const std::shared_ptr<QList<Client>> &gathered);
 
     bool m_newClient = false;
     CRMNavSearchBar *m_navSearchBar = nullptr;
@@ -105,6 +117,7 @@ private:
     bool m_screeningWhether = false;
     bool m_waitingForPosition = false;
     quint64 m_generation = 0;
+    QString m_keyword;  // of the rows shown
     QString m_busiStatus;
     QString m_info;
     QString m_fMid;
@@ -121,4 +134,5 @@ private:
     QWidget *m_screeningView = nullptr;
     Label *m_screeningLab = nullptr;
     ImageView *m_screeningBut = nullptr;
+    std::unique_ptr<PelmoRecordChangeFollower> m_follower;
 };

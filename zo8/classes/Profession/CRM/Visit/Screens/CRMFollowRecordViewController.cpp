@@ -6,6 +6,7 @@
 
 #include "Core/Controls/QVRShortcutsPupopViewController.h"
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/PelmoResponseModel.h"
@@ -45,6 +46,15 @@ void CRMFollowRecordViewController::viewDidLoad()
     followClientLinkmanLoadData();
     reloadRecords();
     QPointer<CRMFollowRecordViewController> self(this);
+    // The client saved by another follower or on the member's own detail:
+    // the header reads it again (a new name, new contact persons).
+    m_clientFollower = std::make_unique<PelmoRecordChangeFollower>(
+        this, QList<PelmoRecordChange::Kind>{PelmoRecordChange::Kind::CRMClient},
+        [self](PelmoRecordChange::Kind, const QString &id) { return self && (id.isEmpty() || id == self->customerId()); },
+        [self] {
+            if (self)
+                self->followClientLinkmanLoadData();
+        });
     UIViewControllerPelmo::setRightBtnImage(this, PelmoImage::imageNamed(QStringLiteral("addicon_type1")), [self] {
         if (self)
             self->rightBtnClickAction();

@@ -3,12 +3,15 @@
 // One client's follow timeline: the client's name and contact persons, the
 // member's drafts for this client, and the client's visit and communication
 // records, newest first. "+" offers a visit or a communication record for
-// the client once the client is known to exist.
+// the client once the client is known to exist. The client saved by anyone
+// is read again for the header.
 
 #include "CRMRecordFeedViewController.h"
 
+#include <memory>
 #include <optional>
 
+class PelmoRecordChangeFollower;
 class QVRShortcutsPupopViewController;
 
 class CRMFollowRecordViewController : public CRMRecordFeedViewController {
@@ -61,4 +64,5 @@ private:
     QString m_linkman;
     std::optional<QString> m_busiStatus;
     QVRShortcutsPupopViewController *m_pupopView = nullptr;
+    std::unique_ptr<PelmoRecordChangeFollower> m_clientFollower;
 };
