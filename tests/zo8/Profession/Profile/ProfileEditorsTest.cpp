@@ -2,6 +2,7 @@
 // bundled region database.
 
 #include "ProfileFixture.h"
+#include "../../ChosenFontSizeFixture.h"
 
 #include "Profession/Profile/ProfileEditors.h"
 #include "Profession/Profile/RegionPickers.h"
@@ -12,6 +13,10 @@
 #include "ui/TableViewCell.h"
 #include "ui/TextField.h"
 #include "ui/TextView.h"
+#include "ui/UIStyle.h"
+
+#include <QTest>
+#include <QTextCursor>
 
 namespace {
 
@@ -130,6 +135,37 @@ TEST_F(ProfileTest, SignatureKeepsThirtyUnitsAndCounts)
     EXPECT_EQ(editor->detail()->text(), QStringLiteral("0"));
     editor->textviewsign()->setPlainText(QStringLiteral("abc"));
     EXPECT_EQ(editor->detail()->text(), QStringLiteral("27"));
+}
+
+// The signature shows and takes what is typed at 16 points times the chosen
+// size, as the name editor does; the box grows by what its lines grow.
+TEST_F(ProfileTest, TheSignatureTakesTheChosenSize)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        auto *editor = new ChangeSignViewController();
+        editor->sign = QStringLiteral("春眠不觉晓");
+        nav->pushViewController(editor, false);
+        ScreenTestHelpers::settle();
+        TextView *text = editor->textviewsign();
+        ASSERT_TRUE(text->isVisible());
+        QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, text->viewport()->rect().center());
+        text->moveCursor(QTextCursor::End);
+        QTest::keyClicks(text->viewport(), QStringLiteral(" go"));
+        EXPECT_EQ(text->text(), QStringLiteral("春眠不觉晓 go"));
+        EXPECT_EQ(editor->detail()->text(), QStringLiteral("22"));
+        const QFontInfo shown(text->document()->defaultFont());
+        EXPECT_EQ(shown.pixelSize(), QFontInfo(ChosenFontScale::font(16)).pixelSize());
+        EXPECT_EQ(QFontInfo(text->font()).pixelSize(), shown.pixelSize());
+        EXPECT_EQ(text->height(), ChosenFontScale::grown(110, 16.0));
+        if (c.size == 16) {
+            EXPECT_EQ(shown.pixelSize(), QFontInfo(UIStyle::font(16)).pixelSize());
+            EXPECT_EQ(text->height(), 110);
+        }
+        nav->popToRootViewController(false);
+        ScreenTestHelpers::settle();
+    }
 }
 
 TEST_F(ProfileTest, SignatureAndShortNumberReportBeforePopOrAfterDismissal)

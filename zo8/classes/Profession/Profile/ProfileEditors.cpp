@@ -213,7 +213,10 @@ void ChangeSignViewController::viewDidLoad()
     root->setContentsMargins(12, 15, 12, 0);
     m_text = new TextView(this);
     m_text->setObjectName(QStringLiteral("textviewsign"));
-    m_text->setFixedHeight(110);
+    // The text at the member's size, as the name editor's; the box higher by
+    // what its lines grow.
+    m_text->setTextFont(ChosenFontScale::font(16));
+    m_text->setFixedHeight(ChosenFontScale::grown(110, 16.0));
     m_text->setStyleSheet(QStringLiteral("TextView { background: white; border: 1px solid rgba(140,140,140,0.6); "
                                          "border-radius: 3px; }"));
     auto *shadow = new QGraphicsDropShadowEffect(m_text);

@@ -295,3 +295,39 @@ TEST_F(CRMAdminTest, TheCountListPagesByWidthAndAsksAFailedPageAgain)
     EXPECT_EQ(list->datas().size(), 45);
     EXPECT_EQ(list->currentPage(), 3);
 }
+
+// A row's client and its note (the date it was made, the visits) both take
+// the chosen size and show whole inside the row; 13 px at the standard size.
+TEST_F(CRMAdminTest, TheCountListRowsShowTheirNoteAtTheChosenSize)
+{
+    gateway.on(1526, [](const GatewayRequest &) {
+        const QJsonObject row{{"customerId", "901"}, {"customerName", "华东客户"}, {"customerParam", "新建于 01-01 22:35"}};
+        return QJsonObject{{"ret", 0}, {"list", QJsonArray{row}}};
+    });
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        auto *list = open<CRMStatisticalDetailsListViewController>(CRMStatisticalDetailsListViewController::kIdentifier,
+                                                                   {{"type", 1}});
+        ASSERT_TRUE(list);
+        ASSERT_TRUE(waitFor([&] { return list->datas().size() == 1; }));
+        ScreenTestHelpers::settle();
+        auto *cell = qobject_cast<CRMStatisticalDetailsListTableViewCell *>(list->tableView()->cellForRow({0, 0}));
+        ASSERT_TRUE(cell);
+        Label *note = cell->rightLab();
+        ASSERT_TRUE(note->isVisible());
+        EXPECT_EQ(note->font().pixelSize(), ChosenFontScale::rounded(13));
+        if (c.size == 16) {
+            EXPECT_EQ(note->font().pixelSize(), 13);
+        }
+        const int height = list->heightForRow(list->tableView(), {0, 0});
+        for (Label *text : {cell->leftLab(), note}) {
+            EXPECT_EQ(text->QLabel::text(), text->text()) << qPrintable(text->objectName());
+            const QRect at(text->mapTo(cell, QPoint(0, 0)), text->size());
+            EXPECT_GE(at.height(), QFontMetrics(text->font()).height()) << qPrintable(text->objectName());
+            EXPECT_LE(at.bottom(), height) << qPrintable(text->objectName());
+        }
+        home->popToRootViewController(false);
+        ScreenTestHelpers::settle();
+    }
+}

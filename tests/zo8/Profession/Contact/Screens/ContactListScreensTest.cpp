@@ -666,3 +666,39 @@ TEST_F(ContactListsTest, TheSearchBarTakesASizeChosenAfterTheTabWasMade)
         EXPECT_LE(field->fontMetrics().height(), field->height()) << c.name;
     }
 }
+
+// More than five colleagues found: the row under them that opens the full
+// list shows "查看更多" at 15 points times the chosen size, whole in its row.
+TEST_F(ContactListsTest, TheSearchsMoreRowTakesTheChosenSize)
+{
+    for (int i = 0; i < 6; ++i)
+        colleague(QStringLiteral("z%1").arg(i), QStringLiteral("赵%1").arg(i), QStringLiteral("zhao%1").arg(i));
+    ChosenFontSize chosen(16, kMe);
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        chosen.set(c.size);
+        FriendContactsViewController *root = openTab();
+        ASSERT_TRUE(loaded(root, 11));
+        root->displayViewController()->setActive(true, false);
+        root->searchBar()->setText(QStringLiteral("zhao"));
+        ScreenTestHelpers::settle();
+        TableView *results = root->searchResultsTableView();
+        ASSERT_EQ(results->numberOfSections(), 2);
+        ASSERT_EQ(results->numberOfRowsInSection(1), 6);
+        results->scrollToRow(IndexPath{1, 5});
+        ScreenTestHelpers::settle();
+        TableViewCell *more = results->cellForRow(IndexPath{1, 5});
+        ASSERT_NE(more, nullptr);
+        Label *text = more->textLabel();
+        ASSERT_TRUE(text->isVisible());
+        EXPECT_EQ(text->text(), QStringLiteral("查看更多"));
+        EXPECT_EQ(text->QLabel::text(), text->text());
+        EXPECT_EQ(QFontInfo(text->font()).pixelSize(), QFontInfo(ChosenFontScale::font(15)).pixelSize());
+        if (c.size == 16) {
+            EXPECT_EQ(QFontInfo(text->font()).pixelSize(), QFontInfo(UIStyle::font(15)).pixelSize());
+        }
+        EXPECT_LE(text->fontMetrics().height(), more->height());
+        window->setRootViewController(nullptr);
+        ScreenTestHelpers::settle();
+    }
+}

@@ -13,12 +13,14 @@
 #include "UIKit/QVRAutoRefreshFootControl.h"
 #include "UIKit/QVRPullRefreshHeadControl.h"
 #include "UIKit/QVRScreen.h"
+#include "utils/ChosenFontScale.h"
 
 #include "foundation/Log.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/TableView.h"
+#include "ui/UIStyle.h"
 
 CRMStatisticalDetailsListTableViewCell::CRMStatisticalDetailsListTableViewCell(const QString &reuseIdentifier,
                                                                                QWidget *parent)
@@ -31,7 +33,7 @@ CRMStatisticalDetailsListTableViewCell::CRMStatisticalDetailsListTableViewCell(c
     m_rightLab->setTextColor(QColor(0x90, 0x90, 0x95));
     m_rightLab->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont small = m_rightLab->font();
-    small.setPixelSize(13);
+    small.setPixelSize(ChosenFontScale::rounded(13));
     m_rightLab->setFont(small);
 }
 
@@ -41,6 +43,7 @@ void CRMStatisticalDetailsListTableViewCell::configuration(const CRMClientDataPt
 {
     m_leftLab->setText(client ? client->customerName : QString());
     m_rightLab->setText(client ? client->customerParam : QString());
+    layoutSubviews();  // the note's width follows its text
 }
 
 void CRMStatisticalDetailsListTableViewCell::layoutSubviews()
@@ -48,8 +51,13 @@ void CRMStatisticalDetailsListTableViewCell::layoutSubviews()
     QVRCustomSeparatorCell::layoutSubviews();
     const int w = contentView()->width();
     const int h = contentView()->height();
-    m_leftLab->setGeometry(15, 0, w * 3 / 5 - 15, h);
-    m_rightLab->setGeometry(w * 3 / 5, 0, w * 2 / 5 - 15, h);
+    // The note (a date, a count) keeps its two fifths and takes what more
+    // it needs at a larger chosen size, up to half the row; the name gives
+    // way with its ellipsis.
+    const int needed = UIStyle::textWidth(m_rightLab->font(), m_rightLab->text());
+    const int more = qMax(0, qMin(needed, w / 2 - 15) - (w * 2 / 5 - 15));
+    m_leftLab->setGeometry(15, 0, w * 3 / 5 - 15 - more, h);
+    m_rightLab->setGeometry(w * 3 / 5 - more, 0, w * 2 / 5 - 15 + more, h);
 }
 
 CRMStatisticalDetailsListViewController::CRMStatisticalDetailsListViewController(QWidget *parent)

@@ -14,7 +14,7 @@
 #include "ui/Label.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
-#include "ui/UIStyle.h"
+#include "utils/ChosenFontScale.h"
 
 FriendAndCompanyLocalSearchDataSource::FriendAndCompanyLocalSearchDataSource() = default;
 FriendAndCompanyLocalSearchDataSource::~FriendAndCompanyLocalSearchDataSource() = default;
@@ -56,7 +56,6 @@ void FriendAndCompanyLocalSearchDataSource::registerCells(TableView *tableView)
         auto *cell = new TableViewCell(TableViewCell::CellStyle::Default, kLoadMoreIdentifier);
         cell->textLabel()->setText(QStringLiteral("查看更多"));
         cell->textLabel()->setTextColor(QColor(0x1E, 0x90, 0xFF));
-        cell->textLabel()->setTextFont(UIStyle::font(15));
         return cell;
     });
 }
@@ -92,8 +91,12 @@ bool FriendAndCompanyLocalSearchDataSource::isLoadMoreRow(const IndexPath &index
 
 TableViewCell *FriendAndCompanyLocalSearchDataSource::cellForRow(TableView *tableView, const IndexPath &indexPath)
 {
-    if (isLoadMoreRow(indexPath))
-        return tableView->dequeueReusableCell(kLoadMoreIdentifier);
+    if (isLoadMoreRow(indexPath)) {
+        // At the size chosen now: the row may come from before a change.
+        TableViewCell *cell = tableView->dequeueReusableCell(kLoadMoreIdentifier);
+        cell->textLabel()->setTextFont(ChosenFontScale::font(15));
+        return cell;
+    }
     const People people = sectionPeople(indexPath.section);
     const Person person = indexPath.row < people.size() ? people.at(indexPath.row) : nullptr;
     const int type = nav ? nav->type() : 0;
