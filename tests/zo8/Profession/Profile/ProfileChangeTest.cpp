@@ -42,7 +42,10 @@ public:
         nav->pushViewController(fresh, false);
         ScreenTestHelpers::settle();
         const QPointer<UserInfoViewController> guard(fresh);
-        if (!waitUntil([&] { return guard && guard->userInfo() != nullptr; }, 30000))
+        // Filled, and drawn from the record it took (under load the row
+        // shows the stored profile for a moment first).
+        if (!waitUntil([&] { return guard && guard->userInfo() && guard->labelText(Row::Sign) == guard->userInfo()->mSign; },
+                       30000))
             return QStringLiteral("<not filled>");
         const QString shown = fresh->labelText(Row::Sign);
         nav->popViewController(false);
@@ -154,7 +157,14 @@ TEST_F(ProfileChangeTest, TheOpenScreenAFreshOneAndTheServerEndOnTheSameSignatur
         ASSERT_TRUE(waitForRequests(302, sent + int(c.signs.size())));
         if (c.after)
             c.after(this);
-        EXPECT_TRUE(waitUntil([&] { return serverSign() == c.settled && profile->labelText(Row::Sign) == c.settled; }, 30000))
+        // The server's state can run ahead of its answer: the record the
+        // screens read is the one the client settled.
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                return serverSign() == c.settled && profile->labelText(Row::Sign) == c.settled && profile->userInfo()
+                       && profile->userInfo()->mSign == c.settled;
+            },
+            30000))
             << qPrintable(serverSign()) << " / " << qPrintable(profile->labelText(Row::Sign));
         ScreenTestHelpers::settle();
         EXPECT_EQ(profile->labelText(Row::Sign), c.settled);
