@@ -1,5 +1,6 @@
 #include "AttendanceFixture.h"
 #include "../../ChosenFontSizeFixture.h"
+#include "../../e2e/census/FontCensus.h"
 
 #include "../../component/control/media/MediaFakes.h"
 #include "../Public/Place/PlaceFakes.h"
@@ -312,6 +313,39 @@ TEST_F(AttendPunchScreensTest, ReadOnlyReasonTitles)
         present(screen);
         EXPECT_EQ(screen->title(), title);
         EXPECT_EQ(screen->timeAndPlace()->text(), QStringLiteral("03-10 09:25"));
+    }
+}
+
+// The explanation shows at 15 points times the chosen size and whole; 标准
+// keeps 15.
+TEST_F(AttendPunchScreensTest, TheReadOnlyReasonTakesTheChosenSize)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        auto *screen = new AttendReasonViewController();
+        screen->type = 1;
+        screen->reason = QStringLiteral("路上堵车，地铁二号线停运二十分钟，改乘公交");
+        screen->time = QString::number(QDateTime(QDate(2026, 3, 10), QTime(9, 25)).toMSecsSinceEpoch());
+        screen->addr = QStringLiteral("杭州市西湖区文一路8号");
+        present(screen);
+        QTextEdit *text = screen->detialTextView();
+        ASSERT_TRUE(text->isVisible());
+        const int pixels = QFontInfo(text->document()->defaultFont()).pixelSize();
+        EXPECT_EQ(pixels, QFontInfo(ChosenFontScale::font(15)).pixelSize());
+        if (c.size == 16) {
+            EXPECT_EQ(pixels, QFontInfo(UIStyle::font(15)).pixelSize());
+        }
+        const QList<FontCensus::Text> texts = FontCensus::read(screen);
+        bool read = false;
+        for (const FontCensus::Text &t : texts) {
+            SCOPED_TRACE(qPrintable(t.path));
+            EXPECT_TRUE(t.cut.isEmpty()) << qPrintable(t.cut);
+            read = read || t.text == screen->reason;
+        }
+        EXPECT_TRUE(read);
+        root->dismissViewController(false);
+        ScreenTestHelpers::settle();
     }
 }
 

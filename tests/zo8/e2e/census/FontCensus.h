@@ -1,13 +1,17 @@
 #pragma once
 
-// What a census of one opened screen reads: every label and button shown in
-// it with its text, its font's size and whether the text shows whole. A
+// What a census of one opened screen reads: every label, button and text view
+// shown in it with its text, its font's size and whether the text shows
+// whole. A
 // text counts as cut when it shows shortened without an ellipsis, or when
 // its box (or a box around it, up to a list's viewport, which scrolls
 // rather than cuts) is narrower or lower than the text needs; a one-line
 // rich text counts as cut when it is wider than its box, which shows it
 // without an ellipsis. A text shortened with an ellipsis is marked, so that
-// a key whose title was whole at the standard size can be found cut.
+// a key whose title was whole at the standard size can be found cut. A text
+// view scrolls its text, so it counts as cut when its first line (or its
+// placeholder) is lower than its box, when it cannot scroll and its text is
+// longer than its box, or when the view around it cuts that line.
 
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -18,6 +22,11 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QStyle>
 #include <QTextDocument>
 #include <QtMath>
@@ -107,6 +116,57 @@ inline QString richCut(const Label *label, QString *cut, bool *shortened)
     return shown;
 }
 
+// The font a text view draws its text in: that of its first character, or
+// its document's when it is empty.
+inline QFont textViewFont(const QTextDocument *doc)
+{
+    if (doc->isEmpty())
+        return doc->defaultFont();
+    QTextCursor cursor(const_cast<QTextDocument *>(doc));
+    cursor.setPosition(1);
+    return cursor.charFormat().font().resolve(doc->defaultFont());
+}
+
+// Why a text view's text (or placeholder) does not show in its box, or "".
+inline QString textViewCut(QAbstractScrollArea *view, const QTextDocument *doc, const QFont &font)
+{
+    const QAbstractTextDocumentLayout *layout = doc->documentLayout();
+    const int margin = qCeil(doc->documentMargin());
+    // A plain text view's layout counts its height in lines; each block's
+    // rect is in points.
+    int lines = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        lines += qCeil(layout->blockBoundingRect(b).height());
+    const QTextLayout *first = doc->begin().layout();
+    const int line = first && first->lineCount() > 0 ? qCeil(first->lineAt(0).height())
+                                                     : QFontMetrics(font).height();
+    const int room = view->viewport()->height();
+    if (margin + line > room + 2)
+        return QStringLiteral("a line needs %1 points of height, has %2").arg(margin + line).arg(room);
+    if (view->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && 2 * margin + lines > room + 2
+        && view->verticalScrollBar()->maximum() == 0)
+        return QStringLiteral("its text needs %1 points of height, has %2 and cannot scroll")
+            .arg(2 * margin + lines)
+            .arg(room);
+    const QWidget *port = view->viewport();
+    const QRect firstLine(port->mapTo(port->window(), QPoint(0, margin)), QSize(port->width(), line));
+    const QRect shown = shownRect(view);
+    if (!shown.contains(firstLine.adjusted(1, 3, -1, -3)) && shown.intersects(firstLine))
+        return QStringLiteral("its first line is cut by the view around it");
+    return QString();
+}
+
+// A text view's text, or its placeholder while it is empty.
+template<typename View>
+inline void readTextView(View *view, Text *t)
+{
+    const QTextDocument *doc = view->document();
+    t->text = doc->isEmpty() ? view->placeholderText() : doc->toPlainText();
+    const QFont font = textViewFont(doc);
+    t->pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    t->cut = textViewCut(view, doc, font);
+}
+
 // Every text shown in the screen.
 inline QList<Text> read(QWidget *screen)
 {
@@ -150,11 +210,17 @@ inline QList<Text> read(QWidget *screen)
             t.cut = cutOf(t.text, shown, button->font(), box, Qt::AlignCenter, shownRect(button), false);
             t.key = true;
             t.shortened = shown != t.text;
+        } else if (auto *edit = qobject_cast<QTextEdit *>(widget)) {
+            readTextView(edit, &t);
+        } else if (auto *plainEdit = qobject_cast<QPlainTextEdit *>(widget)) {
+            readTextView(plainEdit, &t);
         } else {
             continue;
         }
-        const QFont font = widget->font();
-        t.pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+        if (t.pixels == 0) {
+            const QFont font = widget->font();
+            t.pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+        }
         t.path = pathOf(widget, screen) + QStringLiteral(" \"") + t.text.left(24).replace(QLatin1Char('\n'), QLatin1Char(' ')) + QLatin1Char('"');
         texts.append(t);
     }

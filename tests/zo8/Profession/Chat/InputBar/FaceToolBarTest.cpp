@@ -270,8 +270,74 @@ TEST_F(InputBarTest, TheHoldToTalkCaptionTakesTheChosenSizeAndFitsItsButton)
             EXPECT_EQ(caption->geometry(), button->rect());
             EXPECT_GE(QFontInfo(caption->font()).pixelSize(), qFloor(17 * c.size / 16.0));
             EXPECT_LE(UIStyle::textWidth(caption->font(), caption->text()), button->width());
-            EXPECT_EQ(button->geometry(), QRect(44, 5, width - 135, 33));
+            // In the field's place and as large.
+            EXPECT_EQ(button->geometry(), QRect(44, 5, bar->textView()->width(), bar->textView()->height()));
+            if (c.size == 16) {
+                EXPECT_EQ(button->geometry(), QRect(44, 5, width - 135, 33));
+            }
         }
+    }
+}
+
+// A line typed into the field shows whole at the chosen size, as 发送 does:
+// the field and the row grow by what the line grows, the keys keep their
+// distance to the row's bottom, and 标准 keeps its geometry.
+TEST_F(InputBarTest, ALineTypedShowsWholeAtTheChosenSizeAndTheRowGrowsWithIt)
+{
+    screen.show();
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        auto bar = makeBar();
+        ScreenTestHelpers::settle();
+        UIExpandingTextView *field = bar->textView();
+        QWidget *row = bar->toolBar();
+        QWidget *typing = field->internalTextView()->viewport();
+        QTest::mouseClick(typing, Qt::LeftButton, {}, typing->rect().center());
+        ASSERT_TRUE(ScreenTestHelpers::typeText(field->internalTextView(), QStringLiteral("春眠不觉晓 go")));
+        QTest::qWait(250);  // the field's growth settles
+        ScreenTestHelpers::settle();
+        EXPECT_EQ(field->text(), QStringLiteral("春眠不觉晓 go"));
+        ASSERT_TRUE(bar->sendButton()->isVisible());
+        const int fieldPixels = QFontInfo(ChosenFontScale::font(15)).pixelSize();
+        QStringList read;
+        for (const FontCensus::Text &t : FontCensus::read(row)) {
+            SCOPED_TRACE(qPrintable(t.path));
+            read << t.text;
+            EXPECT_GE(t.pixels, fieldPixels);
+            EXPECT_TRUE(t.cut.isEmpty()) << qPrintable(t.cut);
+        }
+        EXPECT_EQ(read.size(), 2);
+        EXPECT_TRUE(read.contains(QStringLiteral("春眠不觉晓 go")));
+        EXPECT_TRUE(read.contains(QStringLiteral("发送")));
+        EXPECT_EQ(row->geometry().bottom(), screen.height() - 1);
+        EXPECT_EQ(row->height(), FaceToolBar::kRowHeight + FaceToolBar::fieldGrowth());
+        EXPECT_EQ(field->height(), FaceToolBar::kFieldHeight + FaceToolBar::fieldGrowth());
+        for (QWidget *key : {static_cast<QWidget *>(bar->voiceButton()), static_cast<QWidget *>(bar->faceButton()),
+                             static_cast<QWidget *>(bar->sendButton())}) {
+            EXPECT_TRUE(row->rect().contains(key->geometry()));
+            EXPECT_GE(row->height() - 1 - key->geometry().bottom(), 4);
+        }
+        EXPECT_LE(field->geometry().right(), bar->faceButton()->x());
+        EXPECT_LE(bar->faceButton()->geometry().right(), bar->sendButton()->x());
+        if (c.size == 16) {
+            EXPECT_EQ(row->geometry(), QRect(0, 623, 375, 44));
+            EXPECT_EQ(field->geometry(), QRect(50, 5, 240, 33));
+            EXPECT_EQ(bar->sendButton()->geometry(), QRect(326, 8, 41, 30));
+            EXPECT_EQ(bar->faceButton()->geometry(), QRect(292, 5, 34, 34));
+        }
+        // The placeholder of an empty field, where an owner gives one.
+        field->setPlaceholder(QStringLiteral("请输入内容"));
+        field->clearText();
+        ScreenTestHelpers::settle();
+        const QList<FontCensus::Text> placeholder = FontCensus::read(field);
+        ASSERT_EQ(placeholder.size(), 2);  // the label and the empty text
+        for (const FontCensus::Text &t : placeholder) {
+            SCOPED_TRACE(qPrintable(t.path));
+            EXPECT_GE(t.pixels, fieldPixels);
+            EXPECT_TRUE(t.cut.isEmpty()) << qPrintable(t.cut);
+        }
+        EXPECT_EQ(field->height(), FaceToolBar::kFieldHeight + FaceToolBar::fieldGrowth());
     }
 }
 

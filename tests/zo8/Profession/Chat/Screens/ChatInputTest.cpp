@@ -10,6 +10,7 @@
 #include "Profession/Voice/RecordAudio.h"
 
 #include "../FailedMarkSupport.h"
+#include "../../../ChosenFontSizeFixture.h"
 #include "Network/NetworkUtil.h"
 
 #include "ui/TableView.h"
@@ -211,10 +212,22 @@ TEST_F(ChatInputTest, MessagesFromAnotherThreadArriveWithTheirHeaders)
 
 TEST_F(ChatInputTest, TheListStaysAboveTheBar)
 {
+    // At every size the list ends on the bar's row, which grows with its
+    // field at a grown size.
+    for (const FontSizeCase &c : kLargeFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        TalkViewController *talk = open();
+        QWidget *row = talk->faceToolBar()->toolBar();
+        EXPECT_GT(row->height(), 44);
+        EXPECT_EQ(row->geometry().bottom() + 1, talk->height());
+        EXPECT_EQ(talk->tableView()->geometry().bottom() + 1, row->y());
+    }
     TalkViewController *talk = open();
     TableView *table = talk->tableView();
     FaceToolBar *bar = talk->faceToolBar();
     ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->toolBar()->height(), 44);
     EXPECT_EQ(bar->toolBar()->geometry().bottom() + 1, talk->height());
     EXPECT_EQ(table->geometry().bottom() + 1, bar->toolBar()->y());
 

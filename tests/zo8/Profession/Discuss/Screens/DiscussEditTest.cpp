@@ -2,7 +2,9 @@
 #include "DiscussScreensFixture.h"
 
 #include "Profession/Discuss/Screens/DiscussEditViewController.h"
+#include "Profession/Discuss/Screens/DiscussSearchCells.h"
 #include "Profession/Discuss/Screens/DiscussTextEditors.h"
+#include "../../../e2e/census/FontCensus.h"
 #include "Profession/Message/Model/PelmoMsgGroupData.h"
 #include "Core/Hub/PelmoRecordChange.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
@@ -13,6 +15,8 @@
 #include "ui/Switch.h"
 #include "ui/TableView.h"
 #include "ui/TextField.h"
+#include "ui/TextView.h"
+#include "ui/UIStyle.h"
 
 namespace {
 
@@ -272,6 +276,64 @@ TEST_F(DiscussEditTest, AMemberLeavesAndBothPagesClose)
 }
 
 }  // namespace
+
+// The memo and the join reason show and take what is typed at 16 points
+// times the chosen size, as the signature editor does; each box grows by
+// what its lines grow and keeps its standard height at 标准.
+TEST_F(DiscussEditTest, TheMemoAndTheJoinReasonTakeTheChosenSize)
+{
+    struct Editor {
+        const char *name;
+        int standardHeight;
+        std::function<ViewController *()> make;
+        std::function<TextView *(ViewController *)> text;
+    };
+    const Editor editors[] = {
+        {"备忘录", 200,
+         [] {
+             auto *memo = new DiscussRemarkEditViewController();
+             memo->setProperty("remark", QStringLiteral("周一例会"));
+             return memo;
+         },
+         [](ViewController *screen) { return static_cast<DiscussRemarkEditViewController *>(screen)->textView(); }},
+        {"加入会议", 120, [] { return new DiscussInputVerificationViewController(); },
+         [](ViewController *screen) {
+             return static_cast<DiscussInputVerificationViewController *>(screen)->textView();
+         }},
+    };
+    for (const Editor &e : editors) {
+        for (const FontSizeCase &c : kFontSizes) {
+            SCOPED_TRACE(std::string(e.name) + " " + c.name);
+            ChosenFontSize chosen(c.size);
+            ViewController *screen = open(e.make());
+            TextView *text = e.text(screen);
+            ASSERT_TRUE(text->isVisible());
+            const QString before = text->text();
+            // What the member reads before typing: the memo or the reason's
+            // placeholder, whole and at the chosen size.
+            for (const FontCensus::Text &t : FontCensus::read(screen)) {
+                SCOPED_TRACE(qPrintable(t.path));
+                EXPECT_TRUE(t.cut.isEmpty()) << qPrintable(t.cut);
+                if (t.path.startsWith(QStringLiteral("TextView"))) {
+                    EXPECT_GE(t.pixels, QFontInfo(ChosenFontScale::font(16)).pixelSize());
+                }
+            }
+            QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, text->viewport()->rect().center());
+            text->moveCursor(QTextCursor::End);
+            QTest::keyClicks(text->viewport(), QStringLiteral(" go"));
+            EXPECT_EQ(text->text(), before + QStringLiteral(" go"));
+            const QFontInfo shown(text->document()->defaultFont());
+            EXPECT_EQ(shown.pixelSize(), QFontInfo(ChosenFontScale::font(16)).pixelSize());
+            EXPECT_EQ(text->height(), ChosenFontScale::grown(e.standardHeight, 16.0));
+            if (c.size == 16) {
+                EXPECT_EQ(shown.pixelSize(), QFontInfo(UIStyle::font(16)).pixelSize());
+                EXPECT_EQ(text->height(), e.standardHeight);
+            }
+            window.reset();
+            ScreenTestHelpers::settle();
+        }
+    }
+}
 
 // The member grid on a 320-wide window: the member changed his size with
 // the page open below another screen, and back on it the grid is laid out

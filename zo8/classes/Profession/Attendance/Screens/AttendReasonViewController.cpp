@@ -5,6 +5,7 @@
 
 #include "ui/Label.h"
 #include "ui/UIStyle.h"
+#include "utils/ChosenFontScale.h"
 
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -42,7 +43,7 @@ void AttendReasonViewController::viewDidLoad()
     m_timeAndPlace->setText(line);
     m_detialTextView = new QTextEdit(this);
     m_detialTextView->setReadOnly(true);
-    m_detialTextView->setFont(UIStyle::font(15));
+    m_detialTextView->setFont(ChosenFontScale::font(15));
     m_detialTextView->setPlainText(reason);
     column->addWidget(m_timeAndPlace);
     column->addWidget(m_detialTextView, 1);

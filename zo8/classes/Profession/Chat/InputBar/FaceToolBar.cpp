@@ -11,12 +11,15 @@
 #include "component/text/StorageTextView.h"
 #include "component/text/UIExpandingTextView.h"
 #include "foundation/UserDefaults.h"
+#include "ui/UIStyle.h"
 #include "utils/ChosenFontScale.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -42,6 +45,7 @@ FaceToolBar::FaceToolBar(QWidget *superView, unsigned from)
 {
     const int width = superView->width();
     const int sw = screenWidth();
+    const int rowHeight = kRowHeight + fieldGrowth();
 
     m_toolBar = new QWidget(superView);
     m_toolBar->setObjectName(QStringLiteral("FaceToolBarRow"));
@@ -49,16 +53,36 @@ FaceToolBar::FaceToolBar(QWidget *superView, unsigned from)
     QPalette palette = m_toolBar->palette();
     palette.setColor(QPalette::Window, QColor(0xF8, 0xF8, 0xF8));
     m_toolBar->setPalette(palette);
-    m_toolBar->setGeometry(0, superView->height() - kRowHeight, width, kRowHeight);
+    m_toolBar->setGeometry(0, superView->height() - rowHeight, width, rowHeight);
 
     m_line = new QLabel(m_toolBar);
     m_line->setObjectName(QStringLiteral("toolbar_line.png"));
     m_line->setStyleSheet(QStringLiteral("background:#D0D0D0;"));
-    m_line->setGeometry(0, kRowHeight - 1, sw, 1);
+    m_line->setGeometry(0, rowHeight - 1, sw, 1);
     m_line->setProperty("tag", 190);
 
-    m_textView = new UIExpandingTextView(QRect(50, 5, sw - 135, 33), true, m_toolBar);
+    m_sendButton = new QPushButton(QStringLiteral("发送"), m_toolBar);
+    QFont bold = m_sendButton->font();
+    bold.setBold(true);
+    bold.setPixelSize(15);
+    m_sendButton->setFont(ChosenFontScale::scaled(bold));
+    m_sendButton->setStyleSheet(QStringLiteral(
+        "QPushButton{color:black;background:#FFFFFF;border:1px solid #C8C8C8;border-radius:4px;}"
+        "QPushButton:pressed{background:#E0E0E0;}"));
+    // 41 × 30 until its title needs more; 8 points off the right edge.
+    const int sendWidth = std::max(kSendWidth, UIStyle::textWidth(m_sendButton->font(), m_sendButton->text()) + 10);
+    const int sendHeight = ChosenFontScale::grown(30, bold);
+    m_sendButton->setGeometry(QRect(sw - 8 - sendWidth, rowHeight - 6 - sendHeight, sendWidth, sendHeight));
+    m_sendButton->hide();
+    connect(m_sendButton, &QPushButton::clicked, this, &FaceToolBar::sendAction);
+    // A wider 发送 takes its room from the field and moves the face key along.
+    const int extra = sendWidth - kSendWidth;
+
+    m_textView = new UIExpandingTextView(QRect(50, 5, sw - 135 - extra, kFieldHeight + fieldGrowth()), true, m_toolBar);
     m_textView->setDefaultLeft(true);
+    // The typed text and the placeholder at the chosen size; the lines
+    // measured in that font.
+    m_textView->setFont(ChosenFontScale::font(15));
     if (UserDefaults::standardUserDefaults().stringForKey(UserDefaultsKeyManager::getEnterSettings(loginMid()))
         == QLatin1String("1"))
         m_enter = QStringLiteral("1");
@@ -66,31 +90,21 @@ FaceToolBar::FaceToolBar(QWidget *superView, unsigned from)
     m_textView->setDelegate(this);
 
     m_recordButton = QVRVoiceRecordButton::newButton(sw, m_toolBar);
+    // In the field's place, as high as the field.
+    m_recordButton->resize(m_recordButton->width() - extra, m_textView->height());
     m_recordButton->setStyleSheet(m_recordButton->styleSheet() + QStringLiteral("border:1px solid #D3D3D3;"));
     m_recordButton->hide();
 
-    m_addButton = roundButton(m_toolBar, QRect(sw - 44, 5, 34, 34), QStringLiteral("TypeSelectorBtn_Black"),
+    m_addButton = roundButton(m_toolBar, QRect(sw - 44, rowHeight - 39, 34, 34), QStringLiteral("TypeSelectorBtn_Black"),
                               QStringLiteral("TypeSelectorBtnHL_Black"));
     connect(m_addButton, &QPushButton::clicked, this, &FaceToolBar::btAddClick);
-    m_faceButton = roundButton(m_toolBar, QRect(width - 83, 5, 34, 34),
+    m_faceButton = roundButton(m_toolBar, QRect(width - 83 - extra, rowHeight - 39, 34, 34),
                                QStringLiteral("chatting_setmode_biaoqing_btn_normal"),
                                QStringLiteral("chatting_setmode_biaoqing_btn_pressed"));
     connect(m_faceButton, &QPushButton::clicked, this, &FaceToolBar::btnFaceClick);
-    m_voiceButton = roundButton(m_toolBar, QRect(8, 5, 34, 34), QStringLiteral("ToolViewInputVoice"),
+    m_voiceButton = roundButton(m_toolBar, QRect(8, rowHeight - 39, 34, 34), QStringLiteral("ToolViewInputVoice"),
                                 QStringLiteral("ToolViewInputVoiceHL"));
     connect(m_voiceButton, &QPushButton::clicked, this, &FaceToolBar::btnVoiceClick);
-
-    m_sendButton = new QPushButton(QStringLiteral("发送"), m_toolBar);
-    QFont bold = m_sendButton->font();
-    bold.setBold(true);
-    bold.setPixelSize(15);
-    m_sendButton->setFont(bold);
-    m_sendButton->setStyleSheet(QStringLiteral(
-        "QPushButton{color:black;background:#FFFFFF;border:1px solid #C8C8C8;border-radius:4px;}"
-        "QPushButton:pressed{background:#E0E0E0;}"));
-    m_sendButton->setGeometry(QRect(sw - 49, 8, 41, 30));
-    m_sendButton->hide();
-    connect(m_sendButton, &QPushButton::clicked, this, &FaceToolBar::sendAction);
 
     if (!m_mediaView)
         buildBoard();
@@ -197,6 +211,11 @@ void FaceToolBar::setShowType(unsigned type)
         m_delegate->viewHeight(m_toolBar->y());
 }
 
+int FaceToolBar::fieldGrowth()
+{
+    return ChosenFontScale::grown(kFieldHeight, 15.0) - kFieldHeight;
+}
+
 int FaceToolBar::toolPanelHeight()
 {
     return ChosenFontScale::grown(kPanelHeight, FaceToolBoard::kCaptionPoints);
@@ -272,10 +291,11 @@ void FaceToolBar::superViewDidResize()
     const int w = m_superView->width();
     // Right-hand controls keep their distance to the right edge.
     m_addButton->move(w - 44, m_addButton->y());
-    m_faceButton->move(w - 83, m_faceButton->y());
-    m_sendButton->move(w - 49, m_sendButton->y());
-    m_textView->setGeometry(m_textView->x(), m_textView->y(), w - 135, m_textView->height());
-    m_recordButton->setGeometry(m_recordButton->x(), m_recordButton->y(), w - 135, m_recordButton->height());
+    const int extra = m_sendButton->width() - kSendWidth;
+    m_faceButton->move(w - 83 - extra, m_faceButton->y());
+    m_sendButton->move(w - 8 - m_sendButton->width(), m_sendButton->y());
+    m_textView->setGeometry(m_textView->x(), m_textView->y(), w - 135 - extra, m_textView->height());
+    m_recordButton->setGeometry(m_recordButton->x(), m_recordButton->y(), w - 135 - extra, m_recordButton->height());
     m_line->setGeometry(0, m_toolBar->height() - 1, w, 1);
     const int rowHeight = m_toolBar->height();
     const int panel = m_showType == 2 ? kPanelHeight : m_showType == 3 ? toolPanelHeight() : 0;
@@ -297,7 +317,7 @@ void FaceToolBar::expandingTextViewWillChangeHeight(UIExpandingTextView *view, f
     for (QWidget *button : {static_cast<QWidget *>(m_addButton), static_cast<QWidget *>(m_faceButton),
                             static_cast<QWidget *>(m_voiceButton)})
         button->move(button->x(), row.height() - 39);
-    m_sendButton->move(m_sendButton->x(), row.height() - 36);
+    m_sendButton->move(m_sendButton->x(), row.height() - 6 - m_sendButton->height());
     if (m_delegate)
         m_delegate->viewHeight(m_toolBar->y());
     m_line->setGeometry(0, row.height() - 1, screenWidth(), 1);

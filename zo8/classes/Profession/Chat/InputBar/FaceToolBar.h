@@ -33,6 +33,12 @@ public:
     // captions' lines grow at the chosen size, so the second row shows whole.
     static int toolPanelHeight();
     static constexpr int kRowHeight = 44;
+    // The field is 33 points high at the standard size; the field and the
+    // row grow by what its line of text grows at the chosen size.
+    static constexpr int kFieldHeight = 33;
+    static int fieldGrowth();
+    // 发送 is this wide at the standard size.
+    static constexpr int kSendWidth = 41;
 
     // The emoji pages come from the chat screens: a factory builds them on
     // first use with the bar to report to, and hands back the pages and

@@ -116,7 +116,9 @@ void ChatBaseViewController::viewDidLoad()
     m_faceToolBar->setEmojiPagesFactory(&ChatBaseViewController::emojiPagesForBar);
     chatArray.clear();
     TableView *table = tableView();
-    table->setGeometry(0, 0, width(), height() - kBarHeight);
+    // The list ends on the bar's resting row, as high as the chosen size
+    // makes it.
+    table->setGeometry(0, 0, width(), height() - FaceToolBar::kRowHeight - FaceToolBar::fieldGrowth());
     // A touch anywhere above the bar (a bubble, the empty list, the start of
     // a drag) gives the input back its resting state; the touch itself goes
     // on. Rows are widgets of their own, so the list's viewport alone never
@@ -152,7 +154,7 @@ void ChatBaseViewController::resizeEvent(QResizeEvent *event)
     ChatDisplayBaseViewController::resizeEvent(event);
     if (!m_faceToolBar)
         return;
-    tableView()->setGeometry(0, 0, width(), height() - kBarHeight);
+    tableView()->setGeometry(0, 0, width(), height() - FaceToolBar::kRowHeight - FaceToolBar::fieldGrowth());
     m_faceToolBar->superViewDidResize();
     viewHeight(m_faceToolBar->toolBar()->y());
 }

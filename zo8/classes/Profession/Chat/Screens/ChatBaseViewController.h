@@ -38,7 +38,6 @@ class ChatBaseViewController : public ChatDisplayBaseViewController,
                                public URLShareViewDelegate {
     Q_OBJECT
 public:
-    static constexpr int kBarHeight = 44;
     static inline const QString kRecordFailedToast = QStringLiteral("录音失败~");
     static inline const QString kNewMessageTitle = QStringLiteral("有新消息>>");
 

@@ -2,6 +2,7 @@
 
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "Foundation/NSStrUtil.h"
+#include "utils/ChosenFontScale.h"
 #include "utils/ViewUtil.h"
 
 #include "ui/NavigationController.h"
@@ -68,7 +69,9 @@ void DiscussRemarkEditViewController::viewDidLoad()
     UIViewControllerPelmo::setBackButton(this);
     navigationItem()->setTitle(QStringLiteral("备忘录"));
     m_textView = new TextView(this);
-    m_textView->setFixedHeight(200);
+    // The memo at the member's size; the box higher by what its lines grow.
+    m_textView->setTextFont(ChosenFontScale::font(16));
+    m_textView->setFixedHeight(ChosenFontScale::grown(200, 16.0));
     m_textView->setText(m_remark);
     m_textView->setEditable(false);
     column(this)->addWidget(m_textView, 0, Qt::AlignTop);
