@@ -24,6 +24,7 @@
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
+#include "ui/UIStyle.h"
 
 #include "Core/Utils/QVRTimeUtil.h"
 
@@ -316,8 +317,8 @@ TEST_F(AttendPunchScreensTest, ReadOnlyReasonTitles)
     }
 }
 
-// The explanation shows at 15 points times the chosen size and whole; 标准
-// keeps 15.
+// The explanation shows at 15 points times the chosen size, its time and
+// place at 14 times it, whole; 标准 keeps 15 and 14.
 TEST_F(AttendPunchScreensTest, TheReadOnlyReasonTakesTheChosenSize)
 {
     for (const FontSizeCase &c : kFontSizes) {
@@ -333,17 +334,21 @@ TEST_F(AttendPunchScreensTest, TheReadOnlyReasonTakesTheChosenSize)
         ASSERT_TRUE(text->isVisible());
         const int pixels = QFontInfo(text->document()->defaultFont()).pixelSize();
         EXPECT_EQ(pixels, QFontInfo(ChosenFontScale::font(15)).pixelSize());
+        const int linePixels = QFontInfo(screen->timeAndPlace()->font()).pixelSize();
+        EXPECT_EQ(linePixels, QFontInfo(ChosenFontScale::font(14)).pixelSize());
         if (c.size == 16) {
             EXPECT_EQ(pixels, QFontInfo(UIStyle::font(15)).pixelSize());
+            EXPECT_EQ(linePixels, QFontInfo(UIStyle::font(14)).pixelSize());
         }
         const QList<FontCensus::Text> texts = FontCensus::read(screen);
-        bool read = false;
+        QStringList read;
         for (const FontCensus::Text &t : texts) {
             SCOPED_TRACE(qPrintable(t.path));
             EXPECT_TRUE(t.cut.isEmpty()) << qPrintable(t.cut);
-            read = read || t.text == screen->reason;
+            read << t.text;
         }
-        EXPECT_TRUE(read);
+        EXPECT_TRUE(read.contains(screen->reason));
+        EXPECT_TRUE(read.contains(QStringLiteral("03-10 09:25 杭州市西湖区文一路8号")));
         root->dismissViewController(false);
         ScreenTestHelpers::settle();
     }

@@ -4,7 +4,6 @@
 #include "Core/Utils/QVRTimeUtil.h"
 
 #include "ui/Label.h"
-#include "ui/UIStyle.h"
 #include "utils/ChosenFontScale.h"
 
 #include <QTextEdit>
@@ -34,7 +33,7 @@ void AttendReasonViewController::viewDidLoad()
     column->setContentsMargins(15, 15, 15, 15);
     column->setSpacing(10);
     m_timeAndPlace = new Label(this);
-    m_timeAndPlace->setTextFont(UIStyle::font(14));
+    m_timeAndPlace->setTextFont(ChosenFontScale::font(14));
     m_timeAndPlace->setTextColor(QColor(0x99, 0x99, 0x99));
     m_timeAndPlace->setNumberOfLines(0);
     QString line = QVRTimeUtil::getTimeStr1WithoutYear(time.toLongLong());
