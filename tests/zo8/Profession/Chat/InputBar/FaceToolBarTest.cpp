@@ -310,22 +310,33 @@ TEST_F(InputBarTest, ALineTypedShowsWholeAtTheChosenSizeAndTheRowGrowsWithIt)
         EXPECT_EQ(read.size(), 2);
         EXPECT_TRUE(read.contains(QStringLiteral("春眠不觉晓 go")));
         EXPECT_TRUE(read.contains(QStringLiteral("发送")));
-        EXPECT_EQ(row->geometry().bottom(), screen.height() - 1);
-        EXPECT_EQ(row->height(), FaceToolBar::kRowHeight + FaceToolBar::fieldGrowth());
-        EXPECT_EQ(field->height(), FaceToolBar::kFieldHeight + FaceToolBar::fieldGrowth());
-        for (QWidget *key : {static_cast<QWidget *>(bar->voiceButton()), static_cast<QWidget *>(bar->faceButton()),
-                             static_cast<QWidget *>(bar->sendButton())}) {
-            EXPECT_TRUE(row->rect().contains(key->geometry()));
-            EXPECT_GE(row->height() - 1 - key->geometry().bottom(), 4);
+        // Also once the window turned narrower (the chat screen passes its
+        // resize on).
+        for (const int width : {375, 320}) {
+            SCOPED_TRACE(width);
+            screen.resize(width, 667);
+            bar->superViewDidResize();
+            ScreenTestHelpers::settle();
+            EXPECT_EQ(row->geometry().bottom(), screen.height() - 1);
+            EXPECT_EQ(row->height(), FaceToolBar::kRowHeight + FaceToolBar::fieldGrowth());
+            EXPECT_EQ(field->height(), FaceToolBar::kFieldHeight + FaceToolBar::fieldGrowth());
+            for (QWidget *key : {static_cast<QWidget *>(bar->voiceButton()), static_cast<QWidget *>(bar->faceButton()),
+                                 static_cast<QWidget *>(bar->sendButton())}) {
+                EXPECT_TRUE(row->rect().contains(key->geometry()));
+                EXPECT_GE(row->height() - 1 - key->geometry().bottom(), 4);
+            }
+            EXPECT_LE(field->geometry().right(), bar->faceButton()->x());
+            EXPECT_LE(bar->faceButton()->geometry().right(), bar->sendButton()->x());
+            EXPECT_EQ(bar->sendButton()->geometry().right(), width - 9);
+            if (c.size == 16) {
+                EXPECT_EQ(row->geometry(), QRect(0, 623, width, 44));
+                EXPECT_EQ(field->geometry(), QRect(50, 5, width - 135, 33));
+                EXPECT_EQ(bar->sendButton()->geometry(), QRect(width - 49, 8, 41, 30));
+                EXPECT_EQ(bar->faceButton()->geometry(), QRect(width - 83, 5, 34, 34));
+            }
         }
-        EXPECT_LE(field->geometry().right(), bar->faceButton()->x());
-        EXPECT_LE(bar->faceButton()->geometry().right(), bar->sendButton()->x());
-        if (c.size == 16) {
-            EXPECT_EQ(row->geometry(), QRect(0, 623, 375, 44));
-            EXPECT_EQ(field->geometry(), QRect(50, 5, 240, 33));
-            EXPECT_EQ(bar->sendButton()->geometry(), QRect(326, 8, 41, 30));
-            EXPECT_EQ(bar->faceButton()->geometry(), QRect(292, 5, 34, 34));
-        }
+        screen.resize(375, 667);
+        bar->superViewDidResize();
         // The placeholder of an empty field, where an owner gives one.
         field->setPlaceholder(QStringLiteral("请输入内容"));
         field->clearText();
