@@ -113,7 +113,9 @@ QStringList madeIds(const QJsonObject &answer, const QMap<QString, QString> &pai
                                         QStringLiteral("nextId"), QStringLiteral("size"),   QStringLiteral("sign")};
     bool asks = false;
     for (auto it = pairs.constBegin(); it != pairs.constEnd() && !asks; ++it)
-        asks = !envelope.contains(it.key());
+        // Naming only a company asks for something of it (its administrator,
+        // its record): nothing is made from a company's id alone.
+        asks = !envelope.contains(it.key()) && it.key() != QLatin1String("coId");
     if (!asks)
         return {};
     const QJsonValue object = answer.value(QStringLiteral("object"));

@@ -92,6 +92,11 @@ TEST(RunJudgementsTest, MadeIdsAreTheAnswersIdsTheRequestDidNotName)
     const QMap<QString, QString> profile{{"itype", "1253"}, {"mid", "10001"}, {"fmid", "10003"}};
     EXPECT_TRUE(madeIds(QJsonObject{{"ret", 0}, {"object", QJsonObject{{"fmid", "10003"}, {"departmentId", "18"}}}}, profile)
                     .isEmpty());
+    // A company's administrator asked for by the company alone, another
+    // member by then: nothing made.
+    const QMap<QString, QString> administrator{{"itype", "106"}, {"mid", "10001"}, {"coId", "20001"}};
+    EXPECT_TRUE(madeIds(QJsonObject{{"ret", 0}, {"object", QJsonObject{{"mid", "10004"}, {"dId", "32"}}}}, administrator)
+                    .isEmpty());
     EXPECT_EQ(contentOf({{"sign", "x"}, {"b", "2"}, {"a", "1"}}), QStringLiteral("a=1&b=2"));
 }
 
