@@ -27,6 +27,10 @@
 #include <QLineEdit>
 #include <QWheelEvent>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "GatewayContacts.h"
 #include "GatewayWorkCircle.h"
 
@@ -494,4 +498,62 @@ TEST_F(WorkCycleScreenTest, APraiseAndAReplyMadeOnADetailOpenedFromTheMessagesSh
     ASSERT_TRUE(shown);
     EXPECT_TRUE(shown->isFavourAlready());
     EXPECT_TRUE(hasReply(*shown, QStringLiteral("好看")));
+}
+
+// A friend posts or deletes while the feed's page is on its way, the page
+// read on the server before he did: the open feed ends as a fresh one
+// would, with no input (the late page put the deleted post back into the
+// store, and took the new one out of it).
+TEST_F(WorkCycleScreenTest, AFriendsChangeWhileThePageIsOnItsWayIsNotUndoneByThePage)
+{
+    struct Case {
+        const char *name;
+        bool deletes;  // else a new post
+    };
+    for (const Case &c : {Case{"a new post", false}, Case{"a deletion", true}}) {
+        SCOPED_TRACE(c.name);
+        const QString oldText = QStringLiteral("旧的") + QString::fromLatin1(c.name);
+        const QString newText = QStringLiteral("新的") + QString::fromLatin1(c.name);
+        const QString old = post("10002", oldText);
+        // The first page is read at once and answered when the test lets it.
+        const FakeGateway::RawHandler page = gateway.rawHandler(1408);
+        auto held = std::make_shared<std::atomic<int>>(0);
+        auto release = std::make_shared<std::atomic<bool>>(false);
+        gateway.onRaw(1408, [page, held, release](const GatewayRequest &r) {
+            GatewayResponse answer = page(r);
+            if (held->fetch_add(1) == 0) {
+                for (int waited = 0; !release->load() && waited < 20000; waited += 10)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            return answer;
+        });
+        auto *screen = dynamic_cast<WorkCycleListViewController *>(
+            ControllerManager::instantiateViewControllerWithIdentifier(WorkCycleListViewController::kIdentifier));
+        show(screen);
+        ASSERT_TRUE(waitUntil([&] { return held->load() == 1; }));
+
+        if (c.deletes) {
+            circle->act(QJsonObject{{"from", "10002"}, {"action", "delete"}, {"msgId", old}});
+            pull(kMid);
+        } else {
+            post("10002", newText);
+            pull(kMid);
+            ASSERT_TRUE(waitUntil([&] { return contents(screen).contains(newText); }));
+        }
+        release->store(true);
+
+        const auto asFresh = [&] {
+            const QStringList shown = contents(screen);
+            return UIViewControllerPelmo::dataSource(screen) == UIViewControllerPelmo::kDataSourceServer
+                && shown.count(oldText) == (c.deletes ? 0 : 1) && shown.count(newText) == (c.deletes ? 0 : 1);
+        };
+        EXPECT_TRUE(waitUntil(asFresh, 10000)) << contents(screen).join(QLatin1Char('|')).toStdString();
+        // It stays so, and the store holds what the feed shows.
+        waitUntil([] { return false; }, 300);
+        EXPECT_TRUE(asFresh()) << contents(screen).join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(stored(old, false) == nullptr, c.deletes);
+        gateway.onRaw(1408, page);
+        window.reset();
+        ScreenTestHelpers::settle();
+    }
 }

@@ -5,7 +5,7 @@
 // direct invitation mails an address and whose face-to-face screen names
 // the company. With ZO_E2E_SCREENSHOT_DIR set, the screens are saved there.
 
-#include "../E2eLaunch.h"
+#include "../ContactsE2eWorld.h"
 
 #include "Core/App/PelmoAppDelegate.h"
 #include "Core/App/PelmoWindow.h"
@@ -26,10 +26,6 @@
 
 #include "FakeGateway.h"
 #include "GatewayAccount.h"
-#include "GatewayContactMessages.h"
-#include "GatewayContacts.h"
-#include "GatewayJoinApplications.h"
-#include "GatewayMessages.h"
 #include "TestSupport.h"
 
 #include "ui/Label.h"
@@ -74,11 +70,7 @@ TEST(InviteWholeProgram, NewColleaguesAgreeRefuseAndTheInvitationScreens)
     E2eLaunch::Run run;
     FakeGateway &gateway = run.gateway;
     ASSERT_TRUE(run.startGateway());
-    GatewayMessages &messages = run.install<GatewayMessages>();
-    GatewayContacts &contacts = run.install<GatewayContacts>();
-    GatewayContactMessages &contactMessages = run.install<GatewayContactMessages>(contacts, messages);
-    GatewayJoinApplications &applications = run.install<GatewayJoinApplications>(contacts, messages, contactMessages);
-    E2eLaunch::usePushWakeUp(gateway);
+    GatewayJoinApplications &applications = ContactsE2e::install(run).applications;
 
     ASSERT_TRUE(run.logIn(QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
     PelmoWindow *window = run.window();

@@ -5,7 +5,7 @@
 // him on, which logs him in again. His own new login is no login elsewhere:
 // he stays logged in, on the main tabs, with the company among his.
 
-#include "../E2eLaunch.h"
+#include "../ContactsE2eWorld.h"
 
 #include "Core/App/PelmoAppDelegate.h"
 #include "Core/App/PelmoWindow.h"
@@ -21,11 +21,6 @@
 #include "Profession/WorkBench/WorkViewController.h"
 
 #include "FakeGateway.h"
-#include "GatewayCompanies.h"
-#include "GatewayContactMessages.h"
-#include "GatewayContacts.h"
-#include "GatewayJoinApplications.h"
-#include "GatewayMessages.h"
 #include "GatewayWorkBench.h"
 #include "TestSupport.h"
 
@@ -80,14 +75,10 @@ TEST(JoinCompanyWholeProgram, EnteringAfterTheApprovalLogsInAgainWithoutBeingFor
     E2eLaunch::Run run;
     FakeGateway &gateway = run.gateway;
     ASSERT_TRUE(run.startGateway());
-    GatewayMessages &messages = run.install<GatewayMessages>();
-    GatewayContacts &contacts = run.install<GatewayContacts>();
-    GatewayContactMessages &contactMessages = run.install<GatewayContactMessages>(contacts, messages);
     run.install<GatewayWorkBench>();
-    GatewayCompanies &companies = run.install<GatewayCompanies>(&contacts, &contactMessages);
-    GatewayJoinApplications &applications = run.install<GatewayJoinApplications>(contacts, messages, contactMessages);
-    companies.useApplications(applications, contacts);
-    E2eLaunch::usePushWakeUp(gateway);
+    const ContactsE2e::Answers answers = ContactsE2e::install(run, true);
+    GatewayCompanies &companies = *answers.companies;
+    GatewayJoinApplications &applications = answers.applications;
 
     // lina founds the company 张伟 will ask to join.
     const QJsonObject made = E2eLaunch::asMember(gateway, GatewayCompanies::kCreateOrApply,

@@ -16,6 +16,8 @@
 
 #include <QHash>
 
+#include <atomic>
+
 namespace {
 
 // A group's writes with the posts it has read or made, so a second message
@@ -56,6 +58,8 @@ QString ownerOf(const PelmoMsgReceivedModel &message)
     return message.userMid();
 }
 
+std::atomic<quint64> g_taken{0};
+
 void save(const std::shared_ptr<WorkCycleData> &post)
 {
     PelmoWriteBatch::insert(post);
@@ -78,6 +82,11 @@ bool WorkCycleMessageHandle::takes(int btype)
     }
 }
 
+quint64 WorkCycleMessageHandle::takenCount()
+{
+    return g_taken.load();
+}
+
 bool WorkCycleMessageHandle::handle(const Message &message)
 {
     if (!message)
@@ -85,6 +94,8 @@ bool WorkCycleMessageHandle::handle(const Message &message)
     const int btype = btypeOf(message);
     if (!takes(btype))
         return false;
+    // Before its writes: a page written after them sees the count moved.
+    ++g_taken;
     message->updateType = kRefreshBit;
     switch (btype) {
     case 1407: receiveWorkCycle(message); break;

@@ -27,6 +27,10 @@ public:
     WorkCycleMessageHandle() : PelmoBaseMessageHandle(kModuleType) {}
 
     static bool takes(int btype);
+    // How many work-circle messages were taken in this run, from any thread:
+    // a feed page asked for before the count moved may be older than the
+    // store.
+    static quint64 takenCount();
 
     bool handle(const Message &message) override;
     bool respondsToGroupHandle() const override { return true; }

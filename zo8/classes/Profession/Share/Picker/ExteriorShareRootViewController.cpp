@@ -16,6 +16,7 @@
 #include "Profession/Message/Model/TalkData.h"
 #include "Profession/Chat/Screens/TalkViewController.h"
 #include "Profession/Contact/Picker/ContactPickerTools.h"
+#include "Profession/Discuss/DiscussModule.h"
 #include "Profession/Discuss/Model/DiscussData.h"
 #include "Profession/Discuss/Model/DiscussProgressData.h"
 #include "Profession/Discuss/Screens/DiscussProgressViewController.h"
@@ -27,7 +28,9 @@
 #include "UIKit/DialogUtil.h"
 #include "UIKit/QVRScreen.h"
 
+#include "foundation/Dispatch.h"
 #include "foundation/Log.h"
+#include "foundation/NotificationCenter.h"
 #include "ui/AlertView.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
@@ -69,7 +72,11 @@ ExteriorShareRootViewController::ExteriorShareRootViewController(QWidget *parent
 {
 }
 
-ExteriorShareRootViewController::~ExteriorShareRootViewController() = default;
+ExteriorShareRootViewController::~ExteriorShareRootViewController()
+{
+    for (const quint64 token : std::as_const(m_rowTokens))
+        NotificationCenter::defaultCenter().removeObserver(token);
+}
 
 void ExteriorShareRootViewController::registerScreens()
 {
@@ -163,6 +170,31 @@ void ExteriorShareRootViewController::viewDidLoad()
     loadRecent();
     Sent = false;
     tableView()->reloadData();
+    // A row made or rewritten outside a pull (a new partner's first message,
+    // a discussion renamed): read again, as the conversation list does.
+    QPointer<ExteriorShareRootViewController> self(this);
+    const auto reread = [self](const Notification &) {
+        DispatchQueue::mainQueue()->async([self] {
+            if (self)
+                self->update();
+        });
+    };
+    NotificationCenter &centre = NotificationCenter::defaultCenter();
+    m_rowTokens.append(centre.addObserver(PelmoMsgGroupData::kAddNotification, reread));
+    m_rowTokens.append(centre.addObserver(DiscussModule::kMsgGroupNotification, reread));
+}
+
+bool ExteriorShareRootViewController::shouldUpdateForPushData(qint64)
+{
+    // Any stored message may change a recent row or bring a new one.
+    return true;
+}
+
+void ExteriorShareRootViewController::update()
+{
+    loadRecent();
+    filterSearch();
+    tableView()->reloadData();
 }
 
 void ExteriorShareRootViewController::viewWillAppear(bool animated)
@@ -202,14 +234,19 @@ void ExteriorShareRootViewController::loadRecent()
 void ExteriorShareRootViewController::searchBarTextDidChange(const QString &text)
 {
     m_searchText = text;
+    filterSearch();
+    tableView()->reloadData();
+}
+
+void ExteriorShareRootViewController::filterSearch()
+{
     searchDatas.clear();
     // An empty text matches nothing.
-    if (!text.isEmpty()) {
-        for (const Row &row : std::as_const(datas))
-            if (row->isMatchForText(text))
-                searchDatas.append(row);
-    }
-    tableView()->reloadData();
+    if (m_searchText.isEmpty())
+        return;
+    for (const Row &row : std::as_const(datas))
+        if (row->isMatchForText(m_searchText))
+            searchDatas.append(row);
 }
 
 // --- table

@@ -73,6 +73,10 @@ public:
     void jumpToDiscussViewController();
     void jumpToFileSystemViewController(const QString &ownType);
     void backAction() override;
+    // The recent rows follow stored messages and conversations as the
+    // conversation list does, the search typed on the screen kept.
+    bool shouldUpdateForPushData(qint64 kinds) override;
+    void update() override;
 
     int numberOfSections(TableView *tableView) override;
     int numberOfRowsInSection(TableView *tableView, int section) override;
@@ -96,6 +100,8 @@ private:
     void setControllerObject(QObject *object) { controller = object; }
 
     void loadRecent();
+    // The search's rows out of the recent ones, for the text typed.
+    void filterSearch();
     // The item's send through a conversation screen, after "确定".
     void sendThrough(ChatBaseViewController *screen, bool discuss);
     void showLinkCard(ChatBaseViewController *screen);
@@ -110,5 +116,6 @@ private:
 
     QStringList m_actions;
     QString m_searchText;
+    QList<quint64> m_rowTokens;
     SearchBar *m_searchBar = nullptr;
 };

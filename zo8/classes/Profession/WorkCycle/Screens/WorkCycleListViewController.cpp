@@ -5,6 +5,7 @@
 #include "WorkCycleReplyToolBar.h"
 #include "../Cells/WorkCycleTableViewCell.h"
 #include "../Model/WorkCycleData.h"
+#include "../WorkCycleMessageHandle.h"
 #include "../WorkCycleModule.h"
 
 #include "Core/Hub/PelmoMainModule.h"
@@ -365,6 +366,22 @@ void WorkCycleListViewController::mergeStorePage(const QList<std::shared_ptr<Wor
 
 void WorkCycleListViewController::loadDataFromService(const QVariant &nextId, Completion complete)
 {
+    requestPage(nextId, std::move(complete), kPageRetries);
+}
+
+namespace {
+
+struct CyclePage {
+    QList<std::shared_ptr<WorkCycleData>> posts;
+    // Messages were taken while the page came: what it wrote may have
+    // undone them (a new post dropped, a deleted one back).
+    bool overtaken = false;
+};
+
+}  // namespace
+
+void WorkCycleListViewController::requestPage(const QVariant &nextId, Completion complete, int retries)
+{
     const auto network = PelmoMainModule::mainModule()->networkModule();
     if (!network)
         return;
@@ -375,12 +392,13 @@ void WorkCycleListViewController::loadDataFromService(const QVariant &nextId, Co
         param->put(QStringLiteral("nextId"), QString::number(nextId.toLongLong()));
     param->put(QStringLiteral("forReply"), QStringLiteral("1"));
     const QString me = cycleMember();
+    const quint64 taken = WorkCycleMessageHandle::takenCount();
     QPointer<WorkCycleListViewController> self(this);
     const auto request = network->baseNetworkTaskPreComplete(
         param,
         // On the request's thread: the page replaces the stored feed copies
         // (first page) and every row is measured once.
-        [first, me](const QVRResponsePtr &response) -> std::any {
+        [first, me, taken](const QVRResponsePtr &response) -> std::any {
             const auto answer = std::dynamic_pointer_cast<PelmoResponseModel>(response);
             QList<std::shared_ptr<WorkCycleData>> page =
                 answer ? RecordJson::decodeList<WorkCycleData>(answer->list) : QList<std::shared_ptr<WorkCycleData>>();
@@ -399,13 +417,18 @@ void WorkCycleListViewController::loadDataFromService(const QVariant &nextId, Co
                 if (!rows.isEmpty())
                     db->insertArrayToDB(rows);
             }
-            return page;
+            // Read after the writes: a message taken later writes over them.
+            return CyclePage{page, WorkCycleMessageHandle::takenCount() != taken};
         },
-        [self, first, complete](const QVRResponsePtr &, const std::any &result) {
+        [self, nextId, first, complete, retries](const QVRResponsePtr &, const std::any &result) {
             if (!self)
                 return;
-            const auto *pagePtr = std::any_cast<QList<std::shared_ptr<WorkCycleData>>>(&result);
-            const QList<std::shared_ptr<WorkCycleData>> page = pagePtr ? *pagePtr : QList<std::shared_ptr<WorkCycleData>>();
+            const auto *answered = std::any_cast<CyclePage>(&result);
+            if (answered && answered->overtaken && retries > 0) {
+                self->requestPage(nextId, complete, retries - 1);
+                return;
+            }
+            const QList<std::shared_ptr<WorkCycleData>> page = answered ? answered->posts : QList<std::shared_ptr<WorkCycleData>>();
             UIViewControllerPelmo::setDataSource(self, UIViewControllerPelmo::kDataSourceServer);
             TableView *table = self->tableView();
             const int shown = table->numberOfRowsInSection(1);

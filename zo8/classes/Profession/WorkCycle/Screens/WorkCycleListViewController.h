@@ -42,6 +42,9 @@ public:
     static constexpr qint64 kCoverRequest = 1416;
     static constexpr int kPageSize = 10;
     static constexpr qint64 kRefreshBit = 512;
+    // A page overtaken by messages taken while it came is asked again, this
+    // often at most.
+    static constexpr int kPageRetries = 3;
 
     explicit WorkCycleListViewController(QWidget *parent = nullptr);
     ~WorkCycleListViewController() override;
@@ -103,6 +106,7 @@ private:
     void configureHeader();
     // The member's own name, avatar and signature in the header.
     void showOwnRecord();
+    void requestPage(const QVariant &nextId, Completion complete, int retries);
     void mergeStorePage(const QList<std::shared_ptr<WorkCycleData>> &page, bool first, Completion complete);
     // Takes the stored feed copies of the rows shown where they changed.
     void refreshShownFromStore();
