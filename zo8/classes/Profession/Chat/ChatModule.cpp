@@ -570,7 +570,8 @@ void ChatModule::readTalks(const QList<std::shared_ptr<PelmoMsgReceivedModel>> &
         for (const auto &message : messages)
             if (message && !waiting.contains(message->belongId + QLatin1Char('|') + message->send_no))
                 read.append(message);
-        receive->readMessages(read);
+        if (!read.isEmpty())
+            receive->readMessages(read);
     });
 }
 
