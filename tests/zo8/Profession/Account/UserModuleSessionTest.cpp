@@ -215,6 +215,9 @@ TEST_F(AccountTest, AMemberLookUpRefusedAtTheMembersOwnNewLoginGoesAgainWithTheN
     ASSERT_TRUE(loginZhang());
     ContactModule contacts;
     const QString stranger = QStringLiteral("10077");
+    // Not stored by an earlier run.
+    hub()->dbModule()->deleteWithClass(QVRRecordClass::of<CachedContactData>(),
+                                       QVRDBWhere(QStringLiteral("mid=?"), {stranger}));
     gateway.on(ContactModule::kMemberLookupRequest, [stranger](const GatewayRequest &) {
         return QJsonObject{{"ret", 0},
                            {"list", QJsonArray{QJsonObject{{"mid", stranger}, {"mName", QStringLiteral("陌生人")}}}}};
