@@ -136,6 +136,28 @@ protected:
     }
 
     // A password login as zhangwei; true once the session started.
+    // zhangwei logs in again: the server takes the login (his key replaced)
+    // before its answer, 800 ms late, is on the way. Answers the login
+    // handler to put back, null when the key was not replaced in time;
+    // loggedIn is set when the answer came.
+    FakeGateway::RawHandler loginAgainAnsweredLate(bool *loggedIn)
+    {
+        const QString first = gateway.sessionKey(QStringLiteral("10001"));
+        const FakeGateway::RawHandler login = gateway.rawHandler(202);
+        gateway.onRaw(202, [login](const GatewayRequest &r) {
+            GatewayResponse answer = login(r);
+            answer.delayMs = 800;
+            return answer;
+        });
+        users()->login(QStringLiteral("zhangwei"), zhangDigest(),
+                       [loggedIn](bool success, const QVRResponsePtr &) { *loggedIn = success; }, nullptr);
+        if (!waitUntil([&] { return gateway.sessionKey(QStringLiteral("10001")) != first; }, 10000)) {
+            gateway.onRaw(202, login);
+            return nullptr;
+        }
+        return login;
+    }
+
     bool loginZhang()
     {
         bool done = false;

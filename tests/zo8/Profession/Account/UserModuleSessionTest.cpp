@@ -2,12 +2,16 @@
 
 #include "AccountFixture.h"
 
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/ServiceParam.h"
 #include "Profession/Account/LeaveFailedHandle.h"
 #include "Profession/Account/LoginMessageHandle.h"
 #include "Profession/Account/LogoutFailedHandle.h"
 #include "Profession/Account/ServerSelectViewController.h"
+#include "Profession/Contact/ContactModule.h"
+#include "Core/Model/Contact/ContactData.h"
+#include "foundation/Dispatch.h"
 #include "foundation/NotificationCenter.h"
 #include "Network/QVRNetErrorModel.h"
 #include "Core/Network/NetErrorHandle.h"
@@ -18,6 +22,9 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
+
+#include <atomic>
 
 namespace {
 
@@ -163,20 +170,11 @@ TEST_F(AccountTest, ALoginOnAnotherDeviceEndsThisSessionWithTheKickOutAlert)
 TEST_F(AccountTest, TheMembersOwnNewLoginIsNoLoginElsewhereForTheRequestsItsKeyReplaced)
 {
     ASSERT_TRUE(loginZhang());
-    const QString first = gateway.sessionKey(QStringLiteral("10001"));
-    // The server takes the new login (the old key is replaced) before its
-    // answer is on the way: requests signed meanwhile are told
-    // "logged in elsewhere" before this client hears of its new key.
-    const FakeGateway::RawHandler login = gateway.rawHandler(202);
-    gateway.onRaw(202, [login](const GatewayRequest &r) {
-        GatewayResponse answer = login(r);
-        answer.delayMs = 800;
-        return answer;
-    });
+    // Requests signed meanwhile are told "logged in elsewhere" before this
+    // client hears of its new key.
     bool loggedIn = false;
-    users()->login(QStringLiteral("zhangwei"), zhangDigest(),
-                   [&](bool success, const QVRResponsePtr &) { loggedIn = success; }, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return gateway.sessionKey(QStringLiteral("10001")) != first; }, 10000));
+    const FakeGateway::RawHandler login = loginAgainAnsweredLate(&loggedIn);
+    ASSERT_TRUE(login);
 
     PelmoNetModule *net = hub()->networkModule().get();
     int answered = 0;
@@ -205,6 +203,58 @@ TEST_F(AccountTest, TheMembersOwnNewLoginIsNoLoginElsewhereForTheRequestsItsKeyR
     }
     EXPECT_GT(refused, 0);
     EXPECT_EQ(taken, 5);
+    gateway.onRaw(202, login);
+}
+
+// A member look-up (sent synchronously, off the main thread, as rows
+// complete their people) refused while the member's own new login replaced
+// the key goes again with the new key once that login ends, and a screen
+// that drew the member without a name shows it.
+TEST_F(AccountTest, AMemberLookUpRefusedAtTheMembersOwnNewLoginGoesAgainWithTheNewKey)
+{
+    ASSERT_TRUE(loginZhang());
+    ContactModule contacts;
+    const QString stranger = QStringLiteral("10077");
+    // Not stored by an earlier run.
+    hub()->dbModule()->deleteWithClass(QVRRecordClass::of<CachedContactData>(),
+                                       QVRDBWhere(QStringLiteral("mid=?"), {stranger}));
+    gateway.on(ContactModule::kMemberLookupRequest, [stranger](const GatewayRequest &) {
+        return QJsonObject{{"ret", 0},
+                           {"list", QJsonArray{QJsonObject{{"mid", stranger}, {"mName", QStringLiteral("陌生人")}}}}};
+    });
+    bool loggedIn = false;
+    const FakeGateway::RawHandler login = loginAgainAnsweredLate(&loggedIn);
+    ASSERT_TRUE(login);
+
+    // A screen showing the member by name, redrawn when members change.
+    QWidget screen;
+    auto *name = new QLabel(&screen);
+    const auto draw = [&] {
+        const auto person = contacts.contact(stranger, QString(), false);
+        name->setText(person ? person->displayName() : QString());
+    };
+    PelmoRecordChangeFollower follower(&screen, {PelmoRecordChange::Kind::Member}, nullptr, draw);
+    screen.show();
+    std::atomic<bool> asked{false};
+    std::atomic<bool> found{false};
+    DispatchQueue::globalQueue()->async([&] {
+        found = contacts.contact(stranger, QString()) != nullptr;
+        asked = true;
+    });
+    ASSERT_TRUE(waitUntil([&] { return asked.load(); }, 10000));
+    EXPECT_FALSE(found) << "answered with the replaced key";
+    draw();
+    EXPECT_TRUE(name->text().isEmpty());
+
+    ASSERT_TRUE(waitUntil([&] { return loggedIn; }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return name->text() == QStringLiteral("陌生人"); }, 10000)) << qPrintable(name->text());
+    int refused = 0;
+    int taken = 0;
+    for (const GatewayRequest &r : gateway.requests(ContactModule::kMemberLookupRequest))
+        (r.accepted() ? taken : refused) += 1;
+    EXPECT_GT(refused, 0);
+    EXPECT_EQ(taken, 1);
+    EXPECT_EQ(alertCount(LogoutFailedHandle::kMessage), 0);
     gateway.onRaw(202, login);
 }
 

@@ -251,6 +251,8 @@ TEST_F(ChatTest, StoredUnreadCountsFollowEachPulledBatchAndEachReading)
         QVRDBWhere(QStringLiteral("userMid=? and dataType=1 and friendId=?"), {kMid, partners.at(2)}));
     ASSERT_TRUE(third);
     third->markReadedAlready();
+    // Marked once the reports are stored.
+    ASSERT_TRUE(waitUntil([&] { return unread(partners.at(2)) == 0; }, 10000));
     expectInStep("after the row was marked read", {5, 1, 0});
     third->calculateNotReadCount();
     expectInStep("after the row was marked unread", {5, 1, 1});

@@ -57,6 +57,8 @@ TEST_F(HomeTest, ChatOpensByPartnerAndIsReadWhenLeft)
     talk->leave();
     ScreenTestHelpers::settle();
     EXPECT_EQ(nav->topViewController(), list);
+    // Marked once its report is stored, and the list recounted.
+    EXPECT_TRUE(waitUntil([&] { return chat->unReadCount == 0 && !list->refreshing(); }, 10000));
     EXPECT_EQ(chat->unReadCount, 0);
 }
 

@@ -357,6 +357,8 @@ TEST_F(HomeTest, MarkAllReadWorksOnASnapshotAndRecountsAfterwards)
     store(PelmoMsgGroupData::kChatCategory, 0, 1, kFriend);
     waitUntil([&] { return !list->markingAllRead(); }, 20000);
     ASSERT_FALSE(list->markingAllRead());
+    // A chat is marked once its reports are stored, and the list recounted.
+    waitUntil([&] { return chat->unReadCount <= 1 && !list->refreshing(); }, 10000);
     EXPECT_EQ(chat->unReadCount, stored(QStringLiteral("userMid=? and msgType=? and readed=0"),
                                         {kMid, PelmoMsgGroupData::kChatCategory}));
     EXPECT_LE(chat->unReadCount, 1);
@@ -473,6 +475,12 @@ TEST_F(HomeTest, SwipedReadMarksKeepTheTabBadgeAtTheRowsSum)
     for (const auto &step : steps) {
         SCOPED_TRACE(std::string(step.row) + " " + step.button);
         swipeAndTap(QString::fromUtf8(step.row), QString::fromUtf8(step.button));
+        // A chat is marked once its reports are stored, and the list recounted.
+        waitUntil(
+            [&] {
+                return rowsSum() == step.sum && app->pelmoBadge()->badgeValue() == step.sum && !list->refreshing();
+            },
+            10000);
         EXPECT_EQ(rowsSum(), step.sum);
         EXPECT_EQ(app->pelmoBadge()->badgeValue(), step.sum);
     }

@@ -23,8 +23,9 @@ public:
         (void)talkId;
         (void)isDownload;
     }
-    // The conversation list read these received chat messages (already
-    // marked read): their stored chat messages are read too and each is
-    // reported to its sender.
+    // These received chat messages were read: each is reported to its
+    // sender, and they are marked read (and acknowledged) once their
+    // reports are in the outbox; one whose report could not be stored stays
+    // unread for the next reading.
     virtual void readTalks(const QList<std::shared_ptr<PelmoMsgReceivedModel>> &messages) = 0;
 };

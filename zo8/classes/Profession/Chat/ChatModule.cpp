@@ -351,24 +351,21 @@ void ChatModule::loadDatasFromService(const QString &friendId, const QVariant &n
         });
 }
 
-std::shared_ptr<PelmoMsgSenderModel> ChatModule::publishReadReport(const QString &friendId, const QString &content,
-                                                                  PelmoMsgSenderModuleProtocol::Complete done)
+namespace {
+
+PelmoMsgSenderModule::Publication readReport(const QString &friendId, const QString &content,
+                                             PelmoMsgSenderModuleProtocol::Complete done)
 {
-    const auto outbox = std::dynamic_pointer_cast<PelmoMsgSenderModule>(PelmoMainModule::mainModule()->msgSenderMoudle());
-    if (!outbox)
-        return nullptr;
-    auto param = ServiceParam::param(kReadReportCode);
+    auto param = ServiceParam::param(ChatModule::kReadReportCode);
     param->put(QStringLiteral("userId"), mid());
     param->put(QStringLiteral("toMan"), friendId);
     param->put(QStringLiteral("content"), content);
     const auto setup = [](const std::shared_ptr<PelmoMsgSenderModel> &entry) {
-        entry->msgType = kReadReportMsgType;
+        entry->msgType = ChatModule::kReadReportMsgType;
         entry->failedAutoRetry = true;
     };
-    return outbox->sendMsg(param, nullptr, setup, nullptr, std::move(done));
+    return {param, setup, std::move(done)};
 }
-
-namespace {
 
 // The second send number a message may carry, reported as well.
 QString secondReport(const TalkData &message)
@@ -402,17 +399,17 @@ std::shared_ptr<DispatchQueue> ChatModule::readReportQueue()
     return queue;
 }
 
-void ChatModule::readTalks(const QList<std::shared_ptr<TalkData>> &messages)
+void ChatModule::readTalks(const QList<std::shared_ptr<TalkData>> &messages, Stored stored)
 {
     // A received message whose report was handed to the outbox once (its
     // entry id kept here or on its stored record, which a screen's copy may
     // not have yet) is never handed again: the outbox resends it itself.
-    const QHash<QString, std::shared_ptr<TalkData>> stored = storedReceived(messages);
+    const QHash<QString, std::shared_ptr<TalkData>> records = storedReceived(messages);
     const auto handed = [&](const TalkData &message, const QString &key) {
         if (message.fromSelf)
             return false;
-        const auto it = stored.constFind(key);
-        return message.relateTransportId > 0 || (it != stored.cend() && (*it)->relateTransportId > 0);
+        const auto it = records.constFind(key);
+        return message.relateTransportId > 0 || (it != records.cend() && (*it)->relateTransportId > 0);
     };
     QList<std::shared_ptr<TalkData>> due;
     QStringList keys;
@@ -430,8 +427,12 @@ void ChatModule::readTalks(const QList<std::shared_ptr<TalkData>> &messages)
             due.append(message);
         }
     }
-    if (due.isEmpty())
+    if (due.isEmpty()) {
+        // Behind the reports on their way, so that they are stored first.
+        if (stored)
+            readReportQueue()->async([stored] { stored({}); });
         return;
+    }
     // What each report needs, taken here: the records stay with their thread.
     struct Report {
         std::shared_ptr<TalkData> message;
@@ -447,16 +448,21 @@ void ChatModule::readTalks(const QList<std::shared_ptr<TalkData>> &messages)
         reports.append({message, message->talkId, message->fromSelf, message->friendId,
                         message->sendNo + QStringLiteral("|3"), secondReport(*message)});
     // The outbox's writes go on a queue of their own, not the main thread;
-    // the chat records then take their entries' ids in one write, and the
-    // read marks of the ended reports in one more.
-    readReportQueue()->async([alive = aliveToken(), reports, keys] {
+    // the entries and the chat records' entry ids are one write, and the
+    // read marks of the ended reports one more.
+    readReportQueue()->async([alive = aliveToken(), reports, keys, stored] {
         const auto forget = [keys] {
             std::lock_guard lock(reportingLock());
             for (const QString &key : keys)
                 reporting().remove(key);
         };
-        if (!alive.lock()) {
+        const QSet<QString> none(keys.cbegin(), keys.cend());
+        const auto outbox =
+            std::dynamic_pointer_cast<PelmoMsgSenderModule>(PelmoMainModule::mainModule()->msgSenderMoudle());
+        if (!alive.lock() || !outbox) {
             forget();
+            if (stored)
+                stored(none);
             return;
         }
         struct Ending {
@@ -483,46 +489,42 @@ void ChatModule::readTalks(const QList<std::shared_ptr<TalkData>> &messages)
                                   QVRDBWhere(QStringLiteral("talkId in (%1)").arg(ids.join(QLatin1Char(',')))));
             });
         };
-        QList<QPair<qint64, quint64>> taken;  // talkId, its report's entry
-        QList<QPair<std::shared_ptr<TalkData>, quint64>> held;
+        QList<PelmoMsgSenderModule::Publication> batch;
+        QList<qsizetype> firsts;  // each report's own entry in the batch
         for (const Report &report : reports) {
             PelmoMsgSenderModuleProtocol::Complete complete;
             if (!report.own && report.talkId > 0)
                 complete = [done, talkId = report.talkId](bool, const QVRResponsePtr &) { done(talkId); };
-            const auto entry = publishReadReport(report.friendId, report.content, std::move(complete));
+            firsts.append(batch.size());
+            batch.append(readReport(report.friendId, report.content, std::move(complete)));
             if (!report.second.isEmpty())
-                publishReadReport(report.friendId, report.second, nullptr);
-            if (!entry)
-                continue;
-            held.append({report.message, quint64(entry->transportId())});
-            if (report.talkId > 0)
-                taken.append({report.talkId, quint64(entry->transportId())});
+                batch.append(readReport(report.friendId, report.second, nullptr));
         }
-        storeReportIds(taken);
+        // A kill cannot leave an entry without its record's id, which would
+        // report the message again at the next opening.
+        const auto entries = outbox->sendMsgs(
+            batch, [&](QVRDatabase *connection, const QList<std::shared_ptr<PelmoMsgSenderModel>> &made) {
+                for (qsizetype i = 0; i < reports.size(); ++i) {
+                    if (reports.at(i).talkId <= 0)
+                        continue;
+                    if (!connection->executeUpdate(
+                            QStringLiteral("update TalkData set relateTransportId=? where talkId=?"),
+                            {QString::number(made.at(firsts.at(i))->transportId()), reports.at(i).talkId}))
+                        return false;
+                }
+                return true;
+            });
+        QList<QPair<std::shared_ptr<TalkData>, quint64>> held;
+        for (qsizetype i = 0; i < reports.size() && !entries.isEmpty(); ++i)
+            held.append({reports.at(i).message, quint64(entries.at(firsts.at(i))->transportId())});
         dispatchMainAsync([held, forget] {
             for (const auto &[message, transportId] : held)
                 message->relateTransportId = transportId;
             forget();
         });
+        if (stored)
+            stored(entries.isEmpty() ? none : QSet<QString>());
     });
-}
-
-void ChatModule::storeReportIds(const QList<QPair<qint64, quint64>> &taken)
-{
-    QVRDBHelper *d = db();
-    if (!d || taken.isEmpty())
-        return;
-    d->executeDB(
-        [&](QVRDatabase *connection) {
-            if (!connection || !connection->beginTransaction())
-                return;
-            for (const auto &[talkId, transportId] : taken)
-                connection->executeUpdate(QStringLiteral("update TalkData set relateTransportId=? where talkId=?"),
-                                          {QString::number(transportId), talkId});
-            if (!connection->commit())
-                connection->rollback();
-        },
-        QStringLiteral("TalkData"));
 }
 
 void ChatModule::updatePelmoList(const std::shared_ptr<TalkData> &message)
@@ -550,7 +552,27 @@ void ChatModule::readTalks(const QList<std::shared_ptr<PelmoMsgReceivedModel>> &
         else if ((*it)->reachStatu != 2)
             due.append(*it);
     }
-    readTalks(due);
+    // Marked read only once their reports are in the outbox: killed in
+    // between, they still wait, or their reports are resent at the launch.
+    // One whose report could not be stored waits for the next reading, also
+    // when another bulk on its way took it (its record tells, read after).
+    const auto receive =
+        std::dynamic_pointer_cast<PelmoMsgReceiveModule>(PelmoMainModule::mainModule()->msgReceiveModule());
+    readTalks(due, [receive, messages, talks](const QSet<QString> &unstored) {
+        if (!receive)
+            return;
+        QSet<QString> waiting = unstored;
+        const QHash<QString, std::shared_ptr<TalkData>> now = storedReceived(talks);
+        for (auto it = now.cbegin(); it != now.cend(); ++it)
+            if ((*it)->relateTransportId == 0 && (*it)->reachStatu != 2 && !(*it)->sendNo.trimmed().isEmpty())
+                waiting.insert(it.key());
+        QList<std::shared_ptr<PelmoMsgReceivedModel>> read;
+        for (const auto &message : messages)
+            if (message && !waiting.contains(message->belongId + QLatin1Char('|') + message->send_no))
+                read.append(message);
+        if (!read.isEmpty())
+            receive->readMessages(read);
+    });
 }
 
 QHash<QString, std::shared_ptr<TalkData>> ChatModule::storedReceived(const QList<std::shared_ptr<TalkData>> &talks)

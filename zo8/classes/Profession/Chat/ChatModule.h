@@ -67,9 +67,13 @@ public:
     // number): once, never again after its entry was handed to the outbox.
     void readTalk(const std::shared_ptr<TalkData> &message);
     // readTalk for each of them, in bulk: one look-up of the outbox, the
-    // reports published on the read-report queue, the chat records' entry
-    // ids in one write and the read marks of the ended reports in one more.
-    void readTalks(const QList<std::shared_ptr<TalkData>> &messages);
+    // reports published on the read-report queue, their entries and the
+    // chat records' entry ids in one write, and the read marks of the ended
+    // reports in one more. `stored` runs on that queue once this bulk's
+    // reports are in the outbox, with the messages ("friend|send number")
+    // whose reports could not be stored.
+    using Stored = std::function<void(const QSet<QString> &unstored)>;
+    void readTalks(const QList<std::shared_ptr<TalkData>> &messages, Stored stored = {});
     // Where a bulk's reports are published, one bulk after the other.
     static std::shared_ptr<DispatchQueue> readReportQueue();
     static void updatePelmoList(const std::shared_ptr<TalkData> &message);
@@ -88,9 +92,6 @@ private:
     // is taken as sent. Otherwise it stays failed for the member to resend.
     void lookUpSent(const std::shared_ptr<TalkData> &talk, const QVariant &preId, int pagesLeft);
     void takeAsSent(const std::shared_ptr<TalkData> &talk, const RemoteTalkData &remote);
-    static std::shared_ptr<PelmoMsgSenderModel> publishReadReport(const QString &friendId, const QString &content,
-                                                                  PelmoMsgSenderModuleProtocol::Complete done);
-    static void storeReportIds(const QList<QPair<qint64, quint64>> &taken);
     // The stored received chat records of these messages, by
     // "friend|send number".
     static QHash<QString, std::shared_ptr<TalkData>> storedReceived(const QList<std::shared_ptr<TalkData>> &talks);

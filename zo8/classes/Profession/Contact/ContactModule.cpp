@@ -5,7 +5,9 @@
 #include "Cache/QVRMemoryCache.h"
 #include "Core/Hub/PelmoRecordChange.h"
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Network/PelmoBaseRequestConfiguration.h"
 #include "Core/Network/PelmoNetModule.h"
+#include "Core/Network/PelmoResponseModel.h"
 #include "Core/Network/ServiceParam.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
@@ -19,6 +21,7 @@
 #include "Profession/Contact/ContactSyncState.h"
 #include "Core/Model/Contact/CompanyContactData.h"
 #include "Profession/Contact/Model/FriendContactData.h"
+#include "Network/QVRNetErrorModel.h"
 #include "foundation/Dispatch.h"
 #include "foundation/Log.h"
 #include "foundation/NotificationCenter.h"
@@ -26,6 +29,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 namespace {
 
@@ -298,8 +302,10 @@ void ContactModule::loadCacheContacts(const QStringList &mids)
     auto param = ServiceParam::param(kMemberLookupRequest);
     param->put(QStringLiteral("mids"), asked.join(QLatin1Char(',')));
     const QVRResponsePtr response = m_sender(param);
-    if (!response || !response->isSuccess())
+    if (!response || !response->isSuccess()) {
+        askAgainAfterOwnLogin(param, response, asked);
         return;
+    }
     const QString owner = me();
     QVRDBMapper::Records records;
     QSet<QString> answered;
@@ -337,6 +343,56 @@ void ContactModule::loadCacheContacts(const QStringList &mids)
         if (contactNotEmpty(member->mid))
             cacheContact(member->mid, member);
     }
+}
+
+void ContactModule::askAgainAfterOwnLogin(const std::shared_ptr<ServiceParam> &param, const QVRResponsePtr &refusal,
+                                          const QStringList &mids)
+{
+    const auto answer = std::dynamic_pointer_cast<PelmoResponseModel>(refusal);
+    const auto failure = std::dynamic_pointer_cast<QVRNetErrorModel>(refusal);
+    const bool session = (answer && answer->ret.trimmed().toLongLong() == PelmoBaseRequestConfiguration::kSessionReplaced)
+                         || (failure && failure->errorCode == QVRNetErrorModel::SessionRefused);
+    if (!session)
+        return;
+    PelmoMainModule *hub = PelmoMainModule::mainModule();
+    const auto network = hub ? hub->networkModule() : nullptr;
+    const QVRRequestConfigurationPtr configure = network ? network->configure() : nullptr;
+    if (!configure)
+        return;
+    {
+        // A screen asks for each member it draws: the refusals of one login
+        // are asked again together.
+        std::lock_guard guard(m_askAgain->lock);
+        for (const QString &mid : mids)
+            if (!m_askAgain->mids.contains(mid))
+                m_askAgain->mids.append(mid);
+        if (std::exchange(m_askAgain->pending, true))
+            return;
+    }
+    // A synchronous request cannot wait for the login that replaced its key;
+    // the main thread learns when it ends.
+    const std::weak_ptr<AskAgain> weak = m_askAgain;
+    dispatchMainAsync([configure, refusal, param, weak] {
+        configure->decideResend(refusal, param, [weak](bool again) {
+            DispatchQueue::globalQueue()->async([weak, again] {
+                const auto state = weak.lock();
+                ContactModule *self = shared();
+                if (!state || !self || self->m_askAgain != state)
+                    return;
+                QStringList mids;
+                {
+                    std::lock_guard guard(state->lock);
+                    mids = std::exchange(state->mids, {});
+                    state->pending = false;
+                }
+                if (!again || mids.isEmpty())
+                    return;
+                self->loadCacheContacts(mids);
+                // The screens that drew these members without a name.
+                PelmoRecordChange::announce(PelmoRecordChange::Kind::Member);
+            });
+        });
+    });
 }
 
 bool ContactModule::isKnownMissing(const QString &mid) const

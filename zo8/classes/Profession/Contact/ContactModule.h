@@ -270,6 +270,16 @@ private:
     mutable std::mutex m_friendLock;
     FriendList m_friendContacts;
     bool m_friendContactsSet = false;
+    // Members whose look-up the server refused with the session key the
+    // member's own later login replaced, asked for again once it ended.
+    struct AskAgain {
+        std::mutex lock;
+        QStringList mids;
+        bool pending = false;
+    };
+    void askAgainAfterOwnLogin(const std::shared_ptr<ServiceParam> &param, const QVRResponsePtr &refusal,
+                               const QStringList &mids);
+    std::shared_ptr<AskAgain> m_askAgain = std::make_shared<AskAgain>();
     mutable std::mutex m_missingLock;
     QString m_missingOwner;
     QHash<QString, qint64> m_missing;  // member id -> when the server left it out (seconds)

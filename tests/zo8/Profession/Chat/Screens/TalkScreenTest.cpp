@@ -14,6 +14,7 @@
 #include "Profession/Chat/Screens/TalkViewController.h"
 #include "Profession/Chat/Settings/ChatSideRegistration.h"
 #include "Profession/Chat/Settings/TalkDetailViewController.h"
+#include "Profession/Home/PelmoViewController.h"
 #include "Cache/QVRFileCache.h"
 #include "Image/QVRImageDownloader.h"
 #include "UIKit/QVRAutoRefreshHeadControl.h"
@@ -30,13 +31,14 @@
 #include "ui/Window.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSemaphore>
 #include <QSet>
 #include <QTest>
 #include <QtMath>
 
-#include <optional>
+#include <utility>
 
 namespace {
 
@@ -145,6 +147,32 @@ protected:
     }
     static QStringList readReceived() { return receivedReports("readed=1"); }
     static QStringList unreadReceived() { return receivedReports("readed=0"); }
+
+    // The reports' queue held, as a kill would leave it, until release().
+    struct HeldReports {
+        QSemaphore held;
+        bool released = false;
+        HeldReports() { ChatModule::readReportQueue()->async([this] { held.acquire(); }); }
+        ~HeldReports() { release(); }
+        HeldReports(const HeldReports &) = delete;
+        HeldReports &operator=(const HeldReports &) = delete;
+        void release()
+        {
+            if (!std::exchange(released, true))
+                held.release();
+        }
+    };
+
+    // Every waiting message read in the end, and each reported once.
+    void expectReadAndReportedOnce(const QStringList &expected)
+    {
+        ASSERT_TRUE(waitUntil([&] { return unreadReceived().isEmpty(); }, 10000)) << unreadReceived().size();
+        ASSERT_TRUE(waitUntil([&] { return reported().size() >= expected.size(); }, 10000)) << reported().size();
+        waitUntil([] { return false; }, 500);
+        const QStringList sent = reported();
+        EXPECT_EQ(sent.size(), expected.size());
+        EXPECT_EQ(QSet<QString>(sent.begin(), sent.end()), QSet<QString>(expected.begin(), expected.end()));
+    }
 };
 
 QSet<QString> asSet(const QStringList &list)
@@ -476,25 +504,103 @@ TEST_F(TalkScreenTest, OpeningMarksMessagesReadOnlyAfterTheirReportsAreStored)
     constexpr int backlog = 12;
     const QStringList expected = queueFromFriend(backlog, QStringLiteral("积压 %1"));
     pull(kMid);
-    QSemaphore held;
-    struct Release {
-        QSemaphore &held;
-        ~Release() { held.release(); }
-    };
-    std::optional<Release> release(std::in_place, held);
-    ChatModule::readReportQueue()->async([&held] { held.acquire(); });
+    HeldReports held;
 
     TalkViewController *talk = open();
     ASSERT_TRUE(pageTo(talk, 10));
     waitUntil([] { return false; }, 1500);
     EXPECT_EQ(unreadReceived().size(), backlog) << "marked read before any report was stored";
 
-    release.reset();
-    ASSERT_TRUE(waitUntil([&] { return unreadReceived().isEmpty(); }, 10000)) << unreadReceived().size();
+    held.release();
+    expectReadAndReportedOnce(expected);
+}
+
+// Opened from its row in the conversation list and left, the chat takes
+// its messages as read only once their reports are in the outbox: stopped
+// in between (the reports' queue held, as a kill would leave it), they
+// still wait, and each is reported once when the queue goes on.
+TEST_F(TalkScreenTest, LeavingAChatOpenedFromItsRowMarksItReadOnlyAfterTheReportsAreStored)
+{
+    constexpr int backlog = 12;
+    const QStringList expected = queueFromFriend(backlog, QStringLiteral("积压 %1"));
+    pull(kMid);
+    auto *list = show(new PelmoViewController);
+    int at = -1;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (int i = 0; i < list->datas().size(); ++i)
+                if (list->datas().at(i)->friendId == kFriend)
+                    at = i;
+            return at >= 0 && list->datas().at(at)->unReadCount == backlog;
+        },
+        10000));
+    HeldReports held;
+
+    ASSERT_TRUE(ScreenTestHelpers::tapRow(list->tableView(), IndexPath{0, at}));
+    ScreenTestHelpers::settle();
+    auto *talk = dynamic_cast<TalkViewController *>(nav->topViewController());
+    ASSERT_NE(talk, nullptr);
+    ASSERT_TRUE(pageTo(talk, 10));
+    ASSERT_TRUE(ScreenTestHelpers::pressBack(nav));
+    ScreenTestHelpers::settle();
+    ASSERT_EQ(nav->topViewController(), list);
+    waitUntil([] { return false; }, 1500);
+    EXPECT_EQ(unreadReceived().size(), backlog) << "marked read before any report was stored";
+
+    held.release();
+    expectReadAndReportedOnce(expected);
+    // The row shows the chat read.
+    ASSERT_TRUE(waitUntil([&] { return !list->refreshing(); }, 5000));
+    for (const auto &row : list->datas()) {
+        if (row->friendId == kFriend) {
+            EXPECT_EQ(row->unReadCount, 0);
+        }
+    }
+}
+
+// A report's outbox entry and the id its chat record keeps of it are one
+// write: when the second cannot be written (as a kill between the two
+// would leave it) neither is, the messages wait, and the next opening
+// reports each of them once.
+TEST_F(TalkScreenTest, AReportsOutboxEntryIsNeverStoredWithoutItsRecordsId)
+{
+    constexpr int backlog = 6;
+    const QStringList expected = queueFromFriend(backlog, QStringLiteral("等候 %1"));
+    pull(kMid);
+    // Answered late, so that what the outbox keeps is seen before it ends.
+    const FakeGateway::RawHandler report = gateway.rawHandler(603);
+    gateway.onRaw(603, [report](const GatewayRequest &r) {
+        GatewayResponse answer = report(r);
+        answer.delayMs = 2000;
+        return answer;
+    });
+    const QString table = QStringLiteral("TalkData");
+    ASSERT_TRUE(db()->executeSQL(QStringLiteral("create trigger keptIdStopped before update of relateTransportId on "
+                                                "TalkData begin select raise(abort, 'stopped'); end"),
+                                 {}, table));
+    const auto allowIds = [&] { db()->executeSQL(QStringLiteral("drop trigger if exists keptIdStopped"), {}, table); };
+    const auto atTheEnd = qScopeGuard(allowIds);
+
+    TalkViewController *talk = open();
+    ASSERT_TRUE(pageTo(talk, backlog));
+    waitUntil([] { return false; }, 1500);
+    const int entries = db()->rowCount<PelmoMsgSenderModel>(
+        QVRDBWhere(QStringLiteral("msgType=?"), {ChatModule::kReadReportMsgType}));
+    const int kept = db()->rowCount<TalkData>(
+        QVRDBWhere(QStringLiteral("userMid=? and friendId=? and relateTransportId+0>0"), {kMid, kFriend}));
+    EXPECT_EQ(entries, kept) << "outbox entries without the ids of their records";
+    EXPECT_EQ(unreadReceived().size(), backlog);
+
+    allowIds();
+    gateway.onRaw(603, report);
+    window.reset();
+    ScreenTestHelpers::settle();
+    open();
     ASSERT_TRUE(waitUntil([&] { return reported().size() >= backlog; }, 10000)) << reported().size();
-    waitUntil([] { return false; }, 500);
-    EXPECT_EQ(reported().size(), backlog);
+    waitUntil([] { return false; }, 2500);
+    EXPECT_EQ(reported().size(), backlog) << reported().join(u' ').toStdString();
     EXPECT_EQ(asSet(reported()), asSet(expected));
+    EXPECT_TRUE(waitUntil([&] { return unreadReceived().isEmpty(); }, 5000));
 }
 
 // Messages whose reports were handed to the outbox already (sent and gone

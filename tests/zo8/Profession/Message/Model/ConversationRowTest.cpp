@@ -110,7 +110,8 @@ TEST_F(ConversationTest, MarkingAChatReadReportsItAndMarkingUnreadRevivesTheLast
 
     chat->markReadedAlready();
     EXPECT_EQ(chat->unReadCount, 0);
-    EXPECT_EQ(stored(QStringLiteral("readed=0 and belongId=?"), {kFriend}), 0);
+    // Marked once the reports are stored.
+    EXPECT_TRUE(waitUntil([&] { return stored(QStringLiteral("readed=0 and belongId=?"), {kFriend}) == 0; }, 10000));
     // The message that carries a chat record is reported to the partner.
     EXPECT_TRUE(waitUntil([&] { return !gateway.requests(603).isEmpty(); }, 10000));
 
@@ -140,8 +141,8 @@ TEST_F(ConversationTest, OpeningAChatWithABacklogMarksItReadWithoutAWritePerMess
 
     chat->markReadedAlready();
     EXPECT_EQ(chat->unReadCount, 0);
+    EXPECT_TRUE(waitUntil([&] { return stored(QStringLiteral("readed=1 and belongId=?"), {kFriend}) == backlog; }, 10000));
     EXPECT_EQ(stored(QStringLiteral("readed=0 and belongId=?"), {kFriend}), 0);
-    EXPECT_EQ(stored(QStringLiteral("readed=1 and belongId=?"), {kFriend}), backlog);
     EXPECT_EQ(stored(QStringLiteral("readed=0 and belongId=?"), {QStringLiteral("10003")}), 1);
     // Each message still costs the writes of its chat record and of its read
     // reports (six), but its read mark is no longer a write of its own.
@@ -174,8 +175,9 @@ TEST_F(ConversationTest, OpeningAChatWithABacklogReportsEveryMessageOffTheMainTh
     const quint64 before = queue->writeGeneration();
 
     chat->markReadedAlready();
-    EXPECT_EQ(queue->writeGeneration() - before, 1u) << "one write on the main thread: the read marks";
-    EXPECT_EQ(stored(QStringLiteral("readed=0 and belongId=?"), {kFriend}), 0);
+    EXPECT_EQ(queue->writeGeneration() - before, 0u) << "nothing written on the main thread";
+    EXPECT_EQ(stored(QStringLiteral("readed=0 and belongId=?"), {kFriend}), backlog)
+        << "marked read before the reports were stored";
     // Reports to the partner only: an earlier case's may still be arriving.
     const auto sent = [&] {
         QStringList contents;
@@ -193,6 +195,7 @@ TEST_F(ConversationTest, OpeningAChatWithABacklogReportsEveryMessageOffTheMainTh
     const QStringList reports = sent();
     EXPECT_EQ(reports.size(), 2 * backlog);
     EXPECT_EQ(QSet<QString>(reports.begin(), reports.end()), expected);
+    EXPECT_TRUE(waitUntil([&] { return stored(QStringLiteral("readed=0 and belongId=?"), {kFriend}) == 0; }, 10000));
 }
 
 TEST_F(ConversationTest, SummaryRowsMarkTheirCategoriesRead)

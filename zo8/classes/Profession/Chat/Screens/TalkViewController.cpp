@@ -262,19 +262,14 @@ void TalkViewController::readWhatWaits() const
             return;
         const QVRDBWhere waiting(QStringLiteral("userMid=? and readed=0 and warn_type=1 and msgType=? and belongId=?"),
                                  {me, PelmoMsgReceivedModel::kCategoryChat, partner});
-        // Exactly what is reported is marked read, and only once its reports
-        // are in the outbox (the reports' queue keeps the order): killed in
-        // between, the messages are still waiting, or their reports are
-        // resent at the launch. A message coming meanwhile waits for the
-        // next reading.
+        // Exactly what is reported is marked read, once its reports are in
+        // the outbox. A message coming meanwhile waits for the next reading.
         const auto chat = ChatRegistration::chatModule();
         if (!chat)
             return;
         const auto found = d->search<PelmoMsgReceivedModel>(waiting, QString(), 0, 10000);
-        if (found.isEmpty())
-            return;
-        chat->readTalks(found);
-        ChatModule::readReportQueue()->async([receive, found] { receive->readMessages(found); });
+        if (!found.isEmpty())
+            chat->readTalks(found);
     });
 }
 

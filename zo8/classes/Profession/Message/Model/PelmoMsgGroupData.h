@@ -157,9 +157,10 @@ public:
     static UnreadCounts readUnreadCounts(const QList<std::shared_ptr<PelmoMsgGroupData>> &rows);
     static void applyUnreadCounts(const QList<std::shared_ptr<PelmoMsgGroupData>> &rows, const UnreadCounts &read);
 
-    // Chat rows: marks the partner's unread chat messages read and reports
-    // each to the partner.
-    void readTalkData();
+    // Chat rows: reports each of the partner's unread chat messages to him;
+    // the chat module marks them read once the reports are stored. False
+    // when it took none (no chat module, nothing unread).
+    bool readTalkData();
     // The chat row of the message's partner takes the message as its last
     // one (made when missing).
     static void updateChatRow(const std::shared_ptr<TalkData> &message);

@@ -294,27 +294,30 @@ void PelmoMsgGroupData::markReadedAlready()
     }
     if (!countsMessages(dataType))
         return;
-    if (dataType == kTypeChat)
-        readTalkData();
     unReadCount = 0;
+    if (dataType == kTypeChat && readTalkData())
+        return;
     PelmoMsgReceiveModule *receive = receiveModule();
     if (const auto unread = _unreadWhereForDataType(); receive && unread)
         receive->readMessagesForWhere(*unread);
 }
 
-void PelmoMsgGroupData::readTalkData()
+bool PelmoMsgGroupData::readTalkData()
 {
     QVRDBMapper *d = db();
-    if (!d || dataType != kTypeChat)
-        return;
+    PelmoMainModule *h = hub();
+    const auto chat = h ? h->chatModule() : nullptr;
+    if (!d || !chat || dataType != kTypeChat)
+        return false;
     const auto found = d->search<PelmoMsgReceivedModel>(
         QVRDBWhere(QStringLiteral("userMid=? and readed=0 and warn_type=1 and msgType=? and belongId=?"),
                    {PelmoMainModuleProtocol::currentMid(), PelmoMsgReceivedModel::kCategoryChat, friendId}),
         QString(), 0, 10000);
-    PelmoMsgReceivedModel::markRead(d, found);
-    PelmoMainModule *h = hub();
-    if (const auto chat = h ? h->chatModule() : nullptr)
-        chat->readTalks(found);
+    if (found.isEmpty())
+        return false;
+    // The chat marks them read itself, once their reports are stored.
+    chat->readTalks(found);
+    return true;
 }
 
 QList<std::shared_ptr<PelmoMsgGroupData>> PelmoMsgGroupData::chatRows(const QString &member, const QStringList &partners)

@@ -106,6 +106,48 @@ std::shared_ptr<PelmoMsgSenderModel> PelmoMsgSenderModule::sendMsg(const std::sh
     return entry;
 }
 
+QList<std::shared_ptr<PelmoMsgSenderModel>> PelmoMsgSenderModule::sendMsgs(const QList<Publication> &batch,
+                                                                          const Alongside &alongside)
+{
+    auto *db = dynamic_cast<QVRDBHelper *>(TransferStorage::db());
+    if (!db || batch.isEmpty())
+        return {};
+    QList<std::shared_ptr<PelmoMsgSenderModel>> entries;
+    QVRDBMapper::Records records;
+    for (const Publication &publication : batch) {
+        if (!publication.param)
+            return {};
+        auto entry = PelmoMsgSenderModel::initWithObject(nullptr);
+        if (publication.setup)
+            publication.setup(entry);
+        entry->mid = PelmoMainModuleProtocol::currentMid();
+        entry->param = QVRJSONSerializingDictionary::QVRJSONString(publication.param->getParams());
+        entry->setTransportStatus(1);
+        entry->willStorage();
+        entries.append(entry);
+        records.append(entry);
+    }
+    const bool stored = db->inTransaction(
+        [&](QVRDatabase *connection, bool *rollback) {
+            if (!connection)
+                return;
+            const QList<bool> each = db->insertEachOn(connection, records);
+            if (each.contains(false) || (alongside && !alongside(connection, entries)))
+                *rollback = true;
+        },
+        QStringLiteral("PelmoMsgSenderModel"));
+    if (!stored) {
+        Log::warning(QStringLiteral("outbox: a batch of %1 entries not stored, none sent").arg(entries.size()));
+        return {};
+    }
+    db->context()->insertObjects(records);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        entries.at(i)->setTransportStatusWithKVO(1);
+        publish(batch.at(i).param, entries.at(i), nullptr, nullptr, batch.at(i).complete);
+    }
+    return entries;
+}
+
 void PelmoMsgSenderModule::publish(const std::shared_ptr<ServiceParam> &param,
                                    const std::shared_ptr<PelmoMsgSenderModel> &entry,
                                    const std::shared_ptr<BaseData> &entity,

@@ -29,6 +29,7 @@ class FileUploadRequest;
 class PelmoFileUploadModule;
 class PelmoMsgSenderModel;
 class PelmoUploadFileModel;
+class QVRDatabase;
 class QVRNetworkProtocol;
 class ServiceParam;
 
@@ -52,6 +53,19 @@ public:
                                                  const std::shared_ptr<BaseData> &entity, const Setup &setup,
                                                  const std::shared_ptr<FileUploadRequest> &fileRequest,
                                                  Complete complete) override;
+    // Entries without entity or attachments, stored in one transaction with
+    // what `alongside` writes on the same connection (false rolls all back),
+    // then each sent as sendMsg sends it. When that write fails nothing is
+    // stored or sent and the answer is empty: no entry is ever kept without
+    // the records that name it.
+    struct Publication {
+        std::shared_ptr<ServiceParam> param;
+        Setup setup;
+        Complete complete;
+    };
+    using Alongside =
+        std::function<bool(QVRDatabase *db, const QList<std::shared_ptr<PelmoMsgSenderModel>> &entries)>;
+    QList<std::shared_ptr<PelmoMsgSenderModel>> sendMsgs(const QList<Publication> &batch, const Alongside &alongside);
     // An entry some earlier attempt of which may have reached the server
     // (sentAt set) is asked of the server first (PelmoOutboxFailures'
     // check of its kind): held, it ends as sent without a new request.
