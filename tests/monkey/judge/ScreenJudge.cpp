@@ -2,6 +2,8 @@
 
 #include "RunJudgements.h"
 
+#include "Core/Screens/UIViewControllerPelmo.h"
+
 #include "ui/Button.h"
 #include "ui/CollectionViewCell.h"
 #include "ui/Label.h"
@@ -347,9 +349,22 @@ bool StaleComparison::begin(ViewController *shown, const QString &identifier, QS
             continue;
         property.write(fresh, property.read(shown));
     }
-    for (const QByteArray &name : shown->dynamicPropertyNames())
-        if (!name.startsWith("_q_"))
-            fresh->setProperty(name.constData(), shown->property(name.constData()));
+    // An object the screen hangs on itself is its own, not its opener's: the
+    // state its base keeps (its observations, its empty-list picture) given
+    // to the copy was the shown one's, which the copy's load and end then
+    // emptied, so that the shown screen heard no refresh again. The company
+    // it was opened in, kept in that state, is the opener's.
+    for (const QByteArray &name : shown->dynamicPropertyNames()) {
+        if (name.startsWith("_q_"))
+            continue;
+        const QVariant value = shown->property(name.constData());
+        if ((value.metaType().flags() & QMetaType::PointerToQObject) && value.value<QObject *>()
+            && value.value<QObject *>()->parent() == shown)
+            continue;
+        fresh->setProperty(name.constData(), value);
+    }
+    if (const QString coId = UIViewControllerPelmo::coId(shown); !coId.isEmpty())
+        UIViewControllerPelmo::setCoId(fresh, coId);
     // Loaded before it is shown, as a push does: its rows are laid out as
     // it shows.
     fresh->loadViewIfNeeded();

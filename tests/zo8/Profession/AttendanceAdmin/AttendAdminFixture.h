@@ -8,6 +8,7 @@
 #include "../Attendance/AttendanceFixture.h"
 
 #include "Core/Hub/AccountHooks.h"
+#include "Core/Model/Contact/DepartmentData.h"
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Profession/Attendance/Admin/AttendAdminRequests.h"
@@ -69,6 +70,19 @@ protected:
     }
 
     int sent(int itype) const { return int(gateway.requests(itype).size()); }
+
+    // A department of the company as the device stores it.
+    static std::shared_ptr<DepartmentData> storeDepartment(qint64 id, const QString &name)
+    {
+        auto d = std::make_shared<DepartmentData>();
+        d->setUserMid(kMid);
+        d->mid = kMid;
+        d->setCoId(kCoId);
+        d->departmentId = id;
+        d->departmentName = name;
+        EXPECT_TRUE(d->inserToStorage());
+        return d;
+    }
 
     // The answer of one request sent as the login member: the server's
     // message on a refusal, empty on success.

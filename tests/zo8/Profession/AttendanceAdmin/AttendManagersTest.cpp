@@ -71,16 +71,6 @@ protected:
         return entry;
     }
 
-    static void storeDepartment(qint64 id, const QString &name)
-    {
-        auto d = std::make_shared<DepartmentData>();
-        d->setUserMid(kMid);
-        d->mid = kMid;
-        d->setCoId(kCoId);
-        d->departmentId = id;
-        d->departmentName = name;
-        ASSERT_TRUE(d->inserToStorage());
-    }
 };
 
 TEST_F(AttendManagersTest, ListShowsStoredRowsThenTheServersAndReloadsOnADeliveredSave)

@@ -8,6 +8,7 @@
 #include "FileSystemFixture.h"
 
 #include "Profession/FileSystem/Model/FileSystemAuthData.h"
+#include "Profession/FileSystem/Screens/FileAuthMemberListViewController.h"
 #include "Profession/FileSystem/Screens/FileAuthorityViewController.h"
 
 #include "Core/Model/Contact/DepartmentData.h"
@@ -104,6 +105,27 @@ protected:
     }
 
     bool until(const std::function<bool()> &condition) { return waitFor(condition, 20000); }
+
+    // The people picker's answer on a right's member list: the right's
+    // members as they are, and one colleague more; false when the device
+    // does not know him.
+    static bool pickerAdds(FileAuthMemberListViewController *list, const FileAuthorityViewController::Members &members,
+                           const QString &mid)
+    {
+        const auto added = ContactData::getContact(mid, kCoId);
+        if (!list || !added)
+            return false;
+        auto people = QList<FileAuthMemberListViewController::Person>{added};
+        QList<FileAuthMemberListViewController::Department> departments;
+        for (const auto &member : *members) {
+            if (auto d = std::dynamic_pointer_cast<DepartmentData>(member))
+                departments.append(d);
+            else
+                people.prepend(std::dynamic_pointer_cast<ContactData>(member));
+        }
+        list->pickerAnswered(true, false, people, departments);
+        return true;
+    }
 
     // What one JSON-array parameter of a request held.
     static QJsonArray arrayOf(const GatewayRequest &request, const QString &key)

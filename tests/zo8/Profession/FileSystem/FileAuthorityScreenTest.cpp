@@ -71,17 +71,7 @@ TEST_F(FileAuthTest, SavingSendsEverythingInTheWireFormAndKeepsUnknownMembers)
     screen->openMembers(0);
     ScreenTestHelpers::settle();
     auto *list = qobject_cast<FileAuthMemberListViewController *>(topScreen());
-    ASSERT_TRUE(list);
-    auto people = QList<FileAuthMemberListViewController::Person>{ContactData::getContact(kLina, kCoId)};
-    ASSERT_TRUE(people.first());
-    QList<FileAuthMemberListViewController::Department> departments;
-    for (const auto &member : *screen->downloaders()) {
-        if (auto d = std::dynamic_pointer_cast<DepartmentData>(member))
-            departments.append(d);
-        else
-            people.prepend(std::dynamic_pointer_cast<ContactData>(member));
-    }
-    list->pickerAnswered(true, false, people, departments);
+    ASSERT_TRUE(pickerAdds(list, screen->downloaders(), kLina));
     list->backAction();
     ScreenTestHelpers::settle();
     ASSERT_EQ(topScreen(), screen);

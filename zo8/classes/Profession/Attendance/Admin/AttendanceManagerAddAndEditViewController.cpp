@@ -141,6 +141,7 @@ void AttendanceManagerAddAndEditViewController::setChosenPeople(const QStringLis
         return;
     m_empId = mids.join(QLatin1Char(','));
     m_names = managerMode() ? names.value(0) : names.join(QLatin1Char(' ')) + QLatin1Char(' ');
+    m_chosen = true;
     tableView()->reloadData();
 }
 
@@ -150,6 +151,7 @@ void AttendanceManagerAddAndEditViewController::setChosenRange(bool wholeCompany
         m_range = QStringLiteral("全体员工");
         m_type = QStringLiteral("3");
         m_selectDeparts.clear();
+        m_chosen = true;
     } else if (!departments.isEmpty()) {
         QStringList names;
         for (const Department &department : departments)
@@ -157,6 +159,7 @@ void AttendanceManagerAddAndEditViewController::setChosenRange(bool wholeCompany
         m_range = names.join(QString());
         m_type = QStringLiteral("2");
         m_selectDeparts = departments;
+        m_chosen = true;
     }
     // Backing out keeps the range in both modes.
     tableView()->reloadData();

@@ -21,6 +21,8 @@ class AttendanceManagerAddAndEditViewController : public BaseTableViewController
     Q_OBJECT
     Q_PROPERTY(int manageResult MEMBER m_manageResult)
     Q_PROPERTY(std::shared_ptr<ManageResultData> mrData MEMBER m_mrData)
+    // People or a range chosen through the pickers wait here for 完成.
+    Q_PROPERTY(bool unsavedInput READ holdsInput)
 public:
     static inline const QString kIdentifier = QStringLiteral("AttendanceManagerAddAndEditViewController");
     static constexpr int kSaveManager = 2136;
@@ -41,6 +43,7 @@ public:
     QString rangeText() const;
     QString memberText() const;
     QList<Department> selectDeparts() const { return m_selectDeparts; }
+    bool holdsInput() const { return m_chosen; }
     QStringList deptIds() const { return m_deptIds; }
     bool manageAll() const { return m_manageAll; }
     bool repeat() const { return m_repeat; }
@@ -88,6 +91,7 @@ private:
     bool m_repeat = false;
     qint64 m_outboxEntry = 0;  // this form's outbox entry, replaced when saved again
     bool m_deleting = false;
+    bool m_chosen = false;
     TableViewCell *m_personCell = nullptr;
     TableViewCell *m_rangeCell = nullptr;
     Button *m_delete = nullptr;

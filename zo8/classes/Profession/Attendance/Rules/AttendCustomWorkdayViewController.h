@@ -21,6 +21,9 @@ class AttendCustomWorkdayViewController : public BaseTableViewController, public
     Q_OBJECT
     Q_PROPERTY(QVariantList workdayList MEMBER workdayList)
     Q_PROPERTY(QVariantList dateList MEMBER dateList)
+    // An input by key like the lists: a copy made by the screen's name and
+    // given its opener's inputs opens on the same month.
+    Q_PROPERTY(std::shared_ptr<AttendHolidayData> data MEMBER data)
 public:
     static inline const QString kIdentifier = QStringLiteral("AttendCustomWorkdayViewController");
 

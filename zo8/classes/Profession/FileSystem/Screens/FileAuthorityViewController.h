@@ -31,6 +31,8 @@ class QVRShortcutsPupopViewController;
 class FileAuthorityViewController : public BaseTableViewController, public PelmoTableViewCellDelegate {
     Q_OBJECT
     Q_PROPERTY(QVariant file WRITE setFileValue READ fileValue)
+    // Edits wait here until the screen is left and the save confirmed.
+    Q_PROPERTY(bool unsavedInput READ authChanged)
 public:
     static inline const QString kIdentifier = QStringLiteral("FileAuthorityViewController");
     static constexpr qint64 kLoadCode = 1116;
