@@ -47,6 +47,7 @@ namespace {
 constexpr int kPictures = 50;
 constexpr qint64 kDownloadBytes = 100LL * 1024 * 1024;
 const QString kBigKey = QStringLiteral("bench/big.bin");
+const QString kMid = QStringLiteral("10001");
 
 FakeGateway *g_gateway = nullptr;
 
@@ -130,7 +131,9 @@ BENCHMARK(BM_RawUpload50Pictures)->Unit(benchmark::kMillisecond)->UseRealTime()-
 PelmoFileModelPtr bigFile()
 {
     auto file = std::make_shared<PelmoFileModel>();
-    file->url = g_gateway->fileUrl(kBigKey);
+    // With a world loaded the gateway serves a file only through an address
+    // holding the member's session, as its lookup gives one.
+    file->url = g_gateway->fileUrl(kBigKey, kMid);
     file->name = QStringLiteral("big.bin");
     file->id = QStringLiteral("bench-big");
     return file;
@@ -143,8 +146,11 @@ void BM_PelmoDownload100MB(benchmark::State &state)
     for (auto _ : state) {
         const auto record = module->downLoadFile(file, 0);
         waitUntil([&] { return record->transportStatus() >= 2; }, 300000);
-        if (record->transportStatus() != 3)
+        if (record->transportStatus() != 3) {
+            // The library allows no timing call after an error.
             state.SkipWithError("the download failed");
+            break;
+        }
         state.PauseTiming();
         module->deleteFile(file);
         state.ResumeTiming();
@@ -163,8 +169,11 @@ void BM_RawDownload100MB(benchmark::State &state)
             file, nullptr, [&](const QVRResponsePtr &, const QByteArray &) { result = 1; },
             [&](const QVRResponsePtr &) { result = 2; });
         waitUntil([&] { return result != 0; }, 300000);
-        if (result != 1)
+        if (result != 1) {
+            // The library allows no timing call after an error.
             state.SkipWithError("the download failed");
+            break;
+        }
         state.PauseTiming();
         transport->deleteDownLoadFile(file->url);
         state.ResumeTiming();
@@ -189,7 +198,7 @@ int main(int argc, char **argv)
         return 1;
     }
     gateway.addFile(kBigKey, QByteArray(kDownloadBytes, 'z'));
-    const QString mid = QStringLiteral("10001");
+    const QString &mid = kMid;
     const QString key = QStringLiteral("5f1d0c0a3b6e4a2f9c1e7d8b2a4c6e10");
     gateway.setSessionKey(mid, key);
     UserDefaults &defaults = UserDefaults::standardUserDefaults();

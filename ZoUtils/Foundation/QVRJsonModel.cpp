@@ -263,8 +263,10 @@ const QString &idKey()
     return key;
 }
 
-// Present members by property index, written in property order.
+// Present members by property index, written in property order; the
+// values of a parsed text are moved into the record, a map's are copied.
 using Present = QVarLengthArray<std::pair<int, const QVariant *>, 32>;
+using MovablePresent = QVarLengthArray<std::pair<int, QVariant *>, 32>;
 
 void applyValue(QVRJsonModel *model, const Helper::Property &p, const QVariant &value)
 {
@@ -274,6 +276,16 @@ void applyValue(QVRJsonModel *model, const Helper::Property &p, const QVariant &
     QVariant converted = convertForProperty(p, value, &ok);
     if (ok)
         writeProperty(model, p, std::move(converted));
+}
+
+void applyValue(QVRJsonModel *model, const Helper::Property &p, QVariant &&value)
+{
+    // A text for a text (most members): handed on without a copy.
+    if (p.kind == Kind::Text && value.typeId() == QMetaType::QString && !p.readOnly) {
+        writeProperty(model, p, std::move(value));
+        return;
+    }
+    applyValue(model, p, std::as_const(value));
 }
 
 // The "idProperty" member, as text, into "objectId" (nothing for null).
@@ -287,14 +299,18 @@ void applyId(QVRJsonModel &record, const QVariant *id)
     record.safeSetValue(text, QStringLiteral("objectId"));
 }
 
-void applyPresent(QVRJsonModel *model, const Helper::ClassInfo &info, Present &present)
+template <class Members>
+void applyPresent(QVRJsonModel *model, const Helper::ClassInfo &info, Members &present)
 {
     // Stable: of a repeated name the last counts, as in a parsed map.
     std::stable_sort(present.begin(), present.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     for (qsizetype i = 0; i < present.size(); ++i) {
         if (i + 1 < present.size() && present[i + 1].first == present[i].first)
             continue;
-        applyValue(model, info.properties.at(present[i].first), *present[i].second);
+        if constexpr (std::is_same_v<Members, MovablePresent>)
+            applyValue(model, info.properties.at(present[i].first), std::move(*present[i].second));
+        else
+            applyValue(model, info.properties.at(present[i].first), *present[i].second);
     }
 }
 
@@ -334,9 +350,9 @@ public:
     {
         if (!target)
             return;
-        Present present;
+        MovablePresent present;
         const QVariant *id = nullptr;
-        for (const auto &[index, value] : m_values) {
+        for (auto &[index, value] : m_values) {
             if (index < 0)
                 id = &value;
             else

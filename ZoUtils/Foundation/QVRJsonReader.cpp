@@ -3,6 +3,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <QVarLengthArray>
+#include <QtAlgorithms>
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -10,6 +11,10 @@
 #include <map>
 #include <string>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -552,6 +557,38 @@ bool QVRJsonReader::readObjects(QStringView text, MemberSink &sink, QString *err
     return Parser(text).runObjects(true, sink, error);
 }
 
+namespace {
+
+// The closing quote of a text whose characters start at from (size when it
+// has none): a backslash takes the character after it. Eight characters at
+// a time where the processor allows: texts of JSON inside them escape a
+// quote every few characters, plain texts run long between them.
+qsizetype closingQuote(const char16_t *c, qsizetype from, qsizetype size)
+{
+    qsizetype i = from;
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi16(short(u'"'));
+    const __m128i backslash = _mm_set1_epi16(short(u'\\'));
+    while (i + 8 <= size) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + i));
+        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, quote), _mm_cmpeq_epi16(v, backslash)));
+        if (mask == 0) {
+            i += 8;
+            continue;
+        }
+        i += qCountTrailingZeroBits(uint(mask)) / 2;
+        if (c[i] == u'"')
+            return i;
+        i += 2;
+    }
+#endif
+    while (i < size && c[i] != u'"')
+        i += c[i] == u'\\' ? 2 : 1;
+    return std::min(i, size);
+}
+
+}  // namespace
+
 std::optional<QList<QStringView>> QVRJsonReader::arrayElements(QStringView text)
 {
     const char16_t *c = text.utf16();
@@ -584,9 +621,7 @@ std::optional<QList<QStringView>> QVRJsonReader::arrayElements(QStringView text)
         if (ch == u'"') {
             // To the closing quote, a backslash taking the character after
             // it: one pass, as texts of JSON inside them escape many quotes.
-            qsizetype close = pos + 1;
-            while (close < size && c[close] != u'"')
-                close += c[close] == u'\\' ? 2 : 1;
+            const qsizetype close = closingQuote(c, pos + 1, size);
             if (close >= size)
                 return std::nullopt;
             pos = close;

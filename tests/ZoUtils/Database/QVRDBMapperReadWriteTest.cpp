@@ -268,6 +268,11 @@ TEST_F(MapperReadWriteTest, TextsOfAnyLengthArriveWhole)
     EXPECT_EQ(mapper->executeScalarWithSQL(QStringLiteral("select count(*) from DbAutoRow where name=''"), {}, QString()),
               QStringLiteral("2"))
         << "a null text is stored as the empty text";
+    // A look-up binds its texts the same way: found by a text that turns
+    // from ASCII to other letters and by one of a pair of surrogates.
+    EXPECT_EQ(mapper->rowCount<DbAutoRow>(QVRDBWhere(QStringLiteral("name=?"), {QStringLiteral("Grüße")})), 1);
+    EXPECT_EQ(mapper->rowCount<DbNote>(QVRDBWhere(QStringLiteral("title=?"), {longTitle})), 1);
+    EXPECT_EQ(mapper->rowCount<DbNote>(QVRDBWhere(QStringLiteral("title=?"), {QStringLiteral("😀")})), 0);
 
     // The statement's own form: a null text is NULL, and a count that does
     // not match the statement runs nothing.

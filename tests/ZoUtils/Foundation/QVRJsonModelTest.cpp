@@ -477,7 +477,11 @@ TEST(QVRJsonModel, FilledFromTextAsFromTheParsedMap)
 TEST(QVRJsonModel, ArraysOfObjectsShortAndLong)
 {
     const auto element = [](int i) {
-        return QStringLiteral("{\"name\":\"n%1 \\\"q\\\" \\\\\",\"count\":%1,\"items\":[\"]\",\"{\",\",\"]}").arg(i);
+        // Escapes after runs of plain characters longer and shorter than
+        // the reader's steps.
+        return QStringLiteral("{\"name\":\"n%1 \\\"q\\\" \\\\ plain words \\\"x\\\" a\\\\\\\"\",\"count\":%1,"
+                              "\"items\":[\"]\",\"{\",\",\"]}")
+            .arg(i);
     };
     for (const int count : {3, 2000}) {
         QStringList parts;

@@ -41,15 +41,23 @@ bool textToBool(const Text &text, bool *ok)
 }
 
 
+// Whether a column reads its property straight, without a variant.
+bool directColumn(const QVRDBProperty &column)
+{
+    return column.hasDirectAccess() && !column.isUserCalculate();
+}
+
 // The value bound for a column, handed to `sink` as a text, a number or,
 // for the other kinds, the record's variant. Numbers are bound as numbers:
 // in the "integer", "double" and "text" columns the mapper creates SQLite
 // stores exactly what their decimal text would give, without the text
 // round trip. A null text is stored as the empty text, never NULL.
+// `direct`: directColumn(column), worked out once by a caller binding many rows.
 template <class Sink>
-void readBindValue(const QVRDBProperty &column, const QVRDBRecord &record, const void *gadget, Sink &&sink)
+void readBindValue(const QVRDBProperty &column, bool direct, const QVRDBRecord &record, const void *gadget,
+                   Sink &&sink)
 {
-    if (column.hasDirectAccess() && !column.isUserCalculate()) {
+    if (direct) {
         switch (column.metaTypeId()) {
         case QMetaType::QString: {
             QString value;
@@ -117,7 +125,8 @@ void readBindValue(const QVRDBProperty &column, const QVRDBRecord &record, const
 QVariant bindValueOf(const QVRDBProperty &column, const QVRDBRecord &record, const void *gadget)
 {
     QVariant bound;
-    readBindValue(column, record, gadget, [&bound](const auto &value) { bound = QVariant(value); });
+    readBindValue(column, directColumn(column), record, gadget,
+                  [&bound](const auto &value) { bound = QVariant(value); });
     return bound;
 }
 
@@ -294,6 +303,8 @@ struct QVRDBMapper::InsertPlan {
         bool text;
         bool key;
         bool directText;  // a text member read straight from the record
+        bool direct;      // any member read straight (directColumn)
+        bool calculated;  // the record works the value out
     };
     std::vector<Bound> bound;
     // Statements of several rows, by row count, with and without the key.
@@ -319,9 +330,10 @@ struct QVRDBMapper::InsertPlan {
             const auto &column = infos->columns().at(i);
             if (!storedColumns.at(i))
                 continue;
+            const bool direct = directColumn(*column);
             bound.push_back({column.get(), textColumns.at(i), column == keyColumn,
-                             column->hasDirectAccess() && !column->isUserCalculate()
-                                 && column->metaTypeId() == QMetaType::QString});
+                             direct && column->metaTypeId() == QMetaType::QString, direct,
+                             column->isUserCalculate()});
         }
         sqlWithKey = statement(nullptr, 1);
         sqlWithoutKey = keyColumn ? statement(keyColumn.get(), 1) : sqlWithKey;
@@ -410,7 +422,7 @@ struct QVRDBMapper::InsertRow {
                     continue;
                 // Not none, or it would have been skipped: the value as
                 // modelValueWithProperty gives it.
-                if (key.isValid() && b.column->isUserCalculate()) {
+                if (key.isValid() && b.calculated) {
                     sink(key);
                     continue;
                 }
@@ -423,7 +435,7 @@ struct QVRDBMapper::InsertRow {
                 continue;
             }
             sink.textColumn = b.text;
-            readBindValue(*b.column, *record, gadget, sink);
+            readBindValue(*b.column, b.direct, *record, gadget, sink);
         }
     }
 };

@@ -170,8 +170,10 @@ void QVRDatabase::releaseStatement(sqlite3_stmt *stmt, bool cached, const QStrin
         sqlite3_finalize(stmt);
         return;
     }
+    // The bindings stay: each use binds every value again before it steps
+    // (a count that falls short is refused unrun), and clearing a statement
+    // of several rows walks over a thousand of them.
     sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
     entry->inUse = false;
 }
 
@@ -189,18 +191,44 @@ char *QVRDatabase::textSpace(qsizetype n)
     return space;
 }
 
+namespace {
+
+// The UTF-8 of text at out, its end returned; out has room for three bytes
+// a unit. Most stored texts (ids, numbers, times) are ASCII: narrowed here
+// without the encoder.
+char *writeUtf8(char *out, QStringView text)
+{
+    const char16_t *in = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && in[i] < 0x80) {
+        out[i] = char(in[i]);
+        ++i;
+    }
+    if (i == n)
+        return out + n;
+    thread_local QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    return utf8.appendToBuffer(out + i, text.mid(i));
+}
+
+}  // namespace
+
 int QVRDatabase::bindText(sqlite3_stmt *stmt, int index, const QString &text, bool inPlace)
 {
-    if (!inPlace)
-        return sqlite3_bind_text16(stmt, index, text.utf16(), int(text.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
     // A null pointer would be NULL, not the empty text.
     if (text.isEmpty())
         return sqlite3_bind_text(stmt, index, "", 0, SQLITE_STATIC);
-    // Converted here, in one pass, instead of by SQLite into memory of its own.
-    thread_local QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
-    const qsizetype room = utf8.requiredSpace(text.size());
+    // Converted here, in one pass: SQLite's own conversion of a UTF-16 text
+    // costs several times as much (a query's key lists bind hundreds).
+    const qsizetype room = 3 * text.size();
     char *start = textSpace(room);
-    char *end = utf8.appendToBuffer(start, text);
+    char *end = writeUtf8(start, text);
+    if (!inPlace) {
+        // SQLite keeps a copy: the statement may outlive the buffer's next use.
+        const int rc = sqlite3_bind_text(stmt, index, start, int(end - start), SQLITE_TRANSIENT);
+        textUsed_ -= room;
+        return rc;
+    }
     textUsed_ -= room - (end - start);
     return sqlite3_bind_text(stmt, index, start, int(end - start), SQLITE_STATIC);
 }
@@ -328,7 +356,6 @@ bool QVRDatabase::stepUpdate(sqlite3_stmt *stmt, bool cacheable, const QString &
     const bool ok = rc == SQLITE_DONE;
     if (!ok)
         recordError(sql);
-    // Unbinds the texts before their buffer is used again.
     releaseStatement(stmt, cacheable, sql);
     return ok;
 }

@@ -335,6 +335,15 @@ bool QVRRecordClass::primaryKeyValueIsEmpty(const QVRDBProperty &column, const Q
     if (integer) {
         if (QVRDBUtils::isNoneValue(value))
             return true;
+        // A whole number needs no text to tell zero.
+        switch (value.metaType().id()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+            return value.toLongLong() == 0;
+        default:
+            break;
+        }
         const QString text = value.toString().trimmed();
         return text.isEmpty() || text.toLongLong() == 0;
     }

@@ -14,6 +14,9 @@
 
 #include <QSet>
 
+#include <algorithm>
+#include <charconv>
+
 QVR_MODEL_DEFINE(PelmoMsgGroupData)
 
 PELMO_DATABASE_TABLE(PelmoMsgGroupData)
@@ -180,7 +183,17 @@ std::optional<QVRDBWhere> PelmoMsgGroupData::_unreadNotWhereForDataType() const
 
 QString PelmoMsgGroupData::unreadCountKey(int category, const QString &id)
 {
-    return QString::number(category) + QLatin1Char(':') + id;
+    // Asked for every message of a pull: one allocation.
+    char digits[12];
+    const auto written = std::to_chars(digits, digits + sizeof digits, category);
+    const qsizetype n = written.ptr - digits;
+    QString key(n + 1 + id.size(), Qt::Uninitialized);
+    QChar *out = key.data();
+    for (qsizetype i = 0; i < n; ++i)
+        out[i] = QLatin1Char(digits[i]);
+    out[n] = u':';
+    std::copy(id.cbegin(), id.cend(), out + n + 1);
+    return key;
 }
 
 QSet<QString> PelmoMsgGroupData::storeUnreadCounts(QVRDatabase *connection, const QString &member,

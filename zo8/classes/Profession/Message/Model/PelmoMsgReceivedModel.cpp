@@ -10,6 +10,8 @@
 #include "Core/Utils/QVRTimeUtil.h"
 #include "Foundation/QVRJsonWriter.h"
 
+#include <algorithm>
+
 QVR_MODEL_DEFINE(PelmoMsgReceivedModel)
 
 
@@ -154,8 +156,13 @@ bool PelmoMsgReceivedModel::cutLongTexts()
 
 QString PelmoMsgReceivedModel::createPrimaryKey() const
 {
-    // Built for every message of a pull, more than once.
-    return send_no + (local ? QLatin1String("+1") : QLatin1String("+0"));
+    // Built for every message of a pull, more than once: one allocation.
+    QString key(send_no.size() + 2, Qt::Uninitialized);
+    QChar *out = key.data();
+    std::copy(send_no.cbegin(), send_no.cend(), out);
+    out[send_no.size()] = u'+';
+    out[send_no.size() + 1] = local ? u'1' : u'0';
+    return key;
 }
 
 QVRJsonModelPtr PelmoMsgReceivedModel::object(const QMetaObject *cls) const
