@@ -88,6 +88,7 @@ public:
 
     // --- header, for tests
     Label *signLabel() const { return m_sign; }
+    ImageView *avatarView() const { return m_avatar; }
 
 protected:
     void viewDidLoad() override;
@@ -101,6 +102,7 @@ private:
     void deleteData(const std::shared_ptr<WorkCycleData> &post);
     void loadCover();
     void configureHeader();
+    void layoutHeader();
     // The member's own name, avatar and signature in the header.
     void showOwnRecord();
     void mergeStorePage(const QList<std::shared_ptr<WorkCycleData>> &page, bool first, Completion complete);
