@@ -483,7 +483,11 @@ TEST_F(PeopleMainShareTest, TheFeedAvatarOpensThePersonalPage)
     ASSERT_TRUE(page->contact());
     EXPECT_EQ(page->contact()->mid, QStringLiteral("10002"));
     ASSERT_TRUE(waitUntil([&] { return page->hasGetData(); }, kPeopleWait));
-    EXPECT_EQ(gateway.requests(503).last().value("oid"), QStringLiteral("10002"));
+    // The feed's own first page may be answered after the page's.
+    QStringList asked;
+    for (const GatewayRequest &request : gateway.requests(503))
+        asked << request.value("oid");
+    EXPECT_TRUE(asked.contains(QStringLiteral("10002"))) << asked.join(QLatin1Char(',')).toStdString();
 }
 
 TEST_F(PeopleMainShareTest, ThePlaceLineOpensTheMapOnATapButNotAtTheEndOfADrag)

@@ -183,6 +183,38 @@ TEST_F(WeiboFeedTest, TheFeedsRowsFollowTheWindowsWidthWhenItTurns)
     }
 }
 
+// The circle's cover head, opened at one width or turned to another: the
+// avatar keeps its right margin inside the window and the three buttons
+// show their titles whole side by side; equal thirds at the standard size.
+TEST_F(WeiboFeedTest, TheCoverHeadShowsItsAvatarAndButtonsWholeAtEveryWidth)
+{
+    NetworkUtil::setStatusOverride([] { return true; });
+    for (const int size : {16, 22}) {
+        ChosenFontSize chosen(size);
+        for (const auto &[opened, turned] : {std::pair{375, 320}, std::pair{320, 414}, std::pair{320, 320}}) {
+            SCOPED_TRACE(testing::Message() << size << " " << opened << "->" << turned);
+            auto *screen = openFeed<WeiboMainViewController>(WeiboMainViewController::kIdentifier, opened);
+            window->resize(turned, 667);
+            ScreenTestHelpers::settle();
+            const WeiboHeadView *head = screen->weiboHeadView();
+            const QRect avatar(head->mLogo()->mapTo(window.get(), QPoint()), head->mLogo()->size());
+            EXPECT_TRUE(window->rect().contains(avatar));
+            EXPECT_EQ(turned - 1 - avatar.right(), 15);
+            int left = 0;
+            for (const Button *button : {head->myAttention(), head->atMe(), head->type()}) {
+                EXPECT_EQ(button->shownTitle(), button->currentTitle());
+                EXPECT_EQ(button->x(), left);
+                left = button->geometry().right() + 1;
+                if (size == 16 && turned == 375) {
+                    EXPECT_EQ(button->width(), 125);
+                }
+            }
+            EXPECT_EQ(left, turned);
+            window.reset();
+        }
+    }
+}
+
 TEST_F(WeiboFeedTest, PagesRefreshesAndTheServerOnlyFeeds)
 {
     NetworkUtil::setStatusOverride([] { return true; });

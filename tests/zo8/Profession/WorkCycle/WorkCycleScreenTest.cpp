@@ -12,6 +12,7 @@
 
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Screens/ControllerManager.h"
+#include "Core/Controls/CustomTypeButton.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "UIKit/QVRTextView.h"
 #include "ui/Button.h"
@@ -182,6 +183,44 @@ TEST_F(WorkCycleScreenTest, TheFeedsRowsFollowTheWindowsWidthWhenItTurns)
         QHash<int, QList<FeedRowShown>> opened;
         expectTurnedFeedAsOpened([&](int width) { feed = openFeed(width); }, rows,
                                  [&](int width) { window->resize(width, 667); }, [&] { window.reset(); }, &opened);
+    }
+}
+
+// The cover's avatar keeps its right margin inside the window, opened at
+// one width or turned to another, and the publish camera keeps its margins
+// in the navigation bar.
+TEST_F(WorkCycleScreenTest, TheCoverHeadAndTheCameraStayWholeInsideTheWindowAtEveryWidth)
+{
+    for (const int size : {16, 22}) {
+        ChosenFontSize chosen(size);
+        for (const auto &[opened, turned] : {std::pair{375, 320}, std::pair{320, 414}, std::pair{414, 375},
+                                             std::pair{320, 320}}) {
+            SCOPED_TRACE(testing::Message() << size << " " << opened << "->" << turned);
+            auto *feed = openFeed(opened);
+            window->resize(turned, 667);
+            ScreenTestHelpers::settle();
+            const QRect shown(feed->avatarView()->mapTo(window.get(), QPoint()), feed->avatarView()->size());
+            EXPECT_TRUE(window->rect().contains(shown)) << shown.x() << "," << shown.width();
+            EXPECT_EQ(turned - 1 - shown.right(), 15);
+            EXPECT_EQ(feed->coverView()->width(), turned);
+
+            // The camera's drawn pixels, light on the dark bar.
+            const QWidget *camera = UIViewControllerPelmo::rightBtn(feed);
+            ASSERT_TRUE(camera && camera->isVisible());
+            const QRect box(camera->mapTo(window.get(), QPoint()), camera->size());
+            const QImage drawn = window->grab(box).toImage();
+            int top = drawn.height(), bottom = -1;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x)
+                    if (qGray(drawn.pixel(x, y)) > 160) {
+                        top = qMin(top, y);
+                        bottom = qMax(bottom, y);
+                    }
+            ASSERT_GE(bottom, 0);
+            EXPECT_GE(top, 8);
+            EXPECT_LE(bottom, drawn.height() - 1 - 8);
+            window.reset();
+        }
     }
 }
 

@@ -316,8 +316,8 @@ TEST_F(ColleagueProfileTest, TheRoleTagFollowsTheWindowsWidth)
 // A name with room for it on a line shows whole: where the first line holds
 // no room for it beside the sex and the tag (a narrow window, a grown size),
 // the tag takes a line of its own below the name and what follows moves
-// down; on a line of its own a name ends in "…" only when it is longer than
-// the line.
+// down; on a line of its own a name longer than the line goes on over a
+// second one, the header growing by it.
 TEST_F(ColleagueProfileTest, TheNameShowsWholeBesideOrAboveTheRoleTag)
 {
     record[QStringLiteral("role_id")] = 3;
@@ -343,9 +343,15 @@ TEST_F(ColleagueProfileTest, TheNameShowsWholeBesideOrAboveTheRoleTag)
                 ScreenTestHelpers::settle();
                 ASSERT_EQ(header->width(), width);
                 const bool tagBeside = tag->y() < name->geometry().bottom();
-                const bool fitsWhole = shownName.size() < 8 || (shownName == fitsItsLine && c.size > 16 && width >= 375);
+                // Beside the tag (the standard size) a name keeps its one
+                // line; two lines of its own hold each of these names.
+                const bool fitsWhole = shownName.size() < 8 || !tagBeside;
                 if (fitsWhole) {
                     EXPECT_EQ(name->QLabel::text(), name->text());
+                    // Over two lines, both show whole in its box.
+                    if (name->numberOfLines() > 1)
+                        EXPECT_FALSE(drawnToItsEdgeRows(const_cast<Label *>(name)));
+                    EXPECT_LE(name->geometry().bottom(), (tagBeside || tag->isHidden() ? number : tag)->geometry().top());
                 } else if (name->QLabel::text() != name->text()) {
                     // Cut only where its line holds no more: the sex follows
                     // it to the tag or to the row's end.

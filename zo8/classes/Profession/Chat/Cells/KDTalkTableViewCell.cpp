@@ -3,6 +3,7 @@
 #include "KDTalkBubbleView.h"
 #include "KDTalkTableCellDelegate.h"
 
+#include "Core/Controls/QVRTableRowWidth.h"
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Core/Network/ConnectionWatch.h"
 #include "Core/Screens/BaseNavViewController.h"
@@ -194,9 +195,7 @@ int KDTalkTableViewCell::wideContentWidth()
 
 int KDTalkTableViewCell::rowWidth() const
 {
-    if (m_tableView && m_tableView->viewport()->width() > 0)
-        return m_tableView->viewport()->width();
-    return QVRScreen::width();
+    return QVRTableRowWidth::of(m_tableView);
 }
 
 void KDTalkTableViewCell::resizeEvent(QResizeEvent *event)

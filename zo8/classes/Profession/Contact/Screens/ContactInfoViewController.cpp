@@ -367,18 +367,23 @@ void ContactInfoViewController::placeFirstLine()
     const int right = (header && header->width() > 0 ? header->width() : QVRScreen::width()) - 10;
     // Without a tag (or with the tag below) the sex sits at 240 and the name
     // has 150 points before it; a longer name pushes the sex along up to the
-    // row's end, so it is cut only where the line holds no more.
+    // row's end, and wraps only where the line holds no more.
     int sexLeft = qMin(240, right - 24);
     const int nameBeside = sexLeft - 2 - m_mName->x();
+    // The name's designed line box (at the chosen size).
+    const int nameLine = m_numberTop - 5 - m_mName->y();
+    m_mName->setNumberOfLines(1);
     bool lineOfItsOwn = true;
-    int below = 0;
+    bool tagBelow = false;
+    int tagWidth = 0;
+    int tagHeight = 0;
     if (!m_roleId->isHidden()) {
         // A tag too wide for the line at the chosen size takes room from the
         // name instead of running past the edge, and a narrower window (the
         // phone turned) moves it in again; where the name would not show
         // whole beside it, the tag takes a line of its own under the name.
-        const int tagWidth = m_roleId->sizeHint().width() + 10;
-        const int tagHeight = ChosenFontScale::grown(20, 17.0);
+        tagWidth = m_roleId->sizeHint().width() + 10;
+        tagHeight = ChosenFontScale::grown(20, 17.0);
         const int tagLeft = qMin(266, right - tagWidth);
         const int nameRoom = tagLeft - 28 - m_mName->x();
         // At the standard size the tag keeps its place while the name keeps
@@ -390,15 +395,28 @@ void ContactInfoViewController::placeFirstLine()
             sexLeft = tagLeft - 26;
             lineOfItsOwn = false;
         } else {
-            m_roleId->setGeometry(m_mName->x(), m_mName->geometry().bottom() + 4, tagWidth, tagHeight);
-            below = tagHeight + 4;
+            tagBelow = true;
         }
     }
     if (lineOfItsOwn)
         sexLeft = qBound(sexLeft, m_mName->x() + m_mName->sizeHint().width() + 2, right - 24);
     m_sex->move(sexLeft, m_sex->y());
-    m_mName->resize(sexLeft - 2 - m_mName->x(), m_mName->height());
-    // What follows the first line moves down by the tag's line.
+    const int nameWidth = sexLeft - 2 - m_mName->x();
+    // A name longer than a line of its own goes on over a second line (the
+    // sex staying beside the first), and what follows moves down by it.
+    int nameHeight = nameLine;
+    if (lineOfItsOwn && m_mName->sizeHint().width() > nameWidth) {
+        m_mName->setNumberOfLines(2);
+        nameHeight = qMax(nameLine + m_mName->fontMetrics().lineSpacing(), m_mName->heightForWidth(nameWidth));
+    }
+    m_mName->resize(nameWidth, nameHeight);
+    int below = nameHeight - nameLine;
+    if (tagBelow) {
+        m_roleId->setGeometry(m_mName->x(), m_mName->geometry().bottom() + 4, tagWidth, tagHeight);
+        below += tagHeight + 4;
+    }
+    // What follows the first line moves down by the name's second line and
+    // the tag's line.
     m_mNo->move(m_mNo->x(), m_numberTop + below);
     m_detailButton->move(m_detailButton->x(), m_mNo->geometry().bottom() + 3);
     m_button->move(m_button->x(), m_buttonsTop + below);

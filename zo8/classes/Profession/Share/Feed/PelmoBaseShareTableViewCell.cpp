@@ -7,6 +7,7 @@
 #include "PelmoShareLinkBox.h"
 #include "ReplyFailedTableViewCell.h"
 
+#include "Core/Controls/QVRTableRowWidth.h"
 #include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Core/Model/BaseData.h"
 #include "Core/Model/Contact/ContactData.h"
@@ -672,7 +673,5 @@ void PelmoBaseShareTableViewCell::setTableView(TableView *table)
 
 int PelmoBaseShareTableViewCell::rowWidth() const
 {
-    if (m_tableView && m_tableView->viewport()->width() > 0)
-        return m_tableView->viewport()->width();
-    return QVRScreen::width();
+    return QVRTableRowWidth::of(m_tableView);
 }

@@ -5,6 +5,7 @@
 #include "PelmoShareFeedMetrics.h"
 #include "PelmoShareLinkBox.h"
 
+#include "Core/Controls/QVRTableRowWidth.h"
 #include "Core/Model/Place/PelmoAddressModel.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Utils/QVRTimeUtil.h"
@@ -164,9 +165,7 @@ double PelmoShareAlbumTableViewCell::contentWidth(int rowWidth)
 
 int PelmoShareAlbumTableViewCell::rowWidth() const
 {
-    if (m_tableView && m_tableView->viewport()->width() > 0)
-        return m_tableView->viewport()->width();
-    return QVRScreen::width();
+    return QVRTableRowWidth::of(m_tableView);
 }
 
 float PelmoShareAlbumTableViewCell::calculate(const Row &row, Look look, int rowWidth)

@@ -13,6 +13,7 @@
 #include "component/control/attach/AvatarImageView.h"
 #include "component/control/media/SelectSourceTools.h"
 #include "utils/ChangeFontLabel.h"
+#include "utils/ViewUtil.h"
 
 #include "Cache/QVRFileCache.h"
 #include "UIKit/QVRImageSelectResult.h"
@@ -25,6 +26,7 @@
 #include "ui/Window.h"
 
 #include <QBuffer>
+#include <algorithm>
 #include <QEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -119,13 +121,20 @@ void WeiboHeadView::layout()
     const int nameHeight = qMax(24, m_mName->fontMetrics().height());
     m_mName->setGeometry(15, kCoverHeight - 10 - nameHeight, qMax(0, w - 115), nameHeight);
     m_mSign->setGeometry(15, kCoverHeight + 8, qMax(0, w - 115), qMax(22, m_mSign->fontMetrics().height()));
+    // Equal thirds while each title fits in one; a title grown past its
+    // third (a narrow window, a large chosen size) takes its own width and
+    // the others share the rest.
     const int third = w / 3;
+    QList<int> widths{third, third, w - 2 * third};
+    const QList<int> needed{m_myAttention->fittingWidth(), m_atMe->fittingWidth(), m_type->fittingWidth()};
+    if (std::any_of(needed.cbegin(), needed.cend(), [third](int n) { return n > third; }))
+        widths = ViewUtil::tabWidths(needed, w);
     const int top = kHeight - 44;
-    m_myAttention->setGeometry(0, top, third, 44);
-    m_atMe->setGeometry(third, top, third, 44);
-    m_type->setGeometry(2 * third, top, w - 2 * third, 44);
-    m_separatorLine1->setGeometry(third, top + 12, 1, 20);
-    m_separatorLine2->setGeometry(2 * third, top + 12, 1, 20);
+    m_myAttention->setGeometry(0, top, widths.at(0), 44);
+    m_atMe->setGeometry(widths.at(0), top, widths.at(1), 44);
+    m_type->setGeometry(widths.at(0) + widths.at(1), top, widths.at(2), 44);
+    m_separatorLine1->setGeometry(m_atMe->x(), top + 12, 1, 20);
+    m_separatorLine2->setGeometry(m_type->x(), top + 12, 1, 20);
     m_mLogo->raise();
     m_backView->raise();
 }

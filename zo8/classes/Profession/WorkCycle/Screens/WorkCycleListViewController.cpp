@@ -62,15 +62,18 @@ QImage publishIcon()
     const QImage named = PelmoImage::imageNamed(QStringLiteral("icon_fabiao"));
     if (!named.isNull())
         return named;
-    QImage icon(48, 48, QImage::Format_ARGB32_Premultiplied);
+    // 22 points as the bar's other icons, so the bar keeps its margins
+    // above and below it; drawn at twice that for sharp edges.
+    QImage icon(44, 44, QImage::Format_ARGB32_Premultiplied);
+    icon.setDevicePixelRatio(2.0);
     icon.fill(Qt::transparent);
     QPainter painter(&icon);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::white, 3.5));
+    painter.setPen(QPen(Qt::white, 1.6));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(5, 14, 38, 26), 5, 5);
-    painter.drawRect(QRectF(17, 8, 14, 6));
-    painter.drawEllipse(QPointF(24, 27), 7.5, 7.5);
+    painter.drawRoundedRect(QRectF(1.5, 6, 19, 13), 2.5, 2.5);
+    painter.drawRect(QRectF(7.5, 3, 7, 3));
+    painter.drawEllipse(QPointF(11, 12.5), 3.75, 3.75);
     return icon;
 }
 
@@ -225,29 +228,40 @@ void WorkCycleListViewController::configureHeader()
 {
     const int width = QVRScreen::width();
     m_header = new QWidget;
-    // The name grows upwards over the cover, the signature downwards with
-    // the header.
-    const int nameHeight = ChosenFontScale::grown(24, 17);
     const int signHeight = ChosenFontScale::grown(20, 12);
-    m_header->setFixedSize(width, 260 + signHeight - 20);
+    // As wide as the table: it lays the cover out again when that width
+    // changes, so the avatar keeps its margin at the right edge.
+    m_header->setFixedHeight(260 + signHeight - 20);
+    m_header->resize(width, m_header->height());
+    m_header->installEventFilter(this);
     m_cover = new ImageView(m_header);
-    m_cover->setGeometry(0, 0, width, 220);
     m_cover->setContentMode(ImageView::ContentMode::AspectFill);
     m_cover->setImage(defaultCover(width, 220));
     m_avatar = new ImageView(m_header);
-    m_avatar->setGeometry(width - 90, 175, 75, 75);
     m_name = new Label(m_header);
-    m_name->setGeometry(10, 209 - nameHeight, width - 110, nameHeight);
     m_name->setTextColor(Qt::white);
     m_name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_name->setTextFont(PelmoShareFeedMetrics::font(17));
     m_sign = new Label(m_header);
-    m_sign->setGeometry(10, 228, width - 110, signHeight);
     m_sign->setTextColor(QColor(0x999999));
     m_sign->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_sign->setTextFont(PelmoShareFeedMetrics::font(12));
+    layoutHeader();
     showOwnRecord();
     tableView()->setTableHeaderView(m_header);
+}
+
+void WorkCycleListViewController::layoutHeader()
+{
+    const int width = m_header->width();
+    // The name grows upwards over the cover, the signature downwards with
+    // the header.
+    const int nameHeight = ChosenFontScale::grown(24, 17);
+    const int signHeight = ChosenFontScale::grown(20, 12);
+    m_cover->setGeometry(0, 0, width, 220);
+    m_avatar->setGeometry(width - 90, 175, 75, 75);
+    m_name->setGeometry(10, 209 - nameHeight, qMax(0, width - 110), nameHeight);
+    m_sign->setGeometry(10, 228, qMax(0, width - 110), signHeight);
 }
 
 void WorkCycleListViewController::showOwnRecord()
@@ -640,6 +654,8 @@ int WorkCycleListViewController::heightForRow(TableView *table, const IndexPath 
 
 bool WorkCycleListViewController::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_header && event->type() == QEvent::Resize)
+        layoutHeader();
     if (event->type() == QEvent::MouseButtonPress) {
         bool panelOpen = false;
         for (TableViewCell *cell : tableView()->visibleCells()) {

@@ -91,6 +91,7 @@ public:
 
     // --- header, for tests
     Label *signLabel() const { return m_sign; }
+    ImageView *avatarView() const { return m_avatar; }
 
 protected:
     void viewDidLoad() override;
@@ -104,6 +105,7 @@ private:
     void deleteData(const std::shared_ptr<WorkCycleData> &post);
     void loadCover();
     void configureHeader();
+    void layoutHeader();
     // The member's own name, avatar and signature in the header.
     void showOwnRecord();
     void requestPage(const QVariant &nextId, Completion complete, int retries);
