@@ -495,6 +495,31 @@ TEST_F(TaskFormTest, OptionCaptionsShowWholeOnEveryWidthAndSize)
     }
 }
 
+// A caption is whole the moment it changes, before any later layout pass
+// (a sheet or a screen may be drawn over the form in between).
+TEST_F(TaskFormTest, OptionCaptionsAreWholeTheMomentTheyChange)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        // Loaded and not shown yet, as a form presented from a sheet is.
+        std::unique_ptr<ViewController> loaded(
+            ControllerManager::instantiateViewControllerWithIdentifier(TaskNewOrEditViewController::kIdentifier));
+        UIViewControllerPelmo::setCoId(loaded.get(), kCoId);
+        loaded->loadViewIfNeeded();
+        EXPECT_EQ(qobject_cast<TaskNewOrEditViewController *>(loaded.get())->personnelLab()->QLabel::text(), QStringLiteral("人员"));
+        loaded.reset();
+        TaskNewOrEditViewController *form = openForm();
+        QTest::mouseClick(form->btnDegree(), Qt::LeftButton);
+        EXPECT_EQ(form->degreeLab()->QLabel::text(), QStringLiteral("紧急任务"));
+        form->task()->tMans = QStringLiteral("10002,10003,10004,10005,10006,10007,10008,10009,10010,10011,10012,10013");
+        form->UpdateDisplayBtn(form->task());
+        EXPECT_EQ(form->personnelLab()->QLabel::text(), QStringLiteral("人员(12)"));
+        home->popToRootViewController(false);
+        ScreenTestHelpers::settle();
+    }
+}
+
 // The window turned while the form shows, with the attachment sheet over it.
 TEST_F(TaskFormTest, OptionCaptionsFollowTheWindowTurnedUnderASheet)
 {

@@ -322,6 +322,14 @@ void TaskNewOrEditViewController::fitOptionRow()
         item->changeSize(gap, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
     m_optionLayout->setContentsMargins(margin, 0, margin, 0);
     m_optionLayout->invalidate();
+    // On show: a caption is cut for the width it has when its text is set
+    // and cut again only when it is resized, which a hidden one is not
+    // told until it shows.
+    if (!m_buttonRow->isVisible())
+        return;
+    // At once, not on the next layout pass: a caption given a longer text
+    // shows cut until then.
+    m_optionLayout->activate();
 }
 
 void TaskNewOrEditViewController::resizeEvent(QResizeEvent *event)
