@@ -304,7 +304,7 @@ void TaskNewOrEditViewController::layoutCell()
 
 void TaskNewOrEditViewController::fitOptionRow()
 {
-    if (!m_optionLayout)
+    if (!m_optionLayout || !m_personnelLab || !m_degreeLab)
         return;
     // What the row needs with every caption whole.
     int needed = 2 * kRowMargin + 4 * kOptionSide + 2 * kCaptionGap + int(m_optionGaps.size()) * kOptionGap;
@@ -322,9 +322,8 @@ void TaskNewOrEditViewController::fitOptionRow()
         item->changeSize(gap, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
     m_optionLayout->setContentsMargins(margin, 0, margin, 0);
     m_optionLayout->invalidate();
-    // On show: a caption is cut for the width it has when its text is set
-    // and cut again only when it is resized, which a hidden one is not
-    // told until it shows.
+    // A hidden row is laid out when it shows: a caption resized while
+    // hidden hears of it only then, and would stay cut for its old width.
     if (!m_buttonRow->isVisible())
         return;
     // At once, not on the next layout pass: a caption given a longer text
