@@ -520,7 +520,8 @@ TEST_F(TaskFormTest, OptionCaptionsAreWholeTheMomentTheyChange)
     }
 }
 
-// The window turned while the form shows, with the attachment sheet over it.
+// The window turned while the form shows, with the attachment sheet over it:
+// the row and the voice panel below follow it.
 TEST_F(TaskFormTest, OptionCaptionsFollowTheWindowTurnedUnderASheet)
 {
     for (const FontSizeCase &c : kFontSizes) {
@@ -539,6 +540,7 @@ TEST_F(TaskFormTest, OptionCaptionsFollowTheWindowTurnedUnderASheet)
             SCOPED_TRACE(std::string(c.name) + " " + std::to_string(size.width()));
             window->resize(size);
             expectTheOptionRowWhole(form);
+            EXPECT_EQ(form->voiceView()->width(), size.width());
         }
         ASSERT_TRUE(ScreenTestHelpers::chooseSheetItem(QStringLiteral("取消"), window.get()));
         home->popToRootViewController(false);

@@ -336,6 +336,8 @@ void TaskNewOrEditViewController::resizeEvent(QResizeEvent *event)
     BaseTableViewController::resizeEvent(event);
     if (m_cellName && event->size().width() != event->oldSize().width()) {
         layoutCell();
+        if (m_voiceView)
+            m_voiceView->resize(event->size().width(), m_voiceView->height());
         tableView()->reloadData();
     }
 }
