@@ -11,6 +11,7 @@
 
 #include "foundation/UserDefaults.h"
 #include "ui/ActionSheet.h"
+#include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/SearchBar.h"
 #include "ui/TableView.h"
@@ -19,6 +20,9 @@
 #include <QDir>
 #include <QFontInfo>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -79,6 +83,12 @@ protected:
         UIViewControllerPelmo::setCoId(screen, kCoId);
         return open(screen);
     }
+    // Searches for the text and waits for its results.
+    bool found(DiscussSearchViewController *screen, const QString &text)
+    {
+        screen->loadDatasFromServer(text);
+        return waitUntil([&] { return screen->searchComplete() && !screen->datas().isEmpty(); }, 20000);
+    }
     static DiscussSearchCell *row(DiscussSearchViewController *screen, int index)
     {
         return dynamic_cast<DiscussSearchCell *>(screen->tableView()->cellForRow({0, index}));
@@ -137,8 +147,7 @@ TEST_F(DiscussSearchTest, ResultRowsGrowTheirNameAndDateWithTheChosenSize)
         SCOPED_TRACE(c.name);
         ChosenFontSize chosen(c.size);
         auto *screen = search();
-        screen->loadDatasFromServer(QStringLiteral("市场"));
-        ASSERT_TRUE(waitUntil([&] { return screen->searchComplete() && !screen->datas().isEmpty(); }, 20000));
+        ASSERT_TRUE(found(screen, QStringLiteral("市场")));
         ScreenTestHelpers::settle();
         DiscussSearchCell *cell = row(screen, 0);
         ASSERT_NE(cell, nullptr);
@@ -153,6 +162,49 @@ TEST_F(DiscussSearchTest, ResultRowsGrowTheirNameAndDateWithTheChosenSize)
             EXPECT_LE(label->geometry().bottom(), cell->height() - 1);
         }
         EXPECT_LE(cell->name()->geometry().bottom(), cell->time()->y());
+    }
+}
+
+// The farthest any pixel of the button's middle (where the title is drawn)
+// lies from its background, sampled beside the title.
+int titleDistanceFromBackground(Button *button)
+{
+    const QImage drawn = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal ratio = drawn.devicePixelRatio();
+    const int middle = int(drawn.height() / 2);
+    const QColor background = drawn.pixelColor(int(8 * ratio), middle);
+    int farthest = 0;
+    for (int y = int(drawn.height() / 4); y < drawn.height() * 3 / 4; ++y) {
+        for (int x = drawn.width() / 4; x < drawn.width() * 3 / 4; ++x) {
+            const QColor pixel = drawn.pixelColor(x, y);
+            const int dr = pixel.red() - background.red();
+            const int dg = pixel.green() - background.green();
+            const int db = pixel.blue() - background.blue();
+            farthest = std::max(farthest, int(std::sqrt(double(dr * dr + dg * dg + db * db))));
+        }
+    }
+    return farthest;
+}
+
+TEST_F(DiscussSearchTest, TheJoinButtonTitleStandsOutOfItsBackground)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        auto *screen = search();
+        ASSERT_TRUE(found(screen, QStringLiteral("市场")));
+        ScreenTestHelpers::tapRow(screen->tableView(), {0, 0});
+        ScreenTestHelpers::settle();
+        auto *reason = qobject_cast<DiscussInputVerificationViewController *>(navigation->topViewController());
+        ASSERT_TRUE(reason);
+        Button *join = reason->btnJoin();
+        ASSERT_TRUE(join->isVisible());
+        EXPECT_EQ(join->shownTitle(), QStringLiteral("申请加入"));
+        // Blue on the blue background stays within about 90; white lies
+        // about 200 away.
+        EXPECT_GE(titleDistanceFromBackground(join), 160);
+        navigation->popToRootViewController(false);
+        ScreenTestHelpers::settle();
     }
 }
 

@@ -31,6 +31,7 @@
 #include "component/control/CheckBox.h"
 #include "component/control/ControlScreens.h"
 #include "component/control/DateInputTableViewCell.h"
+#include "component/control/attach/QVRAddFileSubView.h"
 
 #include "ui/Button.h"
 #include "ui/DatePicker.h"
@@ -46,6 +47,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
+#include <algorithm>
 #include <atomic>
 
 #include "../../../../platform/ui/WheelInput.h"
@@ -437,6 +439,110 @@ TEST_F(TaskFormTest, TheCaptionOfAnOptionTakesItsTapAsTheIconDoes)
         QTest::mouseClick(caption, Qt::LeftButton, {}, caption->rect().center());
         ScreenTestHelpers::settle();
         EXPECT_TRUE(c.answered(form)) << c.name;
+        home->popToRootViewController(false);
+        ScreenTestHelpers::settle();
+    }
+}
+
+// The option row on a phone's width at the chosen size: each caption shows
+// whole and every button lies inside the form's box.
+void expectTheOptionRowWhole(TaskNewOrEditViewController *form)
+{
+    ScreenTestHelpers::settle();
+    for (Label *caption : {form->personnelLab(), form->degreeLab()}) {
+        EXPECT_EQ(caption->QLabel::text().toStdString(), caption->text().toStdString());
+        EXPECT_GE(caption->width(), caption->sizeHint().width()) << caption->text().toStdString();
+    }
+    QWidget *box = form->findChild<QWidget *>(QStringLiteral("backView"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_LE(box->mapTo(form, QPoint(box->width(), 0)).x(), form->width());
+    for (QWidget *option : std::initializer_list<QWidget *>{form->btnPersonnel(), form->personnelLab(), form->btnDegree(),
+                                                           form->degreeLab(), form->btnTime(), form->btnMore()}) {
+        const QRect inBox(option->mapTo(box, QPoint(0, 0)), option->size());
+        EXPECT_TRUE(box->rect().contains(inBox)) << option->objectName().toStdString();
+    }
+}
+
+// Twelve participants and an urgent task: the longest captions.
+void longestCaptions(TaskNewOrEditViewController *form)
+{
+    QStringList twelve;
+    for (int i = 0; i < 12; ++i)
+        twelve << QString::number(10002 + i);
+    form->task()->tMans = twelve.join(QLatin1Char(','));
+    form->UpdateDisplayBtn(form->task());
+    QTest::mouseClick(form->btnDegree(), Qt::LeftButton);
+    ScreenTestHelpers::settle();
+    ASSERT_EQ(form->personnelLab()->text(), QStringLiteral("人员(12)"));
+    ASSERT_EQ(form->degreeLab()->text(), QStringLiteral("紧急任务"));
+}
+
+TEST_F(TaskFormTest, OptionCaptionsShowWholeOnEveryWidthAndSize)
+{
+    const QList<QSize> windows{{320, 568}, {375, 667}, {414, 736}};
+    for (const FontSizeCase &c : kFontSizes) {
+        ChosenFontSize chosen(c.size);
+        for (const QSize &size : windows) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(size.width()));
+            window->resize(size);
+            ScreenTestHelpers::settle();
+            TaskNewOrEditViewController *form = openForm();
+            longestCaptions(form);
+            expectTheOptionRowWhole(form);
+            home->popToRootViewController(false);
+            ScreenTestHelpers::settle();
+        }
+    }
+}
+
+// A caption is whole the moment it changes, before any later layout pass
+// (a sheet or a screen may be drawn over the form in between).
+TEST_F(TaskFormTest, OptionCaptionsAreWholeTheMomentTheyChange)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        // Loaded and not shown yet, as a form presented from a sheet is.
+        std::unique_ptr<ViewController> loaded(
+            ControllerManager::instantiateViewControllerWithIdentifier(TaskNewOrEditViewController::kIdentifier));
+        UIViewControllerPelmo::setCoId(loaded.get(), kCoId);
+        loaded->loadViewIfNeeded();
+        EXPECT_EQ(qobject_cast<TaskNewOrEditViewController *>(loaded.get())->personnelLab()->QLabel::text(), QStringLiteral("人员"));
+        loaded.reset();
+        TaskNewOrEditViewController *form = openForm();
+        QTest::mouseClick(form->btnDegree(), Qt::LeftButton);
+        EXPECT_EQ(form->degreeLab()->QLabel::text(), QStringLiteral("紧急任务"));
+        form->task()->tMans = QStringLiteral("10002,10003,10004,10005,10006,10007,10008,10009,10010,10011,10012,10013");
+        form->UpdateDisplayBtn(form->task());
+        EXPECT_EQ(form->personnelLab()->QLabel::text(), QStringLiteral("人员(12)"));
+        home->popToRootViewController(false);
+        ScreenTestHelpers::settle();
+    }
+}
+
+// The window turned while the form shows, with the attachment sheet over it:
+// the row and the voice panel below follow it.
+TEST_F(TaskFormTest, OptionCaptionsFollowTheWindowTurnedUnderASheet)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        ChosenFontSize chosen(c.size);
+        window->resize(375, 667);
+        ScreenTestHelpers::settle();
+        TaskNewOrEditViewController *form = openForm();
+        longestCaptions(form);
+        const auto cells = form->addFileControl()->findChildren<QVRAddFileCell *>();
+        const auto add = std::find_if(cells.begin(), cells.end(), [](QVRAddFileCell *cell) { return cell->kind() == QVRAddFileCell::Kind::Add; });
+        ASSERT_NE(add, cells.end());
+        QTest::mouseClick(*add, Qt::LeftButton);
+        ScreenTestHelpers::settle();
+        ASSERT_NE(ScreenTestHelpers::visibleActionSheet(window.get()), nullptr);
+        for (const QSize &size : {QSize(320, 568), QSize(414, 736), QSize(375, 667)}) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(size.width()));
+            window->resize(size);
+            expectTheOptionRowWhole(form);
+            EXPECT_EQ(form->voiceView()->width(), size.width());
+        }
+        ASSERT_TRUE(ScreenTestHelpers::chooseSheetItem(QStringLiteral("取消"), window.get()));
         home->popToRootViewController(false);
         ScreenTestHelpers::settle();
     }

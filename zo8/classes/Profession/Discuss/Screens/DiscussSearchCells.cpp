@@ -134,6 +134,8 @@ void DiscussInputVerificationViewController::viewDidLoad()
     m_btnJoin = new Button(QStringLiteral("申请加入"), this);
     m_btnJoin->setFixedHeight(44);
     ViewUtil::setBtnBigBg(m_btnJoin);
+    // The large background is blue: the default blue title would vanish on it.
+    m_btnJoin->setTitleColor(Qt::white);
     connect(m_btnJoin, &QAbstractButton::clicked, this, [this] { finishAction(); });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(15, 15, 15, 15);

@@ -40,13 +40,21 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QResizeEvent>
 #include <QScrollBar>
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 constexpr int kTextHeight = 90;
 constexpr int kButtonRowHeight = 45;
+// The option row: icons, the room from an icon to its caption, from one
+// option to the next, and from the box's sides.
+constexpr int kOptionSide = 36;
+constexpr int kCaptionGap = 4;
+constexpr int kOptionGap = 12;
+constexpr int kRowMargin = 5;
 
 // The participants' member ids: the server sends people objects (as an
 // array or its JSON text); the form keeps ids joined with ",".
@@ -219,23 +227,30 @@ void TaskNewOrEditViewController::build()
     m_addFileControl->SelectCallback = relayoutForm;
 
     m_buttonRow = new QWidget(m_backView);
-    auto *row = new QHBoxLayout(m_buttonRow);
-    row->setContentsMargins(5, 0, 5, 0);
-    row->setSpacing(4);
+    m_optionLayout = new QHBoxLayout(m_buttonRow);
+    m_optionLayout->setContentsMargins(kRowMargin, 0, kRowMargin, 0);
+    m_optionLayout->setSpacing(0);
     const auto option = [&](const QString &name, Label **caption, std::function<void()> action) {
+        if (!m_optionLayout->isEmpty()) {
+            m_optionGaps << new QSpacerItem(kOptionGap, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+            m_optionLayout->addSpacerItem(m_optionGaps.last());
+        }
         auto *button = new Button(m_buttonRow);
         button->setObjectName(name);
-        button->setFixedSize(36, 36);
+        button->setFixedSize(kOptionSide, kOptionSide);
         button->setAction(std::move(action));
-        row->addWidget(button);
+        m_optionLayout->addWidget(button);
         if (caption) {
             *caption = new Label(m_buttonRow);
             (*caption)->setFont(ChosenFontScale::font(13));
             (*caption)->setTextColor(UIStyle::secondaryTextColor());
-            row->addWidget(*caption);
+            // A caption is never squeezed into its ellipsis: the row gives
+            // way elsewhere (fitOptionRow).
+            (*caption)->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+            m_optionLayout->addSpacing(kCaptionGap);
+            m_optionLayout->addWidget(*caption);
             button->addCaption(*caption);
         }
-        row->addSpacing(8);
         return button;
     };
     m_btnPersonnel = option(QStringLiteral("btnPersonnel"), &m_personnelLab, [self] {
@@ -256,7 +271,7 @@ void TaskNewOrEditViewController::build()
         if (self)
             self->btnMoreAction();
     });
-    row->addStretch(1);
+    m_optionLayout->addStretch(1);
 
     m_footView = new QWidget();
     m_footView->setObjectName(QStringLiteral("footView"));
@@ -269,7 +284,9 @@ void TaskNewOrEditViewController::layoutCell()
 {
     if (!m_cellName)
         return;
-    const int width = QVRScreen::width();
+    // The form's own width once it shows (the window may have turned since
+    // it was built); the screen's before.
+    const int width = isVisible() ? this->width() : QVRScreen::width();
     const int inner = width - 20;
     const int files = int(m_addFileControl->height());
     m_textName->setGeometry(5, 5, inner - 10, kTextHeight - 10);
@@ -282,6 +299,47 @@ void TaskNewOrEditViewController::layoutCell()
     const int grown = int(m_addFileControl->height());
     m_buttonRow->setGeometry(0, kTextHeight + grown, inner, kButtonRowHeight);
     m_backView->setGeometry(10, 10, inner, kTextHeight + grown + kButtonRowHeight);
+    fitOptionRow();
+}
+
+void TaskNewOrEditViewController::fitOptionRow()
+{
+    if (!m_optionLayout || !m_personnelLab || !m_degreeLab)
+        return;
+    // What the row needs with every caption whole.
+    int needed = 2 * kRowMargin + 4 * kOptionSide + 2 * kCaptionGap + int(m_optionGaps.size()) * kOptionGap;
+    for (const Label *caption : {m_personnelLab, m_degreeLab})
+        needed += caption->sizeHint().width();
+    // Short of room (a narrow window, a grown size, many participants): the
+    // room between options goes first, as the icons' own blank edges still
+    // keep them apart; then the box's margins.
+    int shortBy = std::max(0, needed - m_buttonRow->width());
+    const int gaps = int(m_optionGaps.size());
+    const int gap = std::max(0, kOptionGap - (shortBy + gaps - 1) / gaps);
+    shortBy = std::max(0, shortBy - gaps * (kOptionGap - gap));
+    const int margin = std::max(0, kRowMargin - (shortBy + 1) / 2);
+    for (QSpacerItem *item : std::as_const(m_optionGaps))
+        item->changeSize(gap, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    m_optionLayout->setContentsMargins(margin, 0, margin, 0);
+    m_optionLayout->invalidate();
+    // A hidden row is laid out when it shows: a caption resized while
+    // hidden hears of it only then, and would stay cut for its old width.
+    if (!m_buttonRow->isVisible())
+        return;
+    // At once, not on the next layout pass: a caption given a longer text
+    // shows cut until then.
+    m_optionLayout->activate();
+}
+
+void TaskNewOrEditViewController::resizeEvent(QResizeEvent *event)
+{
+    BaseTableViewController::resizeEvent(event);
+    if (m_cellName && event->size().width() != event->oldSize().width()) {
+        layoutCell();
+        if (m_voiceView)
+            m_voiceView->resize(event->size().width(), m_voiceView->height());
+        tableView()->reloadData();
+    }
 }
 
 TableViewCell *TaskNewOrEditViewController::cellForRow(TableView *, const IndexPath &)
@@ -353,6 +411,7 @@ void TaskNewOrEditViewController::UpdateDisplayBtn(const std::shared_ptr<TaskDat
     setLook(m_btnDegree, QStringLiteral("btn_putong"), urgent);
     m_btnDegree->setSelected(urgent);
     m_degreeLab->setText(urgent ? QStringLiteral("紧急任务") : QStringLiteral("普通任务"));
+    fitOptionRow();
 
     setLook(m_btnTime, QStringLiteral("btn_shijian"), record->bDate != record->cDate || !record->eDate.isEmpty());
     setLook(m_btnMore, QStringLiteral("btn_gengduo"),

@@ -17,6 +17,8 @@
 
 class Button;
 class Label;
+class QHBoxLayout;
+class QSpacerItem;
 class QVRAddFileSubView;
 class RecordAudio;
 class ServiceParam;
@@ -111,10 +113,12 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void build();
     void layoutCell();
+    void fitOptionRow();
     void openSubScreen(const QString &identifier);
     void removeVoiceBackView();
     int defaultVb() const { return m_pjId.isEmpty() ? 2 : 3; }
@@ -138,6 +142,9 @@ private:
     TextView *m_textName = nullptr;
     QVRAddFileSubView *m_addFileControl = nullptr;
     QWidget *m_buttonRow = nullptr;
+    QHBoxLayout *m_optionLayout = nullptr;
+    // The room between one option's caption (or icon) and the next icon.
+    QList<QSpacerItem *> m_optionGaps;
     Button *m_btnPersonnel = nullptr;
     Label *m_personnelLab = nullptr;
     Button *m_btnDegree = nullptr;
