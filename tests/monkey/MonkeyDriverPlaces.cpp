@@ -190,6 +190,8 @@ QStringList MonkeyDriver::identities(const QList<QWidget *> &all, QStringList *k
             // A detail's row by its title ("手机"), not what it holds: the
             // same row of the next colleague is the same row.
             base = QStringLiteral("TableViewCell \"%1\"").arg(cell->textLabel()->text().simplified().left(40));
+        } else if (const QString caption = monkeyValueRowCaption(widget); !caption.isEmpty()) {
+            base = QStringLiteral("TableViewCell \"%1\"").arg(caption);
         } else if (qobject_cast<TabBar *>(widget)) {
             // Its badge counts the unread messages: the same bar.
             base = QStringLiteral("TabBar");
@@ -229,6 +231,7 @@ QWidget *MonkeyDriver::choose(const QList<QWidget *> &all, double pick, double f
     reopenTwins(place, all, ids);
     reopenForForm(place, all, ids);
     reopenForPage(place, ids);
+    reopenChanged(place, all, ids);
     // Open ones, then among them a list's first rows, and a text never
     // tried on any place before one tried elsewhere.
     QList<int> open;
@@ -245,6 +248,11 @@ QWidget *MonkeyDriver::choose(const QList<QWidget *> &all, double pick, double f
     QList<int> refill;
     // The way out last: a screen is looked through before it is left.
     QList<int> leaving;
+    // What sends a long form, once its rows below the fold were seen: the
+    // cost project form was published before its speciality and units
+    // were ever in sight.
+    QList<int> sending;
+    const bool later = sendsLater(place, all, ids);
     // A row swiped to show its actions: a hand taps the one it swiped for
     // next (any other tap closes the row, and the swipe is not drawn again
     // on this place: the task's 移到, the member's 移动 and a discussion's
@@ -263,6 +271,10 @@ QWidget *MonkeyDriver::choose(const QList<QWidget *> &all, double pick, double f
                 leaving << i;
                 continue;
             }
+            if (later && monkeySends(all.at(i))) {
+                sending << i;
+                continue;
+            }
             open << i;
             const bool isFirst = m_map.isFresh(place, ids.at(i));
             const bool isNovel = m_map.isNovel(keys.at(i));
@@ -275,7 +287,7 @@ QWidget *MonkeyDriver::choose(const QList<QWidget *> &all, double pick, double f
         }
     }
     int index = qMin(int(pick * all.size()), int(all.size()) - 1);
-    for (const QList<int> *from : {&swiped, &fields, &firstNovel, &novel, &first, &open, &leaving}) {
+    for (const QList<int> *from : {&swiped, &fields, &firstNovel, &novel, &first, &open, &sending, &leaving}) {
         if (!from->isEmpty()) {
             index = from->at(qMin(int(pick * from->size()), int(from->size()) - 1));
             break;
@@ -291,6 +303,9 @@ QWidget *MonkeyDriver::choose(const QList<QWidget *> &all, double pick, double f
     m_tappedWidgets[place + QLatin1Char('\n') + ids.at(index)] = all.at(index);
     m_tappedForms[place + QLatin1Char('\n') + ids.at(index)].insert(formOf(all, ids));
     m_reopenedForForm.erase(place + QLatin1Char('\n') + ids.at(index));
+    if (ids.at(index).startsWith(QStringLiteral("TableViewCell \"")))
+        m_tappedRows[place + QLatin1Char('\n') + ids.at(index)] =
+            TappedRow{monkeyScreenOf(all.at(index)), MonkeyAim::describe(all.at(index))};
     if (!ids.at(index).contains(QLatin1Char('|')) && qobject_cast<QAbstractButton *>(all.at(index))
         && !monkeyLeaves(all.at(index)))
         m_reveal = Reveal{place, ids.at(index), QSet<QString>(ids.cbegin(), ids.cend()), m_played};
@@ -342,11 +357,28 @@ bool MonkeyDriver::allTried(const QList<QWidget *> &all, bool besidesWayOut)
     reopenTwins(place, all, ids);
     reopenForForm(place, all, ids);
     reopenForPage(place, ids);
+    const bool later = besidesWayOut && sendsLater(place, all, ids);
     for (int i = 0; i < ids.size(); ++i)
         if (m_map.isOpen(place, ids.at(i))
-            && !(besidesWayOut && (monkeyLeaves(all.at(i)) || qobject_cast<QScrollBar *>(all.at(i)))))
+            && !(besidesWayOut
+                 && (monkeyLeaves(all.at(i)) || qobject_cast<QScrollBar *>(all.at(i))
+                     || (later && monkeySends(all.at(i))))))
             return false;
     return true;
+}
+
+bool MonkeyDriver::sendsLater(const QString &place, const QList<QWidget *> &all, const QStringList &ids) const
+{
+    if (m_listEnds.contains(place))
+        return false;
+    // Only a form: a list of rows of its own kind (messages, contacts) is
+    // not read to its end before its bar is used.
+    bool fields = false;
+    for (QWidget *widget : all)
+        fields = fields || MonkeyAim::isField(widget);
+    QAbstractScrollArea *list = fields ? monkeyListOf(all, ids) : nullptr;
+    QScrollBar *bar = list ? list->verticalScrollBar() : nullptr;
+    return bar && bar->maximum() > bar->minimum() && bar->value() < bar->maximum();
 }
 
 void MonkeyDriver::noteRevealed(const QString &place, const QStringList &ids)
@@ -404,6 +436,26 @@ void MonkeyDriver::reopenTwins(const QString &place, const QList<QWidget *> &all
         if (was && was == monkeyScreenOf(all.at(i))) {
             m_map.untried(place, ids.at(i));
             m_tappedWidgets.erase(it);
+        }
+    }
+}
+
+void MonkeyDriver::reopenChanged(const QString &place, const QList<QWidget *> &all, const QStringList &ids)
+{
+    // Not on a form: what a picker chose there changes its rows at every
+    // choice, and the picker is seen already.
+    if (std::any_of(all.cbegin(), all.cend(), [](QWidget *w) { return MonkeyAim::isField(w); }))
+        return;
+    for (int i = 0; i < ids.size() && i < all.size(); ++i) {
+        const QString key = place + QLatin1Char('\n') + ids.at(i);
+        const auto it = m_tappedRows.find(key);
+        if (it == m_tappedRows.end() || m_reopenedForChange.count(key) || m_map.isOpen(place, ids.at(i)))
+            continue;
+        if (!it->second.screen || it->second.screen.data() != monkeyScreenOf(all.at(i)))
+            continue;
+        if (MonkeyAim::describe(all.at(i)) != it->second.shown) {
+            m_reopenedForChange.insert(key);
+            m_map.untried(place, ids.at(i));
         }
     }
 }

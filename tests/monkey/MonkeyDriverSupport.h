@@ -199,17 +199,40 @@ inline bool monkeyEmptyField(QWidget *widget)
     return false;
 }
 
-// The list holding the rows shown.
+// The list holding the rows shown: one of a list's own rows, else a plain
+// row (a long form of plain rows showed none of the other kind once run
+// down past its dates, and was taken for a list seen to its end).
 inline QAbstractScrollArea *monkeyListOf(const QList<QWidget *> &all, const QStringList &ids)
 {
-    for (qsizetype i = 0; i < all.size() && i < ids.size(); ++i) {
-        if (!ids.at(i).contains(QLatin1Char('|')))
-            continue;
-        for (QWidget *w = all.at(i)->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
-            if (auto *area = qobject_cast<QAbstractScrollArea *>(w))
-                return area;
+    for (const bool plain : {false, true}) {
+        for (qsizetype i = 0; i < all.size() && i < ids.size(); ++i) {
+            if (plain ? !qobject_cast<TableViewCell *>(all.at(i)) : !ids.at(i).contains(QLatin1Char('|')))
+                continue;
+            for (QWidget *w = all.at(i)->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+                if (auto *area = qobject_cast<QAbstractScrollArea *>(w))
+                    return area;
+        }
     }
     return nullptr;
+}
+
+// A plain row holding a value beside its caption (a form's "负责人" and the
+// colleague chosen): its caption alone, else empty. Known by what it
+// held, the row was a new one after each choice, and a form kept open
+// rows in sight for ever.
+inline QString monkeyValueRowCaption(QWidget *widget)
+{
+    auto *cell = qobject_cast<TableViewCell *>(widget);
+    if (!cell || widget->metaObject() != &TableViewCell::staticMetaObject || !cell->textLabel()->text().isEmpty())
+        return QString();
+    QWidget *value = cell->findChild<QWidget *>(QStringLiteral("value"));
+    if (!value)
+        return QString();
+    QStringList caption;
+    for (QLabel *label : cell->findChildren<QLabel *>())
+        if (label != value && !value->isAncestorOf(label) && !label->text().isEmpty())
+            caption << label->text().simplified();
+    return caption.join(QLatin1Char(' ')).left(40);
 }
 
 // A back or a cancel: it leaves the screen or what lies over it; tried last.
@@ -237,7 +260,7 @@ inline bool monkeySends(QWidget *widget)
     QString text = button->text();
     if (auto *own = qobject_cast<const Button *>(button))
         text = own->currentTitle();
-    for (const char *word : {"下一步", "确定", "提交", "完成", "保存", "登录", "注册", "发送", "验证"})
+    for (const char *word : {"下一步", "确定", "提交", "完成", "保存", "登录", "注册", "发送", "验证", "发布"})
         if (text.contains(QString::fromUtf8(word)))
             return true;
     return false;
@@ -342,7 +365,12 @@ inline QString monkeyScreenPlace(ViewController *screen)
     QString name = QString::fromLatin1(screen->metaObject()->className());
     if (monkeyPresented(screen))
         name += QStringLiteral("@presented");
-    if (!screen->inherits("PelmoMessageViewController") && !screen->inherits("FileSystemViewController"))
+    // A code screen serves several flows, each from its own opener: the
+    // e-mail's change and its unbinding were one place, and the unbinding
+    // found its field and 提交 tried.
+    const bool byOpener = screen->inherits("PelmoMessageViewController") || screen->inherits("FileSystemViewController")
+                          || name.contains(QStringLiteral("VcodeViewController"));
+    if (!byOpener)
         return name;
     NavigationController *nav = screen->navigationController();
     const QList<ViewController *> stack = nav ? nav->viewControllers() : QList<ViewController *>();
