@@ -241,6 +241,11 @@ inline bool monkeyLeaves(QWidget *widget)
     const auto *button = qobject_cast<QAbstractButton *>(widget);
     if (!button)
         return false;
+    // A bar's back, whatever it is titled: one showing the screen below's
+    // title (聊天详情 over the chat history) was tapped before the history's
+    // search, its only other widget.
+    if (button->objectName() == QLatin1String("backButton"))
+        return true;
     QString text = button->text();
     if (auto *own = qobject_cast<const Button *>(button))
         text = own->currentTitle();
