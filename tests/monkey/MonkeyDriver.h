@@ -141,8 +141,14 @@ private:
     static QString formOf(const QList<QWidget *> &all, const QStringList &ids);
     // A detail's row known by its title whose value changed on the same
     // screen since it was tapped is open again, once: 个人信息's 邮箱 leads
-    // to the binding once the address was unbound.
+    // to the binding once the address was unbound. So is one that did
+    // nothing, once, on another screen of its class.
     void reopenChanged(const QString &place, const QList<QWidget *> &all, const QStringList &ids);
+    // What sends a form, tried while its ticks stood otherwise, is open
+    // again once they changed: the registration's 下一步 asks for the
+    // agreement's tick first, and tried before it, the flow stopped there.
+    void reopenForTicks(const QString &place, const QList<QWidget *> &all, const QStringList &ids);
+    static QString ticksOf(const QList<QWidget *> &all, const QStringList &ids);
     // A button whose tap showed other widgets on its own screen (a detail's
     // tab of rows) is open again where those are out of sight and some of
     // them still open: tried once, the 信息 tab's rows were out of reach
@@ -290,6 +296,8 @@ private:
     };
     std::map<QString, TappedRow> m_tappedRows;
     std::set<QString> m_reopenedForChange;
+    // The ticks each sending button was tapped under, by place and identity.
+    std::map<QString, std::set<QString>> m_sentUnderTicks;
     // The widgets in sight as a button of the screen was tapped, the
     // widgets its taps showed there, and how often each was opened again.
     struct Reveal {

@@ -232,6 +232,7 @@ QWidget *MonkeyDriver::choose(const QList<QWidget *> &all, double pick, double f
     reopenForForm(place, all, ids);
     reopenForPage(place, ids);
     reopenChanged(place, all, ids);
+    reopenForTicks(place, all, ids);
     // Open ones, then among them a list's first rows, and a text never
     // tried on any place before one tried elsewhere.
     QList<int> open;
@@ -303,6 +304,8 @@ QWidget *MonkeyDriver::choose(const QList<QWidget *> &all, double pick, double f
     m_tappedWidgets[place + QLatin1Char('\n') + ids.at(index)] = all.at(index);
     m_tappedForms[place + QLatin1Char('\n') + ids.at(index)].insert(formOf(all, ids));
     m_reopenedForForm.erase(place + QLatin1Char('\n') + ids.at(index));
+    if (monkeySends(all.at(index)))
+        m_sentUnderTicks[place + QLatin1Char('\n') + ids.at(index)].insert(ticksOf(all, ids));
     if (ids.at(index).startsWith(QStringLiteral("TableViewCell \"")))
         m_tappedRows[place + QLatin1Char('\n') + ids.at(index)] =
             TappedRow{monkeyScreenOf(all.at(index)), MonkeyAim::describe(all.at(index))};
@@ -451,12 +454,46 @@ void MonkeyDriver::reopenChanged(const QString &place, const QList<QWidget *> &a
         const auto it = m_tappedRows.find(key);
         if (it == m_tappedRows.end() || m_reopenedForChange.count(key) || m_map.isOpen(place, ids.at(i)))
             continue;
-        if (!it->second.screen || it->second.screen.data() != monkeyScreenOf(all.at(i)))
+        // One that did nothing, on another screen of the class: 会议主题
+        // edits the title of a discussion he manages only, and tried on
+        // another's, it went as tried on every one.
+        const bool otherScreen = it->second.screen.data() != monkeyScreenOf(all.at(i));
+        if (otherScreen && m_map.ledNowhere(place, ids.at(i))) {
+            m_reopenedForChange.insert(key);
+            m_map.untried(place, ids.at(i));
+            continue;
+        }
+        if (!it->second.screen || otherScreen)
             continue;
         if (MonkeyAim::describe(all.at(i)) != it->second.shown) {
             m_reopenedForChange.insert(key);
             m_map.untried(place, ids.at(i));
         }
+    }
+}
+
+QString MonkeyDriver::ticksOf(const QList<QWidget *> &all, const QStringList &ids)
+{
+    QStringList ticked;
+    for (int i = 0; i < ids.size() && i < all.size(); ++i) {
+        const auto *own = qobject_cast<Button *>(all.at(i));
+        const auto *button = qobject_cast<QAbstractButton *>(all.at(i));
+        if ((own && own->isSelected()) || (button && button->isCheckable() && button->isChecked()))
+            ticked << ids.at(i);
+    }
+    ticked.sort();
+    return ticked.join(QLatin1Char('\n'));
+}
+
+void MonkeyDriver::reopenForTicks(const QString &place, const QList<QWidget *> &all, const QStringList &ids)
+{
+    constexpr std::size_t kTicksTried = 2;
+    const QString ticks = ticksOf(all, ids);
+    for (int i = 0; i < ids.size() && i < all.size(); ++i) {
+        const auto it = m_sentUnderTicks.find(place + QLatin1Char('\n') + ids.at(i));
+        if (it == m_sentUnderTicks.end() || it->second.count(ticks) || it->second.size() >= kTicksTried)
+            continue;
+        m_map.untried(place, ids.at(i));
     }
 }
 
