@@ -144,9 +144,10 @@ private:
     // to the binding once the address was unbound. So is one that did
     // nothing, once, on another screen of its class.
     void reopenChanged(const QString &place, const QList<QWidget *> &all, const QStringList &ids);
-    // What sends a form, tried while its ticks stood otherwise, is open
-    // again once they changed: the registration's 下一步 asks for the
-    // agreement's tick first, and tried before it, the flow stopped there.
+    // What sends a form, tried while its ticks or its empty fields stood
+    // otherwise, is open again once they changed: the registration's 下一步
+    // asks for the agreement's tick first, and tried before it, the flow
+    // stopped there.
     void reopenForTicks(const QString &place, const QList<QWidget *> &all, const QStringList &ids);
     static QString ticksOf(const QList<QWidget *> &all, const QStringList &ids);
     // A button whose tap showed other widgets on its own screen (a detail's

@@ -480,6 +480,10 @@ QString MonkeyDriver::ticksOf(const QList<QWidget *> &all, const QStringList &id
         const auto *button = qobject_cast<QAbstractButton *>(all.at(i));
         if ((own && own->isSelected()) || (button && button->isCheckable() && button->isChecked()))
             ticked << ids.at(i);
+        // A field left empty is part of it: the code login's 登录 tapped
+        // before its code was typed was never tapped again.
+        else if (monkeyEmptyField(all.at(i)))
+            ticked << QLatin1Char('~') + ids.at(i);
     }
     ticked.sort();
     return ticked.join(QLatin1Char('\n'));
