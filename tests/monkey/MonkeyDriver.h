@@ -324,6 +324,9 @@ private:
     QString m_visitPlace;
     QSet<QString> m_visitFilled;
     int m_pagedOn = 0;
+    // Visits of each place whose pages found nothing open in a row.
+    std::map<QString, int> m_vainPagings;
+    bool m_vainNoted = false;
     // A new place since the last aimed tap: its fields and pages anew.
     void noteVisit(const QString &place);
     qint64 m_routeStarted = 0;

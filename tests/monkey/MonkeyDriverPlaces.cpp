@@ -213,6 +213,7 @@ void MonkeyDriver::noteVisit(const QString &place)
     m_visitPlace = place;
     m_visitFilled.clear();
     m_pagedOn = 0;
+    m_vainNoted = false;
 }
 
 QWidget *MonkeyDriver::choose(const QList<QWidget *> &all, double pick, double fresh)
@@ -294,6 +295,9 @@ QWidget *MonkeyDriver::choose(const QList<QWidget *> &all, double pick, double f
             break;
         }
     }
+    // Its pages found something open: they are run again on later visits.
+    if (m_pagedOn > 0 && !m_vainNoted && (open.contains(index) || fields.contains(index)))
+        m_vainPagings.erase(place);
     if (!refill.isEmpty() && monkeySends(all.at(index)))
         index = refill.at(qMin(int(pick * refill.size()), int(refill.size()) - 1));
     if (fields.contains(index) || refill.contains(index))

@@ -135,6 +135,11 @@ constexpr int kMonkeyBacktracks = 3;
 // Pages a list is run on in one visit of its place for the open widgets
 // out of sight.
 constexpr int kMonkeyPagesPerVisit = 6;
+// Visits whose pages found nothing open after which a place's list is run no
+// more: what the map holds open there is gone or in another state (a tenth
+// of a run's events went to such pages, on the visit records and the home
+// tab's groups mostly).
+constexpr int kMonkeyVainPagings = 2;
 // Events on the login screen before the first login: a twelfth of the run,
 // within these bounds.
 constexpr int kMonkeyLoginStretch = 40;
