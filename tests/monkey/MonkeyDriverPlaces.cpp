@@ -227,6 +227,12 @@ QWidget *MonkeyDriver::choose(const QList<QWidget *> &all, double pick, double f
     QStringList labels;
     for (QWidget *widget : all)
         labels << MonkeyAim::describe(widget);
+    // A long form run on a page that shows rows never seen is something
+    // new, as a screen is: the stretch ran dry on the cost project form's
+    // fields a row before its speciality.
+    if (m_visitPlace == place && m_pagedOn > 0 && m_map.unseenCount(place, ids) > 0
+        && std::any_of(all.cbegin(), all.cend(), [](QWidget *w) { return MonkeyAim::isField(w); }))
+        m_lastNewAt = m_played;
     m_map.see(place, ids, keys);
     noteRevealed(place, ids);
     reopenTwins(place, all, ids);
