@@ -260,6 +260,10 @@ QWidget *MonkeyDriver::choose(const QList<QWidget *> &all, double pick, double f
     // cost project form was published before its speciality and units
     // were ever in sight.
     QList<int> sending;
+    // A form's row around a field: a tap there only puts the cursor in the
+    // field, which is tried as a field (on the cost project form they took
+    // most of the taps the speciality's row was waiting for).
+    QList<int> holders;
     const bool later = sendsLater(place, all, ids);
     // A row swiped to show its actions: a hand taps the one it swiped for
     // next (any other tap closes the row, and the swipe is not drawn again
@@ -283,6 +287,10 @@ QWidget *MonkeyDriver::choose(const QList<QWidget *> &all, double pick, double f
                 sending << i;
                 continue;
             }
+            if (monkeyHoldsField(all.at(i))) {
+                holders << i;
+                continue;
+            }
             open << i;
             const bool isFirst = m_map.isFresh(place, ids.at(i));
             const bool isNovel = m_map.isNovel(keys.at(i));
@@ -295,14 +303,14 @@ QWidget *MonkeyDriver::choose(const QList<QWidget *> &all, double pick, double f
         }
     }
     int index = qMin(int(pick * all.size()), int(all.size()) - 1);
-    for (const QList<int> *from : {&swiped, &fields, &firstNovel, &novel, &first, &open, &sending, &leaving}) {
+    for (const QList<int> *from : {&swiped, &fields, &firstNovel, &novel, &first, &open, &holders, &sending, &leaving}) {
         if (!from->isEmpty()) {
             index = from->at(qMin(int(pick * from->size()), int(from->size()) - 1));
             break;
         }
     }
     // Its pages found something open: they are run again on later visits.
-    if (m_pagedOn > 0 && !m_vainNoted && (open.contains(index) || fields.contains(index)))
+    if (m_pagedOn > 0 && !m_vainNoted && (open.contains(index) || fields.contains(index) || holders.contains(index)))
         m_vainPagings.erase(place);
     if (!refill.isEmpty() && monkeySends(all.at(index)))
         index = refill.at(qMin(int(pick * refill.size()), int(refill.size()) - 1));

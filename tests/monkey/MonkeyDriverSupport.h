@@ -40,6 +40,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
@@ -219,6 +220,18 @@ inline QAbstractScrollArea *monkeyListOf(const QList<QWidget *> &all, const QStr
         }
     }
     return nullptr;
+}
+
+// A list's row around a field that takes the typing.
+inline bool monkeyHoldsField(QWidget *widget)
+{
+    if (!qobject_cast<TableViewCell *>(widget))
+        return false;
+    for (QWidget *child : widget->findChildren<QWidget *>())
+        if (child->isVisible() && (qobject_cast<QLineEdit *>(child) || qobject_cast<QPlainTextEdit *>(child)
+                                   || qobject_cast<QTextEdit *>(child)))
+            return true;
+    return false;
 }
 
 // A plain row holding a value beside its caption (a form's "负责人" and the
