@@ -129,6 +129,9 @@ private:
     // Every widget in sight had a finger on it (but the way out and the
     // list's scroll bar, when `besidesWayOut`: a back, 取消 or 关闭 goes last).
     bool allTried(const QList<QWidget *> &all, bool besidesWayOut = false);
+    // A form whose list was never run to its end: what sends it waits until
+    // its rows below the fold were seen.
+    bool sendsLater(const QString &place, const QList<QWidget *> &all, const QStringList &ids) const;
     // A button shown in place of a tried one of its kind and text, which
     // hid on the same screen, takes its name: it is open again.
     void reopenTwins(const QString &place, const QList<QWidget *> &all, const QStringList &ids);
@@ -136,6 +139,17 @@ private:
     // again where the screen shows other buttons (another approval's state).
     void reopenForForm(const QString &place, const QList<QWidget *> &all, const QStringList &ids);
     static QString formOf(const QList<QWidget *> &all, const QStringList &ids);
+    // A detail's row known by its title whose value changed on the same
+    // screen since it was tapped is open again, once: 个人信息's 邮箱 leads
+    // to the binding once the address was unbound. So is one that did
+    // nothing, once, on another screen of its class.
+    void reopenChanged(const QString &place, const QList<QWidget *> &all, const QStringList &ids);
+    // What sends a form, tried while its ticks or its empty fields stood
+    // otherwise, is open again once they changed: the registration's 下一步
+    // asks for the agreement's tick first, and tried before it, the flow
+    // stopped there.
+    void reopenForTicks(const QString &place, const QList<QWidget *> &all, const QStringList &ids);
+    static QString ticksOf(const QList<QWidget *> &all, const QStringList &ids);
     // A button whose tap showed other widgets on its own screen (a detail's
     // tab of rows) is open again where those are out of sight and some of
     // them still open: tried once, the 信息 tab's rows were out of reach
@@ -275,6 +289,16 @@ private:
     // identity, and those opened again for a form not tapped on yet.
     std::map<QString, std::set<QString>> m_tappedForms;
     std::set<QString> m_reopenedForForm;
+    // What a detail's row showed as it was tapped, on which screen; and
+    // the rows opened again for a changed value.
+    struct TappedRow {
+        QPointer<QWidget> screen;
+        QString shown;
+    };
+    std::map<QString, TappedRow> m_tappedRows;
+    std::set<QString> m_reopenedForChange;
+    // The ticks each sending button was tapped under, by place and identity.
+    std::map<QString, std::set<QString>> m_sentUnderTicks;
     // The widgets in sight as a button of the screen was tapped, the
     // widgets its taps showed there, and how often each was opened again.
     struct Reveal {
@@ -300,6 +324,9 @@ private:
     QString m_visitPlace;
     QSet<QString> m_visitFilled;
     int m_pagedOn = 0;
+    // Visits of each place whose pages found nothing open in a row.
+    std::map<QString, int> m_vainPagings;
+    bool m_vainNoted = false;
     // A new place since the last aimed tap: its fields and pages anew.
     void noteVisit(const QString &place);
     qint64 m_routeStarted = 0;

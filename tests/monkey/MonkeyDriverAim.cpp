@@ -176,7 +176,11 @@ void MonkeyDriver::aimOnce(double pick, QPointF within, const std::shared_ptr<Wa
                 for (const QString &id : identities(all))
                     openInSight += m_map.isOpen(place, id) ? 1 : 0;
             const bool runOn = m_map.openCount(place) > openInSight || !m_listEnds.contains(place);
-            if (runOn && m_pagedOn < kMonkeyPagesPerVisit) {
+            if (runOn && m_pagedOn >= kMonkeyPagesPerVisit && !m_vainNoted) {
+                m_vainNoted = true;
+                ++m_vainPagings[place];
+            }
+            if (runOn && m_pagedOn < kMonkeyPagesPerVisit && m_vainPagings[place] < kMonkeyVainPagings) {
                 if (list) {
                     if (bar->maximum() > bar->minimum()) {
                         ++m_pagedOn;

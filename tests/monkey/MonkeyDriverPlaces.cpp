@@ -190,6 +190,8 @@ QStringList MonkeyDriver::identities(const QList<QWidget *> &all, QStringList *k
             // A detail's row by its title ("手机"), not what it holds: the
             // same row of the next colleague is the same row.
             base = QStringLiteral("TableViewCell \"%1\"").arg(cell->textLabel()->text().simplified().left(40));
+        } else if (const QString caption = monkeyValueRowCaption(widget); !caption.isEmpty()) {
+            base = QStringLiteral("TableViewCell \"%1\"").arg(caption);
         } else if (qobject_cast<TabBar *>(widget)) {
             // Its badge counts the unread messages: the same bar.
             base = QStringLiteral("TabBar");
@@ -211,6 +213,7 @@ void MonkeyDriver::noteVisit(const QString &place)
     m_visitPlace = place;
     m_visitFilled.clear();
     m_pagedOn = 0;
+    m_vainNoted = false;
 }
 
 QWidget *MonkeyDriver::choose(const QList<QWidget *> &all, double pick, double fresh)
@@ -224,11 +227,19 @@ QWidget *MonkeyDriver::choose(const QList<QWidget *> &all, double pick, double f
     QStringList labels;
     for (QWidget *widget : all)
         labels << MonkeyAim::describe(widget);
+    // A long form run on a page that shows rows never seen is something
+    // new, as a screen is: the stretch ran dry on the cost project form's
+    // fields a row before its speciality.
+    if (m_visitPlace == place && m_pagedOn > 0 && m_map.unseenCount(place, ids) > 0
+        && std::any_of(all.cbegin(), all.cend(), [](QWidget *w) { return MonkeyAim::isField(w); }))
+        m_lastNewAt = m_played;
     m_map.see(place, ids, keys);
     noteRevealed(place, ids);
     reopenTwins(place, all, ids);
     reopenForForm(place, all, ids);
     reopenForPage(place, ids);
+    reopenChanged(place, all, ids);
+    reopenForTicks(place, all, ids);
     // Open ones, then among them a list's first rows, and a text never
     // tried on any place before one tried elsewhere.
     QList<int> open;
@@ -245,6 +256,15 @@ QWidget *MonkeyDriver::choose(const QList<QWidget *> &all, double pick, double f
     QList<int> refill;
     // The way out last: a screen is looked through before it is left.
     QList<int> leaving;
+    // What sends a long form, once its rows below the fold were seen: the
+    // cost project form was published before its speciality and units
+    // were ever in sight.
+    QList<int> sending;
+    // A form's row around a field: a tap there only puts the cursor in the
+    // field, which is tried as a field (on the cost project form they took
+    // most of the taps the speciality's row was waiting for).
+    QList<int> holders;
+    const bool later = sendsLater(place, all, ids);
     // A row swiped to show its actions: a hand taps the one it swiped for
     // next (any other tap closes the row, and the swipe is not drawn again
     // on this place: the task's 移到, the member's 移动 and a discussion's
@@ -263,6 +283,14 @@ QWidget *MonkeyDriver::choose(const QList<QWidget *> &all, double pick, double f
                 leaving << i;
                 continue;
             }
+            if (later && monkeySends(all.at(i))) {
+                sending << i;
+                continue;
+            }
+            if (monkeyHoldsField(all.at(i))) {
+                holders << i;
+                continue;
+            }
             open << i;
             const bool isFirst = m_map.isFresh(place, ids.at(i));
             const bool isNovel = m_map.isNovel(keys.at(i));
@@ -275,12 +303,15 @@ QWidget *MonkeyDriver::choose(const QList<QWidget *> &all, double pick, double f
         }
     }
     int index = qMin(int(pick * all.size()), int(all.size()) - 1);
-    for (const QList<int> *from : {&swiped, &fields, &firstNovel, &novel, &first, &open, &leaving}) {
+    for (const QList<int> *from : {&swiped, &fields, &firstNovel, &novel, &first, &open, &holders, &sending, &leaving}) {
         if (!from->isEmpty()) {
             index = from->at(qMin(int(pick * from->size()), int(from->size()) - 1));
             break;
         }
     }
+    // Its pages found something open: they are run again on later visits.
+    if (m_pagedOn > 0 && !m_vainNoted && (open.contains(index) || fields.contains(index) || holders.contains(index)))
+        m_vainPagings.erase(place);
     if (!refill.isEmpty() && monkeySends(all.at(index)))
         index = refill.at(qMin(int(pick * refill.size()), int(refill.size()) - 1));
     if (fields.contains(index) || refill.contains(index))
@@ -291,6 +322,11 @@ QWidget *MonkeyDriver::choose(const QList<QWidget *> &all, double pick, double f
     m_tappedWidgets[place + QLatin1Char('\n') + ids.at(index)] = all.at(index);
     m_tappedForms[place + QLatin1Char('\n') + ids.at(index)].insert(formOf(all, ids));
     m_reopenedForForm.erase(place + QLatin1Char('\n') + ids.at(index));
+    if (monkeySends(all.at(index)))
+        m_sentUnderTicks[place + QLatin1Char('\n') + ids.at(index)].insert(ticksOf(all, ids));
+    if (ids.at(index).startsWith(QStringLiteral("TableViewCell \"")))
+        m_tappedRows[place + QLatin1Char('\n') + ids.at(index)] =
+            TappedRow{monkeyScreenOf(all.at(index)), MonkeyAim::describe(all.at(index))};
     if (!ids.at(index).contains(QLatin1Char('|')) && qobject_cast<QAbstractButton *>(all.at(index))
         && !monkeyLeaves(all.at(index)))
         m_reveal = Reveal{place, ids.at(index), QSet<QString>(ids.cbegin(), ids.cend()), m_played};
@@ -342,11 +378,28 @@ bool MonkeyDriver::allTried(const QList<QWidget *> &all, bool besidesWayOut)
     reopenTwins(place, all, ids);
     reopenForForm(place, all, ids);
     reopenForPage(place, ids);
+    const bool later = besidesWayOut && sendsLater(place, all, ids);
     for (int i = 0; i < ids.size(); ++i)
         if (m_map.isOpen(place, ids.at(i))
-            && !(besidesWayOut && (monkeyLeaves(all.at(i)) || qobject_cast<QScrollBar *>(all.at(i)))))
+            && !(besidesWayOut
+                 && (monkeyLeaves(all.at(i)) || qobject_cast<QScrollBar *>(all.at(i))
+                     || (later && monkeySends(all.at(i))))))
             return false;
     return true;
+}
+
+bool MonkeyDriver::sendsLater(const QString &place, const QList<QWidget *> &all, const QStringList &ids) const
+{
+    if (m_listEnds.contains(place))
+        return false;
+    // Only a form: a list of rows of its own kind (messages, contacts) is
+    // not read to its end before its bar is used.
+    bool fields = false;
+    for (QWidget *widget : all)
+        fields = fields || MonkeyAim::isField(widget);
+    QAbstractScrollArea *list = fields ? monkeyListOf(all, ids) : nullptr;
+    QScrollBar *bar = list ? list->verticalScrollBar() : nullptr;
+    return bar && bar->maximum() > bar->minimum() && bar->value() < bar->maximum();
 }
 
 void MonkeyDriver::noteRevealed(const QString &place, const QStringList &ids)
@@ -405,6 +458,64 @@ void MonkeyDriver::reopenTwins(const QString &place, const QList<QWidget *> &all
             m_map.untried(place, ids.at(i));
             m_tappedWidgets.erase(it);
         }
+    }
+}
+
+void MonkeyDriver::reopenChanged(const QString &place, const QList<QWidget *> &all, const QStringList &ids)
+{
+    // Not on a form: what a picker chose there changes its rows at every
+    // choice, and the picker is seen already.
+    if (std::any_of(all.cbegin(), all.cend(), [](QWidget *w) { return MonkeyAim::isField(w); }))
+        return;
+    for (int i = 0; i < ids.size() && i < all.size(); ++i) {
+        const QString key = place + QLatin1Char('\n') + ids.at(i);
+        const auto it = m_tappedRows.find(key);
+        if (it == m_tappedRows.end() || m_reopenedForChange.count(key) || m_map.isOpen(place, ids.at(i)))
+            continue;
+        // One that did nothing, on another screen of the class: 会议主题
+        // edits the title of a discussion he manages only, and tried on
+        // another's, it went as tried on every one.
+        const bool otherScreen = it->second.screen.data() != monkeyScreenOf(all.at(i));
+        if (otherScreen && m_map.ledNowhere(place, ids.at(i))) {
+            m_reopenedForChange.insert(key);
+            m_map.untried(place, ids.at(i));
+            continue;
+        }
+        if (!it->second.screen || otherScreen)
+            continue;
+        if (MonkeyAim::describe(all.at(i)) != it->second.shown) {
+            m_reopenedForChange.insert(key);
+            m_map.untried(place, ids.at(i));
+        }
+    }
+}
+
+QString MonkeyDriver::ticksOf(const QList<QWidget *> &all, const QStringList &ids)
+{
+    QStringList ticked;
+    for (int i = 0; i < ids.size() && i < all.size(); ++i) {
+        const auto *own = qobject_cast<Button *>(all.at(i));
+        const auto *button = qobject_cast<QAbstractButton *>(all.at(i));
+        if ((own && own->isSelected()) || (button && button->isCheckable() && button->isChecked()))
+            ticked << ids.at(i);
+        // A field left empty is part of it: the code login's 登录 tapped
+        // before its code was typed was never tapped again.
+        else if (monkeyEmptyField(all.at(i)))
+            ticked << QLatin1Char('~') + ids.at(i);
+    }
+    ticked.sort();
+    return ticked.join(QLatin1Char('\n'));
+}
+
+void MonkeyDriver::reopenForTicks(const QString &place, const QList<QWidget *> &all, const QStringList &ids)
+{
+    constexpr std::size_t kTicksTried = 2;
+    const QString ticks = ticksOf(all, ids);
+    for (int i = 0; i < ids.size() && i < all.size(); ++i) {
+        const auto it = m_sentUnderTicks.find(place + QLatin1Char('\n') + ids.at(i));
+        if (it == m_sentUnderTicks.end() || it->second.count(ticks) || it->second.size() >= kTicksTried)
+            continue;
+        m_map.untried(place, ids.at(i));
     }
 }
 

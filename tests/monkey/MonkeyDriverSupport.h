@@ -40,6 +40,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
@@ -135,6 +136,11 @@ constexpr int kMonkeyBacktracks = 3;
 // Pages a list is run on in one visit of its place for the open widgets
 // out of sight.
 constexpr int kMonkeyPagesPerVisit = 6;
+// Visits whose pages found nothing open after which a place's list is run no
+// more: what the map holds open there is gone or in another state (a tenth
+// of a run's events went to such pages, on the visit records and the home
+// tab's groups mostly).
+constexpr int kMonkeyVainPagings = 2;
 // Events on the login screen before the first login: a twelfth of the run,
 // within these bounds.
 constexpr int kMonkeyLoginStretch = 40;
@@ -199,17 +205,52 @@ inline bool monkeyEmptyField(QWidget *widget)
     return false;
 }
 
-// The list holding the rows shown.
+// The list holding the rows shown: one of a list's own rows, else a plain
+// row (a long form of plain rows showed none of the other kind once run
+// down past its dates, and was taken for a list seen to its end).
 inline QAbstractScrollArea *monkeyListOf(const QList<QWidget *> &all, const QStringList &ids)
 {
-    for (qsizetype i = 0; i < all.size() && i < ids.size(); ++i) {
-        if (!ids.at(i).contains(QLatin1Char('|')))
-            continue;
-        for (QWidget *w = all.at(i)->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
-            if (auto *area = qobject_cast<QAbstractScrollArea *>(w))
-                return area;
+    for (const bool plain : {false, true}) {
+        for (qsizetype i = 0; i < all.size() && i < ids.size(); ++i) {
+            if (plain ? !qobject_cast<TableViewCell *>(all.at(i)) : !ids.at(i).contains(QLatin1Char('|')))
+                continue;
+            for (QWidget *w = all.at(i)->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+                if (auto *area = qobject_cast<QAbstractScrollArea *>(w))
+                    return area;
+        }
     }
     return nullptr;
+}
+
+// A list's row around a field that takes the typing.
+inline bool monkeyHoldsField(QWidget *widget)
+{
+    if (!qobject_cast<TableViewCell *>(widget))
+        return false;
+    for (QWidget *child : widget->findChildren<QWidget *>())
+        if (child->isVisible() && (qobject_cast<QLineEdit *>(child) || qobject_cast<QPlainTextEdit *>(child)
+                                   || qobject_cast<QTextEdit *>(child)))
+            return true;
+    return false;
+}
+
+// A plain row holding a value beside its caption (a form's "负责人" and the
+// colleague chosen): its caption alone, else empty. Known by what it
+// held, the row was a new one after each choice, and a form kept open
+// rows in sight for ever.
+inline QString monkeyValueRowCaption(QWidget *widget)
+{
+    auto *cell = qobject_cast<TableViewCell *>(widget);
+    if (!cell || widget->metaObject() != &TableViewCell::staticMetaObject || !cell->textLabel()->text().isEmpty())
+        return QString();
+    QWidget *value = cell->findChild<QWidget *>(QStringLiteral("value"));
+    if (!value)
+        return QString();
+    QStringList caption;
+    for (QLabel *label : cell->findChildren<QLabel *>())
+        if (label != value && !value->isAncestorOf(label) && !label->text().isEmpty())
+            caption << label->text().simplified();
+    return caption.join(QLatin1Char(' ')).left(40);
 }
 
 // A back or a cancel: it leaves the screen or what lies over it; tried last.
@@ -218,6 +259,11 @@ inline bool monkeyLeaves(QWidget *widget)
     const auto *button = qobject_cast<QAbstractButton *>(widget);
     if (!button)
         return false;
+    // A bar's back, whatever it is titled: one showing the screen below's
+    // title (聊天详情 over the chat history) was tapped before the history's
+    // search, its only other widget.
+    if (button->objectName() == QLatin1String("backButton"))
+        return true;
     QString text = button->text();
     if (auto *own = qobject_cast<const Button *>(button))
         text = own->currentTitle();
@@ -237,7 +283,7 @@ inline bool monkeySends(QWidget *widget)
     QString text = button->text();
     if (auto *own = qobject_cast<const Button *>(button))
         text = own->currentTitle();
-    for (const char *word : {"下一步", "确定", "提交", "完成", "保存", "登录", "注册", "发送", "验证"})
+    for (const char *word : {"下一步", "确定", "提交", "完成", "保存", "登录", "注册", "发送", "验证", "发布"})
         if (text.contains(QString::fromUtf8(word)))
             return true;
     return false;
@@ -342,7 +388,12 @@ inline QString monkeyScreenPlace(ViewController *screen)
     QString name = QString::fromLatin1(screen->metaObject()->className());
     if (monkeyPresented(screen))
         name += QStringLiteral("@presented");
-    if (!screen->inherits("PelmoMessageViewController") && !screen->inherits("FileSystemViewController"))
+    // A code screen serves several flows, each from its own opener: the
+    // e-mail's change and its unbinding were one place, and the unbinding
+    // found its field and 提交 tried.
+    const bool byOpener = screen->inherits("PelmoMessageViewController") || screen->inherits("FileSystemViewController")
+                          || name.contains(QStringLiteral("VcodeViewController"));
+    if (!byOpener)
         return name;
     NavigationController *nav = screen->navigationController();
     const QList<ViewController *> stack = nav ? nav->viewControllers() : QList<ViewController *>();

@@ -51,6 +51,17 @@ void MonkeyMap::see(const QString &place, const QStringList &widgets, const QStr
     }
 }
 
+int MonkeyMap::unseenCount(const QString &place, const QStringList &widgets) const
+{
+    const auto it = m_places.find(place);
+    if (it == m_places.end())
+        return int(widgets.size());
+    int unseen = 0;
+    for (const QString &widget : widgets)
+        unseen += it->second.widgets.count(widget) ? 0 : 1;
+    return unseen;
+}
+
 void MonkeyMap::atRoot(const QString &place, int root)
 {
     Place &at = m_places[place];

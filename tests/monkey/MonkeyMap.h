@@ -37,6 +37,8 @@ public:
     // "class sS|rR": the rows before '|' are alike, and so are the buttons
     // before '#'), with what each shows.
     void see(const QString &place, const QStringList &widgets, const QStringList &labels);
+    // How many of `widgets` were never seen on `place`.
+    int unseenCount(const QString &place, const QStringList &widgets) const;
     // `place` is shown right after choosing root `root`.
     void atRoot(const QString &place, int root);
     // `key`: what tells the same text on another place.
