@@ -3,7 +3,7 @@
 // company agrees. With no input from her, the open list takes him in once
 // the message that he joined is pulled, and the contacts tab lists him too.
 
-#include "../E2eLaunch.h"
+#include "../JoinCompanyE2eWorld.h"
 
 #include "Core/App/PelmoWindow.h"
 #include "Core/MainTab/MainViewController.h"
@@ -11,12 +11,6 @@
 #include "Profession/Contact/Screens/ContactViewController.h"
 #include "Profession/Contact/Screens/FriendContactsViewController.h"
 
-#include "FakeGateway.h"
-#include "GatewayCompanies.h"
-#include "GatewayContactMessages.h"
-#include "GatewayContacts.h"
-#include "GatewayJoinApplications.h"
-#include "GatewayMessages.h"
 #include "TestSupport.h"
 
 #include "ui/Label.h"
@@ -28,8 +22,8 @@
 
 namespace {
 
-const QString kLina = QStringLiteral("10002");
-const QString kZhang = QStringLiteral("10001");
+using JoinCompanyE2e::kLina;
+using JoinCompanyE2e::kZhang;
 
 bool showsRowOf(TableView *table, const QString &name)
 {
@@ -46,18 +40,10 @@ TEST(JoinedColleagueWholeProgram, AnAdmittedMemberShowsOnTheOpenColleagueListOfA
     E2eLaunch::Run run;
     FakeGateway &gateway = run.gateway;
     ASSERT_TRUE(run.startGateway());
-    GatewayMessages &messages = run.install<GatewayMessages>();
-    GatewayContacts &contacts = run.install<GatewayContacts>();
-    GatewayContactMessages &contactMessages = run.install<GatewayContactMessages>(contacts, messages);
-    GatewayCompanies &companies = run.install<GatewayCompanies>(&contacts, &contactMessages);
-    GatewayJoinApplications &applications = run.install<GatewayJoinApplications>(contacts, messages, contactMessages);
-    companies.useApplications(applications, contacts);
-    E2eLaunch::usePushWakeUp(gateway);
+    const JoinCompanyE2e::World world = JoinCompanyE2e::install(run);
 
     const QString coName = QStringLiteral("同事加入测试公司");
-    const QJsonObject made = E2eLaunch::asMember(gateway, GatewayCompanies::kCreateOrApply,
-                                                 {{QStringLiteral("mid"), kLina}, {QStringLiteral("coName"), coName}});
-    const QString coId = made.value(QStringLiteral("object"))[QStringLiteral("coId")].toVariant().toString();
+    const QString coId = JoinCompanyE2e::found(gateway, kLina, coName).value(QStringLiteral("coId")).toVariant().toString();
     ASSERT_FALSE(coId.isEmpty());
 
     ASSERT_TRUE(run.logIn(QStringLiteral("lina"), QStringLiteral("lina123")));
@@ -95,17 +81,7 @@ TEST(JoinedColleagueWholeProgram, AnAdmittedMemberShowsOnTheOpenColleagueListOfA
                   .value(QStringLiteral("ret"))
                   .toInt(-1),
               0);
-    QString applicationId;
-    for (const QJsonValue &v : applications.applications(coId))
-        if (v[QStringLiteral("mid")].toVariant().toString() == kZhang)
-            applicationId = v[QStringLiteral("id")].toVariant().toString();
-    ASSERT_FALSE(applicationId.isEmpty());
-    const QJsonObject agreed = E2eLaunch::asMember(gateway, GatewayJoinApplications::kDecide,
-                                                   {{QStringLiteral("mid"), kLina},
-                                                    {QStringLiteral("mCoId"), coId},
-                                                    {QStringLiteral("id"), applicationId},
-                                                    {QStringLiteral("optype"), QStringLiteral("1")}});
-    ASSERT_GE(agreed.value(QStringLiteral("ret")).toInt(-1), 0);
+    ASSERT_TRUE(JoinCompanyE2e::agree(gateway, world, kLina, coId, kZhang));
 
     EXPECT_TRUE(waitUntil([&] {
         return list->contactCount()->text() == QStringLiteral("2位同事")
