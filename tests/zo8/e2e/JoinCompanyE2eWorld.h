@@ -8,10 +8,13 @@
 
 #include "Core/App/PelmoWindow.h"
 #include "Core/MainTab/MainViewController.h"
+#include "Core/Model/Company/CoInfoData.h"
 #include "Profession/Company/CoCompleteViewController.h"
 #include "Profession/Company/CoInfoDetailViewController.h"
 #include "Profession/Company/CompanyListViewController.h"
 #include "Profession/Company/JoinCoViewController.h"
+#include "Profession/Contact/Screens/ContactViewController.h"
+#include "Profession/Contact/Screens/FriendContactsViewController.h"
 #include "Profession/WorkBench/WorkCurrentCompanyTableViewCell.h"
 #include "Profession/WorkBench/WorkViewController.h"
 
@@ -27,6 +30,7 @@
 #include "ui/CollectionView.h"
 #include "ui/ScreenTestHelpers.h"
 #include "ui/SearchBar.h"
+#include "ui/TableView.h"
 #include "ui/TextField.h"
 
 #include <QJsonArray>
@@ -125,6 +129,35 @@ inline CoCompleteViewController *applyByNumber(PelmoWindow *window, const QStrin
         return nullptr;
     detail->canButt();
     return E2eLaunch::waitForTop<CoCompleteViewController>(window, 20000);
+}
+
+// 通讯录 → the company's row: its colleague list once it holds `people`
+// rows; null when it does not show.
+inline ContactViewController *openColleagueList(PelmoWindow *window, const QString &coId, int people)
+{
+    auto *main = qobject_cast<MainViewController *>(window->rootViewController());
+    if (!main)
+        return nullptr;
+    window->activateWindow();
+    main->tapTab(1);
+    FriendContactsViewController *tab = nullptr;
+    int at = -1;
+    const bool listed = waitUntil([&] {
+        tab = qobject_cast<FriendContactsViewController *>(ScreenTestHelpers::topScreen(window));
+        const auto shown = tab ? tab->coInfos() : decltype(tab->coInfos())();
+        for (int i = 0; i < shown.size(); ++i)
+            if (shown.at(i)->coId() == coId)
+                at = i;
+        return at >= 0;
+    }, 30000);
+    if (!listed || !ScreenTestHelpers::tapRow(tab->tableView(), IndexPath{1, at}))
+        return nullptr;
+    ContactViewController *list = nullptr;
+    waitUntil([&] {
+        list = qobject_cast<ContactViewController *>(ScreenTestHelpers::topScreen(window));
+        return list && list->contacts().size() == people;
+    }, 20000);
+    return list && list->contacts().size() == people ? list : nullptr;
 }
 
 }  // namespace JoinCompanyE2e

@@ -1,7 +1,8 @@
 // The whole program against the seeded gateway: wangqiang applies to join a
 // company lina founded and waits on 申请已提交; lina agrees. The alert that
 // tells him so offers 进入企业, and tapping it takes him into that company:
-// the screens of the application leave and the 工作 tab shows it.
+// the screens of the application leave and the 工作 tab shows it, and his
+// colleague list of it holds lina and himself.
 
 #include "../JoinCompanyE2eWorld.h"
 
@@ -64,5 +65,10 @@ TEST(EnterCompanyWholeProgram, EnteringFromTheApprovalAlertShowsTheCompanyOnTheW
     WorkCurrentCompanyTableViewCell *header = JoinCompanyE2e::workHeader(window);
     ASSERT_TRUE(header);
     EXPECT_TRUE(waitUntil([&] { return header->name()->text() == coName; }, 10000)) << header->name()->text().toStdString();
+
+    // His colleague list of it holds lina and himself.
+    ContactViewController *list = JoinCompanyE2e::openColleagueList(window, coId, 2);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->contactCount()->text(), QStringLiteral("2位同事"));
     E2eLaunch::waitForQuiet(gateway);
 }

@@ -5,11 +5,6 @@
 
 #include "../JoinCompanyE2eWorld.h"
 
-#include "Core/App/PelmoWindow.h"
-#include "Core/MainTab/MainViewController.h"
-#include "Core/Model/Company/CoInfoData.h"
-#include "Profession/Contact/Screens/ContactViewController.h"
-#include "Profession/Contact/Screens/FriendContactsViewController.h"
 
 #include "TestSupport.h"
 
@@ -48,27 +43,9 @@ TEST(JoinedColleagueWholeProgram, AnAdmittedMemberShowsOnTheOpenColleagueListOfA
 
     ASSERT_TRUE(run.logIn(QStringLiteral("lina"), QStringLiteral("lina123")));
     PelmoWindow *window = run.window();
-    window->activateWindow();
-    run.mainTabs()->tapTab(1);
-    FriendContactsViewController *tab = nullptr;
-    int at = -1;
-    ASSERT_TRUE(waitUntil([&] {
-        tab = qobject_cast<FriendContactsViewController *>(ScreenTestHelpers::topScreen(window));
-        if (!tab)
-            return false;
-        const auto companiesShown = tab->coInfos();
-        for (int i = 0; i < companiesShown.size(); ++i)
-            if (companiesShown.at(i)->coId() == coId)
-                at = i;
-        return at >= 0;
-    }, 30000));
     E2eLaunch::waitForQuiet(gateway);
-    ASSERT_TRUE(ScreenTestHelpers::tapRow(tab->tableView(), IndexPath{1, at}));
-    ContactViewController *list = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        list = qobject_cast<ContactViewController *>(ScreenTestHelpers::topScreen(window));
-        return list && list->contacts().size() == 1;
-    }, 20000));
+    ContactViewController *list = JoinCompanyE2e::openColleagueList(window, coId, 1);
+    ASSERT_TRUE(list);
     E2eLaunch::waitForQuiet(gateway);
     EXPECT_EQ(list->title(), coName);
     EXPECT_EQ(list->contactCount()->text(), QStringLiteral("1位同事"));
