@@ -232,17 +232,23 @@ void GatewayCompanies::useApplications(GatewayJoinApplications &store, const Gat
 
 void GatewayCompanies::decideApplication(const QString &mid, const QString &coId, int status)
 {
-    std::lock_guard lock(m_state->mutex);
-    State::Company *c = m_state->find(coId);
-    State::Member *m = State::memberOf(c, mid);
-    if (!m || m->status != 2)
-        return;
-    if (status == 1) {
+    {
+        std::lock_guard lock(m_state->mutex);
+        State::Company *c = m_state->find(coId);
+        State::Member *m = State::memberOf(c, mid);
+        if (!m || m->status != 2)
+            return;
+        if (status != 1) {
+            c->members.removeIf([&mid](const State::Member &x) { return x.mid == mid; });
+            return;
+        }
         m->status = 3;
         m->roleId = 1;
-        return;
     }
-    c->members.removeIf([&mid](const State::Member &x) { return x.mid == mid; });
+    // Outside the lock: the contacts ask the directory back. Without the new
+    // time a colleague list synced before would never take him in.
+    if (m_contacts)
+        m_contacts->stampMembership(coId, mid, true);
 }
 
 QJsonObject GatewayCompanies::saveState() const
@@ -430,14 +436,20 @@ void GatewayCompanies::install()
         me->roleId = 1;
         return companiesOk();
     });
-    m_gateway.on(kQuit, [state, caller, requestCompany](const GatewayRequest &r) {
-        std::lock_guard lock(state->mutex);
-        State::Company *c = state->find(requestCompany(r));
-        const State::Member *m = State::memberOf(c, caller(r));
-        if (!m || !companiesJoined(m->status))
-            return companiesRefused(QStringLiteral("你不是该企业成员"));
+    m_gateway.on(kQuit, [this, state, caller, requestCompany](const GatewayRequest &r) {
         const QString mid = caller(r);
-        c->members.removeIf([&mid](const State::Member &x) { return x.mid == mid; });
+        const QString coId = requestCompany(r);
+        {
+            std::lock_guard lock(state->mutex);
+            State::Company *c = state->find(coId);
+            const State::Member *m = State::memberOf(c, mid);
+            if (!m || !companiesJoined(m->status))
+                return companiesRefused(QStringLiteral("你不是该企业成员"));
+            c->members.removeIf([&mid](const State::Member &x) { return x.mid == mid; });
+        }
+        // The others' incremental syncs take him out.
+        if (m_contacts)
+            m_contacts->stampMembership(coId, mid, false);
         return companiesOk();
     });
     m_gateway.on(kDissolve, [this, state, caller, requestCompany](const GatewayRequest &r) {

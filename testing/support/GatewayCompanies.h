@@ -26,11 +26,13 @@
 //   360  the logo upload: only from role 3 or 4
 //   386  hands the super administrator's role to "memberId", an active
 //        member: only from the super administrator, who becomes a member
-//   365  quits: only a member
+//   365  quits: only a member; his row in the colleague list changes to
+//        status 2 with a new time, so that the others' syncs take him out
 //   344  dissolves: only the super administrator; the other members lose
 //        the company and are sent 802
 // Message 803 of GatewayContactMessages decides an application: status 1
-// admits the applicant (status 3, role 1), any other drops it.
+// admits the applicant (status 3, role 1) with a new time on his colleague
+// row (the others' incremental 357 carries him), any other drops it.
 // With contacts, the companies they do not generate (a new one above all)
 // are their directory: its joined members and roles are what every
 // administrative request checks (GatewayContacts::roleIn), and 382/383 change

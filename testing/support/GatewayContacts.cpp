@@ -908,6 +908,17 @@ bool GatewayContacts::moveColleagueIn(const QString &coId, const QString &mid, q
     return true;
 }
 
+void GatewayContacts::stampMembership(const QString &coId, const QString &mid, bool joined)
+{
+    if (coId.isEmpty() || mid.isEmpty() || hasGenerated(coId))
+        return;
+    std::lock_guard lock(m_state->mutex);
+    State &s = *m_state;
+    QJsonObject &place = s.placed[coId][mid];
+    place.insert(QStringLiteral("status"), joined ? 1 : 2);
+    place.insert(QStringLiteral("modifyTime"), s.nextTimeLocked());
+}
+
 qint64 GatewayContacts::departmentIdBase(const QString &coId) const
 {
     if (hasGenerated(coId))

@@ -150,6 +150,9 @@ public:
     // Puts a colleague of any company into one of its departments (0: none),
     // with a new modification time; false when he is none of its members.
     bool moveColleagueIn(const QString &coId, const QString &mid, qint64 departmentId, const QString &departmentName);
+    // A member joined a directory company or left it: his row there takes a
+    // new modification time, so that 357 carries him in (or, as status 2, out).
+    void stampMembership(const QString &coId, const QString &mid, bool joined);
     // Above every department id of the world: where a directory company's
     // department ids start, apart from every other company's.
     qint64 departmentIdBase(const QString &coId) const;

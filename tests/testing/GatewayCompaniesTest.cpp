@@ -217,14 +217,60 @@ TEST_F(GatewayCompaniesTest, ARestartKeepsTheCompaniesAndTheirMembers)
     EXPECT_EQ(again.saveState().value("nextId"), saved.value("nextId"));
 }
 
+// A member admitted to a company another member had synced before, and one
+// who quits it, are among the changes the other's next sync asks for.
+TEST_F(GatewayCompaniesTest, AnAdmittedMemberAndOneWhoQuitsAreInTheIncrementalColleagueList)
+{
+    const QString coId =
+        call(kLina, GatewayCompanies::kCreateOrApply, {}, {{"coName", "李娜工作室"}}).value("object")["coId"].toString();
+    ASSERT_FALSE(coId.isEmpty());
+    const auto listed = [&](int itype, const QString &since) {
+        QStringList out;
+        QString latest = since;
+        for (const QJsonValue &v : call(kLina, itype, coId, {{"page", "1"}, {"size", "100"}, {"modifyTime", since}})
+                                       .value("list")
+                                       .toArray()) {
+            out << v["mid"].toString() + ":" + QString::number(v["status"].toInt());
+            latest = std::max(latest, v["modifyTime"].toString());
+        }
+        return std::pair(out, latest);
+    };
+    // Lina's client loads the company once while she is alone in it.
+    const auto [first, loaded] = listed(GatewayContacts::kCompanyLoad, "");
+    ASSERT_EQ(first, QStringList({kLina + ":1"}));
+
+    ASSERT_EQ(call(kZhang, GatewayCompanies::kCreateOrApply, {}, {{"coId", coId}, {"joinReason", "我是张伟"}}).value("ret").toInt(), 0);
+    EXPECT_TRUE(listed(GatewayContacts::kCompanyUpdate, loaded).first.isEmpty()) << "an application is no member";
+    companies->decideApplication(kZhang, coId, 1);
+    const auto [joined, afterJoin] = listed(GatewayContacts::kCompanyUpdate, loaded);
+    EXPECT_EQ(joined, QStringList({kZhang + ":1"}));
+    EXPECT_EQ(listed(GatewayContacts::kCompanyLoad, "").first, QStringList({kZhang + ":1", kLina + ":1"}));
+
+    ASSERT_EQ(call(kZhang, GatewayCompanies::kQuit, coId).value("ret").toInt(), 0);
+    EXPECT_EQ(listed(GatewayContacts::kCompanyUpdate, afterJoin).first, QStringList({kZhang + ":2"}));
+
+    // A restart keeps the times: what was synced is not sent again.
+    const QJsonObject saved = contacts->saveState();
+    contacts->install();
+    contacts->restoreState(saved);
+    const auto [gone, afterQuit] = listed(GatewayContacts::kCompanyUpdate, afterJoin);
+    EXPECT_EQ(gone, QStringList({kZhang + ":2"}));
+    EXPECT_TRUE(listed(GatewayContacts::kCompanyUpdate, afterQuit).first.isEmpty());
+}
+
 // A member's change of his own name is among the changes of every company
 // he is in, the ones this class answers for too, also after a restart.
 TEST_F(GatewayCompaniesTest, AMembersOwnRenameIsAChangeInEachOfHisCompanies)
 {
     companies->decideApplication(kZhang, "20003", 1);
-    const auto changedName = [this](const QString &coId) {
-        const QJsonObject answer = call(kWang, GatewayContacts::kCompanyUpdate, coId,
-                                        {{"page", "1"}, {"modifyTime", "2026-01-01 00:00:00"}});
+    // Synced once he is in: from then on only a change carries him.
+    QString since = "2026-01-01 00:00:00";
+    for (const QJsonValue &v : call(kWang, GatewayContacts::kCompanyUpdate, "20003", {{"page", "1"}, {"modifyTime", since}})
+                                   .value("list")
+                                   .toArray())
+        since = std::max(since, v.toObject().value("modifyTime").toString());
+    const auto changedName = [this, &since](const QString &coId) {
+        const QJsonObject answer = call(kWang, GatewayContacts::kCompanyUpdate, coId, {{"page", "1"}, {"modifyTime", since}});
         for (const QJsonValue &v : answer.value("list").toArray())
             if (v.toObject().value("mid").toString() == kZhang)
                 return v.toObject().value("mName").toString();

@@ -5,7 +5,7 @@
 // him on, which logs him in again. His own new login is no login elsewhere:
 // he stays logged in, on the main tabs, with the company among his.
 
-#include "../ContactsE2eWorld.h"
+#include "../JoinCompanyE2eWorld.h"
 
 #include "Core/App/PelmoAppDelegate.h"
 #include "Core/App/PelmoWindow.h"
@@ -13,15 +13,11 @@
 #include "Core/MainTab/MainViewController.h"
 #include "Core/Model/Account/LoginUserData.h"
 #include "Core/Model/Company/CoInfoData.h"
-#include "Profession/Company/CoCompleteViewController.h"
-#include "Profession/Company/CoInfoDetailViewController.h"
 #include "Profession/Company/CompanyListViewController.h"
-#include "Profession/Company/JoinCoViewController.h"
 #include "Profession/WorkBench/WorkCurrentCompanyTableViewCell.h"
 #include "Profession/WorkBench/WorkViewController.h"
 
 #include "FakeGateway.h"
-#include "GatewayWorkBench.h"
 #include "TestSupport.h"
 
 #include "ui/AlertView.h"
@@ -29,16 +25,14 @@
 #include "ui/CollectionView.h"
 #include "ui/NavigationController.h"
 #include "ui/ScreenTestHelpers.h"
-#include "ui/SearchBar.h"
-#include "ui/TextField.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
 
-const QString kLina = QStringLiteral("10002");
-const QString kZhang = QStringLiteral("10001");
+using JoinCompanyE2e::kLina;
+using JoinCompanyE2e::kZhang;
 
 LoginUserDataPtr loginUser()
 {
@@ -75,65 +69,28 @@ TEST(JoinCompanyWholeProgram, EnteringAfterTheApprovalLogsInAgainWithoutBeingFor
     E2eLaunch::Run run;
     FakeGateway &gateway = run.gateway;
     ASSERT_TRUE(run.startGateway());
-    run.install<GatewayWorkBench>();
-    const ContactsE2e::Answers answers = ContactsE2e::install(run, true);
-    GatewayCompanies &companies = *answers.companies;
-    GatewayJoinApplications &applications = answers.applications;
+    const JoinCompanyE2e::World world = JoinCompanyE2e::install(run);
+    GatewayCompanies &companies = world.companies;
 
     // lina founds the company 张伟 will ask to join.
-    const QJsonObject made = E2eLaunch::asMember(gateway, GatewayCompanies::kCreateOrApply,
-                                                 {{QStringLiteral("mid"), kLina},
-                                                  {QStringLiteral("coName"), QStringLiteral("加入测试有限公司")}});
-    const QJsonObject company = made.value(QStringLiteral("object")).toObject();
+    const QJsonObject company = JoinCompanyE2e::found(gateway, kLina, QStringLiteral("加入测试有限公司"));
     const QString coId = company.value(QStringLiteral("coId")).toVariant().toString();
     const QString coNo = company.value(QStringLiteral("coNo")).toVariant().toString();
-    ASSERT_FALSE(coNo.isEmpty()) << QJsonDocument(made).toJson().constData();
+    ASSERT_FALSE(coNo.isEmpty());
 
     ASSERT_TRUE(run.logIn(QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
     PelmoWindow *window = run.window();
     E2eLaunch::waitForQuiet(gateway);
 
     // 工作 → 切换 → 加入企业, the number, 申请.
-    auto *main = qobject_cast<MainViewController *>(window->rootViewController());
-    main->setSelectedIndex(2);
-    WorkViewController *work = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        work = qobject_cast<WorkViewController *>(ScreenTestHelpers::topScreen(window));
-        return work && work->collectionView()->findChild<WorkCurrentCompanyTableViewCell *>();
-    }, 30000));
-    work->collectionView()->findChild<WorkCurrentCompanyTableViewCell *>()->switchCorporationAction();
-    auto *list = E2eLaunch::waitForTop<CompanyListViewController>(window, 20000);
-    ASSERT_TRUE(list);
-    ScreenTestHelpers::settle();
-    list->btnJoinCompany();
-    auto *join = E2eLaunch::waitForTop<JoinCoViewController>(window, 20000);
-    ASSERT_TRUE(join);
-    join->searchBar()->setText(coNo);
-    join->searchBarSearchButtonClicked();
-    auto *detail = E2eLaunch::waitForTop<CoInfoDetailViewController>(window, 20000);
-    ASSERT_TRUE(detail);
-    ASSERT_TRUE(waitUntil([&] { return detail->coInfo() != nullptr; }, 20000));
-    detail->btnAddCoinfo();
-    ASSERT_TRUE(detail->dialogShown());
-    detail->canButt();
-    auto *done = E2eLaunch::waitForTop<CoCompleteViewController>(window, 20000);
+    CoCompleteViewController *done = JoinCompanyE2e::applyByNumber(window, coNo);
     ASSERT_TRUE(done);
     ASSERT_EQ(done->type(), 4);
     ASSERT_EQ(companies.membership(kZhang, coId).value(QStringLiteral("status")).toInt(), 2);
 
     // lina agrees (消息 → 新的同事 → 同意 on her side).
-    QString applicationId;
-    for (const QJsonValue &v : applications.applications(coId))
-        if (v[QStringLiteral("mid")].toVariant().toString() == kZhang)
-            applicationId = v[QStringLiteral("id")].toVariant().toString();
-    ASSERT_FALSE(applicationId.isEmpty());
     const qsizetype seenBefore = gateway.requests().size();
-    const QJsonObject agreed = E2eLaunch::asMember(gateway, GatewayJoinApplications::kDecide,
-                                                   {{QStringLiteral("mid"), kLina},
-                                                    {QStringLiteral("mCoId"), coId},
-                                                    {QStringLiteral("id"), applicationId},
-                                                    {QStringLiteral("optype"), QStringLiteral("1")}});
-    ASSERT_GE(agreed.value(QStringLiteral("ret")).toInt(-1), 0) << QJsonDocument(agreed).toJson().constData();
+    ASSERT_TRUE(JoinCompanyE2e::agree(gateway, world, kLina, coId, kZhang));
     ASSERT_EQ(companies.membership(kZhang, coId).value(QStringLiteral("status")).toInt(), 3);
     // 张伟's client takes what the agreement told him and says so; he
     // stays on the screen the application left him on (取消).
@@ -163,15 +120,10 @@ TEST(JoinCompanyWholeProgram, EnteringAfterTheApprovalLogsInAgainWithoutBeingFor
     EXPECT_TRUE(qobject_cast<MainViewController *>(window->rootViewController()));
 
     // The company is among his on the list.
-    main = qobject_cast<MainViewController *>(window->rootViewController());
-    ASSERT_TRUE(main);
-    main->setSelectedIndex(2);
-    ASSERT_TRUE(waitUntil([&] {
-        work = qobject_cast<WorkViewController *>(ScreenTestHelpers::topScreen(window));
-        return work && work->collectionView()->findChild<WorkCurrentCompanyTableViewCell *>();
-    }, 30000));
-    work->collectionView()->findChild<WorkCurrentCompanyTableViewCell *>()->switchCorporationAction();
-    list = E2eLaunch::waitForTop<CompanyListViewController>(window, 20000);
+    WorkCurrentCompanyTableViewCell *header = JoinCompanyE2e::workHeader(window);
+    ASSERT_TRUE(header);
+    header->switchCorporationAction();
+    auto *list = E2eLaunch::waitForTop<CompanyListViewController>(window, 20000);
     ASSERT_TRUE(list);
     EXPECT_TRUE(waitUntil([&] {
         for (const auto &c : list->coInfos())

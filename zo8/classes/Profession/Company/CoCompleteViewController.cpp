@@ -12,7 +12,9 @@
 
 #include "ui/Button.h"
 #include "ui/Label.h"
+#include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
+#include "ui/TabBarController.h"
 #include "ui/UIStyle.h"
 
 #include <QPointer>
@@ -21,6 +23,12 @@
 CoCompleteViewController::CoCompleteViewController(QWidget *parent) : BaseViewController(parent)
 {
     setObjectName(kIdentifier);
+}
+
+CoCompleteViewController::~CoCompleteViewController()
+{
+    if (m_companyToken)
+        NotificationCenter::defaultCenter().removeObserver(m_companyToken);
 }
 
 void CoCompleteViewController::viewDidLoad()
@@ -78,6 +86,42 @@ void CoCompleteViewController::viewDidLoad()
     }
     if (m_type != 4)
         UIViewControllerPelmo::setBackButton(this);
+    else
+        m_companyToken = NotificationCenter::defaultCenter().addObserver(
+            PelmoMainModule::kCurrentCompanyChangeNotification, [self](const Notification &) {
+                // Posted on the main thread.
+                if (self)
+                    self->leaveOnceEntered();
+            });
+}
+
+void CoCompleteViewController::leaveOnceEntered()
+{
+    PelmoMainModule *hub = CompanySupport::hub();
+    const auto user = hub ? hub->loginUser() : nullptr;
+    const QString waited = UIViewControllerPelmo::coId(this);
+    // "等待…审核" would stay on a company the member is in by now.
+    if (!user || waited.isEmpty() || user->coId() != waited || user->joinStatus != LoginUserData::kJoinMember)
+        return;
+    NavigationController *navigation = navigationController();
+    if (!navigation)
+        return;
+    // The join screens (and the company list they were opened over) close
+    // down to the screen the member started from, as a switch on the list
+    // does.
+    ViewController *base = navigation;
+    while (ViewController *presenter = base->presentingViewController())
+        base = presenter;
+    ViewController *shown = base;
+    if (auto *tabs = qobject_cast<TabBarController *>(base))
+        shown = tabs->selectedViewController();
+    auto *shownNavigation = qobject_cast<NavigationController *>(shown);
+    QPointer<NavigationController> under(shownNavigation ? shownNavigation
+                                                         : shown ? shown->navigationController() : nullptr);
+    if (base != navigation)
+        base->dismissViewController(true);
+    if (under)
+        under->popToRootViewController(true);
 }
 
 void CoCompleteViewController::btCompleteClick()

@@ -396,6 +396,7 @@ void CoInfoDetailViewController::canButt()
                 return;
             done->setProperty("type", 4);
             done->setProperty("coName", company->coName);
+            UIViewControllerPelmo::setCoId(done, company->coId());
             CompanySupport::push(self, done);
         },
         [self](const QVRResponsePtr &error) {

@@ -122,6 +122,36 @@ TEST_F(ContactListsTest, TabRootShowsEntriesCompaniesAndLettersWithTheCount)
     EXPECT_EQ(top->property("coId").toString(), kCompany);
 }
 
+// The count under the list takes the member's size: 15 at 标准, grown at a
+// larger size, also on the tab made before he chose it once it shows again.
+TEST_F(ContactListsTest, TheColleagueCountTakesTheChosenSize)
+{
+    ChosenFontSize chosen(16);
+    FriendContactsViewController *tab = openTab();
+    ASSERT_TRUE(loaded(tab, 5));
+    EXPECT_EQ(tab->friendCount()->font().pixelSize(), 15);
+
+    chosen.set(22);
+    const int grown = qRound(15 * 22 / 16.0);
+    TableView *table = tab->tableView();
+    table->tapRow(IndexPath{sectionOf(tab->signs(), QStringLiteral("C"), 2), 0});
+    ScreenTestHelpers::settle();
+    ASSERT_NE(nav->topViewController(), tab);
+    ASSERT_TRUE(ScreenTestHelpers::pressBack(nav));
+    ScreenTestHelpers::settle();
+    ASSERT_EQ(nav->topViewController(), tab);
+    EXPECT_EQ(tab->friendCount()->font().pixelSize(), grown);
+    const QFontMetrics shown(tab->friendCount()->font());
+    EXPECT_LE(shown.height(), tab->friendCount()->height());
+
+    // A company's own list, opened at that size.
+    table->tapRow(IndexPath{1, 0});
+    ScreenTestHelpers::settle();
+    auto *list = qobject_cast<ContactViewController *>(nav->topViewController());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->contactCount()->font().pixelSize(), grown);
+}
+
 TEST_F(ContactListsTest, MultiplePickerTicksOthersAndNeverTheFixedPeople)
 {
     auto *root = new FriendContactsViewController();

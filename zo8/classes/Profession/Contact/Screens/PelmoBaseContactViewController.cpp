@@ -1,7 +1,5 @@
 #include "PelmoBaseContactViewController.h"
 
-#include "utils/ChosenFontScale.h"
-
 #include "ContactBaseTableViewCell.h"
 
 #include "Core/Hub/PelmoMainModuleProtocol.h"
@@ -17,10 +15,10 @@
 #include "UIKit/QVRScreen.h"
 #include "component/control/CustomSearchBar.h"
 #include "component/control/CustomSearchDisplayController.h"
+#include "utils/ChosenFontScale.h"
 
 #include "ui/Label.h"
 #include "ui/TableView.h"
-#include "ui/UIStyle.h"
 
 PelmoBaseContactViewController::PelmoBaseContactViewController(QWidget *parent)
     : QVRRefreshBaseViewController(parent)
@@ -95,6 +93,9 @@ void PelmoBaseContactViewController::viewWillAppear(bool animated)
     QVRRefreshBaseViewController::viewWillAppear(animated);
     if (m_displayViewController)
         m_displayViewController->setActive(false, false);
+    // The tab's screen outlives a size the member chose meanwhile.
+    if (m_countLabel)
+        m_countLabel->setTextFont(ChosenFontScale::font(15));
 }
 
 int PelmoBaseContactViewController::heightForRow(TableView *tableView, const IndexPath &indexPath)
@@ -246,7 +247,7 @@ QWidget *PelmoBaseContactViewController::makeCountFooter(const QString &name, La
     count->setGeometry(0, 0, QVRScreen::width(), 50);
     count->setAlignment(Qt::AlignCenter);
     count->setTextColor(QColor(0x8E8E93));
-    count->setTextFont(UIStyle::font(15));
+    count->setTextFont(ChosenFontScale::font(15));
     if (label)
         *label = count;
     m_countLabel = count;
