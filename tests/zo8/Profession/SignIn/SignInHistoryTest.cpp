@@ -546,10 +546,15 @@ TEST_F(SignInHistoryTest, TheDepartmentAndDraftRowsTakeTheChosenSizeAndStayWhole
         SCOPED_TRACE(size);
         chosen.set(size);
         auto *screen = open();
+        // Today's count comes in its own answer, after the rows or before.
+        const auto head = [&] {
+            return qobject_cast<SignInDepartHeadCell *>(screen->tableView()->cellForRow(IndexPath{0, 0}));
+        };
         ASSERT_TRUE(waitUntil([&] { return screen->tableView()->numberOfRowsInSection(0) > 0
-                                           && screen->tableView()->numberOfRowsInSection(1) > 0; }));
+                                           && screen->tableView()->numberOfRowsInSection(1) > 0
+                                           && head() && !head()->detialLabel()->isHidden(); }));
         ScreenTestHelpers::settle();
-        auto *depart = qobject_cast<SignInDepartHeadCell *>(screen->tableView()->cellForRow(IndexPath{0, 0}));
+        auto *depart = head();
         auto *row = qobject_cast<SignInDraftTableViewCell *>(screen->tableView()->cellForRow(IndexPath{1, 0}));
         ASSERT_TRUE(depart && row);
         if (size == 16) {

@@ -398,9 +398,14 @@ TEST_F(TalkActionsTest, AnAvatarThatFailedWhileTheServerWasAwayIsFetchedOnceItAn
     auto *row = qobject_cast<KDTalkTableViewCell *>(talk->tableView()->cellForRow(IndexPath{0, 0}));
     ASSERT_NE(row, nullptr);
     QVRImageDownloader &loader = QVRImageDownloader::shareDownLoader();
-    ASSERT_TRUE(waitUntil([&] { return loader.callbackCount(key) == 0; }, 20000)) << "the fetch ends";
-    ScreenTestHelpers::settle();
     const QImage grey = AvatarImageView::placeholder();
+    // The fetch starts on a worker: it has begun once the avatar holds its
+    // load, and has failed once nobody waits on the key any more.
+    ASSERT_TRUE(waitUntil([&] {
+        return CacheImageView::currentImageLoad(row->mLogo()) && loader.callbackCount(key) == 0
+               && row->mLogo()->image() == grey;
+    }, 20000)) << "the fetch ends with the grey placeholder shown";
+    ScreenTestHelpers::settle();
     ASSERT_EQ(row->mLogo()->image(), grey);
 
     ASSERT_TRUE(gateway.start(port));

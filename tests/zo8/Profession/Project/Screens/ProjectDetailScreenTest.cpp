@@ -3,7 +3,7 @@
 // button follows the tab, a reload keeps the tab, refusals show their
 // message and mark the project's notices read, and the message button
 // lists the notices. The information tab: rows by rights, one-field edits
-// written to the store, the mute switch and the linked client put back
+// written to the store and shown on another open detail, the mute switch and the linked client put back
 // after a refusal, complete and delete; the target and visibility editors.
 
 #include "../../../ChosenFontSizeFixture.h"
@@ -16,11 +16,13 @@
 #include "Profession/Project/Detail/ProjectDetailInfoViewController.h"
 #include "Profession/Project/Detail/ProjectDetailTab.h"
 #include "Core/Network/ServiceParam.h"
+#include "Core/Utils/QVRTimeUtil.h"
 #include "Profession/Project/Detail/ProjectDetailViewController.h"
 #include "Profession/Project/Detail/ProjectVisibilitySelectViewController.h"
 #include "component/control/SelectTimeViewController.h"
 
 #include "ui/Label.h"
+#include "ui/NavigationBar.h"
 #include "ui/Switch.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
@@ -277,6 +279,41 @@ TEST_F(ProjectDetailScreenTest, FieldEditsAreSentStoredAndKeepTheTab)
     EXPECT_EQ(gateway.requests(829).last().value("vb"), QStringLiteral("1"));
     EXPECT_EQ(info->project()->vb, 1);
     EXPECT_EQ(projectsGateway->project(kMeeting).value("vb").toInt(), 1);
+}
+
+// The same project open twice in the stack (a notice opened it again): the
+// end date set on the top one shows on the one below once it is back on top.
+TEST_F(ProjectDetailScreenTest, AnEndDateSetOnOneDetailShowsOnTheOtherOpenOne)
+{
+    home->pushViewController(new CountingScreen(), false);
+    ProjectDetailViewController *first = openById(kMeeting);
+    ASSERT_TRUE(waitFor([&] { return first->timeLabel()->text().contains(QStringLiteral("天")); }));
+    const QString before = first->timeLabel()->text();
+    home->pushViewController(new CountingScreen(), false);
+    ProjectDetailViewController *second = openById(kMeeting, 2);
+    ProjectDetailInfoViewController *info = infoOf(second);
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(second, QStringLiteral("btnDetail")));
+    ASSERT_EQ(second->currentTab(), ProjectDetailViewController::Info);
+
+    const qint64 later = QDateTime::currentMSecsSinceEpoch() + 55LL * 24 * 3600 * 1000;
+    const QString shows = QVRTimeUtil::attributedTextToHtml(QVRTimeUtil::getTimeStrStyle3WithColor(later, false));
+    ASSERT_NE(before, shows);
+    ASSERT_TRUE(ScreenTestHelpers::tapRow(info->tableView(), IndexPath{1, 1}));
+    auto *picker = qobject_cast<SelectTimeViewController *>(home->topViewController());
+    ASSERT_TRUE(picker);
+    picker->finishActionCallback()(QVariantMap{{"timestamp", QString::number(later)}});
+    home->popViewController(false);
+    waitForRequests(829, 1);
+    EXPECT_TRUE(waitFor([&] { return second->timeLabel()->text() == shows; }));
+
+    for (int back = 0; back < 2; ++back) {
+        ASSERT_TRUE(ScreenTestHelpers::pressButton(home->navigationBar(), QStringLiteral("backBtn"))
+                    || ScreenTestHelpers::pressBack(home));
+        ScreenTestHelpers::settle();
+    }
+    ASSERT_EQ(home->topViewController(), first);
+    EXPECT_TRUE(waitFor([&] { return first->timeLabel()->text() == shows; }))
+        << first->timeLabel()->text().toStdString();
 }
 
 TEST_F(ProjectDetailScreenTest, MuteAndLinkedClientGoBackAfterARefusal)

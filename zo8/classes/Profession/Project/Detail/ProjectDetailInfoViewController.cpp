@@ -427,16 +427,20 @@ void ProjectDetailInfoViewController::updateInfoToServer(const QString &field, c
     param->put(field, value);
     param->put(QStringLiteral("pjId"), m_project->pjId);
     QPointer<ProjectDetailInfoViewController> self(this);
+    ProjectDetailViewController *opened = container();
+    const PelmoRecordChange::Kind kind = opened ? opened->recordKind() : PelmoRecordChange::Kind::Project;
+    const QString pjId = m_project->pjId;
     TaskListRequests::send(
         param, nullptr,
-        [self, complete](const QVRResponsePtr &) {
+        [self, complete, kind, pjId](const QVRResponsePtr &) {
             if (complete)
                 complete();
+            // The member's own edit: every open detail of the project (this
+            // one too) and the lists load it again.
+            PelmoRecordChange::announce(kind, pjId);
             if (!self)
                 return;
             self->tableView()->reloadData();
-            if (ProjectDetailViewController *detail = self->container())
-                detail->update();
             QTimer::singleShot(1000, self, [self] {
                 if (self)
                     self->UpDataAction();
