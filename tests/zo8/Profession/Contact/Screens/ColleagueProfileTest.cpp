@@ -349,8 +349,9 @@ TEST_F(ColleagueProfileTest, TheNameShowsWholeBesideOrAboveTheRoleTag)
                 if (fitsWhole) {
                     EXPECT_EQ(name->QLabel::text(), name->text());
                     // Over two lines, both show whole in its box.
-                    if (name->numberOfLines() > 1)
+                    if (name->numberOfLines() > 1) {
                         EXPECT_FALSE(drawnToItsEdgeRows(const_cast<Label *>(name)));
+                    }
                     EXPECT_LE(name->geometry().bottom(), (tagBeside || tag->isHidden() ? number : tag)->geometry().top());
                 } else if (name->QLabel::text() != name->text()) {
                     // Cut only where its line holds no more: the sex follows
