@@ -99,6 +99,8 @@ QStringList QVRMutiImagePickerAssetViewController::takeListing()
 QVRMutiImagePickerAssetViewController::~QVRMutiImagePickerAssetViewController()
 {
     ++*m_prefetchRound;
+    if (m_listing)
+        m_listing->claimed = true;  // a listing not started yet is not needed
 }
 
 QSize QVRMutiImagePickerAssetViewController::itemSizeForScreenWidth(int width)
