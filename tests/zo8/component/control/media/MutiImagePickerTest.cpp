@@ -535,6 +535,35 @@ TEST_F(MutiImagePickerTest, ABigAlbumOpensOnItsLastPhotosAndReadsThatScreenAndTh
     EXPECT_LE(read.size(), 2 * inView + 5) << "not the whole album";
 }
 
+// The grid lists its folder from when the album is set: it shows the album
+// set last, and a reload reads the folder again.
+TEST_F(MutiImagePickerTest, TheGridShowsTheAlbumSetLastAndAReloadReadsTheFolderAgain)
+{
+    album.add(QStringLiteral("A.png"), 32, 24, QColor(40, 120, 200), QStringLiteral("one"));
+    album.add(QStringLiteral("B.png"), 32, 24, QColor(40, 120, 200), QStringLiteral("two"));
+    album.add(QStringLiteral("C.png"), 32, 24, QColor(40, 120, 200), QStringLiteral("two"));
+    QVRMutiImagePickerViewController *picker = open({});
+    ASSERT_NE(picker, nullptr);
+
+    auto *grid = new QVRMutiImagePickerAssetViewController;
+    grid->setGroup(QDir(album.path()).filePath(QStringLiteral("one")));
+    grid->setGroup(QDir(album.path()).filePath(QStringLiteral("two")));
+    picker->pushViewController(grid, false);
+    ScreenTestHelpers::settle();
+    grid->layoutIfNeeded();
+    ASSERT_EQ(picker->topViewController(), grid);
+    EXPECT_EQ(names(grid->assets()), QStringList({QStringLiteral("B.png"), QStringLiteral("C.png")}));
+    EXPECT_EQ(grid->title(), QStringLiteral("two(0/2)"));
+    EXPECT_EQ(grid->collectionView()->visibleCells().size(), 2);
+
+    album.add(QStringLiteral("D.png"), 32, 24, QColor(40, 120, 200), QStringLiteral("two"));
+    grid->loadAssets();
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(names(grid->assets()),
+              QStringList({QStringLiteral("B.png"), QStringLiteral("C.png"), QStringLiteral("D.png")}));
+    EXPECT_EQ(grid->collectionView()->visibleCells().size(), 3);
+}
+
 // The user who moves the grid within its first second keeps his place: the
 // grid already shows its end, so the late scroll to the end does not come.
 TEST_F(MutiImagePickerTest, AGridMovedInItsFirstSecondStaysWhereTheUserPutIt)

@@ -21,6 +21,8 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <tuple>
 #include <utility>
 
@@ -32,6 +34,8 @@ constexpr int kToolBarHeight = 44;
 constexpr int kPrefetchPriority = -1;
 constexpr int kSweepPriority = -2;
 constexpr int kPrefetchRestMs = 150;
+// Before any cell's read: no cell is made until the listing is in.
+constexpr int kListingPriority = 1;
 
 int screenWidth()
 {
@@ -41,13 +45,62 @@ int screenWidth()
 
 }  // namespace
 
+// A listing taken on the pool or by the view, whichever comes first.
+struct QVRMutiImagePickerAssetViewController::EarlyListing {
+    QString folder;
+    std::atomic<bool> claimed{false};
+    std::mutex mutex;
+    std::condition_variable ready;
+    bool done = false;
+    QStringList files;
+};
+
 QVRMutiImagePickerAssetViewController::QVRMutiImagePickerAssetViewController(QWidget *parent) : ViewController(parent)
 {
+}
+
+void QVRMutiImagePickerAssetViewController::setGroup(const QString &folder)
+{
+    m_group = folder;
+    m_listing.reset();
+    // Listing a big album is most of what opening it costs beyond any
+    // album's: it runs on the pool while the screen builds its widgets.
+    if (folder.isEmpty() || isViewLoaded())
+        return;
+    auto listing = std::make_shared<EarlyListing>();
+    listing->folder = folder;
+    m_listing = listing;
+    QThreadPool::globalInstance()->start(
+        [listing] {
+            if (listing->claimed.exchange(true))
+                return;
+            QStringList files = MediaLibrary::mediaFiles(listing->folder);
+            {
+                const std::lock_guard<std::mutex> lock(listing->mutex);
+                listing->files = std::move(files);
+                listing->done = true;
+            }
+            listing->ready.notify_all();
+        },
+        kListingPriority);
+}
+
+QStringList QVRMutiImagePickerAssetViewController::takeListing()
+{
+    const std::shared_ptr<EarlyListing> listing = std::exchange(m_listing, nullptr);
+    // Not started on the pool yet (a busy pool): read here, no waiting.
+    if (!listing || listing->folder != m_group || !listing->claimed.exchange(true))
+        return MediaLibrary::mediaFiles(m_group);
+    std::unique_lock<std::mutex> lock(listing->mutex);
+    listing->ready.wait(lock, [&] { return listing->done; });
+    return std::move(listing->files);
 }
 
 QVRMutiImagePickerAssetViewController::~QVRMutiImagePickerAssetViewController()
 {
     ++*m_prefetchRound;
+    if (m_listing)
+        m_listing->claimed = true;  // a listing not started yet is not needed
 }
 
 QSize QVRMutiImagePickerAssetViewController::itemSizeForScreenWidth(int width)
@@ -157,7 +210,7 @@ void QVRMutiImagePickerAssetViewController::loadAssets()
     } else {
         m_assets.clear();
         m_assetsLoaded = true;
-        for (const QString &file : MediaLibrary::mediaFiles(m_group)) {
+        for (const QString &file : takeListing()) {
             auto asset = std::make_shared<QVRALAsset>(file);
             asset->setIsFullResolution(m_isDefultFullResolution);
             m_assets.append(asset);

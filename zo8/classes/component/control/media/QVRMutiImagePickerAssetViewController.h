@@ -35,9 +35,10 @@ public:
     // 70 points on a 375-point-wide screen, 76 on every other.
     static QSize itemSizeForScreenWidth(int width);
 
-    // The album folder.
+    // The album folder. Set before the view loads, its listing starts at
+    // once beside the screen's own set-up and is what the view shows.
     QString group() const { return m_group; }
-    void setGroup(const QString &folder) { m_group = folder; }
+    void setGroup(const QString &folder);
     bool isDefultFullResolution() const { return m_isDefultFullResolution; }
     void setIsDefultFullResolution(bool full) { m_isDefultFullResolution = full; }
     const QList<QVRALAssetPtr> &assets() const { return m_assets; }
@@ -88,8 +89,13 @@ private:
     void schedulePrefetch();
     void prefetchNextScreen();
     void sweepOnce();
+    // The folder's media files: the listing started by setGroup when it is
+    // the group's and not yet taken, else read now.
+    QStringList takeListing();
 
+    struct EarlyListing;
     QString m_group;
+    std::shared_ptr<EarlyListing> m_listing;
     bool m_isDefultFullResolution = false;
     QList<QVRALAssetPtr> m_assets;
     QList<QVRALAssetPtr> m_selectAssets;
