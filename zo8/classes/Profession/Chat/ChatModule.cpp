@@ -405,11 +405,17 @@ void ChatModule::readTalks(const QList<std::shared_ptr<TalkData>> &messages, Sto
     // entry id kept here or on its stored record, which a screen's copy may
     // not have yet) is never handed again: the outbox resends it itself.
     const QHash<QString, std::shared_ptr<TalkData>> records = storedReceived(messages);
+    QList<qint64> kept;  // the entries of those handed already
     const auto handed = [&](const TalkData &message, const QString &key) {
         if (message.fromSelf)
             return false;
         const auto it = records.constFind(key);
-        return message.relateTransportId > 0 || (it != records.cend() && (*it)->relateTransportId > 0);
+        const quint64 entry = message.relateTransportId > 0 ? message.relateTransportId
+                              : it != records.cend()        ? (*it)->relateTransportId
+                                                            : 0;
+        if (entry > 0)
+            kept.append(qint64(entry));
+        return entry > 0;
     };
     QList<std::shared_ptr<TalkData>> due;
     QStringList keys;
@@ -426,6 +432,17 @@ void ChatModule::readTalks(const QList<std::shared_ptr<TalkData>> &messages, Sto
             keys.append(key);
             due.append(message);
         }
+    }
+    if (!kept.isEmpty()) {
+        // Their entries stay in the outbox; one a killed process left failed
+        // (and the launch's resend did not take) goes again now, before
+        // these messages are taken as read.
+        readReportQueue()->async([alive = aliveToken(), kept] {
+            const auto outbox =
+                std::dynamic_pointer_cast<PelmoMsgSenderModule>(PelmoMainModule::mainModule()->msgSenderMoudle());
+            if (alive.lock() && outbox)
+                outbox->resendFailed(kept);
+        });
     }
     if (due.isEmpty()) {
         // Behind the reports on their way, so that they are stored first.

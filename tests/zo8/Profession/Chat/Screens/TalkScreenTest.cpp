@@ -16,6 +16,7 @@
 #include "Profession/Chat/Settings/TalkDetailViewController.h"
 #include "Profession/Home/PelmoViewController.h"
 #include "Cache/QVRFileCache.h"
+#include "Foundation/QVRJSONSerializingDictionary.h"
 #include "Image/QVRImageDownloader.h"
 #include "UIKit/QVRAutoRefreshHeadControl.h"
 #include "component/control/QVRNavBarTitleRemindViewController.h"
@@ -816,4 +817,80 @@ TEST_F(TalkScreenTest, RowsTakeTheTablesNewWidthWhenTheWindowTurns)
         EXPECT_TRUE(QRect(0, 0, width, card->height()).contains(shown)) << shown.right();
         EXPECT_EQ(card->content()->width(), width == 375 ? 252 : 197);
     }
+}
+
+namespace {
+
+// What a kill right after the newest page's reports went out leaves: their
+// outbox entries stored, their ids kept, no answer (failed at the launch);
+// the rest of the backlog's reports never stored.
+void leaveKilledReports(const QList<std::shared_ptr<TalkData>> &page, const QString &member)
+{
+    for (const auto &talk : page) {
+        auto param = ServiceParam::param(ChatModule::kReadReportCode);
+        param->put(QStringLiteral("userId"), member);
+        param->put(QStringLiteral("toMan"), talk->friendId);
+        param->put(QStringLiteral("content"), talk->sendNo + QStringLiteral("|3"));
+        auto entry = PelmoMsgSenderModel::initWithObject(nullptr);
+        entry->msgType = ChatModule::kReadReportMsgType;
+        entry->failedAutoRetry = true;
+        entry->mid = member;
+        entry->param = QVRJSONSerializingDictionary::QVRJSONString(param->getParams());
+        entry->sentAt = QDateTime::currentMSecsSinceEpoch();
+        entry->setTransportStatus(1);
+        ASSERT_TRUE(entry->inserToStorage());
+        talk->relateTransportId = quint64(entry->transportId());
+        ASSERT_TRUE(talk->updateToStorage());
+    }
+    PelmoMsgSenderModel::correctionLaunching();
+}
+
+}  // namespace
+
+// Killed right after the reports of the newest page went out, the client
+// launches again: the next opening from the row reports every message still
+// waiting once, those whose entries the killed process left as well, and the
+// row ends read.
+TEST_F(TalkScreenTest, AfterAKillTheNextOpeningReportsEveryWaitingMessageOnce)
+{
+    constexpr int backlog = 30;
+    const QStringList expected = queueFromFriend(backlog, QStringLiteral("积压 %1"));
+    pull(kMid);
+    const auto stored = db()->search<TalkData>(QVRDBWhere(QStringLiteral("userMid=? and friendId=?"), {kMid, kFriend}),
+                                               QStringLiteral("talkId+0 desc"));
+    ASSERT_EQ(stored.size(), backlog);
+    leaveKilledReports(stored.mid(0, ChatModule::kPageSize), kMid);
+
+    auto *list = show(new PelmoViewController);
+    const auto rowAt = [&] {
+        for (int i = 0; i < list->datas().size(); ++i)
+            if (list->datas().at(i)->friendId == kFriend)
+                return i;
+        return -1;
+    };
+    ASSERT_TRUE(waitUntil([&] { return rowAt() >= 0 && list->datas().at(rowAt())->unReadCount == backlog; }, 10000));
+    ASSERT_TRUE(ScreenTestHelpers::tapRow(list->tableView(), IndexPath{0, rowAt()}));
+    ScreenTestHelpers::settle();
+    auto *talk = dynamic_cast<TalkViewController *>(nav->topViewController());
+    ASSERT_NE(talk, nullptr);
+    ASSERT_TRUE(pageTo(talk, ChatModule::kPageSize));
+    // Counted among the backlog's own: an earlier test's late report may
+    // reach the gateway meanwhile.
+    const auto reportsOfBacklog = [&] {
+        QStringList ours = reported();
+        ours.removeIf([&](const QString &r) { return !expected.contains(r); });
+        return ours;
+    };
+    ASSERT_TRUE(waitUntil([&] { return unreadReceived().isEmpty(); }, 10000)) << unreadReceived().size();
+    ASSERT_TRUE(waitUntil([&] { return reportsOfBacklog().size() >= backlog; }, 10000)) << reportsOfBacklog().size();
+
+    ASSERT_TRUE(ScreenTestHelpers::pressBack(nav));
+    ScreenTestHelpers::settle();
+    ASSERT_EQ(nav->topViewController(), list);
+    ASSERT_TRUE(waitUntil([&] { return !list->refreshing(); }, 5000));
+    ASSERT_GE(rowAt(), 0);
+    EXPECT_EQ(list->datas().at(rowAt())->unReadCount, 0);
+    waitUntil([] { return false; }, 1500);
+    EXPECT_EQ(reportsOfBacklog().size(), backlog) << reportsOfBacklog().join(u' ').toStdString();
+    EXPECT_EQ(asSet(reportsOfBacklog()), asSet(expected));
 }

@@ -576,28 +576,58 @@ void PelmoMsgSenderModule::resendAutoRetry(const QString &mid)
         QVRDBMapper *db = TransferStorage::db();
         if (!self || !db || !TransferStorage::hasTable(QStringLiteral("PelmoMsgSenderModel")))
             return;
-        const auto entries = db->search<PelmoMsgSenderModel>(
+        self->resendOnce(db->search<PelmoMsgSenderModel>(
             QVRDBWhere(QStringLiteral("userMid=? and failedAutoRetry=? and transportStatus=?"), {mid, 1, 2}),
-            QString(), 0, 1000000);
-        for (const auto &entry : entries) {
-            const qint64 id = entry->transportId();
-            {
-                // Two sweeps close together must not both send one entry.
-                std::lock_guard lock(self->m_autoLock);
-                if (self->m_autoResending.contains(id))
-                    continue;
-                self->m_autoResending.insert(id);
-            }
-            const auto done = [weakSelf, id](bool, const QVRResponsePtr &) {
-                if (const auto owner = weakSelf.lock()) {
-                    std::lock_guard lock(owner->m_autoLock);
-                    owner->m_autoResending.remove(id);
-                }
-            };
-            if (!self->sendMsgRetry(id, done))
-                done(false, nullptr);
-        }
+            QString(), 0, 1000000));
     });
+}
+
+void PelmoMsgSenderModule::resendFailed(const QList<qint64> &transportIds)
+{
+    QVRDBMapper *db = TransferStorage::db();
+    if (!db || transportIds.isEmpty() || !TransferStorage::hasTable(QStringLiteral("PelmoMsgSenderModel")))
+        return;
+    constexpr qsizetype kChunk = 400;  // bound values per query, well below SQLite's limit
+    for (qsizetype from = 0; from < transportIds.size(); from += kChunk) {
+        QVariantList values{1, 2};
+        QStringList marks;
+        for (qint64 id : transportIds.mid(from, kChunk)) {
+            values.append(QString::number(id));
+            marks.append(QStringLiteral("?"));
+        }
+        resendOnce(db->search<PelmoMsgSenderModel>(
+            QVRDBWhere(QStringLiteral("failedAutoRetry=? and transportStatus=? and transportId in (%1)")
+                           .arg(marks.join(QLatin1Char(','))),
+                       values)));
+    }
+}
+
+void PelmoMsgSenderModule::resendOnce(const QList<std::shared_ptr<PelmoMsgSenderModel>> &entries)
+{
+    std::weak_ptr<PelmoMsgSenderModule> weakSelf = weak_from_this();
+    for (const auto &entry : entries) {
+        const qint64 id = entry->transportId();
+        {
+            // Two sweeps close together must not both send one entry.
+            std::lock_guard lock(m_autoLock);
+            if (m_autoResending.contains(id))
+                continue;
+            m_autoResending.insert(id);
+        }
+        const auto done = [weakSelf, id](bool, const QVRResponsePtr &) {
+            if (const auto owner = weakSelf.lock()) {
+                std::lock_guard lock(owner->m_autoLock);
+                owner->m_autoResending.remove(id);
+            }
+        };
+        // A resend that ended since the sweep read it settled the entry.
+        QVRDBMapper *db = TransferStorage::db();
+        const auto now = db ? db->searchSingle<PelmoMsgSenderModel>(
+                                  QVRDBWhere(QStringLiteral("transportId=?"), {QString::number(id)}), QString(), true)
+                            : nullptr;
+        if (!now || now->transportStatus() != 2 || !sendMsgRetry(id, done))
+            done(false, nullptr);
+    }
 }
 
 void PelmoMsgSenderModule::offerFailures(const QString &mid)

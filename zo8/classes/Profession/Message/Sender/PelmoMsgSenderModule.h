@@ -103,6 +103,11 @@ public:
     // the member (PelmoOutboxFailures). Each time the connection is
     // regained afterwards the flagged failures are resent as well.
     void autoUploadMsg() override;
+    // Those of these entries that failed and are resent by themselves, each
+    // once; called on the caller's thread (it reads the store). An entry a
+    // killed process left is failed from the launch on, and waits for this
+    // when the launch's resend did not take it.
+    void resendFailed(const QList<qint64> &transportIds);
 
     // The final request of a send or resend.
     void _sendMsg(const std::shared_ptr<ServiceParam> &param, const std::shared_ptr<PelmoMsgSenderModel> &entry,
@@ -152,6 +157,9 @@ private:
     void watchRegained();
     // The member's failed entries that are resent by themselves, each once.
     void resendAutoRetry(const QString &mid);
+    // Sends each of these failed entries again unless a resend of it is on
+    // its way already.
+    void resendOnce(const QList<std::shared_ptr<PelmoMsgSenderModel>> &entries);
 
     UploadsProvider m_uploads;
     NetworkProvider m_network;
