@@ -632,7 +632,8 @@ TEST_F(TalkScreenTest, AMessageHandedToTheOutboxIsNeverReportedAgain)
     const QStringList sent = reported();
     EXPECT_EQ(sent.size(), fresh.size()) << sent.join(u' ').toStdString();
     EXPECT_EQ(asSet(sent), asSet(fresh));
-    EXPECT_TRUE(unreadReceived().isEmpty());
+    // The marks are written on the reports' queue once the reports are stored.
+    EXPECT_TRUE(waitUntil([&] { return unreadReceived().isEmpty(); }, 5000));
 }
 
 TEST_F(TalkScreenTest, ReceiptsAndWithdrawalsWhileOpen)
