@@ -443,6 +443,7 @@ TEST_F(SignInHistoryTest, DepartmentRowCountsTodayAndNarrowsTheList)
     EXPECT_EQ(row->departLabel()->text(), QStringLiteral("全体员工"));
     EXPECT_TRUE(row->detialLabel()->isVisibleTo(row));
     EXPECT_EQ(row->departTopCons(), 17);
+    EXPECT_FALSE(screen->property("unsavedInput").toBool());
 
     // A department: the list and the count keep to it; everyone lists all.
     struct Choice {
@@ -459,6 +460,8 @@ TEST_F(SignInHistoryTest, DepartmentRowCountsTodayAndNarrowsTheList)
             return sent() > records && gateway.requests(SignInHistoryViewController::kSummary).size() > summaries;
         }));
         EXPECT_EQ(screen->departCaption(), QString::fromUtf8(c.caption));
+        // A department chosen is this list's alone, no state a fresh one knows.
+        EXPECT_EQ(screen->property("unsavedInput").toBool(), !c.everyone);
         EXPECT_EQ(last().value("departmentId"), QString::fromUtf8(c.sentId));
         EXPECT_EQ(gateway.lastRequest(SignInHistoryViewController::kSummary)->value("departmentId"),
                   QString::fromUtf8(c.sentId));
@@ -486,6 +489,7 @@ TEST_F(SignInHistoryTest, DepartmentRowCountsTodayAndNarrowsTheList)
     ASSERT_TRUE(waitUntil([&] { return sent() > records; }));
     EXPECT_TRUE(last().value("departmentId").isEmpty());
     EXPECT_EQ(screen->numberOfRowsInSection(screen->tableView(), 0), 0);
+    EXPECT_TRUE(screen->property("unsavedInput").toBool());
 }
 
 // At every font size a short note stays on one line, whole inside its label

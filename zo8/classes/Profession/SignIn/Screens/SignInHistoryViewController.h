@@ -22,6 +22,9 @@ class SignInHistoryViewController : public QVRRefreshBaseViewController, public 
     Q_OBJECT
     Q_PROPERTY(QString fromAdd MEMBER m_fromAdd)
     Q_PROPERTY(bool _isNewDevice MEMBER m_isNewDevice)
+    // A department or a search chosen here narrows this list alone: a
+    // fresh one lists the whole company.
+    Q_PROPERTY(bool unsavedInput READ narrowedByHand)
 public:
     static inline const QString kIdentifier = QStringLiteral("SignInHistoryViewController");
     static inline const QString kSomeoneIdentifier = QStringLiteral("AttendSomeoneSignInRecordViewController");
@@ -56,6 +59,7 @@ public:
     // to that member and date range for good.
     void searchAction();
     bool searchMode() const { return m_searchMode; }
+    bool narrowedByHand() const { return m_searchMode || !m_deptId.isEmpty(); }
     AttendFilterTool *filterTool() const { return m_filterTool; }
     void openDraft(const std::shared_ptr<SignInDraftData> &draft);
 
