@@ -307,6 +307,9 @@ void GatewayCompanies::restoreState(const QJsonObject &state)
 
 int GatewayCompanies::joinedRole(const QString &mid, const QString &coId) const
 {
+    // A dissolved company may linger in the colleague rows.
+    if (company(coId).isEmpty())
+        return 0;
     // The contacts hold the world's company; the rest they ask back here.
     if (m_contacts)
         return m_contacts->roleIn(mid, coId);

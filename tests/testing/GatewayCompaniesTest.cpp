@@ -274,9 +274,20 @@ TEST_F(GatewayCompaniesTest, TheLoginAnswersNameTheCompanyOfHisLastSwitch)
     companies2.restoreState(companies->saveState());
     EXPECT_EQ(sessions(restarted), all(studio));
 
-    // Once he quits it, his next login is in another of his companies.
+    // Once he quits it, his next login is in another of his companies; so
+    // is hers once she dissolves the one she switched to.
     ASSERT_EQ(call(kZhang, GatewayCompanies::kQuit, "20002").value("ret").toInt(), 0);
     EXPECT_EQ(sessions(gateway), all(world));
+    ASSERT_EQ(call(kLina, GatewayCompanies::kSwitch, "20002", {{"loginNo", "lina"}}).value("ret").toInt(), 0);
+    ASSERT_EQ(call(kLina, GatewayCompanies::kDissolve, "20002").value("ret").toInt(), 0);
+    const QJsonObject lina = http.post(gateway.baseUrl() + "gateWay.do",
+                                       body({{"itype", "202"}, {"loginNo", "lina"}, {"pwd", "d690bd5bac717efe1389830314853176"},
+                                             {"mid", "0"}, {"version", "5.32"}}, QString()))
+                                 .json()
+                                 .value("object")
+                                 .toObject();
+    EXPECT_EQ(lina.value("coId").toString(), "20001");
+    EXPECT_EQ(lina.value("roleId").toInt(), 1);
 }
 
 // A member admitted to a company another member had synced before, and one
