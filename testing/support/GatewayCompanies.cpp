@@ -10,6 +10,7 @@
 #include "GatewayResponse.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonDocument>
 #include <QList>
 #include <QMap>
@@ -62,6 +63,7 @@ struct GatewayCompanies::State {
     mutable std::mutex mutex;
     ApplicationSink applicationSink;
     QList<Company> companies;  // the world's order, new ones at the end
+    QHash<QString, QString> current;  // mid -> the company his last switch (205) chose
     qint64 nextId = 29001;
 
     Company *find(const QString &coId)
@@ -269,7 +271,12 @@ QJsonObject GatewayCompanies::saveState() const
             o.insert(QStringLiteral("created"), QString::number(c.created));
         list.append(o);
     }
-    return {{QStringLiteral("list"), list}, {QStringLiteral("nextId"), QString::number(m_state->nextId)}};
+    QJsonObject current;
+    for (auto it = m_state->current.cbegin(); it != m_state->current.cend(); ++it)
+        current.insert(it.key(), it.value());
+    return {{QStringLiteral("list"), list},
+            {QStringLiteral("nextId"), QString::number(m_state->nextId)},
+            {QStringLiteral("current"), current}};
 }
 
 void GatewayCompanies::restoreState(const QJsonObject &state)
@@ -291,6 +298,70 @@ void GatewayCompanies::restoreState(const QJsonObject &state)
         m_state->companies.append(c);
     }
     m_state->nextId = std::max<qint64>(m_state->nextId, state.value(QStringLiteral("nextId")).toString().toLongLong());
+    m_state->current.clear();
+    const QJsonObject current = state.value(QStringLiteral("current")).toObject();
+    for (auto it = current.begin(); it != current.end(); ++it)
+        if (!it.value().toString().isEmpty())
+            m_state->current.insert(it.key(), it.value().toString());
+}
+
+int GatewayCompanies::joinedRole(const QString &mid, const QString &coId) const
+{
+    // A dissolved company may linger in the colleague rows.
+    if (company(coId).isEmpty())
+        return 0;
+    // The contacts hold the world's company; the rest they ask back here.
+    if (m_contacts)
+        return m_contacts->roleIn(mid, coId);
+    const QJsonObject standing = membership(mid, coId);
+    return companiesJoined(standing.value(QStringLiteral("status")).toInt()) ? standing.value(QStringLiteral("roleId")).toInt()
+                                                                             : 0;
+}
+
+QJsonObject GatewayCompanies::sessionCompany(const QString &mid)
+{
+    QString recorded;
+    QStringList others;
+    {
+        std::lock_guard lock(m_state->mutex);
+        recorded = m_state->current.value(mid);
+        if (recorded.isEmpty())
+            return {};
+        for (State::Company &c : m_state->companies)
+            if (const State::Member *m = State::memberOf(&c, mid); m && companiesJoined(m->status))
+                others << c.fields.value(QStringLiteral("coId")).toString();
+    }
+    // Roles are asked outside the lock: the contacts ask this directory back.
+    QString chosen;
+    int role = joinedRole(mid, recorded);
+    if (role > 0) {
+        chosen = recorded;
+    } else {
+        // He left it or was removed: another of his companies, else the
+        // world's default.
+        for (const QString &coId : std::as_const(others)) {
+            role = coId == recorded ? 0 : joinedRole(mid, coId);
+            if (role > 0) {
+                chosen = coId;
+                break;
+            }
+        }
+    }
+    std::lock_guard lock(m_state->mutex);
+    if (chosen.isEmpty()) {
+        m_state->current.remove(mid);
+        return {};
+    }
+    m_state->current.insert(mid, chosen);
+    const State::Company *c = m_state->find(chosen);
+    if (!c)
+        return {};
+    QJsonObject out;
+    for (const char *key : {"coId", "coName", "coLogo", "coNo"})
+        out.insert(QLatin1String(key), c->fields.value(QLatin1String(key)));
+    out.insert(QStringLiteral("roleId"), role);
+    out.insert(QStringLiteral("joinStatus"), 1);
+    return out;
 }
 
 void GatewayCompanies::install()
@@ -381,17 +452,47 @@ void GatewayCompanies::install()
         return companiesOk();
     });
     const FakeGateway::RawHandler previousSwitch = m_gateway.rawHandler(kSwitch);
-    m_gateway.onRaw(kSwitch, [state, caller, requestCompany, previousSwitch](const GatewayRequest &r) {
-        {
+    m_gateway.onRaw(kSwitch, [this, state, caller, requestCompany, previousSwitch](const GatewayRequest &r) {
+        const QString mid = caller(r);
+        const QString coId = requestCompany(r);
+        const bool joined = joinedRole(mid, coId) > 0;
+        if (!joined) {
             std::lock_guard lock(state->mutex);
-            // The client makes a company it just applied to current, so the
-            // caller's own application counts here as well.
-            const State::Member *m = State::memberOf(state->find(requestCompany(r)), caller(r));
-            if (!m)
+            // The client makes a company it just applied to current; that is
+            // answered, but his next login stays with a company he is in.
+            const State::Member *m = State::memberOf(state->find(coId), mid);
+            if (!m || m->status != 2)
                 return GatewayResponse::json(companiesRefused(QStringLiteral("你不是该企业成员")));
         }
-        return previousSwitch ? previousSwitch(r) : GatewayResponse::json(companiesOk());
+        GatewayResponse answer = previousSwitch ? previousSwitch(r) : GatewayResponse::json(companiesOk());
+        if (joined && QJsonDocument::fromJson(answer.body).object().value(QStringLiteral("ret")).toInt(-1) == 0) {
+            std::lock_guard lock(state->mutex);
+            state->current.insert(mid, coId);
+        }
+        return answer;
     });
+    // Every login answer names the company he last switched to.
+    for (const int login : kLogins) {
+        const FakeGateway::RawHandler previous = m_gateway.rawHandler(login);
+        if (!previous)
+            continue;
+        m_gateway.onRaw(login, [this, previous](const GatewayRequest &r) {
+            GatewayResponse answer = previous(r);
+            QJsonObject out = QJsonDocument::fromJson(answer.body).object();
+            QJsonObject record = out.value(QStringLiteral("object")).toObject();
+            const QString mid = record.value(QStringLiteral("mid")).toVariant().toString();
+            if (out.value(QStringLiteral("ret")).toInt(-1) != 0 || mid.isEmpty())
+                return answer;
+            const QJsonObject company = sessionCompany(mid);
+            if (company.isEmpty())
+                return answer;
+            for (auto it = company.begin(); it != company.end(); ++it)
+                record.insert(it.key(), it.value());
+            out.insert(QStringLiteral("object"), record);
+            answer.body = QJsonDocument(out).toJson(QJsonDocument::Compact);
+            return answer;
+        });
+    }
     m_gateway.on(kSave, [state, caller, requestCompany](const GatewayRequest &r) {
         std::lock_guard lock(state->mutex);
         State::Company *c = state->find(requestCompany(r));

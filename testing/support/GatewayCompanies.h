@@ -20,7 +20,11 @@
 //        administrators
 //   204  cancels the caller's own pending application
 //   205  the session's company switch, only to a company the caller joined
-//        or applied to
+//        (kept for his next logins, across a restart too) or applied to
+//        (answered, not kept)
+// Every login answer (202, 203, 220, 222, 223, 108) names the company he
+// last switched to, with his role there; once he is no longer in it,
+// another of his companies, else the world's default.
 //   355  saves "coName", "coNo", "cityId", "coLogo", "fullName" (" " empties
 //        it): only from role 3 or 4
 //   360  the logo upload: only from role 3 or 4
@@ -67,6 +71,7 @@ public:
     static constexpr int kTransfer = 386;
     static constexpr int kQuit = 365;
     static constexpr int kDissolve = 344;
+    static constexpr int kLogins[] = {202, 203, 220, 222, 223, 108};
 
     // contacts and messages may be null: then 106 reads the world's members
     // and nothing is queued.
@@ -88,6 +93,11 @@ public:
         qint64 created = 0;
     };
     std::optional<Figures> figures(const QString &coId) const;
+    // The company fields a login answer carries for the member (coId,
+    // coName, coLogo, coNo, roleId, joinStatus): his last switch's company
+    // while he is in it, else another he is in; empty when he never
+    // switched or is in none. The fallback becomes his record.
+    QJsonObject sessionCompany(const QString &mid);
     // Keeps a pending application of the member and hands it to the sink
     // (the store 802 lists, which tells the administrators), else tells
     // the company's administrators (361) itself.
@@ -102,14 +112,16 @@ public:
     // An application decided: status 1 admits, anything else drops it.
     void decideApplication(const QString &mid, const QString &coId, int status);
 
-    // What a restart keeps: the companies with their members and the next
-    // new company's id. Restoring replaces what install() read.
+    // What a restart keeps: the companies with their members, each member's
+    // current company and the next new company's id. Restoring replaces what install() read.
     QJsonObject saveState() const;
     void restoreState(const QJsonObject &state);
 
 private:
     struct State;
     QJsonObject memberRecord(const QString &mid) const;
+    // His role in a company he is a joined member of; 0 otherwise.
+    int joinedRole(const QString &mid, const QString &coId) const;
     void tell(int btype, const QString &from, const QString &to, const QString &coId, const QString &reason = QString());
 
     FakeGateway &m_gateway;

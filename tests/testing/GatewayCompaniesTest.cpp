@@ -217,6 +217,79 @@ TEST_F(GatewayCompaniesTest, ARestartKeepsTheCompaniesAndTheirMembers)
     EXPECT_EQ(again.saveState().value("nextId"), saved.value("nextId"));
 }
 
+// A switch holds for every later login, also after a restart, while he is
+// in the company; a company he is not in is refused and changes nothing.
+TEST_F(GatewayCompaniesTest, TheLoginAnswersNameTheCompanyOfHisLastSwitch)
+{
+    account->bindOpenId("qq-zhang", kZhang);
+    const QList<std::pair<const char *, Pairs>> logins = {
+        {"password", {{"itype", "202"}, {"loginNo", "zhangwei"}, {"pwd", "af8e33b74e734545435bfbf9668e0f93"}}},
+        {"SMS code", {{"itype", "222"}, {"phoneNo", "13800000001"}, {"checkCode", "123456"}}},
+        {"QQ", {{"itype", "203"}, {"loginNo", "qq-zhang"}}},
+    };
+    // "coId:coName:roleId:joinStatus" of each login kind's session record.
+    auto sessions = [&](FakeGateway &on) {
+        QStringList out;
+        for (const auto &[kind, pairs] : logins) {
+            Pairs all = pairs;
+            all += Pairs{{"mid", "0"}, {"version", "5.32"}};
+            const QJsonObject o = http.post(on.baseUrl() + "gateWay.do", body(all, QString())).json().value("object").toObject();
+            out << QStringLiteral("%1 %2:%3:%4:%5")
+                       .arg(QLatin1String(kind), o.value("coId").toString(), o.value("coName").toString())
+                       .arg(o.value("roleId").toInt())
+                       .arg(o.value("joinStatus").toInt());
+        }
+        return out;
+    };
+    auto all = [](const QString &company) {
+        return QStringList{"password " + company, "SMS code " + company, "QQ " + company};
+    };
+    const QString world = "20001:示例科技有限公司:3:1";
+    const QString studio = "20002:示例设计工作室:1:1";
+    EXPECT_EQ(sessions(gateway), all(world));
+
+    ASSERT_EQ(call(kZhang, GatewayCompanies::kSwitch, "20002", {{"loginNo", "zhangwei"}}).value("ret").toInt(), 0);
+    EXPECT_EQ(sessions(gateway), all(studio));
+    // Refused with a reason, and his record stays.
+    const QJsonObject refused = call(kZhang, GatewayCompanies::kSwitch, "20004", {{"loginNo", "zhangwei"}});
+    EXPECT_NE(refused.value("ret").toInt(), 0);
+    EXPECT_EQ(refused.value("msg").toString(), QStringLiteral("你不是该企业成员"));
+    // His own application is answered but is no company he is in.
+    EXPECT_EQ(call(kZhang, GatewayCompanies::kSwitch, "20003", {{"loginNo", "zhangwei"}}).value("ret").toInt(), 0);
+    EXPECT_EQ(sessions(gateway), all(studio));
+
+    // A second gateway of the same world with the first one's state.
+    FakeGateway restarted;
+    QString error;
+    ASSERT_TRUE(restarted.loadWorld(testingFile(QStringLiteral("world.json")), &error)) << error.toStdString();
+    ASSERT_TRUE(restarted.start());
+    GatewayAccount account2(restarted);
+    account2.install();
+    account2.bindOpenId("qq-zhang", kZhang);
+    GatewayContacts contacts2(restarted);
+    contacts2.install();
+    GatewayCompanies companies2(restarted, &contacts2);
+    companies2.install();
+    EXPECT_EQ(sessions(restarted), all(world));
+    companies2.restoreState(companies->saveState());
+    EXPECT_EQ(sessions(restarted), all(studio));
+
+    // Once he quits it, his next login is in another of his companies; so
+    // is hers once she dissolves the one she switched to.
+    ASSERT_EQ(call(kZhang, GatewayCompanies::kQuit, "20002").value("ret").toInt(), 0);
+    EXPECT_EQ(sessions(gateway), all(world));
+    ASSERT_EQ(call(kLina, GatewayCompanies::kSwitch, "20002", {{"loginNo", "lina"}}).value("ret").toInt(), 0);
+    ASSERT_EQ(call(kLina, GatewayCompanies::kDissolve, "20002").value("ret").toInt(), 0);
+    const QJsonObject lina = http.post(gateway.baseUrl() + "gateWay.do",
+                                       body({{"itype", "202"}, {"loginNo", "lina"}, {"pwd", "d690bd5bac717efe1389830314853176"},
+                                             {"mid", "0"}, {"version", "5.32"}}, QString()))
+                                 .json()
+                                 .value("object")
+                                 .toObject();
+    EXPECT_EQ(lina.value("coId").toString(), "20001");
+    EXPECT_EQ(lina.value("roleId").toInt(), 1);
+}
+
 // A member admitted to a company another member had synced before, and one
 // who quits it, are among the changes the other's next sync asks for.
 TEST_F(GatewayCompaniesTest, AnAdmittedMemberAndOneWhoQuitsAreInTheIncrementalColleagueList)
