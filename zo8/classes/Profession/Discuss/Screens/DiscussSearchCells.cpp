@@ -124,9 +124,10 @@ void DiscussInputVerificationViewController::viewDidLoad()
     navigationItem()->setTitle(QStringLiteral("加入会议"));
     UIViewControllerPelmo::setRightBtn(this, QStringLiteral("发送"), [this] { finishAction(); });
     m_textView = new TextView(this);
-    // The reason at the member's size; the box higher by what its lines grow.
+    // The reason at the member's size; the box holds as many lines as at 标准,
+    // 申请加入 staying on the screen below it.
     m_textView->setTextFont(ChosenFontScale::font(16));
-    m_textView->setFixedHeight(ChosenFontScale::grown(120, 16.0));
+    m_textView->setFixedHeight(textBoxHeight(120, 16.0, height() - 94));
     m_placeholder = new Label(QStringLiteral("请输入申请理由"), m_textView);
     m_placeholder->setTextColor(QColor(0xBB, 0xBB, 0xBB));
     m_placeholder->setGeometry(8, 6, 240, ChosenFontScale::grown(22, 17));
