@@ -22,6 +22,7 @@
 #include "ui/UIStyle.h"
 
 #include <QPointer>
+#include <algorithm>
 #include <QVBoxLayout>
 
 using namespace DiscussScreenSupport;
@@ -81,6 +82,20 @@ void DiscussSearchCell::configuration(const std::shared_ptr<DiscussSearchResultD
     m_name->setText(named ? discuss->title : discuss->getFullTitle());
     m_logo->showIcon(std::make_shared<DiscussGroupLogo>(discuss));
     m_time->setText(QVRTimeUtil::getTimeStr1Short(discuss->cDate.toLongLong()));
+    layoutSubviews();
+}
+
+void DiscussSearchCell::layoutSubviews()
+{
+    TableViewCell::layoutSubviews();
+    // The state shows whole, 15 points off the right edge and centred in the
+    // row; the name gives way.
+    const int stateWidth = std::max(90, UIStyle::textWidth(m_btnRight->font(), m_btnRight->text()) + 2);
+    const int stateX = contentView()->width() - 15 - stateWidth;
+    const int stateHeight = std::max(30, m_btnRight->fontMetrics().height());
+    m_btnRight->setGeometry(stateX, (contentView()->height() - stateHeight) / 2, stateWidth, stateHeight);
+    const int nameRoom = m_btnRight->isHidden() ? contentView()->width() - 75 : stateX - 70;
+    m_name->setGeometry(60, 10, std::clamp(nameRoom, 0, 200), nameHeight());
 }
 
 bool DiscussSearchCell::pressHeld(const QPoint &pos)
