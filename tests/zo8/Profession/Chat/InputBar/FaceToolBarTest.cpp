@@ -279,6 +279,76 @@ TEST_F(InputBarTest, TheHoldToTalkCaptionTakesTheChosenSizeAndFitsItsButton)
     }
 }
 
+// A text that wrapped goes behind the hold-to-talk button: the row is one
+// line high again with the button in the field's place and ＋ where 发送
+// was, and the hidden text is not sent; the keyboard key brings the text
+// and its height back.
+TEST_F(InputBarTest, VoiceModeAfterAWrappedLineShowsOneLineAndKeepsTheTextUnsent)
+{
+    screen.show();
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        for (const int width : {375, 320}) {
+            SCOPED_TRACE(width);
+            screen.resize(width, 667);
+            auto bar = makeBar();
+            ScreenTestHelpers::settle();
+            UIExpandingTextView *field = bar->textView();
+            QWidget *row = bar->toolBar();
+            const int oneLine = row->height();
+            QWidget *typing = field->internalTextView()->viewport();
+            QTest::mouseClick(typing, Qt::LeftButton, {}, typing->rect().center());
+            const QString text = QStringLiteral("春眠不觉晓处处闻啼鸟夜来风雨声花落知多少");
+            ASSERT_TRUE(ScreenTestHelpers::typeText(field->internalTextView(), text));
+            QTest::qWait(250);  // the field's growth settles
+            ScreenTestHelpers::settle();
+            const int wrapped = row->height();
+            ASSERT_GT(wrapped, oneLine);
+            ASSERT_TRUE(bar->sendButton()->isVisible());
+
+            QTest::mouseClick(bar->voiceButton(), Qt::LeftButton, {}, bar->voiceButton()->rect().center());
+            ScreenTestHelpers::settle();
+            QVRVoiceRecordButton *record = bar->recordButton();
+            ASSERT_TRUE(record->isVisible());
+            EXPECT_FALSE(field->isVisible());
+            EXPECT_EQ(row->height(), oneLine);
+            EXPECT_EQ(row->geometry().bottom(), screen.height() - 1);
+            EXPECT_EQ(record->geometry(), QRect(44, 5, field->width(), FaceToolBar::kFieldHeight + FaceToolBar::fieldGrowth()));
+            EXPECT_TRUE(bar->addButton()->isVisible());
+            EXPECT_FALSE(bar->sendButton()->isVisible());
+            for (QWidget *key : {static_cast<QWidget *>(bar->voiceButton()), static_cast<QWidget *>(bar->faceButton()),
+                                 static_cast<QWidget *>(bar->addButton())})
+                EXPECT_EQ(key->y(), oneLine - 39);
+            EXPECT_EQ(bar->toolBar()->y(), delegate.heights.last());
+            // Pressing where 发送 stood opens the board; nothing is sent.
+            QTest::mouseClick(bar->addButton(), Qt::LeftButton, {}, bar->addButton()->rect().center());
+            ScreenTestHelpers::settle();
+            EXPECT_TRUE(delegate.sent.isEmpty());
+            EXPECT_EQ(bar->showType(), 3u);
+            EXPECT_EQ(row->height(), wrapped);
+            QTest::mouseClick(bar->voiceButton(), Qt::LeftButton, {}, bar->voiceButton()->rect().center());
+            ScreenTestHelpers::settle();
+            EXPECT_EQ(row->height(), oneLine);
+
+            // Back to the keyboard: the text, its height and 发送 come back.
+            QTest::mouseClick(bar->voiceButton(), Qt::LeftButton, {}, bar->voiceButton()->rect().center());
+            ScreenTestHelpers::settle();
+            EXPECT_TRUE(field->isVisible());
+            EXPECT_FALSE(record->isVisible());
+            EXPECT_EQ(field->text(), text);
+            EXPECT_EQ(row->height(), wrapped);
+            EXPECT_EQ(row->geometry().bottom(), screen.height() - 1);
+            EXPECT_TRUE(bar->sendButton()->isVisible());
+            EXPECT_FALSE(bar->addButton()->isVisible());
+            EXPECT_EQ(bar->sendButton()->geometry().bottom(), wrapped - 7);
+            QTest::mouseClick(bar->sendButton(), Qt::LeftButton, {}, bar->sendButton()->rect().center());
+            EXPECT_EQ(delegate.sent, QStringList{text});
+            delegate.sent.clear();
+        }
+    }
+}
+
 // A line typed into the field shows whole at the chosen size, as 发送 does:
 // the field and the row grow by what the line grows, the keys keep their
 // distance to the row's bottom, and 标准 keeps its geometry.

@@ -1,5 +1,6 @@
 #include "DiscussScreensFixture.h"
 #include "../../../ChosenFontSizeFixture.h"
+#include "../../../e2e/census/FontCensus.h"
 
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
@@ -16,6 +17,7 @@
 #include "ui/SearchBar.h"
 #include "ui/TableView.h"
 #include "ui/TextView.h"
+#include "ui/UIStyle.h"
 
 #include <QDir>
 #include <QFontInfo>
@@ -162,6 +164,53 @@ TEST_F(DiscussSearchTest, ResultRowsGrowTheirNameAndDateWithTheChosenSize)
             EXPECT_LE(label->geometry().bottom(), cell->height() - 1);
         }
         EXPECT_LE(cell->name()->geometry().bottom(), cell->time()->y());
+    }
+}
+
+// After a join request the row's 等待审核 shows whole at every size and
+// width, the name giving way; found again later, the row still waits.
+TEST_F(DiscussSearchTest, TheWaitingStateShowsWholeAndTheNameGivesWay)
+{
+    bool applied = false;
+    for (const FontSizeCase &c : kFontSizes) {
+        ChosenFontSize chosen(c.size);
+        for (const int width : {375, 320}) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(width));
+            auto *screen = search();
+            window->resize(width, 667);
+            ScreenTestHelpers::settle();
+            ASSERT_TRUE(found(screen, QStringLiteral("市场")));
+            ScreenTestHelpers::settle();
+            if (!applied) {
+                ScreenTestHelpers::tapRow(screen->tableView(), {0, 0});
+                ScreenTestHelpers::settle();
+                auto *reason = qobject_cast<DiscussInputVerificationViewController *>(navigation->topViewController());
+                ASSERT_TRUE(reason);
+                reason->finishAction();
+                ASSERT_TRUE(waitUntil([&] { return screen->datas().first()->joinStatus == 2; }, 20000));
+                ScreenTestHelpers::settle();
+                applied = true;
+            }
+            DiscussSearchCell *cell = row(screen, 0);
+            ASSERT_NE(cell, nullptr);
+            Label *state = cell->btnRight();
+            ASSERT_TRUE(state->isVisible());
+            EXPECT_EQ(state->text(), QStringLiteral("等待审核"));
+            for (const FontCensus::Text &t : FontCensus::read(cell)) {
+                if (t.text == QStringLiteral("等待审核")) {
+                    EXPECT_TRUE(t.cut.isEmpty()) << qPrintable(t.cut);
+                }
+            }
+            EXPECT_GE(state->width(), UIStyle::textWidth(state->font(), state->text()));
+            EXPECT_LE(state->geometry().right(), cell->contentView()->width() - 1);
+            EXPECT_LE(cell->name()->geometry().right(), state->x());
+            if (c.size == 16 && width == 375) {
+                EXPECT_EQ(state->geometry(), QRect(270, 15, 90, 30));
+                EXPECT_EQ(cell->name()->width(), 200);
+            }
+            window.reset();
+            ScreenTestHelpers::settle();
+        }
     }
 }
 

@@ -17,6 +17,7 @@
 #include "ui/TextField.h"
 #include "ui/TextView.h"
 #include "ui/UIStyle.h"
+#include <QScrollBar>
 
 namespace {
 
@@ -278,8 +279,9 @@ TEST_F(DiscussEditTest, AMemberLeavesAndBothPagesClose)
 }  // namespace
 
 // The memo and the join reason show and take what is typed at 16 points
-// times the chosen size, as the signature editor does; each box grows by
-// what its lines grow and keeps its standard height at 标准.
+// times the chosen size, as the signature editor does; each box holds as
+// many lines as at 标准, where it keeps its standard height, and stays on
+// the screen.
 TEST_F(DiscussEditTest, TheMemoAndTheJoinReasonTakeTheChosenSize)
 {
     struct Editor {
@@ -302,6 +304,7 @@ TEST_F(DiscussEditTest, TheMemoAndTheJoinReasonTakeTheChosenSize)
          }},
     };
     for (const Editor &e : editors) {
+        int standardLines = 0;
         for (const FontSizeCase &c : kFontSizes) {
             SCOPED_TRACE(std::string(e.name) + " " + c.name);
             ChosenFontSize chosen(c.size);
@@ -324,7 +327,21 @@ TEST_F(DiscussEditTest, TheMemoAndTheJoinReasonTakeTheChosenSize)
             EXPECT_EQ(text->text(), before + QStringLiteral(" go"));
             const QFontInfo shown(text->document()->defaultFont());
             EXPECT_EQ(shown.pixelSize(), QFontInfo(ChosenFontScale::font(16)).pixelSize());
-            EXPECT_EQ(text->height(), ChosenFontScale::grown(e.standardHeight, 16.0));
+            // Lines typed until the box scrolls: as many show as at 标准.
+            text->clear();
+            int held = 0;
+            for (; held < 40; ++held) {
+                if (held > 0)
+                    QTest::keyClick(text->viewport(), Qt::Key_Return);
+                QTest::keyClicks(text->viewport(), QStringLiteral("go"));
+                ScreenTestHelpers::settle();
+                if (text->verticalScrollBar()->maximum() > 0)
+                    break;
+            }
+            if (c.size == 16)
+                standardLines = held;
+            EXPECT_EQ(held, standardLines);
+            EXPECT_LE(text->mapTo(screen, QPoint(0, text->height())).y(), screen->height());
             if (c.size == 16) {
                 EXPECT_EQ(shown.pixelSize(), QFontInfo(UIStyle::font(16)).pixelSize());
                 EXPECT_EQ(text->height(), e.standardHeight);

@@ -112,7 +112,12 @@ FaceToolBar::FaceToolBar(QWidget *superView, unsigned from)
     m_toolBar->show();
 }
 
-FaceToolBar::~FaceToolBar() = default;
+FaceToolBar::~FaceToolBar()
+{
+    // The row's widgets belong to the parent view and may outlive the bar:
+    // a later focus change must not reach it.
+    m_textView->setDelegate(nullptr);
+}
 
 int FaceToolBar::parentHeight() const
 {
@@ -159,27 +164,27 @@ void FaceToolBar::setShowType(unsigned type)
     if (type == m_showType)
         return;
     m_showType = type;
+    // Entering or leaving voice mode changes the row's height first.
+    if (type <= 4)
+        setVoiceMode(type == 4);
     const int rowHeight = m_toolBar->height();
     switch (type) {
     case 0:
         hideEmojiPages();
         if (m_mediaView)
             m_mediaView->move(0, parentHeight());
-        setVoiceMode(false);
         m_textView->resignFirstResponder();
         moveRowTo(parentHeight() - rowHeight);
         break;
     case 1:
         if (m_mediaView)
             m_mediaView->move(0, parentHeight());
-        setVoiceMode(false);
         hideEmojiPages();
         m_textView->becomeFirstResponder();
         // No on-screen keyboard: the row rests on the bottom edge.
         m_toolBar->setGeometry(0, parentHeight() - rowHeight, m_superView->width(), rowHeight);
         break;
     case 2:
-        setVoiceMode(false);
         if (m_mediaView)
             m_mediaView->move(0, parentHeight());
         showEmojiPages();
@@ -187,7 +192,6 @@ void FaceToolBar::setShowType(unsigned type)
         moveRowTo(parentHeight() - kPanelHeight - rowHeight);
         break;
     case 3:
-        setVoiceMode(false);
         if (m_mediaView) {
             m_mediaView->setGeometry(0, parentHeight() - toolPanelHeight(), m_superView->width(), toolPanelHeight());
             m_mediaView->raise();
@@ -197,7 +201,6 @@ void FaceToolBar::setShowType(unsigned type)
         moveRowTo(parentHeight() - toolPanelHeight() - rowHeight);
         break;
     case 4:
-        setVoiceMode(true);
         if (m_mediaView)
             m_mediaView->move(0, parentHeight());
         hideEmojiPages();
@@ -247,8 +250,14 @@ void FaceToolBar::hideEmojiPages()
 
 void FaceToolBar::setVoiceMode(bool on)
 {
+    if (on == inVoiceMode())
+        return;
     m_textView->setVisible(!on);
     m_recordButton->setVisible(on);
+    // The hold-to-talk button is one line high whatever the hidden text
+    // holds; the text's height comes back with the field.
+    setRowHeight(on ? kRowHeight + fieldGrowth() : m_textView->height() + (kRowHeight - kFieldHeight));
+    showSendOrAdd();
     if (on)
         InputBarImages::setButtonImages(m_voiceButton, QStringLiteral("chatting_setmode_keyboard_btn_normal"),
                                         QStringLiteral("chatting_setmode_keyboard_btn_pressed"));
@@ -309,18 +318,38 @@ void FaceToolBar::superViewDidResize()
 void FaceToolBar::expandingTextViewWillChangeHeight(UIExpandingTextView *view, float height)
 {
     (void)view;
-    const int d = m_textView->height() - int(height);
+    // In voice mode the row keeps one line; leaving it takes the field's height.
+    if (inVoiceMode())
+        return;
+    setRowHeight(m_toolBar->height() - (m_textView->height() - int(height)));
+    if (m_delegate)
+        m_delegate->viewHeight(m_toolBar->y());
+}
+
+void FaceToolBar::setRowHeight(int height)
+{
     QRect row = m_toolBar->geometry();
-    row.setTop(row.top() + d);
+    row.setTop(row.bottom() + 1 - height);
     m_toolBar->setGeometry(row);
     // The buttons keep their distance to the row's bottom edge.
     for (QWidget *button : {static_cast<QWidget *>(m_addButton), static_cast<QWidget *>(m_faceButton),
                             static_cast<QWidget *>(m_voiceButton)})
-        button->move(button->x(), row.height() - 39);
-    m_sendButton->move(m_sendButton->x(), row.height() - 6 - m_sendButton->height());
-    if (m_delegate)
-        m_delegate->viewHeight(m_toolBar->y());
-    m_line->setGeometry(0, row.height() - 1, screenWidth(), 1);
+        button->move(button->x(), height - 39);
+    m_sendButton->move(m_sendButton->x(), height - 6 - m_sendButton->height());
+    m_line->setGeometry(0, height - 1, screenWidth(), 1);
+}
+
+bool FaceToolBar::inVoiceMode() const
+{
+    return !m_recordButton->isHidden();
+}
+
+void FaceToolBar::showSendOrAdd()
+{
+    // The text hidden behind the hold-to-talk button is not offered for sending.
+    const bool offer = !m_textView->text().isEmpty() && !inVoiceMode();
+    m_sendButton->setVisible(offer);
+    m_addButton->setVisible(!offer);
 }
 
 void FaceToolBar::expandingTextViewDidChange(UIExpandingTextView *view)
@@ -337,8 +366,7 @@ void FaceToolBar::expandingTextViewDidChange(UIExpandingTextView *view)
         m_delegate->toolBarTextChange(this, text);
     if (view && m_storageKey)
         StorageTextView::saveToStorageForKey(m_textView, m_storageKey);
-    m_sendButton->setVisible(!empty);
-    m_addButton->setVisible(empty);
+    showSendOrAdd();
 }
 
 std::optional<bool> FaceToolBar::expandingTextViewShouldReturn(UIExpandingTextView *view)
@@ -360,6 +388,8 @@ std::optional<bool> FaceToolBar::expandingTextViewShouldChangeTextInRange(UIExpa
 
 void FaceToolBar::sendAction()
 {
+    if (inVoiceMode())
+        return;
     if (m_storageKey)
         StorageTextView::clearStorageForKey(m_textView, m_storageKey);
     const QString text = m_textView->text();

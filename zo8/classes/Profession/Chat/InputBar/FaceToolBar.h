@@ -109,6 +109,11 @@ private:
     void showEmojiPages();
     void hideEmojiPages();
     void setVoiceMode(bool on);
+    bool inVoiceMode() const;
+    // Keeps the row's bottom edge; the keys keep their distance to it.
+    void setRowHeight(int height);
+    // 发送 for a text to send, ＋ otherwise.
+    void showSendOrAdd();
     void moveRowTo(int y);
     int parentHeight() const;
     int screenWidth() const;

@@ -9,8 +9,13 @@
 #include "Network/QVRNetErrorModel.h"
 #include "UIKit/DialogUtil.h"
 #include "ui/Switch.h"
+#include "ui/UIStyle.h"
+#include "utils/ChosenFontScale.h"
 
+#include <QFontMetrics>
 #include <QPainter>
+#include <QtMath>
+#include <algorithm>
 #include <QSignalBlocker>
 
 namespace DiscussScreenSupport {
@@ -92,6 +97,14 @@ void setSwitchQuietly(Switch *toggle, bool on)
     const QSignalBlocker quiet(toggle);
     toggle->setOn(on);
     toggle->update();
+}
+
+int textBoxHeight(int standard, double textPoints, int room)
+{
+    const double line = QFontMetrics(ChosenFontScale::font(textPoints)).lineSpacing();
+    const double standardLine = QFontMetrics(UIStyle::font(textPoints)).lineSpacing();
+    const int height = std::max(standard, qCeil(standard * line / standardLine));
+    return room > 0 ? std::min(height, std::max(standard, room)) : height;
 }
 
 QString me()

@@ -42,6 +42,10 @@ void setSwitchQuietly(Switch *toggle, bool on);
 // The login member's id.
 QString me();
 
+// A text box's height at the chosen size: as many lines of its text as at
+// the standard size, and no higher than the screen's room.
+int textBoxHeight(int standard, double textPoints, int room);
+
 QVariant wrap(const std::shared_ptr<DiscussData> &record);
 std::shared_ptr<DiscussData> unwrap(const QVariant &object);
 }  // namespace DiscussScreenSupport

@@ -22,6 +22,7 @@
 #include "ui/UIStyle.h"
 
 #include <QPointer>
+#include <algorithm>
 #include <QVBoxLayout>
 
 using namespace DiscussScreenSupport;
@@ -81,6 +82,20 @@ void DiscussSearchCell::configuration(const std::shared_ptr<DiscussSearchResultD
     m_name->setText(named ? discuss->title : discuss->getFullTitle());
     m_logo->showIcon(std::make_shared<DiscussGroupLogo>(discuss));
     m_time->setText(QVRTimeUtil::getTimeStr1Short(discuss->cDate.toLongLong()));
+    layoutSubviews();
+}
+
+void DiscussSearchCell::layoutSubviews()
+{
+    TableViewCell::layoutSubviews();
+    // The state shows whole, 15 points off the right edge and centred in the
+    // row; the name gives way.
+    const int stateWidth = std::max(90, UIStyle::textWidth(m_btnRight->font(), m_btnRight->text()) + 2);
+    const int stateX = contentView()->width() - 15 - stateWidth;
+    const int stateHeight = std::max(30, m_btnRight->fontMetrics().height());
+    m_btnRight->setGeometry(stateX, (contentView()->height() - stateHeight) / 2, stateWidth, stateHeight);
+    const int nameRoom = m_btnRight->isHidden() ? contentView()->width() - 75 : stateX - 70;
+    m_name->setGeometry(60, 10, std::clamp(nameRoom, 0, 200), nameHeight());
 }
 
 bool DiscussSearchCell::pressHeld(const QPoint &pos)
@@ -124,9 +139,10 @@ void DiscussInputVerificationViewController::viewDidLoad()
     navigationItem()->setTitle(QStringLiteral("加入会议"));
     UIViewControllerPelmo::setRightBtn(this, QStringLiteral("发送"), [this] { finishAction(); });
     m_textView = new TextView(this);
-    // The reason at the member's size; the box higher by what its lines grow.
+    // The reason at the member's size; the box holds as many lines as at 标准,
+    // 申请加入 staying on the screen below it.
     m_textView->setTextFont(ChosenFontScale::font(16));
-    m_textView->setFixedHeight(ChosenFontScale::grown(120, 16.0));
+    m_textView->setFixedHeight(textBoxHeight(120, 16.0, height() - 94));
     m_placeholder = new Label(QStringLiteral("请输入申请理由"), m_textView);
     m_placeholder->setTextColor(QColor(0xBB, 0xBB, 0xBB));
     m_placeholder->setGeometry(8, 6, 240, ChosenFontScale::grown(22, 17));

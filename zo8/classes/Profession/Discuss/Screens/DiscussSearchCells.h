@@ -41,6 +41,7 @@ public:
 
 protected:
     bool pressHeld(const QPoint &pos) override;
+    void layoutSubviews() override;
 
 private:
     static int nameHeight();

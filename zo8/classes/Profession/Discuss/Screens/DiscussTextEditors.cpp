@@ -1,4 +1,5 @@
 #include "DiscussTextEditors.h"
+#include "DiscussScreenSupport.h"
 
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "Foundation/NSStrUtil.h"
@@ -69,9 +70,9 @@ void DiscussRemarkEditViewController::viewDidLoad()
     UIViewControllerPelmo::setBackButton(this);
     navigationItem()->setTitle(QStringLiteral("备忘录"));
     m_textView = new TextView(this);
-    // The memo at the member's size; the box higher by what its lines grow.
+    // The memo at the member's size; the box holds as many lines as at 标准.
     m_textView->setTextFont(ChosenFontScale::font(16));
-    m_textView->setFixedHeight(ChosenFontScale::grown(200, 16.0));
+    m_textView->setFixedHeight(DiscussScreenSupport::textBoxHeight(200, 16.0, height()));
     m_textView->setText(m_remark);
     m_textView->setEditable(false);
     column(this)->addWidget(m_textView, 0, Qt::AlignTop);
