@@ -8,6 +8,9 @@
 #include "ui/UIStyle.h"
 
 #include <QFontMetrics>
+#include <QtMath>
+
+#include <algorithm>
 
 namespace {
 // The screen layer learns the factor from here, once for every screen.
@@ -52,6 +55,13 @@ int ChosenFontScale::grown(int standard, double textPoints)
 {
     const int growth = QFontMetrics(font(textPoints)).height() - QFontMetrics(UIStyle::font(textPoints)).height();
     return standard + qMax(0, growth);
+}
+
+int ChosenFontScale::holdingSameLines(int standard, double textPoints)
+{
+    const double line = QFontMetrics(font(textPoints)).lineSpacing();
+    const double standardLine = QFontMetrics(UIStyle::font(textPoints)).lineSpacing();
+    return std::max(standard, qCeil(standard * line / standardLine));
 }
 
 QFont ChosenFontScale::scaled(const QFont &standard)

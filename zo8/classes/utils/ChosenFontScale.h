@@ -35,4 +35,8 @@ public:
     static QFont scaled(const QFont &standard);
     // As grown() for a text in that designed font.
     static int grown(int standard, const QFont &textFont);
+    // A box designed `standard` points high for lines of `textPoints`,
+    // grown with their line spacing so it holds as many lines as at the
+    // standard size; never below `standard`.
+    static int holdingSameLines(int standard, double textPoints);
 };

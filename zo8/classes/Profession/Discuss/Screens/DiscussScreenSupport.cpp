@@ -101,9 +101,7 @@ void setSwitchQuietly(Switch *toggle, bool on)
 
 int textBoxHeight(int standard, double textPoints, int room)
 {
-    const double line = QFontMetrics(ChosenFontScale::font(textPoints)).lineSpacing();
-    const double standardLine = QFontMetrics(UIStyle::font(textPoints)).lineSpacing();
-    const int height = std::max(standard, qCeil(standard * line / standardLine));
+    const int height = ChosenFontScale::holdingSameLines(standard, textPoints);
     return room > 0 ? std::min(height, std::max(standard, room)) : height;
 }
 
