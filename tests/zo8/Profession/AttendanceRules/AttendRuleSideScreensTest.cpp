@@ -1,4 +1,6 @@
 #include "AttendRulesFixture.h"
+#include "../../ChosenFontSizeFixture.h"
+#include "../../e2e/census/FontCensus.h"
 
 #include "Profession/Attendance/Model/AttendWorkdayData.h"
 #include "Profession/Attendance/Rules/AttendRuleSideScreens.h"
@@ -7,6 +9,9 @@
 #include "Profession/Attendance/Rules/AttendHolidayViewController.h"
 #include "Profession/Attendance/Rules/AttendRuleEditing.h"
 
+#include "ui/Label.h"
+#include "ui/TableView.h"
+#include "ui/TableViewCell.h"
 #include "ui/TextField.h"
 
 class AttendRuleSideScreensTest : public AttendRulesTest {
@@ -200,4 +205,46 @@ TEST_F(AttendRuleSideScreensTest, HolidaysByYearAndRefreshReplacesTheYear)
     screen->didSelectRow(screen->tableView(), IndexPath{0, 0});
     ScreenTestHelpers::settle();
     EXPECT_EQ(navigation->topViewController()->objectName(), QStringLiteral("AttendCustomWorkdayViewController"));
+}
+
+// Each holiday's two lines show whole inside their row at every size: the
+// row keeps its 55 points at the standard size and grows with its texts.
+TEST_F(AttendRuleSideScreensTest, HolidayRowsGrowWithTheirTextsAtTheChosenSize)
+{
+    gateway.on(GatewayAttendRules::kHolidays, [](const GatewayRequest &r) {
+        QJsonArray list;
+        for (const char *name : {"元旦", "春节", "清明节", "劳动节"})
+            list.append(QJsonObject{{"name", QString::fromUtf8(name)}, {"startDate", "0"}, {"date", "1月1日~1月3日"},
+                                    {"year", r.value("year")}, {"remark", QStringLiteral("放假3天，1月4日上班")}});
+        return QJsonObject{{"ret", 0}, {"msg", ""}, {"list", list}};
+    });
+    AttendHolidayData::replaceYear(QDate::currentDate().year(), {});  // asked for, not read from an earlier test
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        auto *screen = pushed(new AttendHolidayViewController());
+        ASSERT_TRUE(waitUntil([&] { return screen->holidayDetialArr().size() == 4; }));
+        ScreenTestHelpers::settle();
+        const QList<TableViewCell *> cells = screen->tableView()->visibleCells();
+        ASSERT_EQ(cells.size(), 4);
+        for (TableViewCell *cell : cells) {
+            const Label *title = cell->textLabel();
+            const Label *remark = cell->detailTextLabel();
+            EXPECT_EQ(title->font().pixelSize(), ChosenFontScale::rounded(17));
+            EXPECT_EQ(remark->font().pixelSize(), ChosenFontScale::rounded(12));
+            if (c.size == 16) {
+                EXPECT_EQ(cell->height(), 55);
+            }
+            // Both lines whole, one under the other, above the separator.
+            EXPECT_GE(title->y(), 0);
+            EXPECT_LE(title->geometry().bottom(), remark->y());
+            EXPECT_LE(remark->geometry().bottom(), cell->height() - 2);
+            for (const FontCensus::Text &t : FontCensus::read(cell)) {
+                SCOPED_TRACE(qPrintable(t.path));
+                EXPECT_TRUE(t.cut.isEmpty()) << qPrintable(t.cut);
+            }
+        }
+        navigation->popViewController(false);
+        ScreenTestHelpers::settle();
+    }
 }

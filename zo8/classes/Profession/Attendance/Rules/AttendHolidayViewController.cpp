@@ -184,7 +184,9 @@ TableViewCell *AttendHolidayViewController::cellForRow(TableView *tableView, con
 
 int AttendHolidayViewController::heightForRow(TableView *, const IndexPath &)
 {
-    return 55;
+    // 55 at the standard size, grown by what the name line (17) and the
+    // remark line (12) of the row's style grow.
+    return ChosenFontScale::grown(ChosenFontScale::grown(55, 17), 12);
 }
 
 void AttendHolidayViewController::didSelectRow(TableView *tableView, const IndexPath &indexPath)
