@@ -1,4 +1,6 @@
 #include "NoticeScreenFixture.h"
+#include "../../../ChosenFontSizeFixture.h"
+#include "../../../e2e/census/FontCensus.h"
 
 #include "Profession/Discuss/Screens/ChatReadData.h"
 #include "Profession/Discuss/Screens/ChatReadDetailsViewController.h"
@@ -14,6 +16,7 @@
 
 #include "ui/Button.h"
 #include "ui/Label.h"
+#include "ui/TableViewCell.h"
 
 #include <QJsonArray>
 #include <mutex>
@@ -412,4 +415,57 @@ TEST_F(ReadNoticeScreensTest, ListWithoutADiscussionAsksNothingAndShowsTheEmptyI
     EXPECT_TRUE(requestsOf(935).isEmpty());
     EXPECT_TRUE(list->datas().isEmpty());
     EXPECT_TRUE(emptyImageShown(list));
+}
+
+// A notice row's name, date and title take the chosen size, each whole or
+// ending in its ellipsis, one line under the other inside the row, which
+// keeps its 55 points at the standard size.
+TEST_F(ReadNoticeScreensTest, ListRowsTakeTheChosenSizeAndGrowWithIt)
+{
+    gateway.on(935, [](const GatewayRequest &) {
+        QJsonArray rows;
+        rows.append(QJsonObject{{"readId", "7101"}, {"readTitle", "下周一上午九点全员到三楼大会议室开季度总结会"},
+                                {"mName", "欧阳修远"}, {"gmtCreate", "1772000000000"}});
+        rows.append(QJsonObject{{"readId", "7100"}, {"readTitle", "通告"}, {"mName", "李娜"},
+                                {"gmtCreate", "1771000000000"}});
+        return QJsonObject{{"ret", 0}, {"list", rows}};
+    });
+    for (const FontSizeCase &c : kFontSizes) {
+        for (const int width : {375, 320}) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(width));
+            ChosenFontSize chosen(c.size);
+            auto *list = open<DiscussReadListViewController>(QStringLiteral("DiscussReadListViewController"),
+                                                             {{"dId", kWeekly}});
+            window->resize(width, 667);
+            ASSERT_TRUE(waitFor([&] { return list->dataSourceMark() == 2 && list->datas().size() == 2; }));
+            ScreenTestHelpers::settle();
+            const QList<TableViewCell *> cells = list->tableView()->visibleCells();
+            ASSERT_EQ(cells.size(), 2);
+            for (TableViewCell *shown : cells) {
+                auto *cell = qobject_cast<DiscussReadListTableViewCell *>(shown);
+                ASSERT_TRUE(cell);
+                EXPECT_EQ(cell->readName()->font().pixelSize(), ChosenFontScale::rounded(15));
+                EXPECT_EQ(cell->readContent()->font().pixelSize(), ChosenFontScale::rounded(13));
+                EXPECT_EQ(cell->time()->font().pixelSize(), ChosenFontScale::rounded(12));
+                if (c.size == 16) {
+                    EXPECT_EQ(cell->height(), 55);
+                }
+                EXPECT_LE(cell->readName()->geometry().right(), cell->time()->x());
+                EXPECT_LE(cell->time()->geometry().right(), cell->contentView()->width() - 1);
+                EXPECT_LE(cell->readName()->geometry().bottom(), cell->readContent()->y());
+                EXPECT_LE(cell->time()->geometry().bottom(), cell->readContent()->y());
+                EXPECT_LE(cell->readContent()->geometry().bottom(), cell->height() - 2);
+                EXPECT_LE(cell->mLog()->geometry().bottom(), cell->height() - 2);
+                for (const FontCensus::Text &t : FontCensus::read(cell)) {
+                    SCOPED_TRACE(qPrintable(t.path));
+                    EXPECT_TRUE(t.cut.isEmpty()) << qPrintable(t.cut);
+                    if (t.text == cell->time()->text()) {
+                        EXPECT_FALSE(t.shortened);
+                    }
+                }
+            }
+            window.reset();
+            ScreenTestHelpers::settle();
+        }
+    }
 }
