@@ -13,6 +13,7 @@
 #include "Profession/Public/CardAlbumSave.h"
 #include "Profession/Public/PelmoQRCodeTool.h"
 #include "Profession/Public/ShareUtil.h"
+#include "utils/ChosenFontScale.h"
 #include "component/control/attach/QVRGrouplogoImageView.h"
 #include "services/ShareClient.h"
 
@@ -60,15 +61,13 @@ void DiscussCodeViewController::viewDidLoad()
     QPalette white = m_backView->palette();
     white.setColor(QPalette::Window, Qt::white);
     m_backView->setPalette(white);
-    m_backView->setGeometry(20, 30, 335, 380);
     m_mLog = new QVRGrouplogoImageView(QSize(56, 56), m_backView);
     m_mLog->setGeometry(20, 20, 56, 56);
     m_name = new Label(m_backView);
-    m_name->setGeometry(90, 20, 230, 56);
     m_name->setNumberOfLines(2);
-    m_name->setTextFont(UIStyle::font(16));
+    m_name->setTextFont(ChosenFontScale::font(16));
     m_codeImage = new ImageView(m_backView);
-    m_codeImage->setGeometry((335 - kCodeSide) / 2, 100, kCodeSide, kCodeSide);
+    layoutCard();
     m_backView->installEventFilter(this);
     m_pressTimer = new PressHold(700, [this] { loogTap(true); }, this);
 
@@ -77,6 +76,27 @@ void DiscussCodeViewController::viewDidLoad()
         m_name->setText(m_discuss->getFullTitle());
         m_mLog->showIcon(std::make_shared<DiscussGroupLogo>(m_discuss));
     }
+}
+
+void DiscussCodeViewController::layoutCard()
+{
+    if (!m_backView)
+        return;
+    // 20 points from the screen's sides (335 wide on a 375-point screen);
+    // the title's box holds its two lines at the chosen size and the code
+    // moves down by what it grew.
+    const int cardWidth = qMax(kCodeSide + 2 * kCodeMargin, width() - 2 * 20);
+    const int nameHeight = ChosenFontScale::holdingSameLines(56, 16);
+    const int codeTop = 20 + nameHeight + 24;
+    m_name->setGeometry(90, 20, cardWidth - 90 - 15, nameHeight);
+    m_codeImage->setGeometry((cardWidth - kCodeSide) / 2, codeTop, kCodeSide, kCodeSide);
+    m_backView->setGeometry(20, 30, cardWidth, codeTop + kCodeSide + 40);
+}
+
+void DiscussCodeViewController::resizeEvent(QResizeEvent *event)
+{
+    BaseViewController::resizeEvent(event);
+    layoutCard();
 }
 
 void DiscussCodeViewController::loadFaceAsk()

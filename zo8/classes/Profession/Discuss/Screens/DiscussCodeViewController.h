@@ -22,6 +22,8 @@ class DiscussCodeViewController : public BaseViewController {
 public:
     static constexpr int kCodeCode = 937;
     static constexpr int kCodeSide = 240;
+    // The least room beside the code inside the card.
+    static constexpr int kCodeMargin = 10;
 
     explicit DiscussCodeViewController(QWidget *parent = nullptr);
     ~DiscussCodeViewController() override;
@@ -40,10 +42,13 @@ public:
 protected:
     void viewDidLoad() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void setDiscussValue(const QVariant &value);
     QVariant discussValue() const;
+    // The card across the screen's width, its title's box at the chosen size.
+    void layoutCard();
 
     std::shared_ptr<DiscussData> m_discuss;
     bool m_isSuccess = false;
