@@ -14,6 +14,7 @@
 #include "Profession/WorkBench/WorkViewController.h"
 #include "Profession/WorkBench/WorkCurrentCompanyTableViewCell.h"
 #include "../../ChosenFontSizeFixture.h"
+#include "../../e2e/census/FontCensus.h"
 #include "Core/Model/Company/CoInfoData.h"
 #include "utils/ChosenFontScale.h"
 #include "ui/Button.h"
@@ -210,6 +211,27 @@ protected:
         work->update();
         return work;
     }
+    // The login member's company as stored, under that name with its number.
+    std::shared_ptr<CoInfoData> storeCompany(const QString &name)
+    {
+        auto company = std::make_shared<CoInfoData>();
+        company->setUserMid(kMid);
+        company->setCoId(kCoId);
+        company->coName = name;
+        company->coNo = QStringLiteral("886001");
+        company->status = 1;
+        hub.addCos(company);
+        return company;
+    }
+    // The header row the tab shows.
+    static WorkCurrentCompanyTableViewCell *shownHeader(WorkViewController *work)
+    {
+        WorkCurrentCompanyTableViewCell *header = nullptr;
+        for (auto *h : work->findChildren<WorkCurrentCompanyTableViewCell *>())
+            if (h->isVisible())
+                header = h;
+        return header;
+    }
     QString alertMessage()
     {
         ScreenTestHelpers::settle();
@@ -363,13 +385,7 @@ TEST_F(WorkBenchScreenTest, TheHeaderShowsARenamedCompanyInItsBoxAtEverySizeAndW
             SCOPED_TRACE(QStringLiteral("%1 at %2").arg(QString::fromUtf8(c.name)).arg(width).toStdString());
             ChosenFontSize chosen(c.size, kMid);
             window->resize(width, 667);
-            auto company = std::make_shared<CoInfoData>();
-            company->setUserMid(kMid);
-            company->setCoId(kCoId);
-            company->coName = QStringLiteral("示例科技");
-            company->coNo = QStringLiteral("886001");
-            company->status = 1;
-            hub.addCos(company);
+            const auto company = storeCompany(QStringLiteral("示例科技"));
             WorkViewController *work = host();
             ScreenTestHelpers::settle();
             auto renamedCompany = std::make_shared<CoInfoData>(*company);
@@ -378,13 +394,51 @@ TEST_F(WorkBenchScreenTest, TheHeaderShowsARenamedCompanyInItsBoxAtEverySizeAndW
             ScreenTestHelpers::settle();
             QTest::qWait(50);
             ScreenTestHelpers::settle();
-            WorkCurrentCompanyTableViewCell *header = nullptr;
-            for (auto *h : work->findChildren<WorkCurrentCompanyTableViewCell *>())
-                if (h->isVisible())
-                    header = h;
+            WorkCurrentCompanyTableViewCell *header = shownHeader(work);
             ASSERT_TRUE(header);
             EXPECT_EQ(header->width(), work->collectionView()->viewport()->width());
             expectNameShownInItsBox(header, renamed, c.size > 16);
+        }
+    }
+}
+
+// The company number shows whole at every size and width, on a second line
+// where one is too short, under the name (whole or ending in its ellipsis)
+// and inside the header, left of the switch.
+TEST_F(WorkBenchScreenTest, TheHeaderShowsTheCompanyNumberWholeAtEverySizeAndWidth)
+{
+    logIn();
+    entry(QStringLiteral("task"), QStringLiteral("任务"));
+    const QString names[] = {QStringLiteral("示例科技"), QStringLiteral("示例科技有限12公司")};
+    for (const QString &name : names) {
+        for (const int width : {320, 375}) {
+            for (const FontSizeCase &c : kFontSizes) {
+                SCOPED_TRACE(QStringLiteral("%1 %2 at %3").arg(name, QString::fromUtf8(c.name)).arg(width).toStdString());
+                ChosenFontSize chosen(c.size, kMid);
+                window->resize(width, 667);
+                storeCompany(name);
+                WorkViewController *work = host();
+                ScreenTestHelpers::settle();
+                WorkCurrentCompanyTableViewCell *header = shownHeader(work);
+                ASSERT_TRUE(header);
+                const Label *number = header->mNo();
+                EXPECT_EQ(number->font().pixelSize(), ChosenFontScale::rounded(13));
+                EXPECT_EQ(number->QLabel::text(), QStringLiteral("企业佩莫号:886001"));
+                EXPECT_LE(number->heightForWidth(number->width()), number->height() + 1);
+                if (number->numberOfLines() == 1) {
+                    EXPECT_LE(UIStyle::textWidth(number->font(), number->text()), number->contentsRect().width() + 1);
+                }
+                EXPECT_LT(number->geometry().right(), header->switchCorporation()->x());
+                expectNameShownInItsBox(header, name, false);
+                for (const FontCensus::Text &t : FontCensus::read(header)) {
+                    SCOPED_TRACE(qPrintable(t.path));
+                    EXPECT_TRUE(t.cut.isEmpty()) << qPrintable(t.cut);
+                }
+                if (c.size == 16) {
+                    EXPECT_EQ(number->numberOfLines(), 1);
+                    EXPECT_EQ(number->y(), header->height() / 2 + 4);
+                }
+            }
         }
     }
 }

@@ -161,28 +161,34 @@ void WorkCurrentCompanyTableViewCell::layoutSubviews()
     // text at the chosen size.
     const int nameHeight = ChosenFontScale::rounded(24);
     const int numberHeight = ChosenFontScale::rounded(20);
+    // The number shows whole: too long for its line, it takes a second one.
+    const bool numberWraps = UIStyle::textWidth(m_number->font(), m_number->text()) > textWidth;
+    m_number->setNumberOfLines(numberWraps ? 2 : 1);
+    const int numberBox = numberWraps ? qMax(numberHeight, m_number->heightForWidth(textWidth)) : numberHeight;
     // At a grown size a name too long for its line takes a second one in
-    // the header that grew with it, and gives way only past that; the
-    // standard header keeps its one line.
+    // the header that grew with it where the number leaves the room, and
+    // gives way only past that; the standard header keeps its one line.
     const QString whole = nameText(m_company, m_name->font(), 100000);
-    const bool twoLines = m_company && ChosenFontScale::factor() > 1
+    const int lines = 2 * m_name->fontMetrics().lineSpacing();
+    const bool twoLines = m_company && ChosenFontScale::factor() > 1 && lines + 6 + numberBox <= h - 4
                           && nameText(m_company, m_name->font(), textWidth) != whole;
     if (twoLines) {
-        const int lines = 2 * m_name->fontMetrics().lineSpacing();
-        const int top = qMax(2, (h - lines - 6 - numberHeight) / 2);
+        const int top = qMax(2, (h - lines - 6 - numberBox) / 2);
         m_name->setNumberOfLines(2);
         m_name->setGeometry(textLeft, top, textWidth, lines);
         // What two lines hold, less a character for where the first breaks.
         const int room = 2 * textWidth - m_name->fontMetrics().horizontalAdvance(QChar(0x4E00));
         m_name->setAttributedText(nameText(m_company, m_name->font(), room));
-        m_number->setGeometry(textLeft, top + lines + 6, textWidth, numberHeight);
+        m_number->setGeometry(textLeft, top + lines + 6, textWidth, numberBox);
     } else {
         m_name->setNumberOfLines(1);
-        m_name->setGeometry(textLeft, h / 2 - 2 - nameHeight, textWidth, nameHeight);
+        // Two number lines and the name stand in the middle together.
+        const int nameTop = numberWraps ? qMax(2, (h - nameHeight - 6 - numberBox) / 2) : h / 2 - 2 - nameHeight;
+        m_name->setGeometry(textLeft, nameTop, textWidth, nameHeight);
         // A long name gives way with an ellipsis, "(待审核)" kept whole.
         if (m_company)
             m_name->setAttributedText(nameText(m_company, m_name->font(), textWidth));
-        m_number->setGeometry(textLeft, h / 2 + 4, textWidth, numberHeight);
+        m_number->setGeometry(textLeft, nameTop + nameHeight + 6, textWidth, numberBox);
     }
     m_divider->setGeometry(dividerX, h / 5, 1, h * 3 / 5);
     const int buttonSide = 28;
