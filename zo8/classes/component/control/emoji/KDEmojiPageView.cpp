@@ -5,6 +5,7 @@
 #include "UIKit/QVRFaceMap.h"
 #include "UIKit/QVRScreen.h"
 #include "UIKit/QVRUIKit.h"
+#include "utils/ChosenFontScale.h"
 
 #include "ui/PageControl.h"
 #include "ui/ScrollView.h"
@@ -89,7 +90,9 @@ KDEmojiPageView::KDEmojiPageView(const QRect &frame, QWidget *parent, int screen
     auto *title = new QLabel(QStringLiteral("发送"), m_sendButton);
     title->setGeometry(10, 0, 60, 34);
     title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("color:#555555;background:transparent;font-size:15px;"));
+    title->setStyleSheet(QStringLiteral("color:#555555;background:transparent;"));
+    // 15 points at the chosen size; the label's 60 × 34 hold it whole at every size.
+    title->setFont(ChosenFontScale::font(15));
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     drawIcons(map ? *map : QVRFaceMap::builtIn());
