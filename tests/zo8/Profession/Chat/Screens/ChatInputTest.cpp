@@ -16,6 +16,7 @@
 #include "../../../e2e/census/FontCensus.h"
 #include "Network/NetworkUtil.h"
 
+#include "ui/ScrollView.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
 #include "ui/UIStyle.h"
@@ -301,8 +302,10 @@ TEST_F(ChatInputTest, ATouchAboveTheBarClosesTheToolPanel)
 }
 
 // The face panel's 发送 takes 15 points at the chosen size and shows whole
-// inside its key.
-TEST_F(ChatInputTest, TheFacePanelsSendKeyTakesTheChosenSize)
+// inside its key, also once the window is resized while the faces show: the
+// key keeps to the right edge and the first page's faces and delete key sit
+// where a screen of the new width puts them.
+TEST_F(ChatInputTest, TheFacePanelsSendKeyTakesTheChosenSizeAndFollowsTheWindow)
 {
     for (const FontSizeCase &c : kFontSizes) {
         SCOPED_TRACE(c.name);
@@ -312,21 +315,42 @@ TEST_F(ChatInputTest, TheFacePanelsSendKeyTakesTheChosenSize)
         ASSERT_TRUE(pages);
         ASSERT_TRUE(pages->isVisible());
         QPushButton *send = pages->sendButton();
-        int read = 0;
-        for (const FontCensus::Text &t : FontCensus::read(pages)) {
-            if (t.text != QStringLiteral("发送"))
-                continue;
-            ++read;
-            EXPECT_GE(t.pixels, qFloor(15 * c.size / 16.0));
-            EXPECT_TRUE(t.cut.isEmpty()) << qPrintable(t.cut);
+        for (const int width : {375, 320, 414}) {
+            SCOPED_TRACE(width);
+            window->resize(width, 667);
+            ScreenTestHelpers::settle();
+            ASSERT_EQ(pages->width(), width);
+            int read = 0;
+            for (const FontCensus::Text &t : FontCensus::read(pages)) {
+                if (t.text != QStringLiteral("发送"))
+                    continue;
+                ++read;
+                EXPECT_GE(t.pixels, qFloor(15 * c.size / 16.0));
+                EXPECT_TRUE(t.cut.isEmpty()) << qPrintable(t.cut);
+            }
+            EXPECT_EQ(read, 1);
+            auto *title = send->findChild<QLabel *>();
+            ASSERT_TRUE(title);
+            EXPECT_TRUE(send->rect().contains(title->geometry()));
+            EXPECT_LE(UIStyle::textWidth(title->font(), title->text()), title->width());
+            EXPECT_LE(QFontMetrics(title->font()).height(), title->height());
+            EXPECT_EQ(send->mapTo(talk, QPoint(send->width(), 0)).x(), width);
+            // The first page: its faces and its delete key inside the window.
+            EXPECT_EQ(pages->rowCount(), KDEmojiPageView::rowCountForWidth(width));
+            int onFirstPage = 0;
+            for (QPushButton *key : pages->scrollView()->contentView()->findChildren<QPushButton *>()) {
+                const QVariant tag = key->property("tag");
+                const bool firstPageFace = tag.isValid() && tag.toInt() - KDEmojiPageView::kFirstTag < pages->pageCount();
+                if (!firstPageFace && key->geometry() != KDEmojiPageView::deleteFrameForPage(0, width))
+                    continue;
+                ++onFirstPage;
+                const QRect shown(key->mapTo(talk, QPoint()), key->size());
+                EXPECT_GE(shown.left(), 0);
+                EXPECT_LE(shown.right(), width - 1);
+            }
+            EXPECT_EQ(onFirstPage, pages->pageCount() + 1);
         }
-        EXPECT_EQ(read, 1);
-        auto *title = send->findChild<QLabel *>();
-        ASSERT_TRUE(title);
-        EXPECT_TRUE(send->rect().contains(title->geometry()));
-        EXPECT_LE(UIStyle::textWidth(title->font(), title->text()), title->width());
-        EXPECT_LE(QFontMetrics(title->font()).height(), title->height());
-        EXPECT_LE(send->mapTo(talk, QPoint(send->width(), 0)).x(), talk->width());
+        window->resize(375, 667);
     }
 }
 
