@@ -380,3 +380,86 @@ TEST_F(FriendScreensTest, EveryTextOutsideTheRowsTakesTheChosenSize)
         }
     }
 }
+
+// Opened at 375 and the window then resized narrower and wider: the head,
+// the rows (the call key at their right end, the signature's row measured
+// again at the new width) and the footer's key follow the window, every
+// text inside it and whole.
+TEST_F(FriendScreensTest, TheProfileLaysItselfOutAgainWhenTheWindowIsResized)
+{
+    // A short remark name, and one that gives way before the sex on a
+    // narrow window at a grown size.
+    for (const QString &remark : {QStringLiteral("老周"), QStringLiteral("欧阳明月诸葛长风慕容天下")}) {
+    SCOPED_TRACE(remark.toStdString());
+    QJsonObject answered = person(kPal, 1);
+    QJsonObject object = answered.value(QStringLiteral("object")).toObject();
+    object.insert(QStringLiteral("summary"), remark);
+    object.insert(QStringLiteral("sex"), 1);
+    object.insert(QStringLiteral("mobile"), QStringLiteral("13900000009"));
+    object.insert(QStringLiteral("email"), QStringLiteral("zhoujie@example.com"));
+    object.insert(QStringLiteral("cityName"), QStringLiteral("浙江 杭州"));
+    object.insert(QStringLiteral("mSign"), QStringLiteral("认真工作，快乐生活，每天进步一点点，把每一件小事都做好做细"));
+    answered.insert(QStringLiteral("object"), object);
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        storedFriend(kPal, QStringLiteral("周杰"), QStringLiteral("zhoujie"), 1);
+        answer(1253, answered);
+        answer(356, {{QStringLiteral("list"), QJsonArray()}});
+        auto *screen = open<FriendDetailInfoViewController>(QStringLiteral("FriendDetailInfoViewController"),
+                                                            [](auto *s) { s->setFriendMid(kPal); });
+        ASSERT_TRUE(waitUntil([&] { return screen->friendData() && !screen->friendData()->mSignValue().isEmpty(); },
+                              5000));
+        ScreenTestHelpers::settle();
+        QHash<int, int> signRowHeights;
+        for (const int width : {375, 320, 414}) {
+            SCOPED_TRACE(width);
+            window->resize(width, 667);
+            ScreenTestHelpers::settle();
+            ASSERT_EQ(screen->width(), width);
+            const Label *name = screen->name();
+            // Whole, or cut with its ellipsis only where the row holds no
+            // more: the sex right after it at the row's end.
+            if (name->QLabel::text() != remark) {
+                EXPECT_TRUE(name->QLabel::text().endsWith(QChar(0x2026))) << name->QLabel::text().toStdString();
+                EXPECT_EQ(screen->sex()->geometry().right(), width - 5);
+            }
+            EXPECT_LT(name->geometry().right(), screen->sex()->x());
+            for (const FontCensus::Text &t : FontCensus::read(screen))
+                EXPECT_TRUE(t.cut.isEmpty()) << qPrintable(t.path) << " " << qPrintable(t.cut);
+            for (QWidget *w : screen->findChildren<QWidget *>()) {
+                if (!w->isVisible() || (!qobject_cast<Label *>(w) && !qobject_cast<Button *>(w)))
+                    continue;
+                const QRect inScreen(w->mapTo(screen, QPoint()), w->size());
+                EXPECT_GE(inScreen.left(), 0) << qPrintable(w->objectName());
+                EXPECT_LE(inScreen.right(), width - 1) << qPrintable(w->objectName());
+            }
+            Button *send = screen->btnSendMsg();
+            ASSERT_TRUE(send->isVisible());
+            EXPECT_EQ(send->geometry(), QRect(15, 20, width - 30, 44));
+            EXPECT_EQ(send->shownTitle(), send->currentTitle());
+            // The call key at the phone row's right end, the number before it.
+            Button *call = screen->btnCall();
+            ASSERT_TRUE(call->isVisible());
+            EXPECT_EQ(call->mapTo(screen, QPoint(call->width(), 0)).x(), width - 14);
+            EXPECT_LE(screen->phone()->mapTo(screen, QPoint(screen->phone()->width(), 0)).x(),
+                      call->mapTo(screen, QPoint()).x());
+            EXPECT_EQ(screen->phone()->QLabel::text(), QStringLiteral("13900000009"));
+            // The signature fills its row, measured at the row's width.
+            Label *sign = screen->sign();
+            const QWidget *signRow = sign->parentWidget();
+            EXPECT_EQ(sign->height(), signRow->height());
+            signRowHeights.insert(width, signRow->height());
+            if (c.size == 16 && width == 375) {
+                EXPECT_EQ(call->geometry().topLeft(), QPoint(325, 4));
+                EXPECT_EQ(screen->name()->parentWidget()->height(), 95);
+            }
+        }
+        // More lines at 320 than at 414.
+        EXPECT_GT(signRowHeights.value(320), signRowHeights.value(414));
+        window->resize(375, 667);
+        nav->popToRootViewController(false);
+        ScreenTestHelpers::settle();
+    }
+    }
+}

@@ -3,6 +3,7 @@
 #include "FriendRequests.h"
 
 #include "Core/Company/PelmoCompanyLoader.h"
+#include "Core/Controls/QVRTableRowWidth.h"
 #include "Core/Controls/QVRShortcutsPupopViewController.h"
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Hub/PelmoRecordChange.h"
@@ -39,6 +40,7 @@
 #include "utils/ChosenFontScale.h"
 
 #include <QFontMetricsF>
+#include <QtMath>
 #include <cmath>
 
 namespace {
@@ -109,6 +111,68 @@ int FriendDetailInfoViewController::headerHeightFor(int lastLineBottom)
 {
     // The picture's 15-point margin under the last line, never below 95.
     return qMax(95, lastLineBottom + 1 + 15);
+}
+
+int FriendDetailInfoViewController::captionWidth()
+{
+    // Widens with the chosen size (70 at the standard one), so that
+    // "个性签名" shows whole.
+    return ChosenFontScale::rounded(70);
+}
+
+int FriendDetailInfoViewController::layoutWidth() const
+{
+    // Until the screen is placed in its window it is as wide as the window.
+    return m_laidOutWidth > 0 ? m_laidOutWidth : QVRScreen::width();
+}
+
+int FriendDetailInfoViewController::lineWidth() const
+{
+    // 250 points at 375, following the window's width.
+    return qMax(0, layoutWidth() - 92 - 33);
+}
+
+int FriendDetailInfoViewController::valueWidth() const
+{
+    // From the caption's column to 50 points off the row's right edge, where
+    // the call key sits.
+    return qMax(0, QVRTableRowWidth::of(tableView()) - 70 - captionWidth());
+}
+
+IndexPath FriendDetailInfoViewController::signRow() const
+{
+    return {0, m_labelRow ? 4 : 3};
+}
+
+void FriendDetailInfoViewController::placeName()
+{
+    const int width = layoutWidth();
+    // The sex keeps its 24 points and a 4-point margin inside the row: a
+    // longer name ends in its ellipsis there.
+    m_nameWidth = qMin(nameWidthFor(m_name->text(), width), width - m_name->x() - 4 - 24 - 4);
+    m_name->resize(m_nameWidth, m_name->height());
+    m_sex->move(m_name->x() + m_nameWidth + 4, m_sex->y());
+}
+
+void FriendDetailInfoViewController::placeFooter()
+{
+    for (Button *button : {m_btnSendMsg, m_btnAddFriend, m_btnCycleAuthority})
+        button->setGeometry(15, button->y(), qMax(0, layoutWidth() - 30), 44);
+}
+
+void FriendDetailInfoViewController::resizeEvent(QResizeEvent *event)
+{
+    BaseTableViewController::resizeEvent(event);
+    if (!m_name || width() == m_laidOutWidth)
+        return;
+    // A resized window: the head, the keys and the rows across the new width.
+    m_laidOutWidth = width();
+    if (!m_name->text().isEmpty())
+        placeName();
+    m_nickname->resize(lineWidth(), m_nickname->height());
+    m_pelmo->resize(lineWidth(), m_pelmo->height());
+    placeFooter();
+    tableView()->reloadData();
 }
 
 int FriendDetailInfoViewController::nameWidthFor(const QString &text, int screenWidth)
@@ -222,12 +286,12 @@ void FriendDetailInfoViewController::buildHeader()
     m_sex->setGeometry(250, 18, 24, nameLineHeight());
     m_nickname = new Label(header);
     m_nickname->setObjectName(QStringLiteral("nickname"));
-    m_nickname->setGeometry(92, 42, 250, subLineHeight());
+    m_nickname->setGeometry(92, 42, lineWidth(), subLineHeight());
     m_nickname->setTextColor(QColor(0x88, 0x88, 0x88));
     m_nickname->setTextFont(ChosenFontScale::font(kSubPoints));
     m_pelmo = new Label(header);
     m_pelmo->setObjectName(QStringLiteral("pelmo"));
-    m_pelmo->setGeometry(92, 60, 250, subLineHeight());
+    m_pelmo->setGeometry(92, 60, lineWidth(), subLineHeight());
     m_pelmo->setTextColor(QColor(0x88, 0x88, 0x88));
     m_pelmo->setTextFont(ChosenFontScale::font(kSubPoints));
     tableView()->setTableHeaderView(header);
@@ -235,11 +299,10 @@ void FriendDetailInfoViewController::buildHeader()
     auto *footer = new QWidget();
     footer->setObjectName(QStringLiteral("footer"));
     footer->setFixedHeight(130);
-    const int width = QVRScreen::width() - 30;
-    auto bigButton = [footer, width](const QString &title, const QString &objectName, int y, bool filled) {
+    auto bigButton = [footer](const QString &title, const QString &objectName, int y, bool filled) {
         auto *button = new Button(title, footer);
         button->setObjectName(objectName);
-        button->setGeometry(15, y, width, 44);
+        button->move(15, y);
         button->setCornerRadius(3);
         button->setBackgroundColor(filled ? QColor(0x3A, 0x8E, 0xE6) : QColor(Qt::white));
         button->setTitleColor(filled ? QColor(Qt::white) : QColor(0x33, 0x33, 0x33));
@@ -256,6 +319,7 @@ void FriendDetailInfoViewController::buildHeader()
     m_btnCycleAuthority->hide();
     m_btnSendMsg->hide();
     m_btnAddFriend->hide();
+    placeFooter();
     tableView()->setTableFooterView(footer);
 
 }
@@ -344,9 +408,7 @@ void FriendDetailInfoViewController::update()
     const QString shown = d ? d->displayName() : QString();
     if (!shown.isEmpty()) {
         m_name->setText(shown);
-        m_nameWidth = nameWidthFor(shown, QVRScreen::width());
-        m_name->resize(m_nameWidth, m_name->height());
-        m_sex->move(m_name->x() + m_nameWidth + 4, m_sex->y());
+        placeName();
     }
     if (d) {
         m_sign->setText(d->mSignValue());
@@ -366,10 +428,10 @@ void FriendDetailInfoViewController::update()
         // and the header grows to hold the last (95 points at the standard size).
         const int nameGrowth = nameLineHeight() - 24;
         const int subGrowth = subLineHeight() - 20;
-        m_nickname->setGeometry(92, nameY + nameLineHeight(), 250, subLineHeight());
+        m_nickname->setGeometry(92, nameY + nameLineHeight(), lineWidth(), subLineHeight());
         const int numberY = remarked ? nameY + 45 + nameGrowth + subGrowth
                                      : m_mlogo->geometry().bottom() + 1 + m_numberBottom - 20 + nameGrowth;
-        m_pelmo->setGeometry(92, numberY, 250, subLineHeight());
+        m_pelmo->setGeometry(92, numberY, lineWidth(), subLineHeight());
         if (QWidget *header = m_mlogo->parentWidget(); header && header->height() != headerHeightFor(m_pelmo->geometry().bottom())) {
             header->setFixedHeight(headerHeightFor(m_pelmo->geometry().bottom()));
             tableView()->setTableHeaderView(header);
@@ -466,25 +528,27 @@ int FriendDetailInfoViewController::numberOfRowsInSection(TableView *, int secti
 
 TableViewCell *FriendDetailInfoViewController::detailCell(const QString &identifier, const QString &caption, Label *value)
 {
-    // One cell per row, reused: the outlets live in it once placed.
-    if (TableViewCell *held = tableView()->dequeueReusableCell(identifier))
-        return held;
-    auto *cell = new TableViewCell(TableViewCell::CellStyle::Default, identifier);
-    cell->setObjectName(identifier);
-    cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
-    auto *title = new Label(cell->contentView());
-    title->setText(caption);
-    // The caption's column widens with the chosen size (70 at the standard
-    // one), so that "个性签名" shows whole.
-    const int captionWidth = ChosenFontScale::rounded(70);
-    title->setGeometry(15, 0, captionWidth, 44);
-    title->setTextColor(QColor(0x88, 0x88, 0x88));
+    // One cell per row, reused: the outlets live in it once placed. Its value
+    // is laid out across the row's width each time, so a resized window
+    // moves it along.
+    TableViewCell *cell = tableView()->dequeueReusableCell(identifier);
+    if (!cell) {
+        cell = new TableViewCell(TableViewCell::CellStyle::Default, identifier);
+        cell->setObjectName(identifier);
+        cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
+        auto *title = new Label(cell->contentView());
+        title->setText(caption);
+        title->setGeometry(15, 0, captionWidth(), 44);
+        title->setTextColor(QColor(0x88, 0x88, 0x88));
+        if (value) {
+            value->setParent(cell->contentView());
+            value->show();
+        }
+    }
     if (value) {
-        value->setParent(cell->contentView());
-        const int valueLeft = 15 + captionWidth + 5;
-        value->setGeometry(valueLeft, 0, QVRScreen::width() - valueLeft - 50,
-                           identifier == QLatin1String("signLabel") ? heightForRow(tableView(), {0, 4}) : 44);
-        value->show();
+        const int valueLeft = 15 + captionWidth() + 5;
+        value->setGeometry(valueLeft, 0, valueWidth(),
+                           identifier == QLatin1String("signLabel") ? heightForRow(tableView(), signRow()) : 44);
     }
     return cell;
 }
@@ -511,7 +575,7 @@ TableViewCell *FriendDetailInfoViewController::cellForRow(TableView *, const Ind
     case 1: {
         TableViewCell *cell = detailCell(QStringLiteral("phoneLabel"), QStringLiteral("手机"), m_phone);
         m_btnCall->setParent(cell->contentView());
-        m_btnCall->move(QVRScreen::width() - 50, 4);
+        m_btnCall->move(QVRTableRowWidth::of(tableView()) - 50, 4);
         m_btnCall->setVisible(m_friendData && !m_friendData->mobileValue().isEmpty());
         return cell;
     }
@@ -531,10 +595,15 @@ int FriendDetailInfoViewController::heightForRow(TableView *, const IndexPath &i
     const int row = m_labelRow ? indexPath.row : indexPath.row + 1;
     if (row != 4 || !m_friendData || !m_sign)
         return 44;
+    // The text takes up to 100 points at the standard size; at a grown size
+    // its lines are higher and hold fewer characters, each by the factor, so
+    // the box grows by the factor twice to hold as much of it.
+    const double factor = ChosenFontScale::factor();
+    const int most = qCeil(100 * qMax(1.0, factor * factor));
     const QRect box = QFontMetrics(m_sign->font())
-                          .boundingRect(QRect(0, 0, QVRScreen::width() - 70 - ChosenFontScale::rounded(70), 100), Qt::TextWordWrap,
+                          .boundingRect(QRect(0, 0, valueWidth(), most), Qt::TextWordWrap,
                                         m_friendData->mSignValue());
-    return std::max(44, std::min(box.height(), 100) + 26);
+    return std::max(44, std::min(box.height(), most) + 26);
 }
 
 void FriendDetailInfoViewController::didSelectRow(TableView *table, const IndexPath &indexPath)

@@ -111,9 +111,21 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildHeader();
+    // The caption column of the rows and the widths the screen lays out
+    // across: its own once placed in its window.
+    static int captionWidth();
+    int layoutWidth() const;
+    int lineWidth() const;
+    int valueWidth() const;
+    // The signature's row: the last of the first section.
+    IndexPath signRow() const;
+    // The name's width for its text (the sex after it), and the footer's keys.
+    void placeName();
+    void placeFooter();
     void loadProfile();
     void loadCompanies();
     // The relation as stored now (a request accepted or ended elsewhere).
@@ -144,6 +156,7 @@ private:
     Button *m_btnCycleAuthority = nullptr;
     Button *m_logoTap = nullptr;
     int m_nameWidth = 0;
+    int m_laidOutWidth = 0;
     int m_nameTop = kPlainNameTop;
     int m_numberBottom = kPlainNumberBottom;
     bool m_menuButton = false;

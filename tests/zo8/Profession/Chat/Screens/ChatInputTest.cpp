@@ -7,15 +7,23 @@
 
 #include "Core/Model/Place/PelmoAddressModel.h"
 #include "Profession/Chat/InputBar/FaceToolBar.h"
+#include "Profession/Chat/InputBar/FaceToolBoard.h"
+#include "component/control/emoji/KDEmojiPageView.h"
 #include "Profession/Voice/RecordAudio.h"
 
 #include "../FailedMarkSupport.h"
 #include "../../../ChosenFontSizeFixture.h"
+#include "../../../e2e/census/FontCensus.h"
 #include "Network/NetworkUtil.h"
 
+#include "ui/ScrollView.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
+#include "ui/UIStyle.h"
 
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
 #include <QThread>
 #include <QtMath>
 
@@ -24,6 +32,15 @@ namespace {
 class ChatInputTest : public ChatScreenTest {
 protected:
     TalkViewController *open() { return openTalk(); }
+    // The chat opened and one of its bar's keys tapped by hand.
+    TalkViewController *openAndTap(QPushButton *(FaceToolBar::*key)() const)
+    {
+        TalkViewController *talk = open();
+        QPushButton *button = (talk->faceToolBar()->*key)();
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        ScreenTestHelpers::settle();
+        return talk;
+    }
 
     // A recorder over a fake microphone; no samples makes the stop fail.
     RecordAudio *fakeRecorder(TalkViewController *talk, const QByteArray &pcm)
@@ -281,6 +298,108 @@ TEST_F(ChatInputTest, ATouchAboveTheBarClosesTheToolPanel)
         ScreenTestHelpers::settle();
         EXPECT_EQ(bar->showType(), 0u);
         EXPECT_EQ(bar->toolBar()->geometry().bottom() + 1, talk->height());
+    }
+}
+
+// The face panel's 发送 takes 15 points at the chosen size and shows whole
+// inside its key, also once the window is resized while the faces show: the
+// key keeps to the right edge and the first page's faces and delete key sit
+// where a screen of the new width puts them.
+TEST_F(ChatInputTest, TheFacePanelsSendKeyTakesTheChosenSizeAndFollowsTheWindow)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        TalkViewController *talk = openAndTap(&FaceToolBar::faceButton);
+        auto *pages = talk->findChild<KDEmojiPageView *>();
+        ASSERT_TRUE(pages);
+        ASSERT_TRUE(pages->isVisible());
+        QPushButton *send = pages->sendButton();
+        for (const int width : {375, 320, 414}) {
+            SCOPED_TRACE(width);
+            window->resize(width, 667);
+            ScreenTestHelpers::settle();
+            ASSERT_EQ(pages->width(), width);
+            int read = 0;
+            for (const FontCensus::Text &t : FontCensus::read(pages)) {
+                if (t.text != QStringLiteral("发送"))
+                    continue;
+                ++read;
+                EXPECT_GE(t.pixels, qFloor(15 * c.size / 16.0));
+                EXPECT_TRUE(t.cut.isEmpty()) << qPrintable(t.cut);
+            }
+            EXPECT_EQ(read, 1);
+            auto *title = send->findChild<QLabel *>();
+            ASSERT_TRUE(title);
+            EXPECT_TRUE(send->rect().contains(title->geometry()));
+            EXPECT_LE(UIStyle::textWidth(title->font(), title->text()), title->width());
+            EXPECT_LE(QFontMetrics(title->font()).height(), title->height());
+            EXPECT_EQ(send->mapTo(talk, QPoint(send->width(), 0)).x(), width);
+            // The first page: its faces and its delete key inside the window.
+            EXPECT_EQ(pages->rowCount(), KDEmojiPageView::rowCountForWidth(width));
+            int onFirstPage = 0;
+            for (QPushButton *key : pages->scrollView()->contentView()->findChildren<QPushButton *>()) {
+                const QVariant tag = key->property("tag");
+                const bool firstPageFace = tag.isValid() && tag.toInt() - KDEmojiPageView::kFirstTag < pages->pageCount();
+                if (!firstPageFace && key->geometry() != KDEmojiPageView::deleteFrameForPage(0, width))
+                    continue;
+                ++onFirstPage;
+                const QRect shown(key->mapTo(talk, QPoint()), key->size());
+                EXPECT_GE(shown.left(), 0);
+                EXPECT_LE(shown.right(), width - 1);
+            }
+            EXPECT_EQ(onFirstPage, pages->pageCount() + 1);
+        }
+        window->resize(375, 667);
+    }
+}
+
+// The ＋ panel follows the window as it is resized while open: its tools
+// sit where a screen of the new width puts them, every one inside the
+// window, the captions whole at the chosen size under their tools.
+TEST_F(ChatInputTest, TheToolPanelFollowsTheWindowWhenItIsResized)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        TalkViewController *talk = openAndTap(&FaceToolBar::addButton);
+        FaceToolBar *bar = talk->faceToolBar();
+        ASSERT_EQ(bar->showType(), 3u);
+        QWidget *panel = bar->mediaView();
+        for (const int width : {375, 320, 414}) {
+            SCOPED_TRACE(width);
+            window->resize(width, 667);
+            ScreenTestHelpers::settle();
+            ASSERT_EQ(talk->width(), width);
+            EXPECT_EQ(panel->geometry(), QRect(0, talk->height() - FaceToolBar::toolPanelHeight(), width,
+                                               FaceToolBar::toolPanelHeight()));
+            EXPECT_EQ(bar->toolBar()->geometry().bottom() + 1, panel->y());
+            const QList<QPushButton *> tools = panel->findChildren<QPushButton *>(QString(), Qt::FindDirectChildrenOnly);
+            ASSERT_EQ(tools.size(), 5);
+            for (int i = 0; i < tools.size(); ++i) {
+                EXPECT_EQ(tools[i]->geometry(), FaceToolBoard::slotFor(i, width).button) << i;
+                EXPECT_LE(tools[i]->geometry().right(), width - 1) << i;
+            }
+            int captions = 0;
+            for (const FontCensus::Text &t : FontCensus::read(panel)) {
+                if (t.key)
+                    continue;
+                SCOPED_TRACE(qPrintable(t.path));
+                ++captions;
+                EXPECT_GE(t.pixels, qFloor(12 * c.size / 16.0));
+                EXPECT_TRUE(t.cut.isEmpty()) << qPrintable(t.cut);
+            }
+            EXPECT_EQ(captions, tools.size());
+            for (QLabel *caption : panel->findChildren<QLabel *>()) {
+                const QPushButton *tool = panel->findChild<QPushButton *>(caption->text());
+                ASSERT_TRUE(tool) << qPrintable(caption->text());
+                EXPECT_NEAR(caption->geometry().center().x(), tool->geometry().center().x(), 1) << qPrintable(caption->text());
+                EXPECT_GE(caption->x(), 0);
+                EXPECT_LE(caption->geometry().right(), width - 1);
+                EXPECT_LE(caption->geometry().bottom(), panel->height() - 1);
+            }
+        }
+        window->resize(375, 667);
     }
 }
 

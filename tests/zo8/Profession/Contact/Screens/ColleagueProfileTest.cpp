@@ -379,14 +379,64 @@ TEST_F(ColleagueProfileTest, TheNameShowsWholeBesideOrAboveTheRoleTag)
                 ASSERT_NE(row, nullptr);
                 EXPECT_GE(row->mapTo(profile->tableView(), QPoint()).y(), header->mapTo(profile->tableView(), QPoint()).y() + header->height());
                 if (c.size == 16 && width >= 375) {
-                    EXPECT_EQ(tag->geometry().topLeft(), QPoint(266, 18));
-                    EXPECT_EQ(name->width(), 150);
+                    EXPECT_EQ(tag->y(), 18);
                     EXPECT_EQ(header->height(), 150);
+                    // A name within its designed 150 points keeps the tag in its place.
+                    if (name->sizeHint().width() <= 150) {
+                        EXPECT_EQ(tag->x(), 266);
+                        EXPECT_EQ(name->width(), 150);
+                    }
                 }
             }
             window->resize(before);
         });
     }
+}
+
+// At the standard size a name longer than its designed 150 points pushes the
+// sex and the tag along beside it: whole where the row holds it, else cut
+// with its ellipsis only once the tag, whole, reaches the row's end.
+TEST_F(ColleagueProfileTest, ALongNameBesideTheTagTakesTheRoomOfTheRow)
+{
+    record[QStringLiteral("role_id")] = 3;
+    const QSize before = window->size();
+    ChosenFontSize chosen(16);
+    for (const QString &shownName : {QStringLiteral("张伟欧阳修远航天"), QStringLiteral("欧阳明月诸葛长风慕容天下")}) {
+        SCOPED_TRACE(shownName.toStdString());
+        record[QStringLiteral("mName")] = shownName;
+        detailAnswer = answer(record);
+        ContactInfoViewController *profile = open();
+        ASSERT_TRUE(answered(profile));
+        const auto *tag = profile->findChild<Label *>(QStringLiteral("roleId"));
+        const auto *sex = profile->findChild<Label *>(QStringLiteral("sex"));
+        const auto *name = profile->findChild<Label *>(QStringLiteral("mName"));
+        ASSERT_TRUE(tag && sex && name);
+        for (const int width : {375, 414, 375}) {
+            SCOPED_TRACE(width);
+            window->resize(width, 667);
+            ScreenTestHelpers::settle();
+            const int needed = name->sizeHint().width();
+            ASSERT_GT(needed, 150);
+            EXPECT_EQ(tag->y(), 18);
+            EXPECT_EQ(tag->QLabel::text(), tag->text());
+            EXPECT_LT(name->geometry().right(), sex->x());
+            EXPECT_LT(sex->geometry().right(), tag->x());
+            EXPECT_GT(name->width(), 150);
+            if (name->QLabel::text() == name->text()) {
+                EXPECT_GE(name->width(), needed);
+            } else {
+                EXPECT_TRUE(name->QLabel::text().endsWith(QChar(0x2026)));
+                EXPECT_EQ(tag->geometry().right(), width - 11);
+            }
+            // The 8 characters show whole beside the tag on the wider window.
+            if (width == 414 && shownName.size() == 8) {
+                EXPECT_EQ(name->QLabel::text(), shownName);
+            }
+        }
+        window->setRootViewController(nullptr);
+        ScreenTestHelpers::settle();
+    }
+    window->resize(before);
 }
 
 // The send-message and add-friend buttons share the window's width, both

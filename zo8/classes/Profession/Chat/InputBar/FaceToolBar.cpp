@@ -309,8 +309,10 @@ void FaceToolBar::superViewDidResize()
     const int rowHeight = m_toolBar->height();
     const int panel = m_showType == 2 ? kPanelHeight : m_showType == 3 ? toolPanelHeight() : 0;
     m_toolBar->setGeometry(0, parentHeight() - rowHeight - panel, w, rowHeight);
-    if (m_mediaView)
+    if (m_mediaView) {
         m_mediaView->setGeometry(0, parentHeight() - (m_showType == 3 ? toolPanelHeight() : 0), w, toolPanelHeight());
+        FaceToolBoard::layOut(m_mediaView, w);
+    }
     if (m_emoji.view)
         m_emoji.view->setGeometry(0, parentHeight() - (m_showType == 2 ? kPanelHeight : 0), w, kPanelHeight);
 }

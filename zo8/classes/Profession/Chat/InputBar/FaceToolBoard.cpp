@@ -59,6 +59,9 @@ FaceToolBoard::Slot FaceToolBoard::slotFor(int index, int screenWidth)
 
 namespace {
 
+// A tool's button and caption carry their index among the offered tools.
+constexpr const char *kSlotProperty = "toolSlot";
+
 void report(FaceToolBar *bar, FaceToolBoard::Tool tool)
 {
     FaceToolBarDelegate *delegate = bar->delegate();
@@ -103,6 +106,20 @@ void FaceToolBoard::placeCaption(QWidget *caption, const Slot &slot)
         label->setAlignment(Qt::AlignCenter);
 }
 
+void FaceToolBoard::layOut(QWidget *board, int screenWidth)
+{
+    for (QWidget *child : board->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QVariant index = child->property(kSlotProperty);
+        if (!index.isValid())
+            continue;
+        const Slot slot = slotFor(index.toInt(), screenWidth);
+        if (qobject_cast<QPushButton *>(child))
+            child->setGeometry(slot.button);
+        else
+            placeCaption(child, slot);
+    }
+}
+
 QWidget *FaceToolBoard::build(QWidget *parent, FaceToolBar *bar, unsigned from, int screenWidth)
 {
     auto *board = new QWidget(parent);
@@ -117,10 +134,9 @@ QWidget *FaceToolBoard::build(QWidget *parent, FaceToolBar *bar, unsigned from, 
     QPointer<FaceToolBar> owner(bar);
     for (int i = 0; i < items.size(); ++i) {
         const Item &item = items.at(i);
-        const Slot slot = slotFor(i, screenWidth);
         auto *button = new QPushButton(board);
         button->setObjectName(item.caption);
-        button->setGeometry(slot.button);
+        button->setProperty(kSlotProperty, i);
         button->setFlat(true);
         button->setStyleSheet(QStringLiteral("QPushButton{border:none;border-radius:3px;background:transparent;}"));
         InputBarImages::setButtonImages(button, item.image, item.highlightedImage);
@@ -129,9 +145,10 @@ QWidget *FaceToolBoard::build(QWidget *parent, FaceToolBar *bar, unsigned from, 
                 report(owner, tool);
         });
         auto *caption = new QLabel(item.caption, board);
-        placeCaption(caption, slot);
+        caption->setProperty(kSlotProperty, i);
         caption->setStyleSheet(QStringLiteral("color:#737373;background:transparent;"));
     }
+    layOut(board, screenWidth);
     board->show();
     return board;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // The tool board under the input bar: which tools a caller kind offers and
-// where they sit. Built once with the bar.
+// where they sit. Built once with the bar, laid out again for a new width.
 
 #include <QList>
 #include <QRect>
@@ -35,6 +35,9 @@ public:
     // A caption under its tool: 12 points at the chosen size, higher as its
     // line grows and as wide as it needs beyond its tool, centred on it.
     static void placeCaption(QWidget *caption, const Slot &slot);
+    // Places the board's tools and captions for a screen width: again
+    // whenever the window's width changes.
+    static void layOut(QWidget *board, int screenWidth);
     // Builds the board as a child of parent; taps report to the bar.
     static QWidget *build(QWidget *parent, FaceToolBar *bar, unsigned from, int screenWidth);
 };

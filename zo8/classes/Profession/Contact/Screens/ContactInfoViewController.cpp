@@ -384,12 +384,18 @@ void ContactInfoViewController::placeFirstLine()
         // whole beside it, the tag takes a line of its own under the name.
         tagWidth = m_roleId->sizeHint().width() + 10;
         tagHeight = ChosenFontScale::grown(20, 17.0);
-        const int tagLeft = qMin(266, right - tagWidth);
+        // The tag keeps its place while the name fits before it; a longer
+        // name pushes it along, up to the row's end.
+        const int lastTagLeft = right - tagWidth;
+        const int designedTagLeft = qMin(266, lastTagLeft);
+        const int tagLeft = qBound(designedTagLeft, m_mName->x() + m_mName->sizeHint().width() + 28, lastTagLeft);
         const int nameRoom = tagLeft - 28 - m_mName->x();
-        // At the standard size the tag keeps its place while the name keeps
-        // its designed room; at a grown size a name that does not show whole
-        // beside the tag gets the line to itself.
-        const bool designedLine = ChosenFontScale::factor() <= 1.0 && nameRoom >= nameBeside;
+        // At the standard size the tag stays beside while the name keeps at
+        // least its designed room there, the name giving way only at the
+        // row's end; at a grown size a name that does not show whole beside
+        // the tag gets the line to itself.
+        const bool designedLine =
+            ChosenFontScale::factor() <= 1.0 && designedTagLeft - 28 - m_mName->x() >= nameBeside;
         if (m_mName->sizeHint().width() <= nameRoom || designedLine) {
             m_roleId->setGeometry(tagLeft, 18, tagWidth, tagHeight);
             sexLeft = tagLeft - 26;

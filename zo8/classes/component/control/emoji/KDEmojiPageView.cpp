@@ -5,6 +5,7 @@
 #include "UIKit/QVRFaceMap.h"
 #include "UIKit/QVRScreen.h"
 #include "UIKit/QVRUIKit.h"
+#include "utils/ChosenFontScale.h"
 
 #include "ui/PageControl.h"
 #include "ui/ScrollView.h"
@@ -57,6 +58,7 @@ KDEmojiPageView::KDEmojiPageView(const QRect &frame, QWidget *parent, int screen
     setGeometry(frame);
     const int w = m_width;
     auto *background = new QWidget(this);
+    m_background = background;
     background->setGeometry(0, 0, w, kHeight);
     background->setStyleSheet(QStringLiteral("background:#F7F7F7;"));
 
@@ -76,6 +78,7 @@ KDEmojiPageView::KDEmojiPageView(const QRect &frame, QWidget *parent, int screen
     m_pageControl->setValueChangedHandler([this](int page) { pageChange(page); });
 
     auto *bar = new QLabel(this);
+    m_bar = bar;
     bar->setObjectName(QStringLiteral("ToolViewBkg_Black_ios7@2x.png"));
     bar->setGeometry(0, 180, w, 37);
     bar->setPixmap(emojiIcon(bar->objectName()).pixmap(w, 37));
@@ -89,7 +92,9 @@ KDEmojiPageView::KDEmojiPageView(const QRect &frame, QWidget *parent, int screen
     auto *title = new QLabel(QStringLiteral("发送"), m_sendButton);
     title->setGeometry(10, 0, 60, 34);
     title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("color:#555555;background:transparent;font-size:15px;"));
+    title->setStyleSheet(QStringLiteral("color:#555555;background:transparent;"));
+    // 15 points at the chosen size; the label's 60 × 34 hold it whole at every size.
+    title->setFont(ChosenFontScale::font(15));
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     drawIcons(map ? *map : QVRFaceMap::builtIn());
@@ -159,6 +164,15 @@ void KDEmojiPageView::drawIcons(const QVRFaceMap &map)
         face->setProperty("tag", kFirstTag + i);
         connect(face, &QPushButton::clicked, this, [this, i] { iconClick(kFirstTag + i); });
     }
+    drawDeleteKeys();
+}
+
+void KDEmojiPageView::drawDeleteKeys()
+{
+    QWidget *content = m_scrollView->contentView();
+    for (QPushButton *old : content->findChildren<QPushButton *>(QStringLiteral("backFace"), Qt::FindDirectChildrenOnly))
+        delete old;
+    const int n = int(m_codes.size());
     const int perPage = pageCountForWidth(m_width);
     m_pages = n / perPage + (n % perPage ? 1 : 0);
     for (int j = 0; j < m_pages; ++j) {
@@ -171,15 +185,33 @@ void KDEmojiPageView::drawIcons(const QVRFaceMap &map)
         remove->setIcon(icon);
         remove->setIconSize(QSize(30, 30));
         connect(remove, &QPushButton::clicked, this, &KDEmojiPageView::deleteClick);
+        remove->show();
     }
     m_scrollView->setContentSize(QSize(m_width * m_pages, kHeight));
     m_pageControl->setNumberOfPages(m_pages);
     m_pageControl->setCurrentPage(0);
 }
 
+void KDEmojiPageView::layOutForWidth(int screenWidth)
+{
+    m_width = screenWidth;
+    m_background->setGeometry(0, 0, screenWidth, kHeight);
+    m_bar->setGeometry(0, 180, screenWidth, 37);
+    m_sendButton->move(screenWidth - 70, 0);
+    for (QPushButton *face : m_scrollView->contentView()->findChildren<QPushButton *>(QString(), Qt::FindDirectChildrenOnly))
+        if (const QVariant tag = face->property("tag"); tag.isValid())
+            face->setGeometry(frameForIndex(tag.toInt() - kFirstTag, screenWidth));
+    drawDeleteKeys();
+    m_scrollView->setContentOffset(QPoint(0, 0), false);
+}
+
 void KDEmojiPageView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // The window turned while the keyboard is in it: its rows, pages and
+    // send key follow the screen's new width.
+    if (width() > 0 && width() != m_width && width() == QVRScreen::width())
+        layOutForWidth(width());
     m_scrollView->setGeometry(rect());
     m_pageControl->setGeometry(0, height() - 60, m_width, 20);
 }

@@ -2,8 +2,9 @@
 
 // The emoji keyboard: pages of faces from the kit's face map that slide
 // sideways, a page indicator, a delete key on every page and a send button.
-// It only reports taps; its owner edits and sends. The layout is fixed by
-// the screen width it is built for (three rows a page).
+// It only reports taps; its owner edits and sends. The layout follows the
+// screen width it is built for (three rows a page), and the screen's new
+// width when the window is resized around it.
 
 #include "Core/Screens/PelmoViewProtocol.h"
 
@@ -79,10 +80,16 @@ protected:
 
 private:
     void drawIcons(const QVRFaceMap &map);
+    // A delete key on every page, for the width laid out.
+    void drawDeleteKeys();
+    // Faces, pages and the send key placed for another screen width.
+    void layOutForWidth(int screenWidth);
 
     ScrollView *m_scrollView = nullptr;
     PageControl *m_pageControl = nullptr;
     QPushButton *m_sendButton = nullptr;
+    QWidget *m_background = nullptr;
+    QWidget *m_bar = nullptr;
     KDEmojiPageViewDelegate *m_delegate = nullptr;
     QStringList m_codes;  // by face index; null where the map has none
     int m_width = 0;
