@@ -34,6 +34,10 @@
 
 #include <QFontInfo>
 #include <QScopeGuard>
+#include <QThread>
+
+#include <atomic>
+#include <semaphore>
 
 class AttendRankScreenTest : public RankGatewayTest {
 protected:
@@ -357,4 +361,37 @@ TEST_F(AttendRankScreenTest, ARowsTextsTakeTheChosenSizeAndStayWholeInTheRow)
         pixels[size] = QFontInfo(lina->nameLabel()->font()).pixelSize();
     }
     EXPECT_GE(pixels[22], pixels[16] * 5 / 4) << pixels[16] << " → " << pixels[22];
+}
+
+// The rows' members the store lacks are asked for off the main thread; the
+// hub may take another store meanwhile (each test's own here). The store
+// that asked lives until its answer is in, and the ranking stays shown.
+TEST_F(AttendRankScreenTest, AStoreReplacedWhileItAsksForTheRowsMissingMembersLivesUntilItsAnswer)
+{
+    std::binary_semaphore entered(0);
+    std::binary_semaphore answer(0);
+    std::atomic_bool blocked = false;
+    auto asking = std::make_shared<ContactModule>([&](const std::shared_ptr<ServiceParam> &) -> QVRResponsePtr {
+        // Look-ups on the main thread answer at once.
+        if (QThread::currentThread() == qApp->thread() || blocked.exchange(true))
+            return nullptr;
+        entered.release();
+        answer.acquire();
+        return nullptr;
+    });
+    const std::weak_ptr<ContactModule> asked = asking;
+    PelmoMainModule::mainModule()->setContactModule(std::move(asking));
+    // Members no other test of the program asks for: each is asked once.
+    clockIns(midnight(0), {{kMid, 0}, {QStringLiteral("10002"), 1}, {QStringLiteral("31001"), 2}});
+    AttendRankViewController *screen = open();
+    ASSERT_TRUE(entered.try_acquire_for(std::chrono::seconds(20)));
+    PelmoMainModule::mainModule()->setContactModule(
+        std::make_shared<ContactModule>([](const std::shared_ptr<ServiceParam> &) { return nullptr; }));
+    EXPECT_FALSE(asked.expired());
+    answer.release();
+    EXPECT_TRUE(waitUntil([&] { return asked.expired(); }, 5000));
+    ScreenTestHelpers::settle();
+    ASSERT_EQ(screen->rankArray().size(), 3);
+    EXPECT_EQ(row(screen, 0)->nameLabel()->text(), QStringLiteral("张伟"));
+    EXPECT_EQ(row(screen, 1)->nameLabel()->text(), QStringLiteral("李娜"));
 }
