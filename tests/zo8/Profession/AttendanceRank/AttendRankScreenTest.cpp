@@ -368,15 +368,20 @@ TEST_F(AttendRankScreenTest, ARowsTextsTakeTheChosenSizeAndStayWholeInTheRow)
 // that asked lives until its answer is in, and the ranking stays shown.
 TEST_F(AttendRankScreenTest, AStoreReplacedWhileItAsksForTheRowsMissingMembersLivesUntilItsAnswer)
 {
-    std::binary_semaphore entered(0);
-    std::binary_semaphore answer(0);
-    std::atomic_bool blocked = false;
-    auto asking = std::make_shared<ContactModule>([&](const std::shared_ptr<ServiceParam> &) -> QVRResponsePtr {
+    // Shared with the look-up, which may outlive a failed test.
+    struct Gate {
+        std::binary_semaphore entered{0};
+        std::counting_semaphore<> answer{0};
+        std::atomic_bool blocked = false;
+    };
+    const auto gate = std::make_shared<Gate>();
+    const auto release = qScopeGuard([gate] { gate->answer.release(); });
+    auto asking = std::make_shared<ContactModule>([gate](const std::shared_ptr<ServiceParam> &) -> QVRResponsePtr {
         // Look-ups on the main thread answer at once.
-        if (QThread::currentThread() == qApp->thread() || blocked.exchange(true))
+        if (QThread::currentThread() == qApp->thread() || gate->blocked.exchange(true))
             return nullptr;
-        entered.release();
-        answer.acquire();
+        gate->entered.release();
+        gate->answer.acquire();
         return nullptr;
     });
     const std::weak_ptr<ContactModule> asked = asking;
@@ -384,11 +389,11 @@ TEST_F(AttendRankScreenTest, AStoreReplacedWhileItAsksForTheRowsMissingMembersLi
     // Members no other test of the program asks for: each is asked once.
     clockIns(midnight(0), {{kMid, 0}, {QStringLiteral("10002"), 1}, {QStringLiteral("31001"), 2}});
     AttendRankViewController *screen = open();
-    ASSERT_TRUE(entered.try_acquire_for(std::chrono::seconds(20)));
+    ASSERT_TRUE(waitUntil([&] { return gate->entered.try_acquire(); }, 20000));
     PelmoMainModule::mainModule()->setContactModule(
         std::make_shared<ContactModule>([](const std::shared_ptr<ServiceParam> &) { return nullptr; }));
     EXPECT_FALSE(asked.expired());
-    answer.release();
+    gate->answer.release();
     EXPECT_TRUE(waitUntil([&] { return asked.expired(); }, 5000));
     ScreenTestHelpers::settle();
     ASSERT_EQ(screen->rankArray().size(), 3);
