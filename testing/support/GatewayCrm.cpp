@@ -174,6 +174,19 @@ struct GatewayCrm::State {
         clients.removeAt(at);
     }
 
+    // The client's contact persons, with the names and mobiles drawn from them.
+    static void setLinks(Client &c, const QJsonArray &links)
+    {
+        c.object.insert("linkMans", links);
+        QStringList names, phones;
+        for (const QJsonValue &v : links) {
+            names.append(v.toObject().value("linkName").toString());
+            phones.append(v.toObject().value("linkMobile").toString());
+        }
+        c.object.insert("names", names.join(QLatin1Char(',')));
+        c.linkPhones = phones.join(QLatin1Char(','));
+    }
+
     // What a server refuses in a contact person: a number with letters or
     // too few digits, an address without "@" and a domain. Empty is fine.
     static QString linkRefusal(const QJsonObject &person)
@@ -769,14 +782,7 @@ void GatewayCrm::install()
             person.insert("linkManId", r.value("linkManId"));
             links.replace(at, person);
         }
-        c->object.insert("linkMans", links);
-        QStringList names, phones;
-        for (const QJsonValue &v : std::as_const(links)) {
-            names.append(v.toObject().value("linkName").toString());
-            phones.append(v.toObject().value("linkMobile").toString());
-        }
-        c->object.insert("names", names.join(QLatin1Char(',')));
-        c->linkPhones = phones.join(QLatin1Char(','));
+        State::setLinks(*c, links);
         state->changes.append(QJsonObject{{"customerId", c->object.value("customerId")},
                                           {"mid", r.value("mid")},
                                           {"time", QString::number(QDateTime::currentMSecsSinceEpoch())},
@@ -803,7 +809,7 @@ void GatewayCrm::install()
         }
         if (!found)
             return GatewayValues::failure(QStringLiteral("联系人不存在"));
-        c->object.insert("linkMans", links);
+        State::setLinks(*c, links);
         return QJsonObject{{"ret", 0}, {"msg", QString()}};
     });
 

@@ -34,6 +34,10 @@
 
 #include <QFontInfo>
 #include <QScopeGuard>
+#include <QThread>
+
+#include <atomic>
+#include <semaphore>
 
 class AttendRankScreenTest : public RankGatewayTest {
 protected:
@@ -357,4 +361,42 @@ TEST_F(AttendRankScreenTest, ARowsTextsTakeTheChosenSizeAndStayWholeInTheRow)
         pixels[size] = QFontInfo(lina->nameLabel()->font()).pixelSize();
     }
     EXPECT_GE(pixels[22], pixels[16] * 5 / 4) << pixels[16] << " → " << pixels[22];
+}
+
+// The rows' members the store lacks are asked for off the main thread; the
+// hub may take another store meanwhile (each test's own here). The store
+// that asked lives until its answer is in, and the ranking stays shown.
+TEST_F(AttendRankScreenTest, AStoreReplacedWhileItAsksForTheRowsMissingMembersLivesUntilItsAnswer)
+{
+    // Shared with the look-up, which may outlive a failed test.
+    struct Gate {
+        std::binary_semaphore entered{0};
+        std::counting_semaphore<> answer{0};
+        std::atomic_bool blocked = false;
+    };
+    const auto gate = std::make_shared<Gate>();
+    const auto release = qScopeGuard([gate] { gate->answer.release(); });
+    auto asking = std::make_shared<ContactModule>([gate](const std::shared_ptr<ServiceParam> &) -> QVRResponsePtr {
+        // Look-ups on the main thread answer at once.
+        if (QThread::currentThread() == qApp->thread() || gate->blocked.exchange(true))
+            return nullptr;
+        gate->entered.release();
+        gate->answer.acquire();
+        return nullptr;
+    });
+    const std::weak_ptr<ContactModule> asked = asking;
+    PelmoMainModule::mainModule()->setContactModule(std::move(asking));
+    // Members no other test of the program asks for: each is asked once.
+    clockIns(midnight(0), {{kMid, 0}, {QStringLiteral("10002"), 1}, {QStringLiteral("31001"), 2}});
+    AttendRankViewController *screen = open();
+    ASSERT_TRUE(waitUntil([&] { return gate->entered.try_acquire(); }, 20000));
+    PelmoMainModule::mainModule()->setContactModule(
+        std::make_shared<ContactModule>([](const std::shared_ptr<ServiceParam> &) { return nullptr; }));
+    EXPECT_FALSE(asked.expired());
+    gate->answer.release();
+    EXPECT_TRUE(waitUntil([&] { return asked.expired(); }, 5000));
+    ScreenTestHelpers::settle();
+    ASSERT_EQ(screen->rankArray().size(), 3);
+    EXPECT_EQ(row(screen, 0)->nameLabel()->text(), QStringLiteral("张伟"));
+    EXPECT_EQ(row(screen, 1)->nameLabel()->text(), QStringLiteral("李娜"));
 }

@@ -116,7 +116,15 @@ protected:
     static QString json(const QJsonObject &o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
 
     int sent(int itype) const { return int(gateway.requests(itype).size()); }
-    GatewayRequest last(int itype) const { return *gateway.lastRequest(itype); }
+    // The last request of that code. A screen sends its requests one after
+    // another, so the one asked about may still be on its way; none is an
+    // empty request, never a crash.
+    GatewayRequest last(int itype) const
+    {
+        waitUntil([&] { return sent(itype) > 0; });
+        const auto request = gateway.lastRequest(itype);
+        return request ? *request : GatewayRequest();
+    }
 
     static QVRDBHelper *db() { return PelmoMainModule::mainModule()->dbModule(); }
 

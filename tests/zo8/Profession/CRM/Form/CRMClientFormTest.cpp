@@ -16,18 +16,25 @@
 #include "Profession/Contact/Model/LocalPhoneContactData.h"
 #include "Profession/CRM/Model/CRMLinkData.h"
 #include "Profession/CRM/Statistics/CRMStatisticalDetailsListViewController.h"
+#include "Profession/CRM/Visit/Cells/CRMFeedHeadCells.h"
+#include "Profession/CRM/Visit/Model/CRMDraftData.h"
+#include "Profession/CRM/Visit/Model/CRMVisitData.h"
+#include "Profession/CRM/Visit/Screens/CRMFollowRecordViewController.h"
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
 #include "Profession/Message/Sender/PelmoOutboxFailures.h"
 
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Model/Place/PelmoAddressModel.h"
 #include "Core/Hub/PelmoMainModuleProtocol.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
 #include "foundation/UserDefaults.h"
 
 #include "UIKit/QVRLinkShowTool.h"
 
 #include "GatewayCrmAdmin.h"
+#include "GatewayCrmVisits.h"
+#include "GatewayMessages.h"
 #include "GatewayOutbox.h"
 #include "GatewayWorkBench.h"
 
@@ -35,6 +42,7 @@
 #include "services/AddressBook.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
+#include "ui/Label.h"
 #include "ui/OptionPicker.h"
 #include "ui/UIStyle.h"
 
@@ -994,4 +1002,64 @@ TEST_F(CRMClientFormTest, ARenameSavedOnTheDetailReachesTheStatisticsListBelow)
         [&] { return ScreenTestHelpers::tableRowTexts(list->tableView()).join('|').contains(QStringLiteral("北辰重工集团")); },
         5000))
         << ScreenTestHelpers::tableRowTexts(list->tableView()).join(QLatin1Char('|')).toStdString();
+}
+
+// The member opens 客户详细资料 from the header of the client's 客户跟进记录
+// and adds a contact person there, then deletes one: back on the timeline,
+// its header names the client's contact persons as the server now has them.
+TEST_F(CRMClientFormTest, ContactPersonsAddedOrDeletedOnTheDetailReachTheTimelineHeaderBelow)
+{
+    GatewayMessages messages(gateway);
+    messages.install();
+    GatewayCrmVisits visits(gateway, *crm, messages);
+    visits.install();
+    for (const QVRRecordClass *cls : {&QVRRecordClass::of<CRMVisitData>(), &QVRRecordClass::of<CRMDraftData>()})
+        hub.dbModule()->createTableWithModelClass(*cls);
+    const QJsonObject client = crm->clients().first();
+    const QString id = client.value(QStringLiteral("customerId")).toString();
+    auto *timeline = new CRMFollowRecordViewController();
+    timeline->setProperty("customerId", id);
+    timeline->setProperty("customerName", client.value(QStringLiteral("customerName")).toString());
+    UIViewControllerPelmo::setCoId(timeline, kCoId);
+    home->pushViewController(timeline, false);
+    const auto header = [&] {
+        auto *cell = qobject_cast<CRMFollowHeadTableViewCell *>(timeline->tableView()->cellForRow(IndexPath{0, 0}));
+        return cell ? cell->linkManLab()->text() : QString();
+    };
+    const QString names = client.value(QStringLiteral("names")).toString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return header() == QStringLiteral("联系人：") + names; }, 5000)) << qPrintable(header());
+
+    ASSERT_TRUE(ScreenTestHelpers::tapRow(timeline->tableView(), IndexPath{0, 0}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<CRMClientNewOrEditTabelViewController *>(top()); }, 5000));
+    auto *form = static_cast<CRMClientNewOrEditTabelViewController *>(top());
+    ASSERT_TRUE(waitForRequests(1502, 1));
+    const qsizetype before = form->links().size();
+    form->tableView()->scrollToRow(IndexPath{2, 0});
+    ScreenTestHelpers::settle();
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(form, QStringLiteral("addLinkmanButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<CRMLinkMansInfoViewController *>(top()); }, 5000));
+    auto *editor = top();
+    auto *name = static_cast<CRMCreateTableViewCell *>(editor->findChild<TableView *>()->cellForRow(IndexPath{0, 0}));
+    ASSERT_NE(name, nullptr);
+    typeText(name->textField(), QStringLiteral("13800000002"));
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(window.get(), QStringLiteral("完成")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return top() == form && form->links().size() == before + 1; }, 5000));
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(window.get(), QStringLiteral("backBtn")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return top() == timeline; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return header() == QStringLiteral("联系人：%1,13800000002").arg(names); }, 5000))
+        << qPrintable(header());
+
+    // Once more on the detail, the first contact person is deleted.
+    ASSERT_TRUE(ScreenTestHelpers::tapRow(timeline->tableView(), IndexPath{0, 0}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<CRMClientNewOrEditTabelViewController *>(top()); }, 5000));
+    form = static_cast<CRMClientNewOrEditTabelViewController *>(top());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->links().size() == before + 1; }, 5000));
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(form->tableView()->cellForRow(IndexPath{1, 0}), QStringLiteral("删除")));
+    ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("确定")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->links().size() == before; }, 5000));
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(window.get(), QStringLiteral("backBtn")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return top() == timeline; }, 5000));
+    const QStringList left = (names + QStringLiteral(",13800000002")).split(QLatin1Char(',')).mid(1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return header() == QStringLiteral("联系人：") + left.join(QLatin1Char(',')); }, 5000))
+        << qPrintable(header());
 }

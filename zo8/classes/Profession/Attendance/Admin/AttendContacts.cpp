@@ -2,6 +2,7 @@
 
 #include "Profession/Contact/ContactModule.h"
 
+#include "Core/Hub/PelmoMainModule.h"
 #include "Core/Model/Contact/ContactData.h"
 #include "foundation/Dispatch.h"
 
@@ -35,10 +36,16 @@ void fetchMissing(const QStringList &mids, const QString &coId, QObject *context
     if (missing.isEmpty())
         return;
     QPointer<QObject> owner(context);
-    DispatchQueue::globalQueue()->async([missing, owner, done] {
-        if (ContactModule *contacts = ContactModule::shared())
+    // The store asking is held until its answer is in: the hub may replace
+    // its module meanwhile, and the last hold goes on the main thread.
+    std::shared_ptr<ContactModuleProtocol> held = PelmoMainModule::mainModule()->contactModule();
+    if (held.get() != static_cast<ContactModuleProtocol *>(ContactModule::shared()))
+        held.reset();
+    DispatchQueue::globalQueue()->async([missing, owner, done, held]() mutable {
+        if (ContactModule *contacts = held ? static_cast<ContactModule *>(held.get()) : ContactModule::shared())
             contacts->loadCacheContacts(missing);
-        DispatchQueue::mainQueue()->async([owner, done] {
+        DispatchQueue::mainQueue()->async([owner, done, held = std::move(held)]() mutable {
+            held.reset();
             if (owner && done)
                 done();
         });

@@ -967,7 +967,9 @@ void CRMClientNewOrEditTabelViewController::tableViewCell(TableViewCell *, const
             param->put(QStringLiteral("linkManId"), link->linkManId);
             ProgressHUD::showHUDAddedTo(self, true);
             PelmoMainModule::mainModule()->networkModule()->baseNetworkTask(
-                param, [self](const QVRResponsePtr &) {
+                param, [self, customerId = self->m_customerId](const QVRResponsePtr &) {
+                    // The screens below that name the client's contact persons follow.
+                    PelmoRecordChange::announce(PelmoRecordChange::Kind::CRMClient, customerId);
                     if (self)
                         self->loadLinks();
                 },

@@ -199,12 +199,14 @@ bool CRMFollowRecordViewController::showsPending(const CRMVisitData &record) con
 
 void CRMFollowRecordViewController::entrySent(const std::shared_ptr<PelmoMsgSenderModel> &entry)
 {
-    // The entry's client id; an entry about another client changes nothing here.
-    const QVariantMap entity = QJsonDocument::fromJson(entry->entity.toUtf8()).object().toVariantMap();
-    const QString client = entity.value(QStringLiteral("customerId")).toString();
+    // The entry's client id; an entry about another client changes nothing
+    // here. A contact person's save carries it in its request only.
+    const QString &text = entry->msgType == kLinkManOutbox ? entry->param : entry->entity;
+    const QString client =
+        QJsonDocument::fromJson(text.toUtf8()).object().toVariantMap().value(QStringLiteral("customerId")).toString();
     if (client.isEmpty() || client != customerId())
         return;
-    if (entry->msgType == kClientOutbox) {
+    if (entry->msgType == kClientOutbox || entry->msgType == kLinkManOutbox) {
         followClientLinkmanLoadData();
         return;
     }

@@ -22,6 +22,8 @@ public:
     static inline const QString kIdentifier = QStringLiteral("CRMFollowRecordViewController");
     static constexpr qint64 kClientRequest = 1517;
     static constexpr qint64 kClientOutbox = 22;
+    // A contact person saved on the client's detail.
+    static constexpr qint64 kLinkManOutbox = 20;
     static inline const char *kClientScreen = "CRMClientNewOrEditTabelViewController";
 
     explicit CRMFollowRecordViewController(QWidget *parent = nullptr);
@@ -54,7 +56,10 @@ protected:
     void addPageFilter(ServiceParam &param) const override;
     void addLocalFilter(QString &clause, QVariantList &values, bool first) const override;
     QList<Draft> readDrafts() const override;
-    bool watches(qint64 msgType) const override { return msgType == kRecordOutbox || msgType == kClientOutbox; }
+    bool watches(qint64 msgType) const override
+    {
+        return msgType == kRecordOutbox || msgType == kClientOutbox || msgType == kLinkManOutbox;
+    }
     bool showsPending(const CRMVisitData &record) const override;
     void entrySent(const std::shared_ptr<PelmoMsgSenderModel> &entry) override;
     void pageFailed(const QString &message) override;
