@@ -233,13 +233,12 @@ MonkeyDriver::Step MonkeyDriver::routeStep(const QString &target, int index, int
         for (qsizetype i = 0; i < ids.size() && at < 0; ++i)
             if (m_map.outcome(now, ids.at(i)) == next)
                 at = i;
-        // Else one shown by a tap on another widget of the screen when it
-        // was learned (a detail's 信息 tab, whose rows the detail does not
-        // open on): that widget first, at the step's first look, before
-        // any paging, as a hand taps the tab.
-        // A row's action learned after a swipe: its row is swiped again.
+        // Else a row's action learned after a swipe: its row is swiped again
+        // once in sight (the list is paged towards it meanwhile), a few
+        // times at most.
         static const QString swiped = QStringLiteral(" Button.swipeAction");
-        if (at < 0 && tries == 0 && steps.at(index).widget.contains(swiped + QLatin1Char('|'))) {
+        if (at < 0 && tries % kMonkeyRouteStrokeEvery == 0 && steps.at(index).widget.contains(swiped + QLatin1Char('|'))
+            && !rowActionsShown()) {
             QString row = steps.at(index).widget;
             row.remove(swiped);
             if (const qsizetype hash = row.lastIndexOf(QLatin1Char('#')); hash > row.indexOf(QLatin1Char('|')))
@@ -259,6 +258,10 @@ MonkeyDriver::Step MonkeyDriver::routeStep(const QString &target, int index, int
                 return;
             }
         }
+        // Else one shown by a tap on another widget of the screen when it
+        // was learned (a detail's 信息 tab, whose rows the detail does not
+        // open on): that widget first, at the step's first look, before
+        // any paging, as a hand taps the tab.
         if (at < 0 && tries == 0) {
             for (qsizetype i = 0; i < ids.size(); ++i) {
                 const auto shown = m_revealedBy.find(now + QLatin1Char('\n') + ids.at(i));
