@@ -204,6 +204,9 @@ private:
     void planStroke(QPointF from, QPointF to, int durationMs);
     // A sideways stroke aimed at a row that hides an action not yet seen.
     bool aimSwipe(QPointF *from, QPointF *to);
+    // The stroke, right to left across `row` on the window `top`, that
+    // shows its actions.
+    static void swipeAcross(QWidget *top, QWidget *row, QPointF *from, QPointF *to);
     void planTapAt(std::function<QPointF(QWidget *)> where);
     void mouse(QWidget *top, QEvent::Type type, QPointF local, Qt::MouseButtons buttons);
     void key(int key, const QString &text);

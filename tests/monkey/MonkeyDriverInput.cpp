@@ -63,6 +63,14 @@ void MonkeyDriver::planTapAt(std::function<QPointF(QWidget *)> where)
     planRelease();
 }
 
+void MonkeyDriver::swipeAcross(QWidget *top, QWidget *row, QPointF *from, QPointF *to)
+{
+    const QRect rect(row->mapTo(top, QPoint(0, 0)), row->size());
+    const double y = (rect.center().y() + 0.5) / top->height();
+    *from = QPointF(qBound(0.0, (rect.left() + rect.width() * 0.85) / top->width(), 0.999), y);
+    *to = QPointF(qBound(0.0, (rect.left() + rect.width() * 0.25) / top->width(), 0.999), y);
+}
+
 // A thumb swipes a row to see what it hides (a discussion's "标签", a
 // task's "移到", a member's "移动"): of the rows in sight, the first whose
 // actions hold one not revealed on this place yet, leaving out the
@@ -99,10 +107,7 @@ bool MonkeyDriver::aimSwipe(QPointF *from, QPointF *to)
             continue;
         for (const QString &title : std::as_const(fresh))
             ++m_swipedActions[place + QLatin1Char('|') + title];
-        const QRect rect(cell->mapTo(top, QPoint(0, 0)), cell->size());
-        const double y = (rect.center().y() + 0.5) / top->height();
-        *from = QPointF(qBound(0.0, (rect.left() + rect.width() * 0.85) / top->width(), 0.999), y);
-        *to = QPointF(qBound(0.0, (rect.left() + rect.width() * 0.25) / top->width(), 0.999), y);
+        swipeAcross(top, cell, from, to);
         MonkeyJournal::shared().note(QStringLiteral("a swipe for %1 on %2").arg(fresh.join(QLatin1Char('/')), place));
         if (m_verbose)
             std::fprintf(stderr, "monkey: a swipe for %s on %s\n", qPrintable(fresh.join(QLatin1Char('/'))),

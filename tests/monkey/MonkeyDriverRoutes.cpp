@@ -233,6 +233,48 @@ MonkeyDriver::Step MonkeyDriver::routeStep(const QString &target, int index, int
         for (qsizetype i = 0; i < ids.size() && at < 0; ++i)
             if (m_map.outcome(now, ids.at(i)) == next)
                 at = i;
+        // Else a row's action learned after a swipe: its row is swiped again
+        // once in sight (the list is paged towards it meanwhile), a few
+        // times at most.
+        static const QString swiped = QStringLiteral(" Button.swipeAction");
+        if (at < 0 && tries % kMonkeyRouteStrokeEvery == 0 && steps.at(index).widget.contains(swiped + QLatin1Char('|'))
+            && !rowActionsShown()) {
+            QString row = steps.at(index).widget;
+            row.remove(swiped);
+            if (const qsizetype hash = row.lastIndexOf(QLatin1Char('#')); hash > row.indexOf(QLatin1Char('|')))
+                row.truncate(hash);
+            if (const qsizetype cell = ids.indexOf(row); cell >= 0 && top == m_window) {
+                if (m_verbose)
+                    std::fprintf(stderr, "monkey: route step %d: a swipe on %s first\n", index, qPrintable(row));
+                QPointF from;
+                QPointF to;
+                swipeAcross(top, all.at(cell), &from, &to);
+                m_steps.push_front(routeStep(target, index, tries + 1));
+                std::deque<Step> rest;
+                rest.swap(m_steps);
+                planStroke(from, to, 200);
+                for (Step &step : rest)
+                    m_steps.push_back(std::move(step));
+                return;
+            }
+        }
+        // Else one shown by a tap on another widget of the screen when it
+        // was learned (a detail's 信息 tab, whose rows the detail does not
+        // open on): that widget first, at the step's first look, before
+        // any paging, as a hand taps the tab.
+        if (at < 0 && tries == 0) {
+            for (qsizetype i = 0; i < ids.size(); ++i) {
+                const auto shown = m_revealedBy.find(now + QLatin1Char('\n') + ids.at(i));
+                if (shown == m_revealedBy.end() || !shown->second.count(steps.at(index).widget))
+                    continue;
+                if (m_verbose)
+                    std::fprintf(stderr, "monkey: route step %d: %s first, for %s\n", index, qPrintable(ids.at(i)),
+                                 qPrintable(steps.at(index).widget));
+                tapCentre(top, all.at(i));
+                m_steps.push_front(routeStep(target, index, tries + 1));
+                return;
+            }
+        }
         bool rowsShown = false;
         for (const QString &id : ids)
             rowsShown = rowsShown || id.contains(QLatin1Char('|'));

@@ -255,6 +255,17 @@ constexpr int kUnseenRootOpen = 10;
 
 QString MonkeyMap::frontier(double pick, bool loggedIn, const std::function<double(const QString &)> &weight)
 {
+    // A main tab no finger was ever on is an area not entered yet: it goes
+    // before any place of the areas entered (the work bench, first shown
+    // after 1,800 events, held a third of the run's features).
+    for (auto &[name, at] : m_places) {
+        if (at.isRoot && at.routed && (at.route.root == kLoginRoot) != loggedIn && at.widgets.empty() && !at.looked
+            && at.chosen == 0) {
+            ++at.chosen;
+            at.openWhenChosen = kUnseenRootOpen;
+            return name;
+        }
+    }
     std::vector<std::pair<QString, double>> candidates;
     double total = 0;
     for (auto &[name, at] : m_places) {
