@@ -17,6 +17,7 @@
 #include "ui/TableViewCell.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
+#include "utils/ChosenFontScale.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -45,8 +46,6 @@ constexpr int kStaleTouches = 0;
 // A comparison drawn waits this many events at most for a screen it can
 // judge.
 constexpr int kStaleArmedEvents = 40;
-// The chosen size's views keep their font under this tag (ChangeFontLabel).
-constexpr int kKeepFontTag = 6666;
 // A cut text is read again this much later before it counts.
 constexpr int kCutRecheckMs = 800;
 
@@ -86,8 +85,7 @@ MonkeyJudge::Kind MonkeyJudge::due(int played, ViewController *top)
     m_lastTop = top;
     if (top && !m_firstSeen.contains(top)) {
         m_firstSeen.insert(top, m_clock.elapsed());
-        if (m_largest)
-            m_madeLargest.insert(top);
+        m_sizes.noteShown(top, ChosenFontScale::size());
     }
     const int draw = int(m_random.bounded(1000));
     if (draw < kStalePerMille) {
@@ -182,37 +180,12 @@ void MonkeyJudge::judgeSizes(ViewController *shown)
     if (NavigationController *nav = shown->navigationController(); nav && nav->navigationBar()
                                                                     && nav->navigationBar()->isVisible())
         widgets += ScreenJudge::textWidgets(nav->navigationBar(), nav->navigationBar()->rect());
-    QStringList kept;
-    bool grew = false;
     QList<QPointer<QWidget>> cut;
     for (QWidget *w : std::as_const(widgets)) {
-        const QString text = ScreenJudge::drawnText(w).simplified();
-        if (text.isEmpty())
-            continue;
         // Cut: read again a moment later, as a row's menu still sliding
         // out shows part of its buttons.
-        if (!ScreenJudge::cutLine(w, className).isEmpty())
+        if (!ScreenJudge::drawnText(w).simplified().isEmpty() && !ScreenJudge::cutLine(w, className).isEmpty())
             cut << QPointer<QWidget>(w);
-        // Sizes: the kinds of view the chosen size applies to, laid out
-        // with the screen (rows are made later and size themselves).
-        if ((!qobject_cast<Label *>(w) && !qobject_cast<Button *>(w)) || w->property("tag").toInt() == kKeepFontTag
-            || ScreenJudge::inCell(w, shown) || !shown->isAncestorOf(w))
-            continue;
-        const QString key = className + QLatin1Char('\n') + QString::fromLatin1(w->metaObject()->className())
-                            + QLatin1Char('\n') + text;
-        const int pixels = QFontInfo(w->font()).pixelSize();
-        if (!m_largest) {
-            if (!m_standardSizes.contains(key))
-                m_standardSizes.insert(key, pixels);
-            continue;
-        }
-        if (!m_madeLargest.contains(shown) || !m_standardSizes.contains(key))
-            continue;
-        const int standard = m_standardSizes.value(key);
-        if (pixels > standard)
-            grew = true;
-        else if (pixels == standard)
-            kept << QStringLiteral("%1 (%2 px)").arg(text).arg(pixels);
     }
     if (!cut.isEmpty()) {
         QTimer::singleShot(kCutRecheckMs, this, [this, cut, className] {
@@ -227,13 +200,10 @@ void MonkeyJudge::judgeSizes(ViewController *shown)
             }
         });
     }
-    if (grew && !kept.isEmpty()) {
-        const QString line = QStringLiteral("standard size: %1 took the largest size but draws %2 as at the standard size")
-                                 .arg(className, ScreenJudge::quoted(kept));
-        if (!m_reported.contains(line)) {
-            m_reported.insert(line);
-            MonkeyJournal::shared().finding(line);
-        }
+    const QString line = m_sizes.judge(shown, widgets, ChosenFontScale::size());
+    if (!line.isEmpty() && !m_reported.contains(line)) {
+        m_reported.insert(line);
+        MonkeyJournal::shared().finding(line);
     }
 }
 

@@ -25,6 +25,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include "ChosenSizeJudgement.h"
 #include "ScreenJudge.h"
 
 #include <functional>
@@ -37,7 +38,7 @@ class MonkeyJudge : public QObject {
     Q_OBJECT
 public:
     enum Kind { None, Stale, Sizes, MadeTwice };
-    static constexpr quint64 kLargestSize = 22;
+    static constexpr quint64 kLargestSize = ChosenSizeJudgement::kLargestSize;
 
     MonkeyJudge(Window *window, const QString &gatewayBase, std::uint64_t seed, int largeFrom,
                 QObject *parent = nullptr);
@@ -73,20 +74,17 @@ private:
     bool m_largest = false;
     int m_played = 0;
     QHash<const ViewController *, QString> m_identifiers;
-    // When each screen was first seen by a judgement, and whether at the
-    // largest size.
+    // When each screen was first seen by a judgement.
     QHash<const ViewController *, qint64> m_firstSeen;
     QHash<const ViewController *, int> m_touches;
     const ViewController *m_lastTop = nullptr;
-    QSet<const ViewController *> m_madeLargest;
     QElapsedTimer m_clock;
     // The stale judgement under way.
     StaleComparison m_stale;
     // Events a drawn comparison still waits for a screen it can judge.
     int m_staleArmed = 0;
     QPointer<ViewController> m_staleShown;
-    // Pixel sizes at the standard size: screen class, widget class, text.
-    QHash<QString, int> m_standardSizes;
+    ChosenSizeJudgement m_sizes;
     QNetworkAccessManager *m_network;
     int m_pendingAsks = 0;
     QSet<QString> m_reported;
