@@ -312,6 +312,14 @@ void ChatModule::setFileDownloadMark(qint64 talkId, const QString &isDownload)
 
 void ChatModule::loadDatasFromDB(const QString &friendId, qint64 offset, Page complete)
 {
+    loadDatasFromDB(friendId, offset, [complete](const QList<std::shared_ptr<TalkData>> &messages, qint64) {
+        if (complete)
+            complete(messages);
+    });
+}
+
+void ChatModule::loadDatasFromDB(const QString &friendId, qint64 offset, PageAfter complete)
+{
     QVRDBHelper *d = db();
     if (friendId.isEmpty() || !d)
         return;
@@ -319,8 +327,11 @@ void ChatModule::loadDatasFromDB(const QString &friendId, qint64 offset, Page co
     d->searchCallback(
         QVRRecordClass::of<TalkData>(),
         QVRDBWhere(QVariantMap{{QStringLiteral("friendId"), friendId}, {QStringLiteral("userMid"), mid()}}),
-        QStringLiteral("talkId+0 desc"), int(offset), kPageSize,
+        QStringLiteral("talkId+0 desc"), int(offset), kPageSize + 1,
         [this, alive, complete, offset, friendId](QVRDBMapper::Records rows) {
+            // One more than the page: the message before it, for its time only.
+            const auto earlier = rows.size() > kPageSize ? std::dynamic_pointer_cast<TalkData>(rows.takeLast()) : nullptr;
+            const qint64 timeBefore = earlier ? earlier->time.toLongLong() : -1;
             // Voice messages are reported when played.
             const auto reportsShown = [](const TalkData &talk) {
                 return !talk.fromSelf && talk.reachStatu != 2 && talk.type != QLatin1String("2");
@@ -342,7 +353,7 @@ void ChatModule::loadDatasFromDB(const QString &friendId, qint64 offset, Page co
                     reported = true;
                 }
             }
-            dispatchMainAsync([this, alive, complete, rows, reported, reportsShown] {
+            dispatchMainAsync([this, alive, complete, rows, reported, reportsShown, timeBefore] {
                 if (!alive.lock())
                     return;
                 QList<std::shared_ptr<TalkData>> page;
@@ -361,7 +372,7 @@ void ChatModule::loadDatasFromDB(const QString &friendId, qint64 offset, Page co
                 if (!reported)
                     readTalks(unread);
                 if (complete)
-                    complete(page);
+                    complete(page, timeBefore);
             });
         });
 }

@@ -62,6 +62,10 @@ public:
     // Ten messages from the offset (newest first in the table), delivered
     // oldest first on the main thread; unread received ones are reported.
     void loadDatasFromDB(const QString &friendId, qint64 offset, Page complete);
+    // The same, with the time of the stored message just before the page
+    // (-1 when there is none).
+    using PageAfter = std::function<void(const QList<std::shared_ptr<TalkData>> &messages, qint64 timeBefore)>;
+    void loadDatasFromDB(const QString &friendId, qint64 offset, PageAfter complete);
     void loadDatasFromService(const QString &friendId, const QVariant &nextId, const QVariant &preId,
                               History complete);
     // The read report of a received message (and of its second send

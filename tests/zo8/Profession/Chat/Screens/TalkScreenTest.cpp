@@ -58,14 +58,14 @@ std::shared_ptr<PelmoIMModel> talk_(qint64 time, int type = PelmoIMModel::Text)
 class TalkScreenTest : public ChatScreenTest {
 protected:
     // Stored messages with the friend, one minute apart, send numbers 1000 on.
-    void store(int count, qint64 start = 1700000000000, float height = 0)
+    void store(int count, qint64 start = 1700000000000, float height = 0, qint64 step = 60000)
     {
         for (int i = 0; i < count; ++i) {
             auto t = std::make_shared<TalkData>();
             t->friendId = kFriend;
             t->fromSelf = i % 2 == 1;
             t->content = QStringLiteral("消息 %1").arg(i);
-            t->time = QString::number(start + i * 60000);
+            t->time = QString::number(start + i * step);
             t->sendNo = QString::number(1000 + i);
             t->reachStatu = t->fromSelf ? 1 : 2;
             t->height = height;
@@ -212,6 +212,43 @@ TEST_F(TalkScreenTest, OpensOnTheNewestPageAndPagesOlderOnesOnTop)
     EXPECT_FALSE(talk->headView()->hasMore());
     // Only rows in view have widgets.
     EXPECT_LE(talk->tableView()->visibleCells().size(), 12);
+}
+
+// Pages loaded above join the shown ones as one list: a time header shows
+// where five minutes passed and above the conversation's first message,
+// never at the join of two pages or on top of a page with earlier messages.
+TEST_F(TalkScreenTest, PagesLoadedAboveShowTimeHeadersOnlyWhereTimePassed)
+{
+    store(25, 1700000000000, 0, 10000);  // ten seconds apart
+    ASSERT_TRUE(db()->executeSQL(QStringLiteral("update TalkData set time=time+600000 where sendNo+0>=1012"), {},
+                                 QStringLiteral("TalkData")));
+    TalkViewController *talk = open();
+    ASSERT_TRUE(pageTo(talk, 10));
+    const auto headers = [&] {
+        QStringList shown;
+        for (const auto &m : talk->chatArray)
+            if (m->showTime)
+                shown << m->content;
+        return shown;
+    };
+    EXPECT_EQ(headers(), QStringList{}) << "消息 14 came ten seconds before the page";
+    pullEarlier(talk);
+    ASSERT_TRUE(pageTo(talk, 20));
+    EXPECT_EQ(headers(), QStringList{QStringLiteral("消息 12")});
+    pullEarlier(talk);
+    ASSERT_TRUE(pageTo(talk, 25));
+    EXPECT_EQ(headers(), (QStringList{QStringLiteral("消息 0"), QStringLiteral("消息 12")}));
+    // What the rows in view show follows.
+    ScreenTestHelpers::settle();
+    int seen = 0;
+    for (int row = 0; row < talk->chatArray.size(); ++row) {
+        auto *cell = qobject_cast<KDTalkTableViewCell *>(talk->tableView()->cellForRow(IndexPath{0, row}));
+        if (!cell || !cell->isVisible())
+            continue;
+        ++seen;
+        EXPECT_EQ(cell->timeLabel()->isVisible(), talk->chatArray.at(row)->showTime) << row;
+    }
+    EXPECT_GT(seen, 0);
 }
 
 // The wheel turned towards the top brings the earlier pages as a drag does,
