@@ -229,15 +229,15 @@ TEST_F(TalkScreenTest, PagesLoadedAboveShowTimeHeadersOnlyWhereTimePassed)
         for (const auto &m : talk->chatArray)
             if (m->showTime)
                 shown << m->content;
-        return shown;
+        return shown.join(u',').toStdString();
     };
-    EXPECT_EQ(headers(), QStringList{}) << "消息 14 came ten seconds before the page";
+    EXPECT_EQ(headers(), "") << "消息 14 came ten seconds before the page";
     pullEarlier(talk);
     ASSERT_TRUE(pageTo(talk, 20));
-    EXPECT_EQ(headers(), QStringList{QStringLiteral("消息 12")});
+    EXPECT_EQ(headers(), "消息 12");
     pullEarlier(talk);
     ASSERT_TRUE(pageTo(talk, 25));
-    EXPECT_EQ(headers(), (QStringList{QStringLiteral("消息 0"), QStringLiteral("消息 12")}));
+    EXPECT_EQ(headers(), "消息 0,消息 12");
     // What the rows in view show follows.
     ScreenTestHelpers::settle();
     int seen = 0;
