@@ -257,9 +257,50 @@ void ChatModule::sendThrough(const std::shared_ptr<TalkData> &talk, const QVaria
 
 void ChatModule::correctionLaunching()
 {
+    markReportedRead();
     failCutSends(QVRRecordClass::of<TalkData>(), [this](const std::shared_ptr<PelmoIMModel> &message) {
         lookUpSent(std::dynamic_pointer_cast<TalkData>(message), QVariant(), kLookUpPages);
     });
+}
+
+void ChatModule::markReportedRead()
+{
+    QVRDBHelper *d = db();
+    const QString member = mid();
+    if (!d || member.isEmpty())
+        return;
+    // A received message whose report was handed to the outbox (its chat
+    // record keeps the entry's id) is read, whatever a killed process left.
+    const QString reported = QStringLiteral(
+        "userMid=? and readed=0 and msgType=? and exists (select 1 from TalkData t where t.userMid=? and "
+        "t.sendNo=PelmoMsgReceivedModel.send_no and t.friendId=PelmoMsgReceivedModel.belongId and t.dataStatu=0 "
+        "and t.relateTransportId+0>0)");
+    const QVariantList values{member, PelmoMsgReceivedModel::kCategoryChat, member};
+    d->inTransaction(
+        [&](QVRDatabase *connection, bool *rollback) {
+            if (!connection)
+                return;
+            // With the stored counts of their conversation rows.
+            QList<std::shared_ptr<PelmoMsgReceivedModel>> rows;
+            auto rs = connection->executeQuery(
+                QStringLiteral("select distinct belongId from PelmoMsgReceivedModel where ") + reported, values);
+            while (rs && rs->next()) {
+                auto row = std::make_shared<PelmoMsgReceivedModel>();
+                row->msgType = PelmoMsgReceivedModel::kCategoryChat;
+                row->belongId = rs->stringForColumnIndex(0);
+                rows.append(row);
+            }
+            rs.reset();
+            if (rows.isEmpty())
+                return;
+            if (!connection->executeUpdate(
+                    QStringLiteral("update PelmoMsgReceivedModel set readed=1 where ") + reported, values)) {
+                *rollback = true;
+                return;
+            }
+            PelmoMsgGroupData::storeUnreadCounts(connection, member, rows);
+        },
+        QStringLiteral("PelmoMsgReceivedModel"));
 }
 
 void ChatModule::setFileDownloadMark(qint64 talkId, const QString &isDownload)
@@ -271,6 +312,14 @@ void ChatModule::setFileDownloadMark(qint64 talkId, const QString &isDownload)
 
 void ChatModule::loadDatasFromDB(const QString &friendId, qint64 offset, Page complete)
 {
+    loadDatasFromDB(friendId, offset, [complete](const QList<std::shared_ptr<TalkData>> &messages, qint64) {
+        if (complete)
+            complete(messages);
+    });
+}
+
+void ChatModule::loadDatasFromDB(const QString &friendId, qint64 offset, PageAfter complete)
+{
     QVRDBHelper *d = db();
     if (friendId.isEmpty() || !d)
         return;
@@ -278,9 +327,33 @@ void ChatModule::loadDatasFromDB(const QString &friendId, qint64 offset, Page co
     d->searchCallback(
         QVRRecordClass::of<TalkData>(),
         QVRDBWhere(QVariantMap{{QStringLiteral("friendId"), friendId}, {QStringLiteral("userMid"), mid()}}),
-        QStringLiteral("talkId+0 desc"), int(offset), kPageSize,
-        [this, alive, complete](QVRDBMapper::Records rows) {
-            dispatchMainAsync([this, alive, complete, rows] {
+        QStringLiteral("talkId+0 desc"), int(offset), kPageSize + 1,
+        [this, alive, complete, offset, friendId](QVRDBMapper::Records rows) {
+            // One more than the page: the message before it, for its time only.
+            const auto earlier = rows.size() > kPageSize ? std::dynamic_pointer_cast<TalkData>(rows.takeLast()) : nullptr;
+            const qint64 timeBefore = earlier ? earlier->time.toLongLong() : -1;
+            // Voice messages are reported when played.
+            const auto reportsShown = [](const TalkData &talk) {
+                return !talk.fromSelf && talk.reachStatu != 2 && talk.type != QLatin1String("2");
+            };
+            // The first page's reports go with those of every message waiting
+            // in the chat, in one write, off the main thread: a kill after
+            // the first of them is sent leaves none of the others unstored.
+            bool reported = false;
+            QVRDBHelper *store = offset == 0 ? db() : nullptr;
+            if (const auto owner = alive.lock(); owner && store) {
+                const auto waiting =
+                    store->search<PelmoMsgReceivedModel>(waitingIn(friendId), QString(), 0, 10000);
+                QList<std::shared_ptr<TalkData>> shown;
+                for (const auto &row : std::as_const(rows))
+                    if (const auto talk = std::dynamic_pointer_cast<TalkData>(row); talk && reportsShown(*talk))
+                        shown.append(talk);
+                if (!waiting.isEmpty()) {
+                    readTalks(waiting, shown);
+                    reported = true;
+                }
+            }
+            dispatchMainAsync([this, alive, complete, rows, reported, reportsShown, timeBefore] {
                 if (!alive.lock())
                     return;
                 QList<std::shared_ptr<TalkData>> page;
@@ -292,14 +365,14 @@ void ChatModule::loadDatasFromDB(const QString &friendId, qint64 offset, Page co
                     if (const auto live = std::dynamic_pointer_cast<TalkData>(uploadData(talk->talkId)))
                         talk = live;
                     recallFailReason(talk);
-                    // Voice messages are reported when played.
-                    if (!talk->fromSelf && talk->reachStatu != 2 && talk->type != QLatin1String("2"))
+                    if (reportsShown(*talk))
                         unread.append(talk);
                     page.append(talk);
                 }
-                readTalks(unread);
+                if (!reported)
+                    readTalks(unread);
                 if (complete)
-                    complete(page);
+                    complete(page, timeBefore);
             });
         });
 }
@@ -419,19 +492,18 @@ void ChatModule::readTalks(const QList<std::shared_ptr<TalkData>> &messages, Sto
     };
     QList<std::shared_ptr<TalkData>> due;
     QStringList keys;
-    {
-        // A message whose report is on its way has no entry id yet.
-        std::lock_guard lock(reportingLock());
-        for (const auto &message : messages) {
-            if (!message || message->sendNo.trimmed().isEmpty())
-                continue;
-            const QString key = message->friendId + QLatin1Char('|') + message->sendNo;
-            if (handed(*message, key) || reporting().contains(key))
-                continue;
-            reporting().insert(key);
-            keys.append(key);
-            due.append(message);
-        }
+    // A message whose report is on its way has no entry id yet. Held until
+    // this bulk is on the queue: a later bulk never goes before it.
+    std::unique_lock lock(reportingLock());
+    for (const auto &message : messages) {
+        if (!message || message->sendNo.trimmed().isEmpty())
+            continue;
+        const QString key = message->friendId + QLatin1Char('|') + message->sendNo;
+        if (handed(*message, key) || reporting().contains(key))
+            continue;
+        reporting().insert(key);
+        keys.append(key);
+        due.append(message);
     }
     if (!kept.isEmpty()) {
         // Their entries stay in the outbox; one a killed process left failed
@@ -549,7 +621,19 @@ void ChatModule::updatePelmoList(const std::shared_ptr<TalkData> &message)
     PelmoMsgGroupData::updateChatRow(message);
 }
 
+QVRDBWhere ChatModule::waitingIn(const QString &friendId)
+{
+    return QVRDBWhere(QStringLiteral("userMid=? and readed=0 and warn_type=1 and msgType=? and belongId=?"),
+                      {mid(), PelmoMsgReceivedModel::kCategoryChat, friendId});
+}
+
 void ChatModule::readTalks(const QList<std::shared_ptr<PelmoMsgReceivedModel>> &messages)
+{
+    readTalks(messages, {});
+}
+
+void ChatModule::readTalks(const QList<std::shared_ptr<PelmoMsgReceivedModel>> &messages,
+                           const QList<std::shared_ptr<TalkData>> &shown)
 {
     QList<std::shared_ptr<TalkData>> talks;
     for (const auto &message : messages) {
@@ -560,8 +644,9 @@ void ChatModule::readTalks(const QList<std::shared_ptr<PelmoMsgReceivedModel>> &
     // report from going twice (a page in view reports it too), and its read
     // mark is written when the report ends. One reported already is left.
     const QHash<QString, std::shared_ptr<TalkData>> stored = storedReceived(talks);
-    QList<std::shared_ptr<TalkData>> due;
-    due.reserve(talks.size());
+    // The shown copies first: they keep the entry ids of their reports.
+    QList<std::shared_ptr<TalkData>> due = shown;
+    due.reserve(shown.size() + talks.size());
     for (const auto &talk : std::as_const(talks)) {
         const auto it = stored.constFind(talk->friendId + QLatin1Char('|') + talk->sendNo);
         if (it == stored.cend())

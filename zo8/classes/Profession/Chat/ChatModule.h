@@ -21,6 +21,7 @@
 #include <mutex>
 
 class DispatchQueue;
+class QVRDBWhere;
 class PelmoMsgSenderModel;
 class TalkData;
 class RemoteTalkData;
@@ -61,6 +62,10 @@ public:
     // Ten messages from the offset (newest first in the table), delivered
     // oldest first on the main thread; unread received ones are reported.
     void loadDatasFromDB(const QString &friendId, qint64 offset, Page complete);
+    // The same, with the time of the stored message just before the page
+    // (-1 when there is none).
+    using PageAfter = std::function<void(const QList<std::shared_ptr<TalkData>> &messages, qint64 timeBefore)>;
+    void loadDatasFromDB(const QString &friendId, qint64 offset, PageAfter complete);
     void loadDatasFromService(const QString &friendId, const QVariant &nextId, const QVariant &preId,
                               History complete);
     // The read report of a received message (and of its second send
@@ -74,6 +79,12 @@ public:
     // whose reports could not be stored.
     using Stored = std::function<void(const QSet<QString> &unstored)>;
     void readTalks(const QList<std::shared_ptr<TalkData>> &messages, Stored stored = {});
+    // The waiting received messages and the shown ones, reported in one
+    // bulk and marked read once their reports are stored.
+    void readTalks(const QList<std::shared_ptr<PelmoMsgReceivedModel>> &messages,
+                   const QList<std::shared_ptr<TalkData>> &shown);
+    // The received messages of the chat with the friend that wait unread.
+    static QVRDBWhere waitingIn(const QString &friendId);
     // Where a bulk's reports are published, one bulk after the other.
     static std::shared_ptr<DispatchQueue> readReportQueue();
     static void updatePelmoList(const std::shared_ptr<TalkData> &message);
@@ -92,6 +103,8 @@ private:
     // is taken as sent. Otherwise it stays failed for the member to resend.
     void lookUpSent(const std::shared_ptr<TalkData> &talk, const QVariant &preId, int pagesLeft);
     void takeAsSent(const std::shared_ptr<TalkData> &talk, const RemoteTalkData &remote);
+    // At the launch: received messages whose reports are stored count as read.
+    static void markReportedRead();
     // The stored received chat records of these messages, by
     // "friend|send number".
     static QHash<QString, std::shared_ptr<TalkData>> storedReceived(const QList<std::shared_ptr<TalkData>> &talks);

@@ -15,6 +15,9 @@
 #include "Profession/Chat/Settings/ChatSideRegistration.h"
 #include "Profession/Chat/Settings/TalkDetailViewController.h"
 #include "Profession/Home/PelmoViewController.h"
+#include "Profession/Message/MsgGroup/PelmoMsgGroupCells.h"
+#include "Profession/Message/Sender/PelmoMsgSenderModule.h"
+#include "Core/Controls/BadgeView.h"
 #include "Cache/QVRFileCache.h"
 #include "Foundation/QVRJSONSerializingDictionary.h"
 #include "Image/QVRImageDownloader.h"
@@ -39,6 +42,7 @@
 #include <QTest>
 #include <QtMath>
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -54,14 +58,14 @@ std::shared_ptr<PelmoIMModel> talk_(qint64 time, int type = PelmoIMModel::Text)
 class TalkScreenTest : public ChatScreenTest {
 protected:
     // Stored messages with the friend, one minute apart, send numbers 1000 on.
-    void store(int count, qint64 start = 1700000000000, float height = 0)
+    void store(int count, qint64 start = 1700000000000, float height = 0, qint64 step = 60000)
     {
         for (int i = 0; i < count; ++i) {
             auto t = std::make_shared<TalkData>();
             t->friendId = kFriend;
             t->fromSelf = i % 2 == 1;
             t->content = QStringLiteral("消息 %1").arg(i);
-            t->time = QString::number(start + i * 60000);
+            t->time = QString::number(start + i * step);
             t->sendNo = QString::number(1000 + i);
             t->reachStatu = t->fromSelf ? 1 : 2;
             t->height = height;
@@ -208,6 +212,43 @@ TEST_F(TalkScreenTest, OpensOnTheNewestPageAndPagesOlderOnesOnTop)
     EXPECT_FALSE(talk->headView()->hasMore());
     // Only rows in view have widgets.
     EXPECT_LE(talk->tableView()->visibleCells().size(), 12);
+}
+
+// Pages loaded above join the shown ones as one list: a time header shows
+// where five minutes passed and above the conversation's first message,
+// never at the join of two pages or on top of a page with earlier messages.
+TEST_F(TalkScreenTest, PagesLoadedAboveShowTimeHeadersOnlyWhereTimePassed)
+{
+    store(25, 1700000000000, 0, 10000);  // ten seconds apart
+    ASSERT_TRUE(db()->executeSQL(QStringLiteral("update TalkData set time=time+600000 where sendNo+0>=1012"), {},
+                                 QStringLiteral("TalkData")));
+    TalkViewController *talk = open();
+    ASSERT_TRUE(pageTo(talk, 10));
+    const auto headers = [&] {
+        QStringList shown;
+        for (const auto &m : talk->chatArray)
+            if (m->showTime)
+                shown << m->content;
+        return shown.join(u',').toStdString();
+    };
+    EXPECT_EQ(headers(), "") << "消息 14 came ten seconds before the page";
+    pullEarlier(talk);
+    ASSERT_TRUE(pageTo(talk, 20));
+    EXPECT_EQ(headers(), "消息 12");
+    pullEarlier(talk);
+    ASSERT_TRUE(pageTo(talk, 25));
+    EXPECT_EQ(headers(), "消息 0,消息 12");
+    // What the rows in view show follows.
+    ScreenTestHelpers::settle();
+    int seen = 0;
+    for (int row = 0; row < talk->chatArray.size(); ++row) {
+        auto *cell = qobject_cast<KDTalkTableViewCell *>(talk->tableView()->cellForRow(IndexPath{0, row}));
+        if (!cell || !cell->isVisible())
+            continue;
+        ++seen;
+        EXPECT_EQ(cell->timeLabel()->isVisible(), talk->chatArray.at(row)->showTime) << row;
+    }
+    EXPECT_GT(seen, 0);
 }
 
 // The wheel turned towards the top brings the earlier pages as a drag does,
@@ -894,4 +935,105 @@ TEST_F(TalkScreenTest, AfterAKillTheNextOpeningReportsEveryWaitingMessageOnce)
     waitUntil([] { return false; }, 1500);
     EXPECT_EQ(reportsOfBacklog().size(), backlog) << reportsOfBacklog().join(u' ').toStdString();
     EXPECT_EQ(asSet(reportsOfBacklog()), asSet(expected));
+}
+
+namespace {
+
+// What the member sees of the friend's row on a conversation list shown
+// anew: its count and the badge of its cell (-1 when there is no row).
+struct RowSeen {
+    int count = -1;
+    int badge = -1;
+    bool badgeShown = false;
+};
+
+RowSeen rowOfFriend(PelmoViewController *list, const QString &friendId)
+{
+    RowSeen seen;
+    for (int i = 0; i < list->datas().size(); ++i) {
+        if (list->datas().at(i)->friendId != friendId)
+            continue;
+        seen.count = list->datas().at(i)->unReadCount;
+        if (auto *cell = qobject_cast<PelmoBaseMsgGroupTableViewCell *>(list->tableView()->cellForRow(IndexPath{0, i}))) {
+            seen.badge = cell->unreadView()->badgeValue();
+            seen.badgeShown = cell->unreadView()->isVisible();
+        }
+    }
+    return seen;
+}
+
+}  // namespace
+
+// The process ends right after the opening's first reports went out (the
+// reports' queue stops there, as a kill leaves it; the page was read before
+// the screen showed, as on a slow store): every waiting message had its
+// report stored in that one write, so each is reported once, and after the
+// launch a list shows the row read.
+TEST_F(TalkScreenTest, AKillAfterTheOpeningsFirstReportLeavesEveryMessageReportedAndTheRowRead)
+{
+    constexpr int backlog = 30;
+    const QStringList expected = queueFromFriend(backlog, QStringLiteral("积压 %1"));
+    pull(kMid);
+    std::optional<HeldReports> killed;
+    TalkViewController *talk = openTalk(520, [&](TalkViewController *screen) {
+        screen->loadViewIfNeeded();
+        EXPECT_TRUE(pageTo(screen, ChatModule::kPageSize));
+        killed.emplace();
+    });
+    ASSERT_EQ(talk->chatArray.size(), ChatModule::kPageSize);
+    ASSERT_TRUE(waitUntil([&] { return reported().size() >= backlog; }, 10000)) << reported().size();
+    waitUntil([] { return false; }, 1500);
+    EXPECT_EQ(reported().size(), backlog) << reported().join(u' ').toStdString();
+    EXPECT_EQ(asSet(reported()), asSet(expected));
+
+    // The next launch, with the chat not opened again.
+    window.reset();
+    ScreenTestHelpers::settle();
+    PelmoMsgSenderModel::correctionLaunching();
+    module->correctionLaunching();
+    auto *list = show(new PelmoViewController);
+    ASSERT_TRUE(waitUntil([&] { return rowOfFriend(list, kFriend).count >= 0 && !list->refreshing(); }, 10000));
+    ScreenTestHelpers::settle();
+    const RowSeen row = rowOfFriend(list, kFriend);
+    EXPECT_EQ(row.count, 0);
+    EXPECT_FALSE(row.badgeShown) << row.badge;
+    EXPECT_TRUE(unreadReceived().isEmpty()) << unreadReceived().size() << " still unread";
+    waitUntil([] { return false; }, 1000);
+    EXPECT_EQ(reported().size(), backlog);
+}
+
+// 标记已读 on the row, killed after its first report: the reports' entries
+// and their records' ids were stored, the read marks were not. The next
+// launch takes those messages as read (the row shows no badge) and sends
+// each report the killed process left once, with the chat never opened.
+TEST_F(TalkScreenTest, AfterAKillMessagesWhoseReportsAreStoredCountAsReadAtTheLaunch)
+{
+    constexpr int backlog = 30;
+    const QStringList expected = queueFromFriend(backlog, QStringLiteral("标记 %1"));
+    pull(kMid);
+    const auto stored = db()->search<TalkData>(QVRDBWhere(QStringLiteral("userMid=? and friendId=?"), {kMid, kFriend}),
+                                               QStringLiteral("talkId+0 desc"));
+    ASSERT_EQ(stored.size(), backlog);
+    leaveKilledReports(stored, kMid);
+    ASSERT_EQ(unreadReceived().size(), backlog);
+
+    module->correctionLaunching();
+    const auto outbox = std::dynamic_pointer_cast<PelmoMsgSenderModule>(PelmoMainModule::mainModule()->msgSenderMoudle());
+    ASSERT_TRUE(outbox);
+    QList<qint64> entries;
+    for (const auto &talk : stored)
+        entries.append(qint64(talk->relateTransportId));
+    outbox->resendFailed(entries);
+    auto *list = show(new PelmoViewController);
+    ASSERT_TRUE(waitUntil([&] { return rowOfFriend(list, kFriend).count >= 0 && !list->refreshing(); }, 10000));
+    ScreenTestHelpers::settle();
+    const RowSeen row = rowOfFriend(list, kFriend);
+    EXPECT_EQ(row.count, 0);
+    EXPECT_FALSE(row.badgeShown) << row.badge;
+    EXPECT_TRUE(unreadReceived().isEmpty()) << unreadReceived().size() << " still unread";
+
+    ASSERT_TRUE(waitUntil([&] { return reported().size() >= backlog; }, 10000)) << reported().size();
+    waitUntil([] { return false; }, 1000);
+    EXPECT_EQ(reported().size(), backlog);
+    EXPECT_EQ(asSet(reported()), asSet(expected));
 }

@@ -354,7 +354,8 @@ void ChatDisplayBaseViewController::_reloadData()
         // Once shown, a header stays: paging must not move them.
         if (message->showTime)
             continue;
-        if (i == 0 || message->time.toLongLong() - chatArray.at(i - 1)->time.toLongLong() > kTimeHeaderGap) {
+        const qint64 before = i > 0 ? chatArray.at(i - 1)->time.toLongLong() : timeBeforeFirst;
+        if ((i == 0 && before < 0) || message->time.toLongLong() - before > kTimeHeaderGap) {
             message->showTime = true;
             message->forgetHeight();  // measured without the header
         }

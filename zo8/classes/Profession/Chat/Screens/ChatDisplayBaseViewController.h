@@ -34,6 +34,10 @@ public:
     // Derived by _reloadData, oldest first.
     QList<Message> imageTalks;
     QList<Message> soundTalks;
+    // The time of the stored message just before the first one shown, when
+    // the screen knows it (-1 otherwise): the first one's header compares
+    // with it, so a page loaded above later joins without a header.
+    qint64 timeBeforeFirst = -1;
     // Handed to received bubbles: 0 one-to-one, 1 discussion.
     qint64 talkType = 0;
     // The last envelope opened, until the platform reports it opened.

@@ -176,9 +176,11 @@ void TalkViewController::loadDatasFromDB(std::function<void(const QList<std::sha
     if (!module)
         return;
     QPointer<TalkViewController> self(this);
-    module->loadDatasFromDB(mid, chatArray.size(), [self, complete](const QList<std::shared_ptr<TalkData>> &page) {
+    const ChatModule::PageAfter loaded = [self, complete](const QList<std::shared_ptr<TalkData>> &page,
+                                                           qint64 timeBefore) {
         if (!self)
             return;
+        self->timeBeforeFirst = timeBefore;
         measureAgain(page);
         QList<Message> shown;
         for (const auto &talk : page)
@@ -191,7 +193,8 @@ void TalkViewController::loadDatasFromDB(std::function<void(const QList<std::sha
         }
         if (complete)
             complete(page);
-    });
+    };
+    module->loadDatasFromDB(mid, chatArray.size(), loaded);
 }
 
 void TalkViewController::refreshControlBeginLoad(QVRRefreshControlProtocol *control)
