@@ -345,7 +345,8 @@ struct GatewayCrm::State {
         return o;
     }
 
-    // The other followers' lists follow a save of the client.
+    // The other followers' screens follow a save of the client; a contact
+    // person added, changed or deleted is told as a change of the client.
     void tellFollowersLocked(const Client &c, const QString &from, int btype) const
     {
         if (!deliver)
@@ -788,6 +789,7 @@ void GatewayCrm::install()
                                           {"time", QString::number(QDateTime::currentMSecsSinceEpoch())},
                                           {"kind", adding ? QStringLiteral("addLinkMan") : QStringLiteral("editLinkMan")},
                                           {"after", c->object}});
+        state->tellFollowersLocked(*c, r.value("mid"), kEditRequest);
         return QJsonObject{{"ret", 0}, {"msg", QString()}, {"object", person}};
     };
     m_gateway.on(kAddLinkManRequest, [saveLinkMan](const GatewayRequest &r) { return saveLinkMan(r, true); });
@@ -810,6 +812,7 @@ void GatewayCrm::install()
         if (!found)
             return GatewayValues::failure(QStringLiteral("联系人不存在"));
         State::setLinks(*c, links);
+        state->tellFollowersLocked(*c, r.value("mid"), kEditRequest);
         return QJsonObject{{"ret", 0}, {"msg", QString()}};
     });
 

@@ -91,8 +91,8 @@ public:
     using Visibility = std::function<bool(const QString &asker, const QStringList &followers)>;
     void setVisibility(Visibility visibility);
     // Where a saved client is told to its other followers (1500 a new one,
-    // 1503 a change, the saved client as content, silent); unset, nobody
-    // is told.
+    // 1503 a change, also of its contact persons, the saved client as
+    // content, silent); unset, nobody is told.
     using Deliver = std::function<void(const QString &to, const QJsonObject &message)>;
     void setDelivery(Deliver deliver);
     // A member's role in a company other than the world's (0: none). Such a

@@ -231,6 +231,51 @@ TEST_F(GatewayCrmTest, ASaveIsToldToTheOtherFollowersOnly)
     EXPECT_EQ(told.size(), 2);
 }
 
+// A contact person added, changed or deleted is a change of the client to
+// its other followers, with the contact persons as they now are.
+TEST_F(GatewayCrmTest, AContactPersonSavedOrDeletedIsToldToTheOtherFollowers)
+{
+    const QJsonObject made = post({{"itype", "1500"},
+                                   {"customer", R"({"customerName":"共同客户","busiStatus":"2"})"},
+                                   {"linkMans", R"([{"linkName":"吴静"}])"},
+                                   {"mids", kZhang + "," + kLi}});
+    ASSERT_EQ(made.value("ret").toInt(), 0) << made.value("msg").toString().toStdString();
+    const QString id = made.value("object").toObject().value("customerId").toString();
+    QList<QPair<QString, QJsonObject>> told;
+    crm->setDelivery([&told](const QString &to, const QJsonObject &message) { told.append({to, message}); });
+    QString added;
+    const struct {
+        const char *what;
+        std::function<Pairs()> request;
+        QString names;
+    } cases[] = {
+        {"added", [] { return Pairs{{"itype", "1507"}, {"linkMans", R"({"linkName":"钱同步"})"}}; }, "吴静,钱同步"},
+        {"changed", [&] { return Pairs{{"itype", "1504"}, {"linkManId", added}, {"linkMans", R"({"linkName":"钱同"})"}}; },
+         "吴静,钱同"},
+        {"deleted", [&] { return Pairs{{"itype", "1506"}, {"linkManId", added}}; }, "吴静"},
+    };
+    for (const auto &c : cases) {
+        told.clear();
+        Pairs pairs = c.request();
+        pairs.append({"customerId", id});
+        const QJsonObject answer = post(pairs);
+        ASSERT_EQ(answer.value("ret").toInt(), 0) << c.what << answer.value("msg").toString().toStdString();
+        if (added.isEmpty())
+            added = answer.value("object").toObject().value("linkManId").toString();
+        ASSERT_EQ(told.size(), 1) << c.what;
+        EXPECT_EQ(told.at(0).first, kLi) << c.what;
+        EXPECT_EQ(told.at(0).second.value("btype").toString(), QStringLiteral("1503")) << c.what;
+        const QJsonObject content = told.at(0).second.value("content").toObject();
+        EXPECT_EQ(content.value("customerId").toString(), id) << c.what;
+        EXPECT_EQ(content.value("names").toString(), c.names) << c.what;
+    }
+    // A refused one tells nobody.
+    told.clear();
+    EXPECT_NE(post({{"itype", "1506"}, {"customerId", id}, {"linkManId", added}}).value("ret").toInt(), 0);
+    EXPECT_NE(post({{"itype", "1507"}, {"customerId", id}, {"linkMans", R"({"linkName":""})"}}).value("ret").toInt(), 0);
+    EXPECT_TRUE(told.isEmpty());
+}
+
 TEST_F(GatewayCrmTest, CreatedAndDeletedClientsOutliveARestart)
 {
     auto post = [&](const Pairs &extra) {

@@ -38,6 +38,7 @@
 #include "Profession/CRM/Screens/CRMMyLientListcViewController.h"
 #include "Profession/CRM/Screens/CRMNavSearchBar.h"
 #include "Profession/CRM/Screens/CRMSearchViewController.h"
+#include "Profession/CRM/Visit/Cells/CRMFeedHeadCells.h"
 #include "Profession/CRM/Visit/Screens/CRMFollowRecordViewController.h"
 #include "Profession/CRM/Statistics/CRMStatisticalDetailsListViewController.h"
 #include "Profession/Contact/Screens/ContactInfoViewController.h"
@@ -577,15 +578,25 @@ QStringList idsOf(const QList<CRMClientDataPtr> &clients)
     return ids;
 }
 
+// openSharedClientList, with wangqiang as g_otherFollower and the client's
+// name as shown in g_clientName.
+CRMMyLientListcViewController *openListSharedWithWang(World &world, MainViewController *main)
+{
+    CRMMyLientListcViewController *list = openSharedClientList(world, main);
+    if (list) {
+        g_otherFollower = QStringLiteral("10003");
+        g_clientName = clientNameShown(list, g_clientId);
+    }
+    return list;
+}
+
 // The 客户 list's search opened by its search entry, with two characters of
 // the name of g_clientId (a client zhangwei follows with wangqiang) searched.
 CRMSearchViewController *openSharedClientSearch(World &world, MainViewController *main, PelmoWindow *window)
 {
-    CRMMyLientListcViewController *list = openSharedClientList(world, main);
+    CRMMyLientListcViewController *list = openListSharedWithWang(world, main);
     if (!list)
         return nullptr;
-    g_otherFollower = QStringLiteral("10003");
-    g_clientName = clientNameShown(list, g_clientId);
     ScreenTestHelpers::click(list->headSearchBarView()->btnTapSearch());
     CRMSearchViewController *search = nullptr;
     if (g_clientName.size() < 2
@@ -621,6 +632,57 @@ bool followHeaderReads(QWidget *screen, const QString &name)
 {
     auto *follow = qobject_cast<CRMFollowRecordViewController *>(screen);
     return follow->customerName() == name && rowsRead(follow->tableView(), name);
+}
+
+QStringList g_clientContacts;  // the contact persons the open timeline named
+
+// The client's follow timeline opened from the 客户 list, once its header
+// names the client's contact persons (kept in g_clientContacts).
+CRMFollowRecordViewController *openSharedFollowRecord(World &world, MainViewController *main, PelmoWindow *window)
+{
+    CRMMyLientListcViewController *list = openListSharedWithWang(world, main);
+    CRMFollowRecordViewController *follow =
+        list ? tapClientRow(world, window, list->tableView(), idsOf(list->datas())) : nullptr;
+    if (!follow || follow->linkman().isEmpty())
+        return nullptr;
+    g_clientContacts = follow->linkman().split(QLatin1Char(','));
+    return follow;
+}
+
+// Whether the open follow timeline's header names exactly these contact
+// persons (none: no contact line).
+bool followContactsRead(QWidget *screen, const QStringList &names)
+{
+    auto *follow = qobject_cast<CRMFollowRecordViewController *>(screen);
+    auto *head = qobject_cast<CRMFollowHeadTableViewCell *>(follow->tableView()->cellForRow(IndexPath(0, 0)));
+    if (!head || !head->isVisible())
+        return false;
+    if (names.isEmpty())
+        return follow->linkman().isEmpty() && !head->linkManLab()->isVisible();
+    return head->linkManLab()->isVisible()
+           && head->linkManLab()->text() == QStringLiteral("联系人：") + names.join(QLatin1Char(','));
+}
+
+// The other follower's contact person of g_clientId: added (1507) from his
+// client, or the first one deleted (1506).
+bool contactAddedByOtherFollower(World &world, const QString &name)
+{
+    return asMember(world, 1507,
+                    {{"mid", g_otherFollower}, {"mCoId", "20001"}, {"customerId", g_clientId},
+                     {"linkMans", QStringLiteral(R"({"linkName":"%1"})").arg(name)}})
+           == 0;
+}
+
+bool firstContactDeletedByOtherFollower(World &world)
+{
+    QString linkManId;
+    for (const QJsonObject &client : world.crm.clients())
+        if (client.value("customerId").toString() == g_clientId)
+            linkManId = client.value("linkMans").toArray().first().toObject().value("linkManId").toString();
+    return !linkManId.isEmpty()
+           && asMember(world, 1506,
+                       {{"mid", g_otherFollower}, {"mCoId", "20001"}, {"customerId", g_clientId}, {"linkManId", linkManId}})
+                  == 0;
 }
 
 // Whether the client form's field of that caption reads `text`.
@@ -1624,16 +1686,28 @@ const Case kCases[] = {
     // show the new name.
     {"crm_follow_record_client_renamed_by_follower", "zhangwei", "zhang123",
      [](World &world, MainViewController *main, PelmoWindow *window) -> QWidget * {
-         CRMMyLientListcViewController *list = openSharedClientList(world, main);
-         if (!list)
-             return nullptr;
-         g_otherFollower = QStringLiteral("10003");
-         g_clientName = clientNameShown(list, g_clientId);
-         return tapClientRow(world, window, list->tableView(), idsOf(list->datas()));
+         CRMMyLientListcViewController *list = openListSharedWithWang(world, main);
+         return list ? tapClientRow(world, window, list->tableView(), idsOf(list->datas())) : nullptr;
      },
      [](World &world) { return renamedByOtherFollower(world, renamedClientName()); },
      [](QWidget *screen) { return followHeaderReads(screen, renamedClientName()); },
      [](QWidget *below) { return clientNameShown(below, g_clientId) == renamedClientName(); }},
+    // The same timeline while another follower adds a contact person to the
+    // client, or deletes one: the header names them as they now are.
+    {"crm_follow_record_contact_added_by_follower", "zhangwei", "zhang123",
+     [](World &world, MainViewController *main, PelmoWindow *window) -> QWidget * {
+         return openSharedFollowRecord(world, main, window);
+     },
+     [](World &world) { return contactAddedByOtherFollower(world, QStringLiteral("钱同步")); },
+     [](QWidget *screen) { return followContactsRead(screen, g_clientContacts + QStringList{QStringLiteral("钱同步")}); },
+     nullptr},
+    {"crm_follow_record_contact_deleted_by_follower", "zhangwei", "zhang123",
+     [](World &world, MainViewController *main, PelmoWindow *window) -> QWidget * {
+         return openSharedFollowRecord(world, main, window);
+     },
+     [](World &world) { return firstContactDeletedByOtherFollower(world); },
+     [](QWidget *screen) { return followContactsRead(screen, g_clientContacts.mid(1)); },
+     nullptr},
     // The 客户 search shows its results while another follower renames one
     // of them.
     {"crm_search_client_renamed_by_follower", "zhangwei", "zhang123",

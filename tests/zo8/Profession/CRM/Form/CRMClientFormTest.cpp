@@ -31,6 +31,7 @@
 #include "foundation/UserDefaults.h"
 
 #include "UIKit/QVRLinkShowTool.h"
+#include "UIKit/QVRPullRefreshHeadControl.h"
 
 #include "GatewayCrmAdmin.h"
 #include "GatewayCrmVisits.h"
@@ -120,9 +121,34 @@ protected:
         return n;
     }
 
+    // The client's 客户跟进记录 pushed, with the gateway's record requests.
+    CRMFollowRecordViewController *openTimeline(const QJsonObject &client)
+    {
+        messages = std::make_unique<GatewayMessages>(gateway);
+        messages->install();
+        visits = std::make_unique<GatewayCrmVisits>(gateway, *crm, *messages);
+        visits->install();
+        for (const QVRRecordClass *cls : {&QVRRecordClass::of<CRMVisitData>(), &QVRRecordClass::of<CRMDraftData>()})
+            hub.dbModule()->createTableWithModelClass(*cls);
+        auto *timeline = new CRMFollowRecordViewController();
+        timeline->setProperty("customerId", client.value(QStringLiteral("customerId")).toString());
+        timeline->setProperty("customerName", client.value(QStringLiteral("customerName")).toString());
+        UIViewControllerPelmo::setCoId(timeline, kCoId);
+        home->pushViewController(timeline, false);
+        return timeline;
+    }
+    // The contact line its header shows; empty when none shows.
+    static QString headerLine(CRMFollowRecordViewController *timeline)
+    {
+        auto *cell = qobject_cast<CRMFollowHeadTableViewCell *>(timeline->tableView()->cellForRow(IndexPath{0, 0}));
+        return cell && cell->linkManLab()->isVisible() ? cell->linkManLab()->text() : QString();
+    }
+
     std::unique_ptr<GatewayWorkBench> bench;
     std::unique_ptr<GatewayOutbox> outbox;
     std::shared_ptr<PelmoMsgSenderModuleProtocol> savedOutbox;
+    std::unique_ptr<GatewayMessages> messages;
+    std::unique_ptr<GatewayCrmVisits> visits;
 };
 
 TEST_F(CRMClientFormTest, ANewClientIsSavedWithEveryKindOfField)
@@ -1009,23 +1035,9 @@ TEST_F(CRMClientFormTest, ARenameSavedOnTheDetailReachesTheStatisticsListBelow)
 // its header names the client's contact persons as the server now has them.
 TEST_F(CRMClientFormTest, ContactPersonsAddedOrDeletedOnTheDetailReachTheTimelineHeaderBelow)
 {
-    GatewayMessages messages(gateway);
-    messages.install();
-    GatewayCrmVisits visits(gateway, *crm, messages);
-    visits.install();
-    for (const QVRRecordClass *cls : {&QVRRecordClass::of<CRMVisitData>(), &QVRRecordClass::of<CRMDraftData>()})
-        hub.dbModule()->createTableWithModelClass(*cls);
     const QJsonObject client = crm->clients().first();
-    const QString id = client.value(QStringLiteral("customerId")).toString();
-    auto *timeline = new CRMFollowRecordViewController();
-    timeline->setProperty("customerId", id);
-    timeline->setProperty("customerName", client.value(QStringLiteral("customerName")).toString());
-    UIViewControllerPelmo::setCoId(timeline, kCoId);
-    home->pushViewController(timeline, false);
-    const auto header = [&] {
-        auto *cell = qobject_cast<CRMFollowHeadTableViewCell *>(timeline->tableView()->cellForRow(IndexPath{0, 0}));
-        return cell ? cell->linkManLab()->text() : QString();
-    };
+    auto *timeline = openTimeline(client);
+    const auto header = [&] { return headerLine(timeline); };
     const QString names = client.value(QStringLiteral("names")).toString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return header() == QStringLiteral("联系人：") + names; }, 5000)) << qPrintable(header());
 
@@ -1062,4 +1074,52 @@ TEST_F(CRMClientFormTest, ContactPersonsAddedOrDeletedOnTheDetailReachTheTimelin
     const QStringList left = (names + QStringLiteral(",13800000002")).split(QLatin1Char(',')).mid(1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return header() == QStringLiteral("联系人：") + left.join(QLatin1Char(',')); }, 5000))
         << qPrintable(header());
+}
+
+// Another follower adds contact persons while no message tells of them: the
+// header of the open 客户跟进记录 names them after a pull, and after coming
+// back from the client's detail, which read them afresh.
+TEST_F(CRMClientFormTest, AnotherFollowersContactPersonsShowOnTheTimelineAfterAPullAndAfterTheDetail)
+{
+    QJsonObject client;
+    QString other;
+    for (const QJsonObject &c : crm->clients()) {
+        QStringList followers = c.value(QStringLiteral("mids")).toString().split(QLatin1Char(','));
+        if (client.isEmpty() && followers.removeAll(kMid) && !followers.isEmpty()) {
+            client = c;
+            other = followers.first();
+        }
+    }
+    ASSERT_FALSE(client.isEmpty());
+    const QString id = client.value(QStringLiteral("customerId")).toString();
+    const auto addedByOther = [&](const QString &name) {
+        GatewayRequest r;
+        r.itype = 1507;
+        r.pairs = {{QStringLiteral("mid"), other}, {QStringLiteral("mCoId"), kCoId}, {QStringLiteral("customerId"), id},
+                   {QStringLiteral("linkMans"), QStringLiteral(R"({"linkName":"%1"})").arg(name)}};
+        return QJsonDocument::fromJson(gateway.rawHandler(1507)(r).body).object().value(QStringLiteral("ret")).toInt(-1) == 0;
+    };
+    auto *timeline = openTimeline(client);
+    const auto header = [&] { return headerLine(timeline); };
+    QString names = QStringLiteral("联系人：") + client.value(QStringLiteral("names")).toString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return header() == names; }, 5000)) << qPrintable(header());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !timeline->headView()->loading(); }, 5000));
+
+    ASSERT_TRUE(addedByOther(QStringLiteral("钱同步")));
+    names += QStringLiteral(",钱同步");
+    QWidget *viewport = timeline->tableView()->viewport();
+    HandInput::drag(viewport, QPoint(150, 60), QPoint(150, 180));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return header() == names; }, 5000)) << qPrintable(header());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !timeline->headView()->loading(); }, 5000));
+
+    ASSERT_TRUE(addedByOther(QStringLiteral("孙回看")));
+    names += QStringLiteral(",孙回看");
+    ASSERT_TRUE(ScreenTestHelpers::tapRow(timeline->tableView(), IndexPath{0, 0}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<CRMClientNewOrEditTabelViewController *>(top()); }, 5000));
+    auto *form = static_cast<CRMClientNewOrEditTabelViewController *>(top());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !form->links().isEmpty() && form->links().last()->linkName == QStringLiteral("孙回看"); }, 5000));
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(window.get(), QStringLiteral("backBtn")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return top() == timeline; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return header() == names; }, 5000)) << qPrintable(header());
 }

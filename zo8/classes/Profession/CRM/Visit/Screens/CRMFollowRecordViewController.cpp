@@ -15,6 +15,7 @@
 #include "Core/Screens/PelmoImage.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
 #include "Database/datastorage/db/QVRDBMapper.h"
+#include "UIKit/QVRPullRefreshHeadControl.h"
 #include "Profession/CRM/Model/CRMClientData.h"
 #include "Profession/CRM/Model/CrmEnum.h"
 #include "foundation/Log.h"
@@ -65,6 +66,19 @@ void CRMFollowRecordViewController::viewWillAppear(bool animated)
 {
     CRMRecordFeedViewController::viewWillAppear(animated);
     draftUpdate();
+    // Back from a screen above (the client's detail read its contact persons
+    // afresh): the header asks too, since no message may have told yet.
+    if (m_appeared)
+        followClientLinkmanLoadData();
+    m_appeared = true;
+}
+
+void CRMFollowRecordViewController::refreshControlBeginLoad(QVRRefreshControlProtocol *control)
+{
+    // A pull asks for the header as well as the records.
+    if (control && control == static_cast<QVRRefreshControlProtocol *>(headView()))
+        followClientLinkmanLoadData();
+    CRMRecordFeedViewController::refreshControlBeginLoad(control);
 }
 
 void CRMFollowRecordViewController::followClientLinkmanLoadData()

@@ -4,7 +4,8 @@
 // member's drafts for this client, and the client's visit and communication
 // records, newest first. "+" offers a visit or a communication record for
 // the client once the client is known to exist. The client saved by anyone
-// is read again for the header.
+// (its contact persons too) is read again for the header, and so is the
+// client on a pull and when the screen shows again.
 
 #include "CRMRecordFeedViewController.h"
 
@@ -37,6 +38,7 @@ public:
 
     void followClientLinkmanLoadData();
     void rightBtnClickAction();
+    void refreshControlBeginLoad(QVRRefreshControlProtocol *control) override;
     // "拜访记录" (visit) or "沟通记录".
     void addRecord(bool visit);
 
@@ -68,6 +70,7 @@ protected:
 private:
     QString m_linkman;
     std::optional<QString> m_busiStatus;
+    bool m_appeared = false;
     QVRShortcutsPupopViewController *m_pupopView = nullptr;
     std::unique_ptr<PelmoRecordChangeFollower> m_clientFollower;
 };
