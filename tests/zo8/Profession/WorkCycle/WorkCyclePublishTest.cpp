@@ -388,6 +388,25 @@ TEST_F(WorkCyclePublishTest, APartialScopeWithoutALabelStaysAndPublicReturnsAtOn
     EXPECT_EQ(screen->scopeRow()->value(), "私密");
 }
 
+// A visibility chosen on the form is the member's own until the post goes:
+// the form says it holds input, so a fresh, empty form is not held up to it
+// as the same screen.
+TEST_F(WorkCyclePublishTest, AScopeChosenByHandIsInputTheFormHoldsUntilItIsSent)
+{
+    auto *screen = open();
+    ASSERT_TRUE(screen);
+    ScreenTestHelpers::click(screen->scopeRow());
+    ScreenTestHelpers::settle();
+    auto *picker = qobject_cast<WrokCycleSelectScopeViewController *>(screen->navigationController()->topViewController());
+    ASSERT_TRUE(picker);
+    ASSERT_GT(picker->rows().size(), 1);
+    ScreenTestHelpers::click(picker->rows().at(1));  // 私密: no 确定 needed
+    ScreenTestHelpers::settle();
+    ASSERT_EQ(screen->navigationController()->topViewController(), screen);
+    EXPECT_EQ(screen->scopeRow()->value(), "私密");
+    EXPECT_TRUE(screen->property("unsavedInput").toBool());
+}
+
 // The text-only screen with the page fetch replaced: each answer of the
 // preview, as a table.
 // Both post forms' text boxes hold as many lines at the chosen size as at

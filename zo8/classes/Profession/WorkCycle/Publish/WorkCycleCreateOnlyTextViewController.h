@@ -21,7 +21,10 @@ class WorkCycleData;
 
 class WorkCycleCreateOnlyTextViewController : public BaseViewController {
     Q_OBJECT
+    // The text, the pictures and every choice wait on the form until it is sent.
+    Q_PROPERTY(bool unsavedInput READ holdsInput CONSTANT)
 public:
+    bool holdsInput() const { return true; }
     static inline const QString kIdentifier = QStringLiteral("WorkCycleCreateOnlyTextViewController");
     using FetchComplete = std::function<void(bool ok, const std::shared_ptr<PelmoURLModel> &link)>;
     using Fetch = std::function<void(WorkCycleCreateOnlyTextViewController *screen, const QString &address,

@@ -36,7 +36,10 @@ class WorkCycleCreateViewController : public BaseViewController {
     Q_PROPERTY(QVariant file READ file WRITE setFile)
     Q_PROPERTY(QString type READ type WRITE setType)
     Q_PROPERTY(QVariant urlModel READ urlModelVariant WRITE setUrlModelVariant)
+    // The text, the pictures and every choice wait on the form until it is sent.
+    Q_PROPERTY(bool unsavedInput READ holdsInput CONSTANT)
 public:
+    bool holdsInput() const { return true; }
     static inline const QString kIdentifier = QStringLiteral("WorkCycleCreateViewController");
     static constexpr qint64 kPublish = 1407;
     static constexpr qint64 kUploadFiles = 501;
