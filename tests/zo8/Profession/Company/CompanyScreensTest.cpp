@@ -187,6 +187,39 @@ TEST_F(CompanyScreensTest, ANewCompanyIsSentTrimmedAndJoinsOnlyWhenTheDoneScreen
     EXPECT_TRUE(found);
 }
 
+// The done screen shows a long new name whole, on as many lines as it takes
+// at the chosen size, above the complete button.
+TEST_F(CompanyScreensTest, TheDoneScreenShowsALongNameWholeAtEverySize)
+{
+    const QString name = QStringLiteral("杭州西湖区超长新名称科技发展有限责任公司");
+    for (const int width : {320, 375}) {
+        for (const FontSizeCase &c : kFontSizes) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(width));
+            ChosenFontSize chosen(c.size);
+            window->resize(width, 667);
+            auto *done = qobject_cast<NewCoCompleteViewController *>(
+                ControllerManager::instantiateViewControllerWithIdentifier(NewCoCompleteViewController::kIdentifier));
+            done->setProperty("name", name);
+            nav->pushViewController(done, false);
+            ScreenTestHelpers::settle();
+            const Label *label = done->coName();
+            const QString text = QStringLiteral("企业名称:") + name;
+            EXPECT_EQ(label->QLabel::text(), text);
+            EXPECT_EQ(label->font().pixelSize(), ChosenFontScale::rounded(15));
+            const QFontMetrics metrics(label->font());
+            const int lines = metrics.horizontalAdvance(text) > label->width() ? 2 : 1;
+            EXPECT_GE(label->height(), lines * metrics.height());
+            EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+            EXPECT_LE(label->x() + label->width(), width);
+            const QWidget *complete = ScreenTestHelpers::findButton(done, QStringLiteral("完成"));
+            ASSERT_TRUE(complete);
+            EXPECT_GT(complete->mapTo(done, QPoint(0, 0)).y(), label->mapTo(done, QPoint(0, label->height())).y());
+            nav->popToRootViewController(false);
+            ScreenTestHelpers::settle();
+        }
+    }
+}
+
 // The name field lines up with the confirm button under it, both inside the
 // screen's side margins.
 TEST_F(CompanyScreensTest, TheNewCompanyFieldLinesUpWithItsButton)
