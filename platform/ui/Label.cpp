@@ -162,20 +162,26 @@ void Label::setText(const QString &text)
     if (!m_rich && text == m_text && textFormat() == Qt::PlainText && QLabel::text() == m_shown
         && wordWrap() == (m_lines != 1))
         return;
+    const bool changed = m_rich || text != m_text;
     m_text = text;
     m_rich = false;
     setTextFormat(Qt::PlainText);
     refresh();
+    if (changed)
+        emit textChanged();
 }
 
 void Label::setAttributedText(const QString &html)
 {
     if (m_rich && html == m_text && textFormat() == Qt::RichText && QLabel::text() == m_shown)
         return;
+    const bool changed = !m_rich || html != m_text;
     m_text = html;
     m_rich = true;
     setTextFormat(Qt::RichText);
     refresh();
+    if (changed)
+        emit textChanged();
 }
 
 void Label::setWordWrap(bool wrap)

@@ -37,6 +37,10 @@ public:
     // Height the text needs at the given width.
     int heightForWidth(int width) const override;
 
+signals:
+    // The text, or its kind (plain or rich), was set to something else.
+    void textChanged();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;

@@ -36,6 +36,16 @@ TableViewCell::TableViewCell(CellStyle style, const QString &reuseIdentifier, QW
         if (style != CellStyle::Subtitle)
             m_detailLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
+    // Whether a label shows and where the lines sit hang on the texts: a
+    // recycled row of the same size gets no resize to lay it out again.
+    for (Label *label : {m_textLabel, m_detailLabel}) {
+        if (label)
+            connect(label, &Label::textChanged, this, [this] {
+                // A cell still being made is laid out when it first gets its size.
+                if (m_sized)
+                    layOutOnce();
+            });
+    }
     resize(320, 44);
 }
 
@@ -218,10 +228,21 @@ void TableViewCell::layoutSubviews()
     }
 }
 
+void TableViewCell::layOutOnce()
+{
+    // A cell laying itself out may set its own texts: once is enough.
+    if (m_layingOut)
+        return;
+    m_layingOut = true;
+    layoutSubviews();
+    m_layingOut = false;
+}
+
 void TableViewCell::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    layoutSubviews();
+    m_sized = true;
+    layOutOnce();
 }
 
 void TableViewCell::paintEvent(QPaintEvent *)

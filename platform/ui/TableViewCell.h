@@ -84,6 +84,7 @@ protected:
 private:
     friend class TableView;
     int accessoryWidth() const;
+    void layOutOnce();
 
     CellStyle m_style;
     QString m_reuseIdentifier;
@@ -105,4 +106,6 @@ private:
     QColor m_separatorColor;
     QList<QPointer<Button>> m_actionButtons;
     int m_actionsWidth = 0;
+    bool m_layingOut = false;
+    bool m_sized = false;
 };

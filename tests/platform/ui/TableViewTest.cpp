@@ -1012,3 +1012,65 @@ TEST(TableViewCellAccessory, APictureKeepsTheSizeItsViewWasGivenAndSitsInTheRow)
     EXPECT_LT(logo->geometry().right(), chevron->x() - 4);
     EXPECT_LE(cell.contentView()->geometry().right(), logo->x());
 }
+
+namespace {
+
+// Rows of a title, every other one with a second line under it.
+class Remarks : public TableViewDataSource, public TableViewDelegate {
+public:
+    static QString remark(int row) { return row % 2 ? QStringLiteral("备注 %1").arg(row) : QString(); }
+    int numberOfRowsInSection(TableView *, int) override { return 40; }
+    int heightForRow(TableView *, const IndexPath &) override { return 55; }
+    TableViewCell *cellForRow(TableView *table, const IndexPath &path) override
+    {
+        TableViewCell *cell = table->dequeueReusableCell("remark");
+        if (!cell)
+            cell = new TableViewCell(TableViewCell::CellStyle::Subtitle, "remark");
+        cell->textLabel()->setText(QStringLiteral("第 %1 行").arg(path.row));
+        cell->detailTextLabel()->setText(remark(path.row));
+        return cell;
+    }
+};
+
+} // namespace
+
+// A recycled row keeps its size, so nothing but its new texts can tell it
+// whether its second line shows and where its title sits.
+TEST_F(TableViewTest, RecycledRowsShowTheirSecondLineExactlyWhenTheyHaveOne)
+{
+    Remarks remarks;
+    table->setDataSource(&remarks);
+    table->setDelegate(&remarks);
+    const auto checkShownRows = [&](const QString &when) {
+        int shown = 0;
+        for (TableViewCell *cell : table->visibleCells()) {
+            const int row = cell->indexPath().row;
+            const QString expected = Remarks::remark(row);
+            Label *title = cell->textLabel();
+            Label *detail = cell->detailTextLabel();
+            EXPECT_EQ(detail->isVisibleTo(cell), !expected.isEmpty()) << when.toStdString() << ", row " << row;
+            if (expected.isEmpty()) {
+                EXPECT_NEAR(title->geometry().center().y(), 27, 1) << when.toStdString() << ", row " << row;
+            } else {
+                EXPECT_EQ(detail->text(), expected);
+                EXPECT_LT(title->geometry().bottom(), detail->y()) << when.toStdString() << ", row " << row;
+                EXPECT_LT(title->geometry().center().y(), 27 - 3) << when.toStdString() << ", row " << row;
+                EXPECT_LE(detail->geometry().bottom(), 55);
+            }
+            ++shown;
+        }
+        EXPECT_GT(shown, 5) << when.toStdString();
+    };
+    checkShownRows("first shown");
+    // Moves by odd and even numbers of rows hand cells over between rows
+    // with and without a second line.
+    for (const int rows : {1, 3, 2, 5, -4, -7}) {
+        const int y = rows > 0 ? 450 : 50;
+        ScreenTestHelpers::drag(table->viewport(), QPoint(100, y), QPoint(100, y - 55 * rows));
+        ScreenTestHelpers::settle();
+        checkShownRows(QStringLiteral("after moving %1 rows").arg(rows));
+    }
+    table->reloadData();
+    ScreenTestHelpers::settle();
+    checkShownRows("after a reload");
+}

@@ -14,6 +14,8 @@
 #include "ui/TableViewCell.h"
 #include "ui/TextField.h"
 
+#include <QTest>
+
 class AttendRuleSideScreensTest : public AttendRulesTest {
 protected:
     template <class Screen>
@@ -205,6 +207,60 @@ TEST_F(AttendRuleSideScreensTest, HolidaysByYearAndRefreshReplacesTheYear)
     screen->didSelectRow(screen->tableView(), IndexPath{0, 0});
     ScreenTestHelpers::settle();
     EXPECT_EQ(navigation->topViewController()->objectName(), QStringLiteral("AttendCustomWorkdayViewController"));
+}
+
+// Going through the years reuses the rows: each shows its own remark, and
+// a row without one keeps its name centred with no line kept for it.
+TEST_F(AttendRuleSideScreensTest, EachHolidayShowsItsOwnRemarkAfterTheYearChanges)
+{
+    const QStringList names{QStringLiteral("元旦"), QStringLiteral("春节"), QStringLiteral("清明节"),
+                            QStringLiteral("劳动节"), QStringLiteral("端午节"), QStringLiteral("中秋节"), QStringLiteral("国庆节")};
+    // Remarks on the even rows one year and on the odd rows the next.
+    const auto remarkOf = [](qint64 year, int row) {
+        return (row + year) % 2 ? QString() : QStringLiteral("%1月%2日上班").arg(row + 1).arg(year % 100);
+    };
+    gateway.on(GatewayAttendRules::kHolidays, [&](const GatewayRequest &r) {
+        QJsonArray list;
+        for (int row = 0; row < names.size(); ++row)
+            list.append(QJsonObject{{"name", names.at(row)}, {"startDate", "0"}, {"date", "1月1日"}, {"year", r.value("year")},
+                                    {"remark", remarkOf(r.value("year").toLongLong(), row)}});
+        return QJsonObject{{"ret", 0}, {"msg", ""}, {"list", list}};
+    });
+    for (const qint64 year : {QDate::currentDate().year(), QDate::currentDate().year() + 1})
+        AttendHolidayData::replaceYear(year, {});
+    auto *screen = pushed(new AttendHolidayViewController());
+    const qint64 first = screen->yearSelected();
+    for (const char *arrow : {"", "›", "‹", "›"}) {
+        if (*arrow) {
+            QWidget *button = ScreenTestHelpers::findButton(screen, QString::fromUtf8(arrow));
+            ASSERT_TRUE(button);
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        const qint64 year = screen->yearSelected();
+        SCOPED_TRACE(year);
+        ASSERT_TRUE(waitUntil([&] {
+            const auto shown = screen->holidayDetialArr();
+            return shown.size() == names.size() && shown.first()->remark == remarkOf(year, 0);
+        }));
+        ScreenTestHelpers::settle();
+        int rows = 0;
+        for (TableViewCell *cell : screen->tableView()->visibleCells()) {
+            const int row = cell->indexPath().row;
+            const QString remark = remarkOf(year, row);
+            const Label *title = cell->textLabel();
+            const Label *detail = cell->detailTextLabel();
+            EXPECT_EQ(detail->isVisibleTo(cell), !remark.isEmpty()) << row;
+            if (remark.isEmpty()) {
+                EXPECT_NEAR(title->geometry().center().y(), cell->height() / 2, 1) << row;
+            } else {
+                EXPECT_EQ(detail->text(), remark);
+                EXPECT_LE(title->geometry().bottom(), detail->y()) << row;
+            }
+            ++rows;
+        }
+        EXPECT_EQ(rows, names.size());
+    }
+    EXPECT_EQ(screen->yearSelected(), first + 1);
 }
 
 // Each holiday's two lines show whole inside their row at every size: the

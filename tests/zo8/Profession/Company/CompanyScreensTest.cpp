@@ -15,9 +15,11 @@
 #include "Profession/Company/JoinCoViewController.h"
 #include "Profession/Company/NewCoCompleteViewController.h"
 #include "Profession/Company/NewCoViewController.h"
+#include "Profession/Company/WorkCompanyListTableViewCell.h"
 #include "Core/Model/Account/UserInfoData.h"
 #include "Profession/Contact/ContactModule.h"
 
+#include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/SearchBar.h"
 #include "ui/TableView.h"
@@ -54,6 +56,51 @@ TEST_F(CompanyScreensTest, TheListSwitchesToAJoinedCompanyAndCancelsAPendingAppl
         return last && last->value("mCoId") == QStringLiteral("20002");
     }, 20000));
     EXPECT_TRUE(waitUntil([&] { return top() == root; }, 5000));
+}
+
+// Every company's name shows whole beside the check mark or the pending
+// marker, which grows with the chosen size, at both phone widths.
+TEST_F(CompanyScreensTest, TheListShowsEveryNameWholeBesideItsMarks)
+{
+    for (const int width : {320, 375}) {
+        for (const FontSizeCase &c : kFontSizes) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(width));
+            ChosenFontSize chosen(c.size);
+            window->resize(width, 667);
+            auto *list = push<CompanyListViewController>(CompanyListViewController::kIdentifier);
+            ASSERT_TRUE(waitUntil([&] { return list->coInfos().size() == 3; }, 5000));
+            ScreenTestHelpers::settle();
+            int ticked = 0;
+            int pending = 0;
+            for (TableViewCell *row : list->tableView()->visibleCells()) {
+                auto *cell = qobject_cast<WorkCompanyListTableViewCell *>(row);
+                ASSERT_TRUE(cell);
+                const Label *name = cell->name();
+                const QRect nameBox(name->mapTo(cell, QPoint(0, 0)), name->size());
+                EXPECT_EQ(name->QLabel::text(), name->text()) << "cut: " << name->text().toStdString();
+                EXPECT_EQ(name->font().pixelSize(), ChosenFontScale::rounded(17));
+                if (const QWidget *check = cell->findChild<QWidget *>(QStringLiteral("checkmark"))) {
+                    ++ticked;
+                    EXPECT_LT(nameBox.right(), check->x());
+                }
+                const ImageView *mark = cell->waitImage();
+                if (mark->isVisible()) {
+                    ++pending;
+                    const QRect markBox(mark->mapTo(cell, QPoint(0, 0)), mark->size());
+                    // The tag drawn is 30 × 10 at the standard size.
+                    EXPECT_EQ(markBox.size(), QSize(ChosenFontScale::rounded(30) + 2,
+                                                    qMax(10, qRound(ChosenFontScale::points(7) * 10 / 7)) + 8));
+                    EXPECT_EQ(mark->image().deviceIndependentSize().toSize(), markBox.size());
+                    EXPECT_GT(markBox.left(), nameBox.right());
+                    EXPECT_LE(markBox.right(), width - 15);
+                }
+            }
+            EXPECT_EQ(ticked, 1);
+            EXPECT_EQ(pending, 1);
+            nav->popToRootViewController(false);
+            ScreenTestHelpers::settle();
+        }
+    }
 }
 
 TEST_F(CompanyScreensTest, TheNumberSearchOpensTheCompanyWithItsAdministratorOrSaysNoneWasFound)
@@ -138,6 +185,39 @@ TEST_F(CompanyScreensTest, ANewCompanyIsSentTrimmedAndJoinsOnlyWhenTheDoneScreen
             EXPECT_EQ(c->status, CoInfoData::kStatusMember);
         }
     EXPECT_TRUE(found);
+}
+
+// The done screen shows a long new name whole, on as many lines as it takes
+// at the chosen size, above the complete button.
+TEST_F(CompanyScreensTest, TheDoneScreenShowsALongNameWholeAtEverySize)
+{
+    const QString name = QStringLiteral("杭州西湖区超长新名称科技发展有限责任公司");
+    for (const int width : {320, 375}) {
+        for (const FontSizeCase &c : kFontSizes) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(width));
+            ChosenFontSize chosen(c.size);
+            window->resize(width, 667);
+            auto *done = qobject_cast<NewCoCompleteViewController *>(
+                ControllerManager::instantiateViewControllerWithIdentifier(NewCoCompleteViewController::kIdentifier));
+            done->setProperty("name", name);
+            nav->pushViewController(done, false);
+            ScreenTestHelpers::settle();
+            const Label *label = done->coName();
+            const QString text = QStringLiteral("企业名称:") + name;
+            EXPECT_EQ(label->QLabel::text(), text);
+            EXPECT_EQ(label->font().pixelSize(), ChosenFontScale::rounded(15));
+            const QFontMetrics metrics(label->font());
+            const int lines = metrics.horizontalAdvance(text) > label->width() ? 2 : 1;
+            EXPECT_GE(label->height(), lines * metrics.height());
+            EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+            EXPECT_LE(label->x() + label->width(), width);
+            const QWidget *complete = ScreenTestHelpers::findButton(done, QStringLiteral("完成"));
+            ASSERT_TRUE(complete);
+            EXPECT_GT(complete->mapTo(done, QPoint(0, 0)).y(), label->mapTo(done, QPoint(0, label->height())).y());
+            nav->popToRootViewController(false);
+            ScreenTestHelpers::settle();
+        }
+    }
 }
 
 // The name field lines up with the confirm button under it, both inside the

@@ -26,6 +26,8 @@ void NewCoCompleteViewController::viewDidLoad()
     m_coName = AccountScreenSupport::makeLabel(this, QStringLiteral("企业名称:%1").arg(m_name), 15);
     m_coName->setObjectName(QStringLiteral("coName"));
     m_coName->setTextAlignment(Qt::AlignCenter);
+    // A long name, or a grown size, takes further lines: the name shows whole.
+    m_coName->setNumberOfLines(0);
     auto *complete = AccountScreenSupport::makeBigButton(this, QStringLiteral("完成"), QStringLiteral("btComplete"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(15, 60, 15, 0);

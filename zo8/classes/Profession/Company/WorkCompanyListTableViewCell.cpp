@@ -18,8 +18,9 @@ namespace {
 
 QImage pendingMark()
 {
-    return ContactRowSupport::tagImage(QStringLiteral("待审核"), 30, 7);
+    return ContactRowSupport::tagImage(QStringLiteral("待审核"), ChosenFontScale::rounded(30), ChosenFontScale::points(7));
 }
+
 
 }  // namespace
 
@@ -33,7 +34,6 @@ WorkCompanyListTableViewCell::WorkCompanyListTableViewCell(const QString &reuseI
     m_logo->setCornerRadius(4);
     m_name->setObjectName(QStringLiteral("name"));
     m_wait->setObjectName(QStringLiteral("waitImage"));
-    m_wait->setImage(pendingMark());
     m_wait->hide();
 }
 
@@ -49,6 +49,9 @@ int WorkCompanyListTableViewCell::nameWidthFor(int measured, int screenWidth)
 void WorkCompanyListTableViewCell::configuration(const std::shared_ptr<CoInfoData> &company)
 {
     m_wait->setVisible(company && company->status == CoInfoData::kStatusApplied);
+    // Drawn at the size chosen now: the size may have changed since the row was made.
+    if (!m_wait->isHidden())
+        m_wait->setImage(pendingMark());
     CompanySupport::showLogo(m_logo, company ? company->coLogo : QString(), QStringLiteral("enterprise_default.png"));
     const QString name = company ? company->coName : QString();
     m_name->setText(name);
@@ -70,9 +73,15 @@ void WorkCompanyListTableViewCell::layoutSubviews()
     QVRCustomSeparatorCell::layoutSubviews();
     const int h = contentView()->height() > 0 ? contentView()->height() : 65;
     m_logo->setGeometry(15, (h - 45) / 2, 45, 45);
-    const int available = std::max(0, contentView()->width() - 75 - 50);
+    // The content already ends before a check mark; the name takes what is
+    // left up to the row's margin, less the marker's room when it shows.
+    // The marker's view is as big as the marker drawn, so a grown one
+    // leaves the name all the room it can.
+    const QSize mark = m_wait->image().deviceIndependentSize().toSize();
+    const int right = contentView()->width() - (accessoryType() == AccessoryType::None ? 15 : 4);
+    const int available = std::max(0, right - 70 - (m_wait->isHidden() ? 0 : 4 + mark.width()));
     const int width = std::min(m_nameWidth, available > 0 ? available : m_nameWidth);
     const int nameHeight = ChosenFontScale::grown(24, 17);
     m_name->setGeometry(70, (h - nameHeight) / 2, width, nameHeight);
-    m_wait->setGeometry(70 + width + 4, (h - 18) / 2, 44, 18);
+    m_wait->setGeometry(70 + width + 4, (h - mark.height()) / 2, mark.width(), mark.height());
 }

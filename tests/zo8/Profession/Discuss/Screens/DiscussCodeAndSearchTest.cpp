@@ -75,45 +75,51 @@ TEST_F(DiscussCodeTest, WithoutACodeThereIsNothingToSave)
     EXPECT_FALSE(screen->isSuccess());
 }
 
-// The card fits the window's width at every size, its title at 16 × the
-// chosen scale on its two lines above the code; at the standard size on a
-// 375-point window it keeps its designed place.
+// The card fits the window at every size, its title at 16 × the chosen
+// scale whole above the code, on as many lines as it takes (a long one
+// pushes the code down); at the standard size on a 375-point window it
+// keeps its designed place.
 TEST_F(DiscussCodeTest, TheCardFitsTheWindowWithItsTitleAtTheChosenSize)
 {
-    for (const FontSizeCase &c : kFontSizes) {
-        for (const int width : {375, 320}) {
-            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(width));
-            ChosenFontSize chosen(c.size);
-            auto record = serverDiscussion(kWeekly);
-            record->title = QStringLiteral("市场部第三季度产品推广周例会");
-            auto *screen = new DiscussCodeViewController();
-            screen->setProperty("discuss", DiscussScreenSupport::wrap(record));
-            open(screen);
-            window->resize(width, 667);
-            ScreenTestHelpers::settle();
-            const QWidget *cardView = screen->backView();
-            const Label *name = screen->name();
-            const QRect inWindow(cardView->mapTo(window.get(), QPoint()), cardView->size());
-            EXPECT_GE(inWindow.left(), 0);
-            EXPECT_LE(inWindow.right(), window->width() - 1);
-            EXPECT_EQ(name->font().pixelSize(), ChosenFontScale::rounded(16));
-            EXPECT_LE(name->geometry().right(), cardView->width() - 1);
-            EXPECT_LE(name->geometry().bottom(), screen->codeImage()->y());
-            EXPECT_GE(screen->codeImage()->x(), 0);
-            EXPECT_LE(screen->codeImage()->geometry().right(), cardView->width() - 1);
-            EXPECT_LE(screen->codeImage()->geometry().bottom(), cardView->height() - 1);
-            EXPECT_EQ(screen->codeImage()->width(), DiscussCodeViewController::kCodeSide);
-            if (c.size == 16 && width == 375) {
-                EXPECT_EQ(cardView->geometry(), QRect(20, 30, 335, 380));
-                EXPECT_EQ(name->geometry(), QRect(90, 20, 230, 56));
+    const QString titles[] = {QStringLiteral("市场部第三季度产品推广周例会"), QStringLiteral("第三季度华东区销售数据复盘周例会")};
+    for (const QString &title : titles) {
+        for (const FontSizeCase &c : kFontSizes) {
+            for (const int width : {375, 320}) {
+                SCOPED_TRACE(title.toStdString() + " " + c.name + " " + std::to_string(width));
+                ChosenFontSize chosen(c.size);
+                auto record = serverDiscussion(kWeekly);
+                record->title = title;
+                auto *screen = new DiscussCodeViewController();
+                screen->setProperty("discuss", DiscussScreenSupport::wrap(record));
+                open(screen);
+                window->resize(width, 667);
+                ScreenTestHelpers::settle();
+                const QWidget *cardView = screen->backView();
+                const Label *name = screen->name();
+                const QRect inWindow(cardView->mapTo(window.get(), QPoint()), cardView->size());
+                EXPECT_GE(inWindow.left(), 0);
+                EXPECT_LE(inWindow.right(), window->width() - 1);
+                EXPECT_EQ(name->font().pixelSize(), ChosenFontScale::rounded(16));
+                EXPECT_LE(name->geometry().right(), cardView->width() - 1);
+                EXPECT_LE(name->geometry().bottom(), screen->codeImage()->y());
+                EXPECT_GE(screen->codeImage()->x(), 0);
+                EXPECT_LE(screen->codeImage()->geometry().right(), cardView->width() - 1);
+                EXPECT_LE(screen->codeImage()->geometry().bottom(), cardView->height() - 1);
+                EXPECT_EQ(screen->codeImage()->width(), DiscussCodeViewController::kCodeSide);
+                if (c.size == 16 && width == 375) {
+                    EXPECT_EQ(cardView->geometry(), QRect(20, 30, 335, 380));
+                    EXPECT_EQ(name->geometry(), QRect(90, 20, 230, 56));
+                }
+                for (const FontCensus::Text &t : FontCensus::read(screen)) {
+                    SCOPED_TRACE(qPrintable(t.path));
+                    EXPECT_TRUE(t.cut.isEmpty()) << qPrintable(t.cut);
+                }
+                EXPECT_EQ(name->QLabel::text(), record->title);  // whole
+                EXPECT_GE(name->height(), name->heightForWidth(name->width()));
+                EXPECT_LE(cardView->mapTo(window.get(), QPoint(0, cardView->height())).y(), window->height());
+                window.reset();
+                ScreenTestHelpers::settle();
             }
-            for (const FontCensus::Text &t : FontCensus::read(screen)) {
-                SCOPED_TRACE(qPrintable(t.path));
-                EXPECT_TRUE(t.cut.isEmpty()) << qPrintable(t.cut);
-            }
-            EXPECT_EQ(name->QLabel::text(), record->title);  // whole, on its two lines
-            window.reset();
-            ScreenTestHelpers::settle();
         }
     }
 }

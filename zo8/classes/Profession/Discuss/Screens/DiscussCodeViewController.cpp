@@ -64,18 +64,18 @@ void DiscussCodeViewController::viewDidLoad()
     m_mLog = new QVRGrouplogoImageView(QSize(56, 56), m_backView);
     m_mLog->setGeometry(20, 20, 56, 56);
     m_name = new Label(m_backView);
-    m_name->setNumberOfLines(2);
+    m_name->setNumberOfLines(0);
     m_name->setTextFont(ChosenFontScale::font(16));
     m_codeImage = new ImageView(m_backView);
+    if (m_discuss)
+        m_name->setText(m_discuss->getFullTitle());
     layoutCard();
     m_backView->installEventFilter(this);
     m_pressTimer = new PressHold(700, [this] { loogTap(true); }, this);
 
     loadFaceAsk();
-    if (m_discuss) {
-        m_name->setText(m_discuss->getFullTitle());
+    if (m_discuss)
         m_mLog->showIcon(std::make_shared<DiscussGroupLogo>(m_discuss));
-    }
 }
 
 void DiscussCodeViewController::layoutCard()
@@ -83,12 +83,24 @@ void DiscussCodeViewController::layoutCard()
     if (!m_backView)
         return;
     // 20 points from the screen's sides (335 wide on a 375-point screen);
-    // the title's box holds its two lines at the chosen size and the code
-    // moves down by what it grew.
+    // the title's box holds two lines at the chosen size, or as many as the
+    // title takes while the card stays inside the screen, and the code moves
+    // down by what it grew.
     const int cardWidth = qMax(kCodeSide + 2 * kCodeMargin, width() - 2 * 20);
-    const int nameHeight = ChosenFontScale::holdingSameLines(56, 16);
+    const int nameWidth = cardWidth - 90 - 15;
+    const int lineHeight = m_name->fontMetrics().lineSpacing();
+    const int below = 24 + kCodeSide + 40;
+    const int room = qMax(ChosenFontScale::holdingSameLines(56, 16), height() - 30 - 20 - below - 10);
+    const int fittingLines = qMax(2, room / qMax(1, lineHeight));
+    m_name->setNumberOfLines(0);
+    int needed = m_name->text().isEmpty() ? 0 : m_name->heightForWidth(nameWidth);
+    if (needed > room) {
+        m_name->setNumberOfLines(fittingLines);
+        needed = fittingLines * lineHeight;
+    }
+    const int nameHeight = qMax(ChosenFontScale::holdingSameLines(56, 16), needed);
     const int codeTop = 20 + nameHeight + 24;
-    m_name->setGeometry(90, 20, cardWidth - 90 - 15, nameHeight);
+    m_name->setGeometry(90, 20, nameWidth, nameHeight);
     m_codeImage->setGeometry((cardWidth - kCodeSide) / 2, codeTop, kCodeSide, kCodeSide);
     m_backView->setGeometry(20, 30, cardWidth, codeTop + kCodeSide + 40);
 }
