@@ -126,6 +126,32 @@ TEST_F(DiscussChatTest, PagesTheStoreThenTheServerWithoutRepeats)
     EXPECT_EQ(chat->chatArray.last()->content, QStringLiteral("新"));
 }
 
+// Stored pages loaded above join the shown ones as one list: a time line
+// shows where five minutes passed, never at the join of two pages.
+TEST_F(DiscussChatTest, StorePagesLoadedAboveShowTimeLinesOnlyWhereTimePassed)
+{
+    storeServerRows(kWeekly, 0, 15);
+    // Ten seconds apart, with ten minutes before the third.
+    for (int talkId = 1; talkId <= 15; ++talkId) {
+        const qint64 time = 1700000000000 + qint64(talkId) * 10000 + (talkId >= 3 ? 600000 : 0);
+        ASSERT_TRUE(db()->executeSQL(QStringLiteral("update DiscussProgressData set time=? where talkId=?"),
+                                     {QString::number(time), talkId}, QStringLiteral("DiscussProgressData")));
+    }
+    auto *chat = open(kWeekly);
+    ASSERT_EQ(chat->chatArray.size(), 10);
+    const auto lines = [&] {
+        QStringList shown;
+        for (const auto &m : chat->chatArray)
+            if (m->showTime)
+                shown << QString::number(static_cast<DiscussProgressData *>(m.get())->talkId);
+        return shown.join(u',').toStdString();
+    };
+    EXPECT_EQ(lines(), "") << "the fifth came ten seconds before the page";
+    chat->refreshControlBeginLoad(chat->headView());
+    ASSERT_EQ(chat->chatArray.size(), 15);
+    EXPECT_EQ(lines(), "1,3");
+}
+
 TEST_F(DiscussChatTest, StoredRowsAreMeasuredAgain)
 {
     // A stored row keeps the height measured when it was stored: the page

@@ -322,8 +322,13 @@ void DiscussProgressViewController::loadHistoryDiscuss(Page complete, const QVar
         where += QStringLiteral(" and rpId+0<?");
         values << preId.toLongLong();
     }
-    const QList<Progress> rows =
-        db->search<DiscussProgressData>(QVRDBWhere(where, values), QStringLiteral("talkId+0 desc"), 0, count, true);
+    // One row more than the page, for its time only: the page's first
+    // message shows a time line only where time passed since that one.
+    QList<Progress> rows =
+        db->search<DiscussProgressData>(QVRDBWhere(where, values), QStringLiteral("talkId+0 desc"), 0, count + 1, true);
+    timeBeforeFirst = -1;
+    if (rows.size() > count)
+        timeBeforeFirst = rows.takeLast()->time.toLongLong();
     if (const auto module = DiscussRegistration::discussModule())
         for (const auto &row : rows)
             module->recallFailReason(row);
