@@ -27,7 +27,7 @@ ActionSheet *showSheet(ViewController *screen, const QString &number)
                                           return;
                                       const QString dial = dialable(number);
                                       if (dial.isEmpty()) {
-                                          Log::warning(QStringLiteral("contacts: not a phone number; nothing handed over"));
+                                          Log::info(QStringLiteral("contacts: not a phone number; nothing handed over"));
                                           return;
                                       }
                                       QVRLinkShowTool::openUrl(
