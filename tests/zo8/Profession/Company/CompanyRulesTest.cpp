@@ -89,7 +89,7 @@ TEST(CompanyRules, RowTextsAndWidths)
     struct Width {
         int measured, screen, expected;
     };
-    for (const Width &w : QList<Width>{{243, 320, 244}, {244, 320, 235}, {298, 375, 299}, {299, 375, 290}, {10, 414, 285}})
+    for (const Width &w : QList<Width>{{243, 320, 244}, {244, 320, 235}, {298, 375, 299}, {299, 375, 290}, {337, 414, 338}, {338, 414, 329}})
         EXPECT_EQ(WorkCompanyListTableViewCell::nameWidthFor(w.measured, w.screen), w.expected) << w.measured << " " << w.screen;
 }
 

@@ -26,7 +26,53 @@
 #include "ui/TextField.h"
 #include "ui/UIStyle.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
+
 namespace {
+
+// A company's names as the gateway answers them from now on.
+void renameCompany(GatewayCompanies &companies, const QString &coId, const QString &name, const QString &fullName)
+{
+    QJsonObject state = companies.saveState();
+    QJsonArray list = state.value(QStringLiteral("list")).toArray();
+    for (int i = 0; i < list.size(); ++i) {
+        QJsonObject company = list.at(i).toObject();
+        if (company.value(QStringLiteral("coId")).toString() != coId)
+            continue;
+        company.insert(QStringLiteral("coName"), name);
+        company.insert(QStringLiteral("fullName"), fullName);
+        list.replace(i, company);
+    }
+    state.insert(QStringLiteral("list"), list);
+    companies.restoreState(state);
+}
+
+// The widget's box in the window's coordinates.
+QRect boxInWindow(const QWidget *widget)
+{
+    return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+}
+
+// A label shows its whole text, in a box high enough for its lines, inside the window.
+void expectWholeInside(const Label *label, int windowWidth)
+{
+    ASSERT_TRUE(label);
+    SCOPED_TRACE(label->text().toStdString());
+    EXPECT_EQ(label->QLabel::text(), label->text());
+    EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+    const QRect box = boxInWindow(label);
+    EXPECT_GE(box.left(), 0);
+    EXPECT_LE(box.right(), windowWidth - 1);
+}
+
+const Label *labelShowing(QWidget *root, const QString &text)
+{
+    for (const Label *label : root->findChildren<Label *>())
+        if (label->text() == text && label->isVisible())
+            return label;
+    return nullptr;
+}
 
 TEST_F(CompanyScreensTest, TheListSwitchesToAJoinedCompanyAndCancelsAPendingApplication)
 {
@@ -58,45 +104,143 @@ TEST_F(CompanyScreensTest, TheListSwitchesToAJoinedCompanyAndCancelsAPendingAppl
     EXPECT_TRUE(waitUntil([&] { return top() == root; }, 5000));
 }
 
-// Every company's name shows whole beside the check mark or the pending
-// marker, which grows with the chosen size, at both phone widths.
-TEST_F(CompanyScreensTest, TheListShowsEveryNameWholeBesideItsMarks)
+// Every seeded company's name shows whole beside the check mark or the
+// pending tag; a name too long for its row gives way only to the row's
+// margin, or to the check mark beside it by the mark's own room. The tag
+// holds its text at 9 × the scale. At each phone width and size.
+TEST_F(CompanyScreensTest, TheListShowsEachNameWholeOrGivingWayOnlyToItsMarks)
 {
-    for (const int width : {320, 375}) {
+    const QString longName = QStringLiteral("浙江杭州华东区数字化转型科技发展有限公司");
+    for (const bool longNames : {false, true}) {
+        if (longNames) {
+            renameCompany(*companies, QStringLiteral("20001"), longName, QString());
+            renameCompany(*companies, QStringLiteral("20002"), longName, QString());
+        }
+        for (const int width : {320, 375, 414}) {
+            for (const FontSizeCase &c : kFontSizes) {
+                SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(width) + (longNames ? ", long names" : ""));
+                ChosenFontSize chosen(c.size);
+                window->resize(width, 667);
+                auto *list = push<CompanyListViewController>(CompanyListViewController::kIdentifier);
+                ASSERT_TRUE(waitUntil([&] { return list->coInfos().size() == 3; }, 5000));
+                ScreenTestHelpers::settle();
+                int ticked = 0;
+                int pending = 0;
+                for (TableViewCell *row : list->tableView()->visibleCells()) {
+                    auto *cell = qobject_cast<WorkCompanyListTableViewCell *>(row);
+                    ASSERT_TRUE(cell);
+                    const Label *name = cell->name();
+                    const QRect nameBox = boxInWindow(name);
+                    EXPECT_EQ(name->font().pixelSize(), ChosenFontScale::rounded(17));
+                    const QWidget *check = cell->findChild<QWidget *>(QStringLiteral("checkmark"));
+                    if (check) {
+                        ++ticked;
+                        EXPECT_LT(nameBox.right(), boxInWindow(check).left());
+                    }
+                    if (name->text() != longName) {
+                        EXPECT_EQ(name->QLabel::text(), name->text()) << "cut: " << name->text().toStdString();
+                    } else {
+                        EXPECT_TRUE(name->QLabel::text().endsWith(QChar(0x2026)));
+                        EXPECT_EQ(nameBox.right() + 1, check ? boxInWindow(check).left() - 4 : width - 15);
+                    }
+                    const ImageView *mark = cell->waitImage();
+                    if (mark->isVisible()) {
+                        ++pending;
+                        const QRect markBox = boxInWindow(mark);
+                        EXPECT_EQ(mark->image().deviceIndependentSize().toSize(), markBox.size());
+                        EXPECT_GT(markBox.left(), nameBox.right());
+                        EXPECT_LE(markBox.right(), width - 15);
+                        // 2 clear of each end of the tag, drawn 1 inside its view.
+                        const QFontMetricsF tagText(UIStyle::font(ChosenFontScale::points(9)));
+                        EXPECT_GE(markBox.width(), tagText.horizontalAdvance(QStringLiteral("待审核")) + 2 + 4);
+                        EXPECT_GE(markBox.height(), qRound(tagText.height()));
+                    }
+                }
+                EXPECT_EQ(ticked, 1);
+                EXPECT_EQ(pending, 1);
+                nav->popToRootViewController(false);
+                ScreenTestHelpers::settle();
+            }
+        }
+    }
+}
+
+// Joining by number as a hand does, at the narrowest and widest phones: the
+// search hint, the company's rows, its join button, the reason dialog and
+// the result screen each show their texts whole, at the chosen size, inside
+// the window.
+TEST_F(CompanyScreensTest, TheJoinScreensShowEveryTextWholeInsideTheWindow)
+{
+    const QString name = QStringLiteral("浙江杭州华东区数字化转型科技发展有限公司");
+    const QString fullName = QStringLiteral("浙江杭州华东区数字化转型科技发展有限责任公司");
+    renameCompany(*companies, QStringLiteral("20004"), name, fullName);
+    for (const int width : {320, 414}) {
         for (const FontSizeCase &c : kFontSizes) {
             SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(width));
             ChosenFontSize chosen(c.size);
             window->resize(width, 667);
-            auto *list = push<CompanyListViewController>(CompanyListViewController::kIdentifier);
-            ASSERT_TRUE(waitUntil([&] { return list->coInfos().size() == 3; }, 5000));
+            auto *join = push<JoinCoViewController>(JoinCoViewController::kIdentifier);
+            expectWholeInside(labelShowing(join, QStringLiteral("输入企业佩莫号后搜索，或扫描企业二维码")), width);
+            QWidget *search = ScreenTestHelpers::findTextInput(join, QStringLiteral("输入企业佩莫号"));
+            ASSERT_TRUE(search);
+            ASSERT_TRUE(ScreenTestHelpers::typeText(search, QStringLiteral("886004")));
+            ScreenTestHelpers::pressReturn(search);
+            ASSERT_TRUE(waitUntil([&] { return qobject_cast<CoInfoDetailViewController *>(top()) != nullptr; }, 5000));
+            auto *detail = qobject_cast<CoInfoDetailViewController *>(top());
+            ASSERT_TRUE(waitUntil([&] { return detail->userInfo() != nullptr; }, 5000));
             ScreenTestHelpers::settle();
-            int ticked = 0;
-            int pending = 0;
-            for (TableViewCell *row : list->tableView()->visibleCells()) {
-                auto *cell = qobject_cast<WorkCompanyListTableViewCell *>(row);
-                ASSERT_TRUE(cell);
-                const Label *name = cell->name();
-                const QRect nameBox(name->mapTo(cell, QPoint(0, 0)), name->size());
-                EXPECT_EQ(name->QLabel::text(), name->text()) << "cut: " << name->text().toStdString();
-                EXPECT_EQ(name->font().pixelSize(), ChosenFontScale::rounded(17));
-                if (const QWidget *check = cell->findChild<QWidget *>(QStringLiteral("checkmark"))) {
-                    ++ticked;
-                    EXPECT_LT(nameBox.right(), check->x());
-                }
-                const ImageView *mark = cell->waitImage();
-                if (mark->isVisible()) {
-                    ++pending;
-                    const QRect markBox(mark->mapTo(cell, QPoint(0, 0)), mark->size());
-                    // The tag drawn is 30 × 10 at the standard size.
-                    EXPECT_EQ(markBox.size(), QSize(ChosenFontScale::rounded(30) + 2,
-                                                    qMax(10, qRound(ChosenFontScale::points(7) * 10 / 7)) + 8));
-                    EXPECT_EQ(mark->image().deviceIndependentSize().toSize(), markBox.size());
-                    EXPECT_GT(markBox.left(), nameBox.right());
-                    EXPECT_LE(markBox.right(), width - 15);
-                }
+
+            const Label *full = labelShowing(detail, fullName);
+            expectWholeInside(full, width);
+            if (full) {
+                const QWidget *row = full->parentWidget();
+                EXPECT_LE(full->y() + full->height(), row->height());
             }
-            EXPECT_EQ(ticked, 1);
-            EXPECT_EQ(pending, 1);
+            expectWholeInside(labelShowing(detail, name), width);
+            EXPECT_LE(boxInWindow(labelShowing(detail, name)).right() + 1, width - 15);
+            QWidget *apply = ScreenTestHelpers::findButton(detail, QStringLiteral("申请加入"));
+            ASSERT_TRUE(apply);
+            EXPECT_EQ(boxInWindow(apply).left(), 15);
+            EXPECT_EQ(boxInWindow(apply).right() + 1, width - 15);
+
+            ScreenTestHelpers::click(apply);
+            ASSERT_TRUE(detail->dialogShown());
+            QWidget *dialog = window->findChild<QWidget *>(QStringLiteral("alertview"));
+            ASSERT_TRUE(dialog);
+            EXPECT_LE(boxInWindow(dialog).right() + 1, width - 20);
+            // Each line's box keeps at least the room it leaves its text at the standard size.
+            struct Line {
+                QString text;
+                int standardBox;
+                QFont standardFont;
+            };
+            for (const Line &line : {Line{QStringLiteral("加入说明"), 22, UIStyle::font(16, true)},
+                                     Line{QStringLiteral("请写一句话，让管理员知道你是谁"), 18, UIStyle::font(12)}}) {
+                const Label *label = labelShowing(dialog, line.text);
+                ASSERT_TRUE(label) << line.text.toStdString();
+                EXPECT_EQ(label->QLabel::text(), line.text);
+                EXPECT_LE(boxInWindow(label).right() + 1, width - 20);
+                EXPECT_GE(label->height() - label->fontMetrics().height(),
+                          line.standardBox - QFontMetrics(line.standardFont).height());
+            }
+            TextField *field = detail->textField();
+            EXPECT_EQ(field->font().pixelSize(), ChosenFontScale::rounded(12));
+            EXPECT_GE(field->height(), QFontMetrics(field->font()).height() + 2);
+            // The text starts clear of the rounded border, not under the cursor at its edge.
+            EXPECT_GE(field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x(), 5);
+            ASSERT_TRUE(ScreenTestHelpers::typeText(field, QStringLiteral("市场部张伟")));
+            ASSERT_TRUE(ScreenTestHelpers::pressButton(dialog, QStringLiteral("确定")));
+
+            ASSERT_TRUE(waitUntil([&] { return qobject_cast<CoCompleteViewController *>(top()) != nullptr; }, 5000));
+            auto *done = qobject_cast<CoCompleteViewController *>(top());
+            ScreenTestHelpers::settle();
+            const Label *wait = done->waitAudit();
+            EXPECT_EQ(wait->text(), QStringLiteral("等待“%1”企业审核").arg(name));
+            expectWholeInside(wait, width);
+            EXPECT_EQ(wait->font().pixelSize(), ChosenFontScale::rounded(14));
+            const QWidget *enter = ScreenTestHelpers::findButton(done, QStringLiteral("进入佩莫"));
+            ASSERT_TRUE(enter);
+            EXPECT_GT(boxInWindow(enter).top(), boxInWindow(wait).bottom());
             nav->popToRootViewController(false);
             ScreenTestHelpers::settle();
         }

@@ -43,6 +43,8 @@ void CoCompleteViewController::viewDidLoad()
     m_waitAudit = AccountScreenSupport::makeLabel(this, QString(), 14);
     m_waitAudit->setObjectName(QStringLiteral("waitAudit"));
     m_waitAudit->setTextAlignment(Qt::AlignCenter);
+    // A long company name, or a grown size, takes further lines: the name shows whole.
+    m_waitAudit->setNumberOfLines(0);
     m_waitAudit->hide();
     m_btSuccess = AccountScreenSupport::makeBigButton(this, QStringLiteral("进入佩莫"), QStringLiteral("btSuccess"));
     auto *layout = new QVBoxLayout(this);

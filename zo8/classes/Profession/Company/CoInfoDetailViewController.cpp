@@ -26,38 +26,99 @@
 #include "ui/Window.h"
 
 #include <QPointer>
+#include <QVBoxLayout>
 
 namespace {
 
 enum Section { Administrator = 0, Company = 1 };
 
-// A row with a picture at the left and the text beside it.
-TableViewCell *pictureRow(const QString &address, const QString &placeholder, const QString &text, bool framed)
-{
-    auto *cell = new TableViewCell(TableViewCell::CellStyle::Default);
-    cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
-    auto *picture = new ImageView(cell->contentView());
-    picture->setGeometry(15, 10, 50, 50);
-    if (framed) {
-        picture->setStyleSheet(QStringLiteral("border:2px solid #82C9FE;border-radius:4px;"));
-        picture->setCornerRadius(4);
+// A row with a picture at the left and the text beside it, up to the
+// row's margin whatever the window's width; a text too long for one line
+// takes further lines and the row grows to hold them.
+class PictureRow : public TableViewCell {
+public:
+    PictureRow(const QString &address, const QString &placeholder, const QString &text, bool framed)
+        : TableViewCell(CellStyle::Default), m_picture(new ImageView(contentView())), m_label(new Label(text, contentView()))
+    {
+        setSelectionStyle(SelectionStyle::None);
+        if (framed) {
+            m_picture->setStyleSheet(QStringLiteral("border:2px solid #82C9FE;border-radius:4px;"));
+            m_picture->setCornerRadius(4);
+        }
+        CacheImageView::setImageWithURL(m_picture, address, PelmoImage::imageNamed(placeholder));
+        m_label->setTextFont(ChosenFontScale::font(16));
+        m_label->setNumberOfLines(0);
     }
-    CacheImageView::setImageWithURL(picture, address, PelmoImage::imageNamed(placeholder));
-    auto *label = new Label(text, cell->contentView());
-    label->setTextFont(ChosenFontScale::font(16));
-    label->setGeometry(80, 10, 260, 50);
-    return cell;
-}
 
-TableViewCell *textRow(const QString &caption, const QString &value)
-{
-    auto *cell = new TableViewCell(TableViewCell::CellStyle::Value1);
-    cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
-    cell->textLabel()->setText(caption);
-    if (cell->detailTextLabel())
-        cell->detailTextLabel()->setText(value);
-    return cell;
-}
+    // The row's height for its text on a row `width` wide: 70 for one line.
+    static int heightFor(const QString &text, int width)
+    {
+        Label probe(text);
+        probe.setTextFont(ChosenFontScale::font(16));
+        probe.setNumberOfLines(0);
+        return qMax(kHeight, probe.heightForWidth(labelWidth(width)) + 2 * kPadding);
+    }
+
+protected:
+    void layoutSubviews() override
+    {
+        TableViewCell::layoutSubviews();
+        const int h = height();
+        m_picture->setGeometry(15, (h - 50) / 2, 50, 50);
+        const int lines = qMax(50, m_label->heightForWidth(labelWidth(contentView()->width())));
+        m_label->setGeometry(80, (h - lines) / 2, labelWidth(contentView()->width()), lines);
+    }
+
+private:
+    static int labelWidth(int rowWidth) { return qMax(0, rowWidth - 80 - 15); }
+
+    static constexpr int kHeight = 70;
+    static constexpr int kPadding = 10;
+    ImageView *m_picture;
+    Label *m_label;
+};
+
+// The caption and its value: a value too long for the room the caption
+// leaves takes further lines instead of an ellipsis.
+class CaptionRow : public TableViewCell {
+public:
+    CaptionRow(const QString &caption, const QString &value) : TableViewCell(CellStyle::Value1)
+    {
+        setSelectionStyle(SelectionStyle::None);
+        textLabel()->setText(caption);
+        detailTextLabel()->setText(value);
+    }
+
+    // The row's height for its texts on a row `width` wide: 44 for one line.
+    static int heightFor(const QString &caption, const QString &value, int width)
+    {
+        CaptionRow probe(caption, value);
+        probe.resize(width, kHeight);
+        probe.layoutSubviews();
+        const Label *detail = probe.detailTextLabel();
+        if (detail->wordWrap())
+            return qMax(kHeight, detail->heightForWidth(detail->width()) + 2 * kPadding);
+        return kHeight;
+    }
+
+protected:
+    void layoutSubviews() override
+    {
+        Label *detail = detailTextLabel();
+        // The base gives the value its one-line width, up to what the caption leaves.
+        detail->setNumberOfLines(1);
+        TableViewCell::layoutSubviews();
+        if (!detail->isHidden() && detail->sizeHint().width() > detail->width()) {
+            detail->setNumberOfLines(0);
+            detail->setGeometry(detail->x(), kPadding, detail->width(), qMax(0, height() - 2 * kPadding));
+        }
+    }
+
+private:
+    static constexpr int kHeight = 44;
+    // Above and below a value on several lines.
+    static constexpr int kPadding = 10;
+};
 
 }  // namespace
 
@@ -94,7 +155,11 @@ void CoInfoDetailViewController::viewDidLoad()
     auto *footer = new QWidget;
     footer->setFixedHeight(90);
     m_btnAddCoinfo = AccountScreenSupport::makeBigButton(footer, QStringLiteral("申请加入"), QStringLiteral("btnAddCoinfo"));
-    m_btnAddCoinfo->setGeometry(15, 30, 345, 44);
+    // 15 in from each side of the table, whatever its width.
+    auto *footerLayout = new QVBoxLayout(footer);
+    footerLayout->setContentsMargins(15, 30, 15, 0);
+    footerLayout->addWidget(m_btnAddCoinfo);
+    footerLayout->addStretch();
     QPointer<CoInfoDetailViewController> self(this);
     m_btnAddCoinfo->setAction([self] {
         if (self)
@@ -220,9 +285,26 @@ int CoInfoDetailViewController::numberOfRowsInSection(TableView *, int section)
     return section == Administrator ? 3 : 4;
 }
 
-int CoInfoDetailViewController::heightForRow(TableView *, const IndexPath &indexPath)
+QPair<QString, QString> CoInfoDetailViewController::captionAndValue(const IndexPath &indexPath) const
 {
-    return indexPath.row == 0 ? 70 : 44;
+    if (indexPath.section == Administrator)
+        return indexPath.row == 1 ? qMakePair(QStringLiteral("佩莫号"), m_midPelmo) : qMakePair(QStringLiteral("手机"), m_phone);
+    switch (indexPath.row) {
+    case 1:
+        return {QStringLiteral("企业全称"), m_coFull};
+    case 2:
+        return {m_coPelmo, QString()};
+    default:
+        return {QStringLiteral("所在城市"), m_coCity};
+    }
+}
+
+int CoInfoDetailViewController::heightForRow(TableView *tableView, const IndexPath &indexPath)
+{
+    if (indexPath.row == 0)
+        return PictureRow::heightFor(indexPath.section == Administrator ? m_midName : m_coName, tableView->width());
+    const auto [caption, value] = captionAndValue(indexPath);
+    return CaptionRow::heightFor(caption, value, tableView->width());
 }
 
 namespace {
@@ -251,26 +333,12 @@ QWidget *CoInfoDetailViewController::viewForHeaderInSection(TableView *, int sec
 
 TableViewCell *CoInfoDetailViewController::cellForRow(TableView *, const IndexPath &indexPath)
 {
-    if (indexPath.section == Administrator) {
-        switch (indexPath.row) {
-        case 0:
-            return pictureRow(m_adminLogo, QStringLiteral("enterprise_default.png"), m_midName, false);
-        case 1:
-            return textRow(QStringLiteral("佩莫号"), m_midPelmo);
-        default:
-            return textRow(QStringLiteral("手机"), m_phone);
-        }
-    }
-    switch (indexPath.row) {
-    case 0:
-        return pictureRow(m_coLogo, QStringLiteral("people.png"), m_coName, true);
-    case 1:
-        return textRow(QStringLiteral("企业全称"), m_coFull);
-    case 2:
-        return textRow(m_coPelmo, QString());
-    default:
-        return textRow(QStringLiteral("所在城市"), m_coCity);
-    }
+    if (indexPath.row == 0)
+        return indexPath.section == Administrator
+                   ? new PictureRow(m_adminLogo, QStringLiteral("enterprise_default.png"), m_midName, false)
+                   : new PictureRow(m_coLogo, QStringLiteral("people.png"), m_coName, true);
+    const auto [caption, value] = captionAndValue(indexPath);
+    return new CaptionRow(caption, value);
 }
 
 // ---- the application dialog ----
@@ -289,31 +357,28 @@ void CoInfoDetailViewController::buildDialog()
     panel->setObjectName(QStringLiteral("alertview"));
     panel->setAttribute(Qt::WA_StyledBackground);
     panel->setStyleSheet(QStringLiteral("#alertview{background:white;border-radius:5px;}"));
-    const int width = window->width() - 40;
-    panel->setGeometry(20, 80, width, 150);
     auto *title = new Label(QStringLiteral("加入说明"), panel);
+    title->setObjectName(QStringLiteral("dialogTitle"));
     title->setTextFont(ChosenFontScale::font(16, true));
     title->setTextAlignment(Qt::AlignCenter);
-    title->setGeometry(0, 10, width, 22);
     auto *hint = new Label(QStringLiteral("请写一句话，让管理员知道你是谁"), panel);
+    hint->setObjectName(QStringLiteral("dialogHint"));
     hint->setTextFont(ChosenFontScale::font(12));
     hint->setTextAlignment(Qt::AlignCenter);
-    hint->setGeometry(0, 35, width, 18);
     m_textField = new TextField(panel);
     m_textField->setObjectName(QStringLiteral("joinReason"));
     m_textField->setPlaceholder(QStringLiteral("示例:市场部王平申请加入"));
-    m_textField->setStyleSheet(QStringLiteral("border:1px solid #CCCCCC;border-radius:4px;font-size:12px;"));
-    m_textField->setGeometry(15, 70, width - 30, 25);
+    // The text and its placeholder keep clear of the rounded border.
+    m_textField->setStyleSheet(QStringLiteral("border:1px solid #CCCCCC;border-radius:4px;padding:0 4px;"));
+    m_textField->setTextFont(ChosenFontScale::font(12));
     QPointer<CoInfoDetailViewController> self(this);
     const QList<QPair<QString, bool>> buttons = {{QStringLiteral("取消"), false}, {QStringLiteral("确定"), true}};
-    int x = 0;
     for (const auto &[text, sends] : buttons) {
         auto *button = new Button(text, panel);
+        button->setObjectName(sends ? QStringLiteral("dialogSure") : QStringLiteral("dialogCancel"));
         button->setTitleColor(QColor(0x00, 0x7A, 0xFF));
         button->setBackgroundColor(Qt::white);
         button->setBorder(QColor(0xE8, 0xE8, 0xE8), 0.5);
-        button->setGeometry(x, 110, width / 2, 44);
-        x += width / 2;
         const bool send = sends;
         button->setAction([self, send] {
             if (!self)
@@ -326,8 +391,37 @@ void CoInfoDetailViewController::buildDialog()
     }
     m_hiddenView = dim;
     m_alertview = panel;
+    layOutDialog();
     dim->hide();
     panel->hide();
+}
+
+void CoInfoDetailViewController::layOutDialog()
+{
+    QWidget *window = m_alertview ? m_alertview->parentWidget() : nullptr;
+    if (!window || !m_hiddenView)
+        return;
+    m_hiddenView->setGeometry(window->rect());
+    // Each line is as high as at the standard size and grows with its text;
+    // what is below moves down by as much.
+    const int titleHeight = ChosenFontScale::grown(22, 16);
+    const int hintHeight = ChosenFontScale::grown(18, 12);
+    const int fieldHeight = ChosenFontScale::grown(25, 12);
+    const int hintTop = 35 + titleHeight - 22;
+    const int fieldTop = 70 + hintTop - 35 + hintHeight - 18;
+    const int buttonsTop = 110 + fieldTop - 70 + fieldHeight - 25;
+    const int width = window->width() - 40;
+    m_alertview->setGeometry(20, 80, width, 150 + buttonsTop - 110);
+    if (auto *title = m_alertview->findChild<QWidget *>(QStringLiteral("dialogTitle")))
+        title->setGeometry(0, 10, width, titleHeight);
+    if (auto *hint = m_alertview->findChild<QWidget *>(QStringLiteral("dialogHint")))
+        hint->setGeometry(0, hintTop, width, hintHeight);
+    if (m_textField)
+        m_textField->setGeometry(15, fieldTop, width - 30, fieldHeight);
+    if (auto *cancel = m_alertview->findChild<QWidget *>(QStringLiteral("dialogCancel")))
+        cancel->setGeometry(0, buttonsTop, width / 2, 44);
+    if (auto *sure = m_alertview->findChild<QWidget *>(QStringLiteral("dialogSure")))
+        sure->setGeometry(width / 2, buttonsTop, width - width / 2, 44);
 }
 
 bool CoInfoDetailViewController::dialogShown() const
@@ -341,10 +435,7 @@ void CoInfoDetailViewController::btnAddCoinfo()
         buildDialog();
     if (!m_hiddenView || !m_alertview)
         return;
-    if (QWidget *window = m_hiddenView->parentWidget()) {
-        m_hiddenView->setGeometry(window->rect());
-        m_alertview->setGeometry(20, 80, window->width() - 40, 150);
-    }
+    layOutDialog();
     m_hiddenView->show();
     m_hiddenView->raise();
     m_alertview->show();

@@ -9,6 +9,7 @@
 
 #include "Core/Screens/BaseTableViewController.h"
 
+#include <QPair>
 #include <QPointer>
 #include <memory>
 
@@ -57,7 +58,10 @@ protected:
     void viewDidAppear(bool animated) override;
 
 private:
+    // A text row's caption and value; the picture rows (row 0) have none.
+    QPair<QString, QString> captionAndValue(const IndexPath &indexPath) const;
     void buildDialog();
+    void layOutDialog();
     void hideDialog();
 
     std::shared_ptr<CoInfoData> m_coInfo;

@@ -57,6 +57,8 @@ void JoinCoViewController::viewDidLoad()
     layout->addLayout(scanRow);
     auto *hint = AccountScreenSupport::makeLabel(this, QStringLiteral("输入企业佩莫号后搜索，或扫描企业二维码"), 13);
     hint->setContentsMargins(15, 0, 15, 0);
+    // At a grown size it takes a second line rather than losing its end.
+    hint->setNumberOfLines(0);
     layout->addWidget(hint);
     layout->addWidget(m_notice);
     layout->addWidget(m_addCom);

@@ -16,11 +16,17 @@
 
 namespace {
 
+// Its text at 9 points reads on a phone and leaves a company name of eight
+// characters its room at 320 wide at every size; the tag is as wide as its
+// text with 2 points each side, so it grows with the size.
 QImage pendingMark()
 {
-    return ContactRowSupport::tagImage(QStringLiteral("待审核"), ChosenFontScale::rounded(30), ChosenFontScale::points(7));
+    const QString text = QStringLiteral("待审核");
+    const double points = ChosenFontScale::points(9);
+    const int width = int(std::ceil(QFontMetricsF(UIStyle::font(points)).horizontalAdvance(text)))
+                      + 2 * ChosenFontScale::rounded(2);
+    return ContactRowSupport::tagImage(text, width, points);
 }
-
 
 }  // namespace
 
@@ -37,13 +43,11 @@ WorkCompanyListTableViewCell::WorkCompanyListTableViewCell(const QString &reuseI
     m_wait->hide();
 }
 
-int WorkCompanyListTableViewCell::nameWidthFor(int measured, int screenWidth)
+int WorkCompanyListTableViewCell::nameWidthFor(int measured, int rowWidth)
 {
-    if (screenWidth == 320)
-        return measured > 243 ? 235 : measured + 1;
-    if (screenWidth == 375)
-        return measured > 298 ? 290 : measured + 1;
-    return 285;
+    // 235 past 243 on a row 320 wide, 290 past 298 on one 375 wide: the same
+    // margins on any other width.
+    return measured > rowWidth - 77 ? rowWidth - 85 : measured + 1;
 }
 
 void WorkCompanyListTableViewCell::configuration(const std::shared_ptr<CoInfoData> &company)
@@ -58,8 +62,7 @@ void WorkCompanyListTableViewCell::configuration(const std::shared_ptr<CoInfoDat
     QFont font(QStringLiteral("Helvetica"));
     font.setPixelSize(int(std::lround(17.0 * ChosenFontScale::factor())));
     m_name->setTextFont(font);
-    const int measured = int(std::ceil(QFontMetricsF(font).horizontalAdvance(name)));
-    m_nameWidth = nameWidthFor(measured, QVRScreen::width());
+    m_measuredName = int(std::ceil(QFontMetricsF(font).horizontalAdvance(name)));
     layoutSubviews();
 }
 
@@ -73,12 +76,17 @@ void WorkCompanyListTableViewCell::layoutSubviews()
     QVRCustomSeparatorCell::layoutSubviews();
     const int h = contentView()->height() > 0 ? contentView()->height() : 65;
     m_logo->setGeometry(15, (h - 45) / 2, 45, 45);
-    // The content already ends before a check mark; the name takes what is
-    // left up to the row's margin, less the marker's room when it shows.
-    // The marker's view is as big as the marker drawn, so a grown one
-    // leaves the name all the room it can.
+    // A check mark takes only its own room: the name may reach 4 points
+    // before it, where the content would otherwise leave a wider gap.
+    const QWidget *check = findChild<QWidget *>(QStringLiteral("checkmark"), Qt::FindDirectChildrenOnly);
+    if (check && !check->isHidden())
+        contentView()->resize(check->x() - 4 - contentView()->x(), contentView()->height());
+    m_nameWidth = nameWidthFor(m_measuredName, width() > 0 ? width() : QVRScreen::width());
+    // The name takes what is left up to the row's margin or the check mark,
+    // less the marker's room when it shows. The marker's view is as big as
+    // the marker drawn, so a grown one leaves the name all the room it can.
     const QSize mark = m_wait->image().deviceIndependentSize().toSize();
-    const int right = contentView()->width() - (accessoryType() == AccessoryType::None ? 15 : 4);
+    const int right = contentView()->width() - (accessoryType() == AccessoryType::None ? 15 : 0);
     const int available = std::max(0, right - 70 - (m_wait->isHidden() ? 0 : 4 + mark.width()));
     const int width = std::min(m_nameWidth, available > 0 ? available : m_nameWidth);
     const int nameHeight = ChosenFontScale::grown(24, 17);

@@ -22,8 +22,8 @@ public:
 
     void configuration(const std::shared_ptr<CoInfoData> &company);
     static int calculate(const std::shared_ptr<CoInfoData> &company);
-    // The name label's width for a measured text width on a screen width.
-    static int nameWidthFor(int measured, int screenWidth);
+    // The name label's width for a measured text width on a row width.
+    static int nameWidthFor(int measured, int rowWidth);
 
     ImageView *mlogo() const { return m_logo; }
     Label *name() const { return m_name; }
@@ -38,5 +38,6 @@ private:
     ImageView *m_logo;
     Label *m_name;
     ImageView *m_wait;
+    int m_measuredName = 0;
     int m_nameWidth = 0;
 };
