@@ -251,10 +251,6 @@ PelmoMsgWithDetailTableViewCell::PelmoMsgWithDetailTableViewCell(QWidget *parent
     m_detailImage->setContentMode(ImageView::ContentMode::AspectFill);
     m_imageFavour->setObjectName(QStringLiteral("imageFavour"));
     m_imageFavour->setContentMode(ImageView::ContentMode::AspectFit);
-    // As many whole lines as the 60-point square holds (three at most),
-    // from its top: more would be cut at both edges.
-    m_detailLabel->setNumberOfLines(qBound(1, 60 / QFontMetrics(m_detailLabel->font()).lineSpacing(), 3));
-    m_detailLabel->setWordWrap(true);
     m_detailLabel->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_imageControl->setObjectName(QStringLiteral("imageControl"));
     showNamed(m_imageFavour, QStringLiteral("msg_favour"));
@@ -262,8 +258,34 @@ PelmoMsgWithDetailTableViewCell::PelmoMsgWithDetailTableViewCell(QWidget *parent
 
 double PelmoMsgWithDetailTableViewCell::textWidth()
 {
-    return 190.0 + QVRScreen::width() - 320.0;
+    return 190.0 + QVRScreen::width() - 320.0 - (detailSide() - 60);
 }
+
+int PelmoMsgWithDetailTableViewCell::detailSide()
+{
+    // Five characters of the 12-point text a line, as at the standard size.
+    return qMax(60, qCeil(60.0 * ChosenFontScale::font(12).pixelSize() / 12.0));
+}
+
+namespace {
+
+// Whether the time is too wide for the text's column: it then goes below
+// the record's square, where it takes the row's width.
+bool timeBelowSquare(const QString &time)
+{
+    return UIStyle::textWidth(ChosenFontScale::font(12), time) > int(PelmoMsgWithDetailTableViewCell::textWidth());
+}
+
+// How far the time line goes down for that.
+int timeDrop(const QString &time, int top, double textH)
+{
+    if (!timeBelowSquare(time))
+        return 0;
+    const int beside = qMax(top + qCeil(textH), top + 18) + 2;
+    return qMax(0, 10 + PelmoMsgWithDetailTableViewCell::detailSide() + 2 - beside);
+}
+
+}  // namespace
 
 double PelmoMsgWithDetailTableViewCell::calculate(const Message &message)
 {
@@ -272,8 +294,10 @@ double PelmoMsgWithDetailTableViewCell::calculate(const Message &message)
     const Shown shown = shownOf(*message);
     // Everything below the name row moves down by what that row grows.
     const int grow = PelmoMsgTableViewCell::titleRowHeight() - PelmoMsgTableViewCell::kTitleRowHeight;
-    double h = qMax(56 + PelmoMsgTableViewCell::textHeight(PelmoMsgTableViewCell::rowText(*message), textWidth()), 75.0)
-               + grow;
+    const double textH = PelmoMsgTableViewCell::textHeight(PelmoMsgTableViewCell::rowText(*message), textWidth());
+    double h = qMax(56 + textH, 75.0) + grow + timeDrop(message->timeString(), 34 + grow, textH);
+    // The record's square with its margins of 10, 75 at the standard size.
+    h = qMax(h, detailSide() + 15.0);
     h += QVRShowImageControl::heightForFileStr(filesOf(shown));
     return h + 5;
 }
@@ -297,6 +321,7 @@ void PelmoMsgWithDetailTableViewCell::configuration(const Message &message)
     m_imageFavour->setVisible(praise);
     m_content->setVisible(!praise);
     m_content->setTextFont(textFont());
+    m_content->setPreferredMaxLayoutWidth(textWidth());
     if (!praise)
         m_content->setText(PelmoMsgTableViewCell::rowText(*message));
     fillAttachments(context, m_imageControl, shown);
@@ -313,6 +338,12 @@ void PelmoMsgWithDetailTableViewCell::configuration(const Message &message)
             first = std::dynamic_pointer_cast<PelmoFileModel>(
                 QVRJsonModel::objectFromDictionary(&PelmoFileModel::staticMetaObject, value.toMap()));
     }
+    const int side = detailSide();
+    m_detailLabel->setTextFont(ChosenFontScale::font(12));
+    // As many whole lines as the square holds (three at most), from its
+    // top: more would be cut at both edges.
+    m_detailLabel->setNumberOfLines(qBound(1, side / QFontMetrics(m_detailLabel->font()).lineSpacing(), 3));
+    m_detailLabel->setWordWrap(true);
     m_detailLabel->setVisible(!first);
     m_detailImage->setVisible(bool(first));
     if (first)
@@ -328,18 +359,26 @@ void PelmoMsgWithDetailTableViewCell::layoutSubviews()
     const int w = contentView()->width();
     m_mlogo->setGeometry(10, 10, 40, 40);
     const int left = 60;
-    m_detailImage->setGeometry(w - 70, 10, 60, 60);
-    m_detailLabel->setGeometry(w - 70, 10, 60, 60);
+    const int side = detailSide();
+    m_detailImage->setGeometry(w - 10 - side, 10, side, side);
+    m_detailLabel->setGeometry(w - 10 - side, 10, side, side);
     const int titleH = PelmoMsgTableViewCell::titleRowHeight();
     const int top = 34 + titleH - PelmoMsgTableViewCell::kTitleRowHeight;
-    m_title->setGeometry(left, 10, qMax(0, w - left - 80), titleH);
+    m_title->setGeometry(left, 10, qMax(0, w - 20 - side - left), titleH);
     m_imageFavour->setGeometry(left, top, 18, 18);
     const double textH = m_message ? PelmoMsgTableViewCell::textHeight(PelmoMsgTableViewCell::rowText(*m_message),
                                                                        textWidth())
                                    : 0;
     m_content->setGeometry(left, top, int(textWidth()), qCeil(textH));
-    m_time->setGeometry(left, qMax(top + qCeil(textH), top + 18) + 2, 160, 16);
+    // The time and the kind under the text, as wide as the text's column
+    // or, below the square, as the row.
+    const QString when = m_message ? m_message->timeString() : QString();
+    const int drop = timeDrop(when, top, textH);
+    m_time->setGeometry(left, qMax(top + qCeil(textH), top + 18) + 2 + drop,
+                        timeBelowSquare(when) ? qMax(0, w - left - 10) : int(textWidth()),
+                        ChosenFontScale::grown(16, 12.0));
     const double grid = m_imageControl->instanceHeightForFiles(m_imageControl->files() + m_imageControl->attachments()
                                                                + m_imageControl->voiceDatas());
-    m_imageControl->setGeometry(left, qMax(top + 22 + qCeil(textH), top + 41) - 5, int(textWidth()), qCeil(grid));
+    m_imageControl->setGeometry(left, qMax(top + 22 + qCeil(textH), top + 41) - 5 + drop, int(textWidth()),
+                                qCeil(grid));
 }
