@@ -337,6 +337,43 @@ TEST_F(MessageCentreTest, TapsOpenTheCategorysScreen)
 // A praise of the member's post shows the post beside it; once he deleted
 // the post on the screen the row opened, the row he comes back to shows the
 // praise alone, as the list opened afresh does.
+// The time and the message's kind beside a name show whole, an old date too,
+// and the name takes the room up to them.
+TEST_F(MessageCentreTest, TheTimeAndKindShowWholeBesideTheNameAtEverySizeAndWidth)
+{
+    contacts->people.insert(QStringLiteral("10003"), PelmoContactSummary{QStringLiteral("王强"), QStringLiteral("zo/avatar/wangqiang.png")});
+    for (const int width : {320, 375, 414}) {
+        for (const FontSizeCase &c : kFontSizes) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2").arg(QString::fromUtf8(c.name)).arg(width).toStdString());
+            ChosenFontSize chosen(c.size);
+            auto *screen = open(seeded());
+            window->resize(width, 667);
+            screen->tableView()->reloadData();
+            ScreenTestHelpers::settle();
+            for (int at = 0; at < 4; ++at) {
+                auto *cell = qobject_cast<PelmoMsgTableViewCell *>(screen->tableView()->cellForRow({0, at}));
+                ASSERT_TRUE(cell);
+                const Label *time = cell->time();
+                SCOPED_TRACE(qPrintable(time->text()));
+                ASSERT_FALSE(time->text().isEmpty());
+                EXPECT_EQ(time->QLabel::text(), time->text());
+                EXPECT_LE(UIStyle::textWidth(time->font(), time->text()), time->contentsRect().width());
+                EXPECT_LE(time->geometry().right(), width - 11);
+                EXPECT_LE(time->geometry().bottom(), cell->height() - 1);
+                if (cell->titleHeight() == 0) {
+                    EXPECT_LE(cell->content()->geometry().bottom(), time->y());
+                    continue;
+                }
+                const Label *name = cell->title();
+                EXPECT_EQ(name->QLabel::text(), name->text());
+                EXPECT_EQ(time->x() - name->geometry().right() - 1, 5);
+                EXPECT_EQ(time->geometry().right() - time->x() + 1 - UIStyle::textWidth(time->font(), time->text()), 1);
+            }
+            window.reset();
+        }
+    }
+}
+
 // A row with the record it refers to: the record's text on the right keeps
 // five characters a line at every size, and nothing in the row overlaps.
 TEST_F(MessageCentreTest, TheRecordBesideARowStaysReadableAtEverySizeAndWidth)

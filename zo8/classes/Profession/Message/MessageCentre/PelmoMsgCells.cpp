@@ -206,6 +206,7 @@ void PelmoMsgTableViewCell::configuration(const Message &message)
     m_title->setText(shown.display ? shown.display->displayTitle() : QString());
     m_time->setText(message->timeString());
     m_content->setTextFont(textFont());
+    m_content->setPreferredMaxLayoutWidth(textWidth());
     m_content->setText(rowText(*message));
     fillAttachments(context, m_imageControl, shown);
     layoutSubviews();
@@ -217,15 +218,23 @@ void PelmoMsgTableViewCell::layoutSubviews()
     const int w = contentView()->width();
     m_mlogo->setGeometry(10, 10, 40, 40);
     const int left = 60;
-    m_title->setGeometry(left, 10, qMax(0, w - left - 175), m_titleHeight);
     const int textTop = 10 + m_titleHeight + (m_titleHeight ? 6 : 0);
     const double textH = m_message ? textHeight(rowText(*m_message), textWidth()) : 0;
     m_content->setGeometry(left, textTop, int(textWidth()), qCeil(textH));
-    // Without a title row the time goes below the text, clear of it.
-    if (m_titleHeight)
-        m_time->setGeometry(w - 170, 10, 160, m_titleHeight);
-    else
-        m_time->setGeometry(w - 170, textTop + qCeil(textH) + 2, 160, 16);
+    const int room = qMax(0, w - left - 10);
+    if (m_titleHeight) {
+        // The time and the kind as wide as their text, the name up to them
+        // less a gap of 5; a long name keeps at least three characters.
+        const int timeText = m_time->text().isEmpty() ? 0 : UIStyle::textWidth(m_time->font(), m_time->text()) + 1;
+        const int nameKept = qMin(UIStyle::textWidth(m_title->font(), m_title->text()), 3 * ChosenFontScale::rounded(15));
+        const int timeWidth = qMin(timeText, qMax(0, room - 5 - nameKept));
+        m_time->setGeometry(w - 10 - timeWidth, 10, timeWidth, m_titleHeight);
+        m_title->setGeometry(left, 10, qMax(0, room - timeWidth - 5), m_titleHeight);
+    } else {
+        // Without a title row the time goes below the text, clear of it.
+        m_title->setGeometry(left, 10, 0, 0);
+        m_time->setGeometry(left, textTop + qCeil(textH) + 2, room, ChosenFontScale::grown(16, 12.0));
+    }
     const double grid = m_imageControl->instanceHeightForFiles(m_imageControl->files() + m_imageControl->attachments()
                                                                + m_imageControl->voiceDatas());
     m_imageControl->setGeometry(left, textTop + qCeil(textH) + 8, int(textWidth()), qCeil(grid));
