@@ -348,7 +348,6 @@ TEST_F(MessageCentreTest, TheTimeAndKindShowWholeBesideTheNameAtEverySizeAndWidt
             ChosenFontSize chosen(c.size);
             auto *screen = open(seeded());
             window->resize(width, 667);
-            screen->tableView()->reloadData();
             ScreenTestHelpers::settle();
             for (int at = 0; at < 4; ++at) {
                 auto *cell = qobject_cast<PelmoMsgTableViewCell *>(screen->tableView()->cellForRow({0, at}));
@@ -388,7 +387,6 @@ TEST_F(MessageCentreTest, TheRecordBesideARowStaysReadableAtEverySizeAndWidth)
             ChosenFontSize chosen(c.size);
             auto *screen = open(rows);
             window->resize(width, 667);
-            screen->tableView()->reloadData();
             ScreenTestHelpers::settle();
             auto *cell = qobject_cast<PelmoMsgWithDetailTableViewCell *>(screen->tableView()->cellForRow({0, 0}));
             ASSERT_TRUE(cell);
@@ -416,6 +414,8 @@ TEST_F(MessageCentreTest, TheRecordBesideARowStaysReadableAtEverySizeAndWidth)
             }
             EXPECT_LE(cell->title()->geometry().right(), square.left() - 1);
             EXPECT_LE(cell->content()->geometry().right(), square.left() - 1);
+            // Its lines are broken for the column it has now.
+            EXPECT_LE(cell->content()->sizeHint().width(), cell->content()->width());
             EXPECT_LE(UIStyle::textWidth(time->font(), time->text()), time->contentsRect().width());
             // As high as its line, less the pixel the 16-point design leaves out at the standard size.
             EXPECT_GE(time->height(), QFontMetrics(time->font()).height() - 1);

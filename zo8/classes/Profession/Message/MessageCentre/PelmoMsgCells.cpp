@@ -105,6 +105,17 @@ QVRCoreLabel *makeContent(QWidget *parent, double width)
     return label;
 }
 
+// The text laid out again for a column that changed with the window or the
+// chosen size since it was set.
+void followColumn(QVRCoreLabel *content, double width)
+{
+    if (qFuzzyCompare(content->preferredMaxLayoutWidth(), width))
+        return;
+    content->setPreferredMaxLayoutWidth(width);
+    if (!content->text().isEmpty())
+        content->setText(content->text());
+}
+
 Label *makeLabel(QWidget *parent, const char *name, int size, const QColor &color)
 {
     auto *label = new Label(parent);
@@ -220,6 +231,7 @@ void PelmoMsgTableViewCell::layoutSubviews()
     const int left = 60;
     const int textTop = 10 + m_titleHeight + (m_titleHeight ? 6 : 0);
     const double textH = m_message ? textHeight(rowText(*m_message), textWidth()) : 0;
+    followColumn(m_content, textWidth());
     m_content->setGeometry(left, textTop, int(textWidth()), qCeil(textH));
     const int room = qMax(0, w - left - 10);
     if (m_titleHeight) {
@@ -378,6 +390,7 @@ void PelmoMsgWithDetailTableViewCell::layoutSubviews()
     const double textH = m_message ? PelmoMsgTableViewCell::textHeight(PelmoMsgTableViewCell::rowText(*m_message),
                                                                        textWidth())
                                    : 0;
+    followColumn(m_content, textWidth());
     m_content->setGeometry(left, top, int(textWidth()), qCeil(textH));
     // The time and the kind under the text, as wide as the text's column
     // or, below the square, as the row.
