@@ -11,12 +11,15 @@
 #include "Profession/Message/Model/TalkData.h"
 #include "Core/Controls/BadgeView.h"
 #include "Profession/Message/MsgGroup/PelmoMsgGroupCells.h"
+#include "../../ChosenFontSizeFixture.h"
+#include "ui/UIStyle.h"
 
 #include "foundation/NotificationCenter.h"
 #include "../../../platform/ui/HandInput.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 
+#include <QDateTime>
 #include <QThread>
 
 namespace {
@@ -483,5 +486,60 @@ TEST_F(HomeTest, SwipedReadMarksKeepTheTabBadgeAtTheRowsSum)
             10000);
         EXPECT_EQ(rowsSum(), step.sum);
         EXPECT_EQ(app->pelmoBadge()->badgeValue(), step.sum);
+    }
+}
+
+TEST_F(HomeTest, ARowsTitleTakesTheRoomUpToItsTimeAtEverySizeAndWidth)
+{
+    const QString longTitle = QStringLiteral("华东区数字化转型项目季度复盘与下一阶段工作安排讨论");
+    // Today's time is short, an old one long.
+    const qint64 minuteAgo = QDateTime::currentMSecsSinceEpoch() - 1700000000000LL - 60000;
+    addRow(PelmoMsgGroupData::kTypeTask, QString(), minuteAgo, longTitle);
+    addRow(PelmoMsgGroupData::kTypeProject, QString(), 300, longTitle);
+    addRow(PelmoMsgGroupData::kTypeNotice, QString(), 200, QStringLiteral("公告"));
+    showList();
+    const auto inRow = [](QWidget *part, QWidget *cell) { return QRect(part->mapTo(cell, QPoint(0, 0)), part->size()); };
+    for (const int width : {320, 375, 414}) {
+        for (const FontSizeCase &c : kFontSizes) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2").arg(QString::fromUtf8(c.name)).arg(width).toStdString());
+            ChosenFontSize chosen(c.size, kMid);
+            window->resize(width, 667);
+            list->tableView()->reloadData();
+            ScreenTestHelpers::settle();
+            int checked = 0;
+            for (int at = 0; at < int(list->datas().size()); ++at) {
+                auto *cell = qobject_cast<PelmoBaseMsgGroupTableViewCell *>(list->tableView()->cellForRow(IndexPath{0, at}));
+                ASSERT_TRUE(cell);
+                const QString whole = cell->model()->displayTitle();
+                if (whole != longTitle && whole != QStringLiteral("公告"))
+                    continue;
+                ++checked;
+                const Label *title = cell->title();
+                const Label *time = cell->time();
+                ASSERT_FALSE(time->text().isEmpty());
+                SCOPED_TRACE(qPrintable(time->text()));
+                EXPECT_EQ(title->font().pixelSize(), ChosenFontScale::rounded(16));
+                const QRect titleBox = inRow(cell->title(), cell);
+                const QRect timeBox = inRow(cell->time(), cell);
+                // The time shows whole at the row's end, its text where its box starts.
+                const int timeText = UIStyle::textWidth(time->font(), time->text());
+                EXPECT_LE(timeText, timeBox.width());
+                EXPECT_LE(timeBox.width() - timeText, 1);
+                EXPECT_EQ(timeBox.right(), cell->width() - 11);
+                // The title reaches the time less a gap of 4, never over it.
+                EXPECT_EQ(timeBox.left() - titleBox.right() - 1, 4);
+                const QString shown = title->QLabel::text();
+                EXPECT_LE(UIStyle::textWidth(title->font(), shown), title->contentsRect().width());
+                if (whole == longTitle) {
+                    ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << qPrintable(shown);
+                    // Cut only where one more character would not fit.
+                    EXPECT_GT(UIStyle::textWidth(title->font(), shown) + title->font().pixelSize() + 1,
+                              title->contentsRect().width());
+                } else {
+                    EXPECT_EQ(shown, QStringLiteral("公告"));
+                }
+            }
+            EXPECT_EQ(checked, 3);
+        }
     }
 }

@@ -26,6 +26,7 @@
 #include "ui/NavigationController.h"
 #include "ui/ScreenTestHelpers.h"
 #include "ui/TableView.h"
+#include "ui/UIStyle.h"
 #include "ui/Window.h"
 
 #include <QCoreApplication>
@@ -89,6 +90,19 @@ protected:
         m->setCoId(QStringLiteral("20001"));
         EXPECT_TRUE(m->updateToStorage());
         return m;
+    }
+
+    // The stored copy of one's own post that a message refers to.
+    std::shared_ptr<WorkCycleData> storePost(const QString &msgId, const QString &content)
+    {
+        auto post = std::make_shared<WorkCycleData>();
+        post->msgId = msgId;
+        post->mid = kMid;
+        post->content = content;
+        post->temp = true;
+        post->setUserMid(kMid);
+        EXPECT_TRUE(post->inserToStorage());
+        return post;
     }
 
     // The seeded kinds: external (with and without sender), friend and colleague.
@@ -323,15 +337,102 @@ TEST_F(MessageCentreTest, TapsOpenTheCategorysScreen)
 // A praise of the member's post shows the post beside it; once he deleted
 // the post on the screen the row opened, the row he comes back to shows the
 // praise alone, as the list opened afresh does.
+// The time and the message's kind beside a name show whole, an old date too,
+// and the name takes the room up to them.
+TEST_F(MessageCentreTest, TheTimeAndKindShowWholeBesideTheNameAtEverySizeAndWidth)
+{
+    contacts->people.insert(QStringLiteral("10003"), PelmoContactSummary{QStringLiteral("王强"), QStringLiteral("zo/avatar/wangqiang.png")});
+    for (const int width : {320, 375, 414}) {
+        for (const FontSizeCase &c : kFontSizes) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2").arg(QString::fromUtf8(c.name)).arg(width).toStdString());
+            ChosenFontSize chosen(c.size);
+            auto *screen = open(seeded());
+            window->resize(width, 667);
+            ScreenTestHelpers::settle();
+            for (int at = 0; at < 4; ++at) {
+                auto *cell = qobject_cast<PelmoMsgTableViewCell *>(screen->tableView()->cellForRow({0, at}));
+                ASSERT_TRUE(cell);
+                const Label *time = cell->time();
+                SCOPED_TRACE(qPrintable(time->text()));
+                ASSERT_FALSE(time->text().isEmpty());
+                EXPECT_EQ(time->QLabel::text(), time->text());
+                EXPECT_LE(UIStyle::textWidth(time->font(), time->text()), time->contentsRect().width());
+                EXPECT_LE(time->geometry().right(), width - 11);
+                EXPECT_LE(time->geometry().bottom(), cell->height() - 1);
+                if (cell->titleHeight() == 0) {
+                    EXPECT_LE(cell->content()->geometry().bottom(), time->y());
+                    continue;
+                }
+                const Label *name = cell->title();
+                EXPECT_EQ(name->QLabel::text(), name->text());
+                EXPECT_EQ(time->x() - name->geometry().right() - 1, 5);
+                EXPECT_EQ(time->geometry().right() - time->x() + 1 - UIStyle::textWidth(time->font(), time->text()), 1);
+            }
+            window.reset();
+        }
+    }
+}
+
+// A row with the record it refers to: the record's text on the right keeps
+// five characters a line at every size, and nothing in the row overlaps.
+TEST_F(MessageCentreTest, TheRecordBesideARowStaysReadableAtEverySizeAndWidth)
+{
+    storePost(QStringLiteral("7002"), QStringLiteral("今天一起拜访了客户，对方对方案很满意"));
+    const auto rows = QList<PelmoMessageViewController::Message>{
+        message(19, QStringLiteral("1411"), QStringLiteral("李娜评论了你：这个很有用，谢谢分享！下周一起再去一次"),
+                {{"msgId", "7002"}, {"mid", "10002"}})};
+    for (const int width : {320, 375, 414}) {
+        for (const FontSizeCase &c : kFontSizes) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2").arg(QString::fromUtf8(c.name)).arg(width).toStdString());
+            ChosenFontSize chosen(c.size);
+            auto *screen = open(rows);
+            window->resize(width, 667);
+            ScreenTestHelpers::settle();
+            auto *cell = qobject_cast<PelmoMsgWithDetailTableViewCell *>(screen->tableView()->cellForRow({0, 0}));
+            ASSERT_TRUE(cell);
+            ASSERT_EQ(cell->width(), width);
+            const Label *record = cell->detailLabel();
+            ASSERT_TRUE(record->isVisible());
+            EXPECT_EQ(record->font().pixelSize(), ChosenFontScale::rounded(12));
+            // Five characters a line and at least two lines, inside the row.
+            EXPECT_LE(UIStyle::textWidth(record->font(), QStringLiteral("今天一起拜")), record->contentsRect().width());
+            EXPECT_GE(record->numberOfLines(), 2);
+            EXPECT_LE(record->numberOfLines() * QFontMetrics(record->font()).lineSpacing(), record->height());
+            EXPECT_TRUE(record->QLabel::text().startsWith(QStringLiteral("今天一起拜")))
+                << qPrintable(record->QLabel::text());
+            const QRect square = record->geometry();
+            EXPECT_EQ(square.right(), width - 11);
+            EXPECT_LE(square.bottom(), cell->height() - 1);
+            // Name, text and time stay left of it; the time shows whole under the text.
+            const Label *time = cell->time();
+            for (const QWidget *part : {static_cast<const QWidget *>(cell->title()),
+                                        static_cast<const QWidget *>(cell->content()), static_cast<const QWidget *>(time)}) {
+                SCOPED_TRACE(qPrintable(part->objectName()));
+                EXPECT_FALSE(part->geometry().intersects(square));
+                EXPECT_LE(part->geometry().right(), width - 11);
+                EXPECT_GE(part->x(), cell->mlogo()->geometry().right());
+            }
+            EXPECT_LE(cell->title()->geometry().right(), square.left() - 1);
+            EXPECT_LE(cell->content()->geometry().right(), square.left() - 1);
+            // Its lines are broken for the column it has now.
+            EXPECT_LE(cell->content()->sizeHint().width(), cell->content()->width());
+            EXPECT_LE(UIStyle::textWidth(time->font(), time->text()), time->contentsRect().width());
+            // As high as its line, less the pixel the 16-point design leaves out at the standard size.
+            EXPECT_GE(time->height(), QFontMetrics(time->font()).height() - 1);
+            EXPECT_LE(time->geometry().bottom(), cell->height() - 1);
+            EXPECT_LE(cell->content()->geometry().bottom(), time->y());
+            if (c.size == 16) {
+                EXPECT_EQ(square, QRect(width - 70, 10, 60, 60));
+                EXPECT_EQ(cell->content()->width(), 190 + width - 320);
+            }
+            window.reset();
+        }
+    }
+}
+
 TEST_F(MessageCentreTest, APostDeletedFromItsScreenLeavesThePraiseRowOnReturn)
 {
-    auto post = std::make_shared<WorkCycleData>();
-    post->msgId = QStringLiteral("7001");
-    post->mid = kMid;
-    post->content = QStringLiteral("周末团建的照片");
-    post->temp = true;
-    post->setUserMid(kMid);
-    ASSERT_TRUE(post->inserToStorage());
+    const auto post = storePost(QStringLiteral("7001"), QStringLiteral("周末团建的照片"));
     auto *screen = open({message(19, QStringLiteral("1412"), QStringLiteral("郑宏建赞了你"),
                                  {{"msgId", "7001"}, {"mid", "10004"}})});
     TableView *table = screen->tableView();

@@ -105,6 +105,17 @@ QVRCoreLabel *makeContent(QWidget *parent, double width)
     return label;
 }
 
+// The text laid out again for a column that changed with the window or the
+// chosen size since it was set.
+void followColumn(QVRCoreLabel *content, double width)
+{
+    if (qFuzzyCompare(content->preferredMaxLayoutWidth(), width))
+        return;
+    content->setPreferredMaxLayoutWidth(width);
+    if (!content->text().isEmpty())
+        content->setText(content->text());
+}
+
 Label *makeLabel(QWidget *parent, const char *name, int size, const QColor &color)
 {
     auto *label = new Label(parent);
@@ -206,6 +217,7 @@ void PelmoMsgTableViewCell::configuration(const Message &message)
     m_title->setText(shown.display ? shown.display->displayTitle() : QString());
     m_time->setText(message->timeString());
     m_content->setTextFont(textFont());
+    m_content->setPreferredMaxLayoutWidth(textWidth());
     m_content->setText(rowText(*message));
     fillAttachments(context, m_imageControl, shown);
     layoutSubviews();
@@ -217,15 +229,24 @@ void PelmoMsgTableViewCell::layoutSubviews()
     const int w = contentView()->width();
     m_mlogo->setGeometry(10, 10, 40, 40);
     const int left = 60;
-    m_title->setGeometry(left, 10, qMax(0, w - left - 175), m_titleHeight);
     const int textTop = 10 + m_titleHeight + (m_titleHeight ? 6 : 0);
     const double textH = m_message ? textHeight(rowText(*m_message), textWidth()) : 0;
+    followColumn(m_content, textWidth());
     m_content->setGeometry(left, textTop, int(textWidth()), qCeil(textH));
-    // Without a title row the time goes below the text, clear of it.
-    if (m_titleHeight)
-        m_time->setGeometry(w - 170, 10, 160, m_titleHeight);
-    else
-        m_time->setGeometry(w - 170, textTop + qCeil(textH) + 2, 160, 16);
+    const int room = qMax(0, w - left - 10);
+    if (m_titleHeight) {
+        // The time and the kind as wide as their text, the name up to them
+        // less a gap of 5; a long name keeps at least three characters.
+        const int timeText = m_time->text().isEmpty() ? 0 : UIStyle::textWidth(m_time->font(), m_time->text()) + 1;
+        const int nameKept = qMin(UIStyle::textWidth(m_title->font(), m_title->text()), 3 * ChosenFontScale::rounded(15));
+        const int timeWidth = qMin(timeText, qMax(0, room - 5 - nameKept));
+        m_time->setGeometry(w - 10 - timeWidth, 10, timeWidth, m_titleHeight);
+        m_title->setGeometry(left, 10, qMax(0, room - timeWidth - 5), m_titleHeight);
+    } else {
+        // Without a title row the time goes below the text, clear of it.
+        m_title->setGeometry(left, 10, 0, 0);
+        m_time->setGeometry(left, textTop + qCeil(textH) + 2, room, ChosenFontScale::grown(16, 12.0));
+    }
     const double grid = m_imageControl->instanceHeightForFiles(m_imageControl->files() + m_imageControl->attachments()
                                                                + m_imageControl->voiceDatas());
     m_imageControl->setGeometry(left, textTop + qCeil(textH) + 8, int(textWidth()), qCeil(grid));
@@ -251,10 +272,6 @@ PelmoMsgWithDetailTableViewCell::PelmoMsgWithDetailTableViewCell(QWidget *parent
     m_detailImage->setContentMode(ImageView::ContentMode::AspectFill);
     m_imageFavour->setObjectName(QStringLiteral("imageFavour"));
     m_imageFavour->setContentMode(ImageView::ContentMode::AspectFit);
-    // As many whole lines as the 60-point square holds (three at most),
-    // from its top: more would be cut at both edges.
-    m_detailLabel->setNumberOfLines(qBound(1, 60 / QFontMetrics(m_detailLabel->font()).lineSpacing(), 3));
-    m_detailLabel->setWordWrap(true);
     m_detailLabel->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_imageControl->setObjectName(QStringLiteral("imageControl"));
     showNamed(m_imageFavour, QStringLiteral("msg_favour"));
@@ -262,8 +279,34 @@ PelmoMsgWithDetailTableViewCell::PelmoMsgWithDetailTableViewCell(QWidget *parent
 
 double PelmoMsgWithDetailTableViewCell::textWidth()
 {
-    return 190.0 + QVRScreen::width() - 320.0;
+    return 190.0 + QVRScreen::width() - 320.0 - (detailSide() - 60);
 }
+
+int PelmoMsgWithDetailTableViewCell::detailSide()
+{
+    // Five characters of the 12-point text a line, as at the standard size.
+    return qMax(60, qCeil(60.0 * ChosenFontScale::font(12).pixelSize() / 12.0));
+}
+
+namespace {
+
+// Whether the time is too wide for the text's column: it then goes below
+// the record's square, where it takes the row's width.
+bool timeBelowSquare(const QString &time)
+{
+    return UIStyle::textWidth(ChosenFontScale::font(12), time) > int(PelmoMsgWithDetailTableViewCell::textWidth());
+}
+
+// How far the time line goes down for that.
+int timeDrop(const QString &time, int top, double textH)
+{
+    if (!timeBelowSquare(time))
+        return 0;
+    const int beside = qMax(top + qCeil(textH), top + 18) + 2;
+    return qMax(0, 10 + PelmoMsgWithDetailTableViewCell::detailSide() + 2 - beside);
+}
+
+}  // namespace
 
 double PelmoMsgWithDetailTableViewCell::calculate(const Message &message)
 {
@@ -272,8 +315,10 @@ double PelmoMsgWithDetailTableViewCell::calculate(const Message &message)
     const Shown shown = shownOf(*message);
     // Everything below the name row moves down by what that row grows.
     const int grow = PelmoMsgTableViewCell::titleRowHeight() - PelmoMsgTableViewCell::kTitleRowHeight;
-    double h = qMax(56 + PelmoMsgTableViewCell::textHeight(PelmoMsgTableViewCell::rowText(*message), textWidth()), 75.0)
-               + grow;
+    const double textH = PelmoMsgTableViewCell::textHeight(PelmoMsgTableViewCell::rowText(*message), textWidth());
+    double h = qMax(56 + textH, 75.0) + grow + timeDrop(message->timeString(), 34 + grow, textH);
+    // The record's square with its margins of 10, 75 at the standard size.
+    h = qMax(h, detailSide() + 15.0);
     h += QVRShowImageControl::heightForFileStr(filesOf(shown));
     return h + 5;
 }
@@ -297,6 +342,7 @@ void PelmoMsgWithDetailTableViewCell::configuration(const Message &message)
     m_imageFavour->setVisible(praise);
     m_content->setVisible(!praise);
     m_content->setTextFont(textFont());
+    m_content->setPreferredMaxLayoutWidth(textWidth());
     if (!praise)
         m_content->setText(PelmoMsgTableViewCell::rowText(*message));
     fillAttachments(context, m_imageControl, shown);
@@ -313,6 +359,12 @@ void PelmoMsgWithDetailTableViewCell::configuration(const Message &message)
             first = std::dynamic_pointer_cast<PelmoFileModel>(
                 QVRJsonModel::objectFromDictionary(&PelmoFileModel::staticMetaObject, value.toMap()));
     }
+    const int side = detailSide();
+    m_detailLabel->setTextFont(ChosenFontScale::font(12));
+    // As many whole lines as the square holds (three at most), from its
+    // top: more would be cut at both edges.
+    m_detailLabel->setNumberOfLines(qBound(1, side / QFontMetrics(m_detailLabel->font()).lineSpacing(), 3));
+    m_detailLabel->setWordWrap(true);
     m_detailLabel->setVisible(!first);
     m_detailImage->setVisible(bool(first));
     if (first)
@@ -328,18 +380,27 @@ void PelmoMsgWithDetailTableViewCell::layoutSubviews()
     const int w = contentView()->width();
     m_mlogo->setGeometry(10, 10, 40, 40);
     const int left = 60;
-    m_detailImage->setGeometry(w - 70, 10, 60, 60);
-    m_detailLabel->setGeometry(w - 70, 10, 60, 60);
+    const int side = detailSide();
+    m_detailImage->setGeometry(w - 10 - side, 10, side, side);
+    m_detailLabel->setGeometry(w - 10 - side, 10, side, side);
     const int titleH = PelmoMsgTableViewCell::titleRowHeight();
     const int top = 34 + titleH - PelmoMsgTableViewCell::kTitleRowHeight;
-    m_title->setGeometry(left, 10, qMax(0, w - left - 80), titleH);
+    m_title->setGeometry(left, 10, qMax(0, w - 20 - side - left), titleH);
     m_imageFavour->setGeometry(left, top, 18, 18);
     const double textH = m_message ? PelmoMsgTableViewCell::textHeight(PelmoMsgTableViewCell::rowText(*m_message),
                                                                        textWidth())
                                    : 0;
+    followColumn(m_content, textWidth());
     m_content->setGeometry(left, top, int(textWidth()), qCeil(textH));
-    m_time->setGeometry(left, qMax(top + qCeil(textH), top + 18) + 2, 160, 16);
+    // The time and the kind under the text, as wide as the text's column
+    // or, below the square, as the row.
+    const QString when = m_message ? m_message->timeString() : QString();
+    const int drop = timeDrop(when, top, textH);
+    m_time->setGeometry(left, qMax(top + qCeil(textH), top + 18) + 2 + drop,
+                        timeBelowSquare(when) ? qMax(0, w - left - 10) : int(textWidth()),
+                        ChosenFontScale::grown(16, 12.0));
     const double grid = m_imageControl->instanceHeightForFiles(m_imageControl->files() + m_imageControl->attachments()
                                                                + m_imageControl->voiceDatas());
-    m_imageControl->setGeometry(left, qMax(top + 22 + qCeil(textH), top + 41) - 5, int(textWidth()), qCeil(grid));
+    m_imageControl->setGeometry(left, qMax(top + 22 + qCeil(textH), top + 41) - 5 + drop, int(textWidth()),
+                                qCeil(grid));
 }

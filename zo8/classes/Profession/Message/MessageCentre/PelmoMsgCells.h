@@ -84,8 +84,12 @@ public:
 
     explicit PelmoMsgWithDetailTableViewCell(QWidget *parent = nullptr);
 
-    // 190 + W - 320.
+    // 190 + W - 320 at the standard size; narrower by what the record's
+    // column grows at a larger one.
     static double textWidth();
+    // The side of the record's square on the right: 60 at the standard size,
+    // grown so its lines hold as many characters at a larger one.
+    static int detailSide();
     static double calculate(const Message &message);
     void configuration(const Message &message);
 

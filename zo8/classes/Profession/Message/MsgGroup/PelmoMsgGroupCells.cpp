@@ -169,7 +169,9 @@ void layOutMsgGroupRow(const QSize &row, int side, Label *title, Label *content,
     mlogo->setGeometry(10, (h - side) / 2, side, side);
     unreadView->move(10 + side - 14, qMax(0, (h - side) / 2 - 6));
     const int left = 10 + side + 10;
-    const int timeWidth = qRound(90 * s);
+    // The time's box is as wide as its text: the title takes the row up to
+    // the time itself, not up to the widest time there could be.
+    const int timeWidth = time->text().isEmpty() ? 0 : UIStyle::textWidth(time->font(), time->text()) + 1;
     const int line = qRound(22 * s);
     time->setGeometry(w - timeWidth - 10, qRound(9 * s), timeWidth, line);
     title->setGeometry(left, qRound(8 * s), qMax(0, w - left - timeWidth - 14), line);
@@ -189,6 +191,8 @@ PelmoBaseMsgGroupTableViewCell::PelmoBaseMsgGroupTableViewCell(const QString &re
 {
     initImages();
     setUpMsgGroupViews(m_title, m_content, m_time, m_mlogo, m_unreadView);
+    // The newest message can bring a time of another width after configuration.
+    connect(m_time, &Label::textChanged, this, [this] { layoutSubviews(); });
 }
 
 double PelmoBaseMsgGroupTableViewCell::fontScale()
