@@ -1,4 +1,5 @@
 #include "AttendanceFixture.h"
+#include "../../ChosenFontSizeFixture.h"
 #include "../../../platform/ui/HandInput.h"
 #include "../../../platform/ui/WheelInput.h"
 
@@ -21,6 +22,8 @@
 #include "ui/NavigationController.h"
 #include "ui/OptionPicker.h"
 #include "ui/Switch.h"
+#include "ui/TableViewCell.h"
+#include "ui/Window.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,9 +117,11 @@ protected:
     }
 
     // The screen pushed over a first screen, as the clock-in screen opens it.
-    AttendKuaijieViewController *open(const std::shared_ptr<AttendSettingData> &setting, qint64 type)
+    AttendKuaijieViewController *open(const std::shared_ptr<AttendSettingData> &setting, qint64 type,
+                                      int width = Window::kPhoneWidth)
     {
         host(new ViewController());
+        window->resize(width, window->height());
         auto *screen = new AttendKuaijieViewController();
         screen->setSettingData(setting);
         screen->setType(type);
@@ -163,6 +168,69 @@ TEST_F(AttendScreensTest, SettingsLeftUntouchedSendNothing)
     EXPECT_TRUE(loaded->zidongdakaSwitch()->isOn());
     leave(loaded);
     EXPECT_TRUE(gateway.requests(AttendKuaijieViewController::kSaveSetting).isEmpty());
+}
+
+// Every reminder's minutes stand by its switch, clear of its title, and the
+// note under the automatic switch stays whole inside the window, at every
+// phone width and size.
+TEST_F(AttendScreensTest, RemindersMinutesStandByTheirSwitchesAtEveryWidthAndSize)
+{
+    auto setting = std::make_shared<AttendSettingData>();
+    setting->remindOn = 1;
+    setting->onTime = 10;
+    setting->remindOffNoon = 1;
+    setting->offTimeNoon = 15;
+    setting->remindOnNoon = 1;
+    setting->onTimeNoon = 20;
+    setting->remindOff = 1;
+    setting->offTime = 60;
+    for (const FontSizeCase &size : {kFontSizes[0], kFontSizes[2]}) {
+        ChosenFontSize chosen(size.size);
+        for (const int width : {320, 375, 414}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(size.name).arg(width).toStdString());
+            auto *screen = open(setting, 2, width);
+            ASSERT_EQ(window->width(), width);
+            for (int target = 1; target <= 4; ++target) {
+                SCOPED_TRACE(target);
+                Label *time = screen->timeLabel(target);
+                ASSERT_TRUE(time->isVisibleTo(window.get()));
+                auto *row = qobject_cast<TableViewCell *>(time->parentWidget()->parentWidget());
+                ASSERT_TRUE(row);
+                const int textWidth = time->fontMetrics().horizontalAdvance(time->text());
+                const QRect box(time->mapTo(window.get(), QPoint(0, 0)), time->size());
+                const int switchLeft = screen->remindSwitch(target)->mapTo(window.get(), QPoint(0, 0)).x();
+                EXPECT_GE(box.width(), textWidth);
+                EXPECT_LT(box.right(), switchLeft);
+                EXPECT_GE(box.right(), switchLeft - 20) << "the minutes stand away from their switch";
+                // Beside the title or on a line of their own under it, inside the row.
+                const Label *title = row->textLabel();
+                const QRect titleBox(title->mapTo(window.get(), QPoint(0, 0)),
+                                     QSize(title->fontMetrics().horizontalAdvance(title->text()),
+                                           title->fontMetrics().height()));
+                const QRect drawn(box.right() + 1 - textWidth, box.center().y() - time->fontMetrics().height() / 2,
+                                  textWidth, time->fontMetrics().height());
+                EXPECT_FALSE(drawn.intersects(titleBox)) << "the minutes are drawn over the title";
+                EXPECT_GE(title->height(), title->fontMetrics().height());
+                const QRect rowBox(row->mapTo(window.get(), QPoint(0, 0)), row->size());
+                EXPECT_TRUE(rowBox.contains(drawn) && rowBox.contains(titleBox));
+                if (size.size == 16) {
+                    EXPECT_EQ(row->height(), 44);
+                }
+            }
+            Label *note = nullptr;
+            for (Label *label : screen->findChildren<Label *>())
+                if (label->text().startsWith(QStringLiteral("上班前后2小时内")))
+                    note = label;
+            ASSERT_TRUE(note && note->isVisibleTo(window.get()));
+            const QRect noteBox(note->mapTo(window.get(), QPoint(0, 0)), note->size());
+            EXPECT_GE(noteBox.left(), 0);
+            EXPECT_LE(noteBox.right(), width - 1);
+            EXPECT_GE(note->height(), note->heightForWidth(note->width())) << "the note is cut";
+            if (size.size == 16) {
+                EXPECT_EQ(screen->heightForFooterInSection(screen->tableView(), 0), 44);
+            }
+        }
+    }
 }
 
 TEST_F(AttendScreensTest, SavedEditsReachTheOpenerOnlyAfterTheServerTookThem)

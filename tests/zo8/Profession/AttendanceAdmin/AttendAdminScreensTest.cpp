@@ -18,12 +18,14 @@
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/Switch.h"
+#include "ui/Window.h"
 
 class AttendAdminScreensTest : public AttendAdminTest {
 protected:
-    AttendanceRuleSettingViewController *openPage()
+    AttendanceRuleSettingViewController *openPage(int width = Window::kPhoneWidth)
     {
         host(new ViewController());
+        window->resize(width, window->height());
         auto *page = new AttendanceRuleSettingViewController();
         UIViewControllerPelmo::setCoId(page, kCoId);
         navigation->pushViewController(page, false);
@@ -134,6 +136,54 @@ TEST_F(AttendAdminScreensTest, AnUnsetPositionReportStandsRightOfItsTitle)
     EXPECT_GT(statusArea.left(), titleArea.right()) << "the status is drawn over the title";
     EXPECT_LE(statusArea.right(), window->width());
     EXPECT_GE(status->width(), status->fontMetrics().horizontalAdvance(status->text()));
+}
+
+// The reporting row's status stands by its chevron, clear of its title, on
+// every phone width and at every size; "已开启" as well as "未设置".
+TEST_F(AttendAdminScreensTest, TheReportingStatusStandsByItsChevronAtEveryWidthAndSize)
+{
+    QVRDBHelper *db = PelmoMainModule::mainModule()->dbModule();
+    db->createTableWithModelClass(QVRRecordClass::of<ReportRuleData>());
+    for (const bool opened : {false, true}) {
+        db->deleteWithClass(QVRRecordClass::of<ReportRuleData>(), QVRDBWhere());
+        if (opened) {
+            auto rule = std::make_shared<ReportRuleData>();
+            rule->setUserMid(kAdmin);
+            rule->setCoId(kCoId);
+            rule->aOpen = QStringLiteral("1");
+            ASSERT_TRUE(rule->inserToStorage());
+        }
+        for (const FontSizeCase &size : {kFontSizes[0], kFontSizes[2]}) {
+            ChosenFontSize chosen(size.size);
+            for (const int width : {320, 375, 414}) {
+                SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(opened).arg(size.name).arg(width).toStdString());
+                auto *page = openPage(width);
+                ASSERT_TRUE(waitUntil([&] { return page->isCoLocation(); }));
+                ScreenTestHelpers::settle();
+                ASSERT_EQ(window->width(), width);
+                TableViewCell *row = page->tableView()->cellForRow(IndexPath{2, 0});
+                ASSERT_TRUE(row && row->isVisibleTo(window.get()));
+                const Label *status = nullptr;
+                for (Label *label : row->findChildren<Label *>())
+                    if (label->property("tag").toInt() == AttendanceRuleSettingViewController::kPlaceStatusTag)
+                        status = label;
+                ASSERT_TRUE(status && status->isVisibleTo(window.get()));
+                EXPECT_EQ(status->text(), opened ? QStringLiteral("已开启") : QStringLiteral("未设置"));
+                // Where the text is drawn: the label's right end for a right-aligned text.
+                const int textWidth = status->fontMetrics().horizontalAdvance(status->text());
+                const QRect box(status->mapTo(window.get(), QPoint(0, 0)), status->size());
+                const QRect drawn(box.right() + 1 - textWidth, box.top(), textWidth, box.height());
+                const int chevron = row->contentView()->mapTo(window.get(), QPoint(row->contentView()->width(), 0)).x();
+                EXPECT_GE(box.width(), textWidth);
+                EXPECT_LE(drawn.right(), chevron);
+                EXPECT_GE(drawn.right(), chevron - 12) << "the status stands away from its chevron";
+                const Label *title = row->textLabel();
+                const int titleEnd =
+                    title->mapTo(window.get(), QPoint(0, 0)).x() + title->fontMetrics().horizontalAdvance(title->text());
+                EXPECT_GT(drawn.left(), titleEnd) << "the status is drawn over the title";
+            }
+        }
+    }
 }
 
 // Another administrator switches position reports on while the page shows:

@@ -9,7 +9,16 @@
 #include "ui/Button.h"
 #include "ui/OptionPicker.h"
 
+#include "Core/Controls/CustomTypeButton.h"
+#include "Core/Model/Company/CoInfoData.h"
+#include "Core/Model/Contact/CompanyContactData.h"
+#include "Profession/Contact/ContactModule.h"
+#include "Profession/Contact/ContactRegistration.h"
+#include "ui/Switch.h"
+#include "ui/TableView.h"
+
 #include <QJsonDocument>
+#include <QScopeGuard>
 
 namespace {
 
@@ -111,6 +120,85 @@ TEST_F(AttendRuleEditorTest, LeavingAsksAfterAnyChange)
         ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("确定"), window.get()));
         EXPECT_TRUE(waitUntil([&] { return topScreen() != editor; }));
     }
+}
+
+// The rule's member is the colleague record the contact lists share: the
+// picker opened on him and closed leaves its tick on that record, which is
+// no change of the rule's; a switch turned by hand is one.
+TEST_F(AttendRuleEditorTest, LeavingAfterOnlyLookingAtTheMembersPickerAsksNothing)
+{
+    static const bool pickers = [] {
+        ContactRegistration::registerScreens();
+        return true;
+    }();
+    Q_UNUSED(pickers)
+    const auto restore = qScopeGuard([] { PelmoMainModule::mainModule()->setContactModule(nullptr); });
+    auto colleague = std::make_shared<CompanyContactData>();
+    colleague->setUserMid(kMid);
+    colleague->mid = kMid;
+    colleague->setCoId(kCoId);
+    colleague->mName = QStringLiteral("张伟");
+    colleague->status = 1;
+    ASSERT_TRUE(colleague->inserToStorage());
+    colleague.reset();
+    auto company = std::make_shared<CoInfoData>();
+    company->setUserMid(kMid);
+    company->setCoId(kCoId);
+    company->coName = QStringLiteral("示例科技有限公司");
+    PelmoMainModule::mainModule()->dbModule()->createTableWithModelClass<CoInfoData>();
+    ASSERT_TRUE(company->inserToStorage());
+    auto module = std::make_shared<ContactModule>([](const std::shared_ptr<ServiceParam> &) { return nullptr; });
+    PelmoMainModule::mainModule()->setContactModule(module);
+    module->setCachedCompanyContacts(kCoId, module->readLightCompanyContacts(kCoId));
+
+    const auto leave = [&] {
+        EXPECT_TRUE(ScreenTestHelpers::pressButton(navigation, QStringLiteral("返回")));
+        ScreenTestHelpers::settle();
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        auto *editor = openRule("5001");
+        ASSERT_EQ(editor->rowValue(0, 1), QStringLiteral("张伟"));
+        // 考勤对象, its ＋, the picker with 张伟 ticked, then back out of all of them.
+        ASSERT_TRUE(ScreenTestHelpers::tapRow(editor->tableView(), IndexPath{0, 1}));
+        ASSERT_TRUE(waitUntil([&] { return qobject_cast<AttendMemberListViewController *>(topScreen()); }));
+        auto *members = qobject_cast<AttendMemberListViewController *>(topScreen());
+        ScreenTestHelpers::settle();
+        ScreenTestHelpers::click(UIViewControllerPelmo::rightBtn(members));
+        ASSERT_TRUE(waitUntil([&] { return topScreen() && topScreen()->navigationController() != navigation; }));
+        ScreenTestHelpers::settle();
+        ASSERT_TRUE(waitUntil([&] {
+            TableView *list = ScreenTestHelpers::findTable(topScreen());
+            return list && ScreenTestHelpers::tableRowTexts(list).contains(QStringLiteral("张伟"));
+        }));
+        ASSERT_TRUE(ScreenTestHelpers::pressButton(topScreen()->navigationController(), QStringLiteral("返回")));
+        ASSERT_TRUE(waitUntil([&] { return topScreen() == members; }));
+        ScreenTestHelpers::settle();
+        leave();
+        ASSERT_TRUE(waitUntil([&] { return topScreen() == editor; }));
+        leave();
+        EXPECT_EQ(ScreenTestHelpers::visibleAlert(window.get()), nullptr) << "asked after no change";
+        if (ScreenTestHelpers::visibleAlert(window.get()))
+            ScreenTestHelpers::chooseAlertButton(QStringLiteral("确定"), window.get());
+        EXPECT_TRUE(waitUntil([&] { return topScreen() != editor; }));
+    }
+
+    // 允许早退 turned on by hand: a change, asked about.
+    auto *editor = openRule("5001");
+    Switch *early = nullptr;
+    for (Switch *toggle : editor->tableView()->findChildren<Switch *>())
+        if (toggle->isVisibleTo(window.get()) && !toggle->isOn())
+            early = toggle;
+    ASSERT_TRUE(early);
+    ScreenTestHelpers::click(early);
+    ScreenTestHelpers::settle();
+    ASSERT_EQ(editor->ruleData()->early, AttendanceRuleData::kAllowanceOn);
+    leave();
+    AlertView *alert = ScreenTestHelpers::visibleAlert(window.get());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), QStringLiteral("是否退出此次编辑"));
+    ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("确定"), window.get()));
+    EXPECT_TRUE(waitUntil([&] { return topScreen() != editor; }));
 }
 
 TEST_F(AttendRuleEditorTest, TimePanelWritesNextDayTimesAndAllowances)

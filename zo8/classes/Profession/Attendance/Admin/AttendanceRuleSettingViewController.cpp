@@ -53,11 +53,13 @@ AttendanceRuleSettingViewController::AttendanceRuleSettingViewController(QWidget
         makeCell(identifier, QString::fromUtf8(row.title), !identifier.startsWith(QLatin1String("explain"))
                                                                && identifier != QLatin1String("attendPublic"));
     }
-    TableViewCell *place = makeCell(QStringLiteral("place"), QStringLiteral("位置上报"), true);
-    m_placeStatus = new Label(QStringLiteral("未设置"), place->contentView());
+    // The status is the row's value: it stands by the chevron at every width.
+    TableViewCell *place =
+        makeCell(QStringLiteral("place"), QStringLiteral("位置上报"), true, TableViewCell::CellStyle::Value1);
+    m_placeStatus = place->detailTextLabel();
+    m_placeStatus->setText(QStringLiteral("未设置"));
     m_placeStatus->setProperty("tag", kPlaceStatusTag);
     m_placeStatus->setTextColor(QColor(0x99, 0x99, 0x99));
-    m_placeStatus->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     makeCell(QStringLiteral("explain3"), QStringLiteral("开启后，成员的位置将按设置定时上报"), false);
 
     for (const char *explain : {"explain1", "explain2", "explain3"}) {
@@ -79,7 +81,8 @@ AttendanceRuleSettingViewController::AttendanceRuleSettingViewController(QWidget
 
 AttendanceRuleSettingViewController::~AttendanceRuleSettingViewController() = default;
 
-TableViewCell *AttendanceRuleSettingViewController::makeCell(const QString &identifier, const QString &title, bool opens)
+TableViewCell *AttendanceRuleSettingViewController::makeCell(const QString &identifier, const QString &title, bool opens,
+                                                             TableViewCell::CellStyle style)
 {
     // The cells live with the page, kept out of sight until the table takes them.
     static const char *kHolder = "attendAdminCells";
@@ -89,7 +92,7 @@ TableViewCell *AttendanceRuleSettingViewController::makeCell(const QString &iden
         holder->setObjectName(QLatin1String(kHolder));
         holder->hide();
     }
-    auto *cell = new TableViewCell(TableViewCell::CellStyle::Default, identifier, holder);
+    auto *cell = new TableViewCell(style, identifier, holder);
     cell->textLabel()->setText(title);
     cell->textLabel()->setWordWrap(true);
     if (opens)
@@ -247,9 +250,6 @@ void AttendanceRuleSettingViewController::updatePlaceStatus()
 {
     if (!PelmoMainModule::mainModule()->dbModule())
         return;
-    // Placed first: "未设置" of a company without a rule stands right too.
-    TableViewCell *place = m_cells.value(QStringLiteral("place"));
-    m_placeStatus->setGeometry(place->contentView()->width() - 110, 0, 100, kRowHeight);
     const QString me = PelmoMainModule::mainModule()->mid();
     const QString current = PelmoMainModule::mainModule()->coId();
     const auto rows = QVRRecordClass::of<ReportRuleData>().searchWithWhere(

@@ -9,6 +9,7 @@
 
 #include "Core/Hub/PelmoRecordChange.h"
 #include "Core/Screens/BaseTableViewController.h"
+#include "ui/TableViewCell.h"
 
 #include <QStringList>
 
@@ -60,7 +61,8 @@ protected:
 
 private:
     bool isCompanyAdministrator() const;
-    TableViewCell *makeCell(const QString &identifier, const QString &title, bool opens);
+    TableViewCell *makeCell(const QString &identifier, const QString &title, bool opens,
+                            TableViewCell::CellStyle style = TableViewCell::CellStyle::Default);
     void open(const QString &identifier);
     void updatePlaceStatus();
 

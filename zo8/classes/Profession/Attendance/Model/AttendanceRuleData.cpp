@@ -1,6 +1,7 @@
 #include "AttendanceRuleData.h"
 
 #include "Core/Database/DatabaseConfiguration.h"
+#include "Foundation/QVREntityOperationProtocol.h"
 #include "Foundation/QVRModelRegistry.h"
 
 QVR_MODEL_DEFINE(AttendanceRuleData)
@@ -34,12 +35,19 @@ QVariantList duplicateList(const QVariantList &list)
     return out;
 }
 
-// What an entry says: a record by its fields, anything else as it is.
+// What an entry says: a record by the fields a copy of it carries, anything
+// else as it is. A person is the record the contact lists share, and a
+// picker leaves its tick on it: marks no copy takes are no change.
 QVariant contentOf(const QVariant &entry)
 {
     if (QVRJsonModel::isModelValue(entry)) {
-        if (const QVRJsonModelPtr model = QVRJsonModel::modelFromValue(entry))
-            return model->toDictionary();
+        if (const QVRJsonModelPtr model = QVRJsonModel::modelFromValue(entry)) {
+            const auto *copied = dynamic_cast<const QVREntityOperationProtocol *>(model.get());
+            if (!copied)
+                return model->toDictionary();
+            return model->toDictionaryWithProperty(
+                [copied](const QString &name) { return copied->propertyCouldCopy(name); });
+        }
     }
     return entry;
 }

@@ -17,11 +17,14 @@
 #include "ui/Label.h"
 #include "ui/OptionPicker.h"
 #include "ui/Switch.h"
+#include "ui/TableView.h"
 #include "ui/TableViewCell.h"
 #include "ui/UIStyle.h"
 #include "ui/Window.h"
 
+#include <QFontMetrics>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -30,6 +33,75 @@ constexpr int kOff = int(AttendSettingData::kOff);
 
 const QString kRowTitles[] = {QStringLiteral("上班提醒"), QStringLiteral("下班提醒"), QStringLiteral("下午上班提醒"),
                               QStringLiteral("下午下班提醒")};
+
+// A reminder row: its minutes stand right, by the switch, at the row's
+// width. Where the title and the minutes do not stand side by side (a
+// narrow window at a grown size) the minutes take a line of their own under
+// the title and the row grows by it.
+class RemindCell : public TableViewCell {
+public:
+    static constexpr int kHeight = 44;
+
+    RemindCell(const QString &identifier, QWidget *parent)
+        : TableViewCell(CellStyle::Default, identifier, parent), m_time(new Label(contentView()))
+    {
+        m_time->setTextColor(QColor(0x99, 0x99, 0x99));
+        m_time->setTextFont(ChosenFontScale::font(14));
+        m_time->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_time->hide();
+    }
+    Label *time() const { return m_time; }
+
+    // The row's height at the table's width.
+    int heightAt(int width)
+    {
+        if (width > 0 && width != this->width())
+            resize(width, this->height());
+        if (!ownLine())
+            return kHeight;
+        return qMax(kHeight, 2 * kPadding + lineOf(textLabel()) + kLineGap + lineOf(m_time));
+    }
+
+protected:
+    void layoutSubviews() override
+    {
+        TableViewCell::layoutSubviews();
+        const QRect title = textLabel()->geometry();
+        const int right = contentView()->width() - kGap;
+        const int width = qMin(m_time->sizeHint().width(), qMax(0, right - title.left()));
+        if (ownLine()) {
+            const int titleLine = lineOf(textLabel());
+            const int top = qMax(0, (height() - titleLine - kLineGap - lineOf(m_time)) / 2);
+            textLabel()->setGeometry(title.left(), top, qMax(0, right - title.left()), titleLine);
+            m_time->setGeometry(right - width, top + titleLine + kLineGap, width, lineOf(m_time));
+            return;
+        }
+        m_time->setGeometry(right - width, 0, width, contentView()->height());
+        if (!m_time->isHidden())
+            textLabel()->setGeometry(title.left(), title.top(), qMax(0, right - width - kGap - title.left()),
+                                     title.height());
+    }
+
+private:
+    static constexpr int kGap = 8;
+    static constexpr int kPadding = 6;
+    static constexpr int kLineGap = 2;
+
+    static int lineOf(const Label *label) { return QFontMetrics(label->font()).height(); }
+
+    // Shown minutes that do not fit beside the title.
+    bool ownLine() const
+    {
+        if (m_time->isHidden() || m_time->text().isEmpty())
+            return false;
+        const int room = contentView()->width() - kGap - textLabel()->geometry().left();
+        return UIStyle::textWidth(textLabel()->font(), textLabel()->text()) + kGap
+                   + UIStyle::textWidth(m_time->font(), m_time->text())
+               > room;
+    }
+
+    Label *m_time;
+};
 
 void setQuietly(Switch *toggle, bool on)
 {
@@ -117,16 +189,11 @@ void AttendKuaijieViewController::buildCells()
             self->m_setting->isAuto = on ? kOn : kOff;
     });
     for (int target = 1; target <= 4; ++target) {
-        auto *cell = new TableViewCell(TableViewCell::CellStyle::Default, QStringLiteral("attendRemindCell%1").arg(target), holder);
+        auto *cell = new RemindCell(QStringLiteral("attendRemindCell%1").arg(target), holder);
         cell->textLabel()->setText(kRowTitles[target - 1]);
         auto *toggle = new Switch(cell);
         cell->setAccessoryView(toggle);
-        auto *label = new Label(cell->contentView());
-        label->setTextColor(QColor(0x99, 0x99, 0x99));
-        label->setTextFont(ChosenFontScale::font(14));
-        label->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        label->setGeometry(120, 0, 150, 44);
-        label->hide();
+        Label *label = cell->time();
         toggle->setValueChangedHandler([self, target](bool on) {
             if (self)
                 self->switched(target, on);
@@ -189,6 +256,8 @@ void AttendKuaijieViewController::showSetting()
     show(3, m_setting->remindOnNoon, before, m_setting->onTimeNoon);
     // The day's off duty: its own row with two shifts, else section 1 row 1.
     show(m_type == 2 ? 4 : 2, m_setting->remindOff, after, m_setting->offTime);
+    // A row whose minutes came or went may change its height.
+    tableView()->reloadData();
 }
 
 void AttendKuaijieViewController::switched(int target, bool on)
@@ -328,9 +397,12 @@ TableViewCell *AttendKuaijieViewController::cellForRow(TableView *tableView, con
     return cell;
 }
 
-int AttendKuaijieViewController::heightForRow(TableView *, const IndexPath &)
+int AttendKuaijieViewController::heightForRow(TableView *tableView, const IndexPath &indexPath)
 {
-    return 44;
+    if (indexPath.section == 0)
+        return RemindCell::kHeight;
+    auto *cell = static_cast<RemindCell *>(m_cells.value((indexPath.section - 1) * 2 + indexPath.row));
+    return cell ? cell->heightAt(tableView ? tableView->width() : 0) : RemindCell::kHeight;
 }
 
 int AttendKuaijieViewController::heightForHeaderInSection(TableView *, int section)
@@ -340,18 +412,26 @@ int AttendKuaijieViewController::heightForHeaderInSection(TableView *, int secti
 
 namespace {
 
+const QString kNote = QStringLiteral("上班前后2小时内，如果定位信息符合打卡要求，在软件启动时自动完成打卡");
+constexpr int kNoteInset = 10;
+
 // The note's two lines of 12 points: 44 at the standard size, higher by
-// what both lines grow at the chosen size.
-int noteHeight()
+// what both lines grow at the chosen size, and by any line more that a
+// narrow table needs.
+int noteHeight(const TableView *table)
 {
-    return 44 + 2 * (ChosenFontScale::grown(22, 12) - 22);
+    const int designed = 44 + 2 * (ChosenFontScale::grown(22, 12) - 22);
+    const int width = (table && table->width() > 0 ? table->width() : Window::kPhoneWidth) - 2 * kNoteInset;
+    const QRect lines = QFontMetrics(ChosenFontScale::font(12)).boundingRect(QRect(0, 0, width, 10000),
+                                                                             Qt::TextWordWrap, kNote);
+    return qMax(designed, lines.height() + 2);
 }
 
 }  // namespace
 
-int AttendKuaijieViewController::heightForFooterInSection(TableView *, int section)
+int AttendKuaijieViewController::heightForFooterInSection(TableView *tableView, int section)
 {
-    return section == 0 ? noteHeight() : 0;
+    return section == 0 ? noteHeight(tableView) : 0;
 }
 
 QWidget *AttendKuaijieViewController::viewForFooterInSection(TableView *, int section)
@@ -360,11 +440,14 @@ QWidget *AttendKuaijieViewController::viewForFooterInSection(TableView *, int se
         return nullptr;
     auto *footer = new QWidget();
     auto *label = new Label(footer);
-    label->setText(QStringLiteral("上班前后2小时内，如果定位信息符合打卡要求，在软件启动时自动完成打卡"));
+    label->setText(kNote);
     label->setTextFont(ChosenFontScale::font(12));
     label->setTextColor(QColor(0x99, 0x99, 0x99));
     label->setNumberOfLines(0);
-    label->setGeometry(10, 0, Window::kPhoneWidth - 20, noteHeight());
+    // The note takes the footer's width, whatever the window's.
+    auto *layout = new QVBoxLayout(footer);
+    layout->setContentsMargins(kNoteInset, 0, kNoteInset, 0);
+    layout->addWidget(label);
     return footer;
 }
 
