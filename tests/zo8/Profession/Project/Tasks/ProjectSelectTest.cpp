@@ -5,11 +5,15 @@
 
 #include "ProjectTasksFixture.h"
 
+#include "Core/Network/PelmoNetModule.h"
+#include "Profession/Contact/ContactModule.h"
 #include "Profession/Project/Picker/ProjectSelectViewController.h"
 #include "Profession/Task/Lists/TaskSelectViewController.h"
 
 #include "UIKit/QVRScreen.h"
 #include "ui/NavigationController.h"
+
+#include "GatewayContacts.h"
 
 class ProjectSelectTest : public ProjectTasksTest {
 protected:
@@ -106,4 +110,33 @@ TEST_F(ProjectSelectTest, UnderATaskHandsOverToTheTaskPicker)
     ASSERT_TRUE(next);
     EXPECT_EQ(next->task()->tkId, tkId);
     EXPECT_EQ(next->project()->pjId, project->pjId);
+}
+
+// A principal renamed on the server while the picker shows: the contacts'
+// pull stores his row and the row names him anew, with no input.
+TEST_F(ProjectSelectTest, APrincipalRenamedWhileThePickerShowsIsNamedAnew)
+{
+    GatewayContacts directory(gateway);
+    directory.install();
+    ContactModule contactStore([](const std::shared_ptr<ServiceParam> &) { return QVRResponsePtr(); });
+    contactStore.setSyncNetwork(PelmoMainModule::mainModule()->networkModule());
+    const auto pull = [&] {
+        bool done = false;
+        contactStore.updateCompanyContactsFromServer(ContactModule::SuccessCallback([&](bool) { done = true; }), kCoId);
+        return waitFor([&] { return done; });
+    };
+    ASSERT_TRUE(pull());
+    ProjectSelectViewController *picker = present(clientTask(createTask({{"title", "搬家清单"}})));
+    const auto shows = [&](const QString &line) {
+        ScreenTestHelpers::settle();
+        return ScreenTestHelpers::tableRowTexts(picker->tableView()).contains(line);
+    };
+    // 移动端二期 is in 王强's charge.
+    ASSERT_TRUE(waitFor([&] { return shows(QStringLiteral("移动端二期 王强负责")); }))
+        << qPrintable(ScreenTestHelpers::tableRowTexts(picker->tableView()).join(QLatin1Char('|')));
+
+    directory.changeProfile(QStringLiteral("10003"), QJsonObject{{QStringLiteral("mName"), QStringLiteral("王强强")}});
+    ASSERT_TRUE(pull());
+    EXPECT_TRUE(waitFor([&] { return shows(QStringLiteral("移动端二期 王强强负责")); }))
+        << qPrintable(ScreenTestHelpers::tableRowTexts(picker->tableView()).join(QLatin1Char('|')));
 }
