@@ -116,12 +116,10 @@ void ProjectSelectViewController::viewDidLoad()
     loadDataFromService(QVariant(), nullptr);
     // A principal stored, renamed or given a remark after the rows drew.
     QPointer<ProjectSelectViewController> self(this);
-    m_memberFollower = std::make_unique<PelmoRecordChangeFollower>(
-        this, QList<PelmoRecordChange::Kind>{PelmoRecordChange::Kind::Member, PelmoRecordChange::Kind::Friend}, nullptr,
-        [self] {
-            if (self)
-                self->tableView()->reloadData();
-        });
+    m_memberFollower = PelmoRecordChangeFollower::followingPeople(this, [self] {
+        if (self)
+            self->tableView()->reloadData();
+    });
 }
 
 int ProjectSelectViewController::pageSize() const
