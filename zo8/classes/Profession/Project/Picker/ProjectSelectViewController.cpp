@@ -116,7 +116,7 @@ void ProjectSelectViewController::viewDidLoad()
     loadDataFromService(QVariant(), nullptr);
     // A principal stored, renamed or given a remark after the rows drew.
     QPointer<ProjectSelectViewController> self(this);
-    m_memberFollower = PelmoRecordChangeFollower::followingPeople(this, [self] {
+    m_peopleFollower = PelmoRecordChangeFollower::followingPeople(this, [self] {
         if (self)
             self->tableView()->reloadData();
     });

@@ -55,5 +55,5 @@ private:
 
     TaskDataPtr m_task;
     QList<ProjectDataPtr> m_datas;
-    std::unique_ptr<PelmoRecordChangeFollower> m_memberFollower;
+    std::unique_ptr<PelmoRecordChangeFollower> m_peopleFollower;
 };
