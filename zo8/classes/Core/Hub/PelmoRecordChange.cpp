@@ -144,6 +144,12 @@ std::unique_ptr<PelmoRecordChangeFollower> PelmoRecordChangeFollower::followingO
         }));
 }
 
+std::unique_ptr<PelmoRecordChangeFollower> PelmoRecordChangeFollower::followingPeople(QWidget *screen, Reload redraw)
+{
+    return std::make_unique<PelmoRecordChangeFollower>(screen, QList<Kind>{Kind::Member, Kind::Friend}, Shows(),
+                                                       std::move(redraw));
+}
+
 bool PelmoRecordChangeFollower::isPending() const
 {
     return d->pending;

@@ -67,6 +67,9 @@ public:
     // (several records, or some of the kind: the whole list reloads).
     static std::unique_ptr<PelmoRecordChangeFollower> followingOne(QWidget *screen, QList<Kind> kinds,
                                                                    std::function<void(const QString &id)> follow);
+    // For rows that name people from their stored records (a colleague row,
+    // a friend's remark): `redraw` runs after any of them was stored anew.
+    static std::unique_ptr<PelmoRecordChangeFollower> followingPeople(QWidget *screen, Reload redraw);
     ~PelmoRecordChangeFollower();
     PelmoRecordChangeFollower(const PelmoRecordChangeFollower &) = delete;
     PelmoRecordChangeFollower &operator=(const PelmoRecordChangeFollower &) = delete;

@@ -248,6 +248,10 @@ private:
                               const QString &coId);
     void _loadFriendContacts(const GroupedCallback &callback, quint64 showType, const ListCondition &condition);
     void fullCompanyLoad(const QString &coId, bool fallbackOfUpdate);
+    // After a whole list of people was stored anew: no person read before
+    // it is answered from the cache any more, and then the screens that
+    // show people are told.
+    void peopleReplaced(bool anyStored);
     void fullFriendLoad();
     // The sync network when set, else the hub's network module.
     std::shared_ptr<QVRNetworkProtocol> requestNetwork() const;

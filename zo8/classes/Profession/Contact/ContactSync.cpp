@@ -190,8 +190,6 @@ bool replaceRows(const QString &table, const QString &condition, const QVariantL
                 }
         },
         table);
-    if (committed && ok && !rows.isEmpty() && table != QLatin1String("DepartmentData"))
-        PelmoRecordChange::announce(PelmoRecordChange::Kind::Member);
     return committed && ok;
 }
 
@@ -377,6 +375,13 @@ void ContactModule::loadCompanyContactsFromServer(SuccessCallback complete, Prog
         fullCompanyLoad(coId, false);
 }
 
+void ContactModule::peopleReplaced(bool anyStored)
+{
+    m_cachedContacts->removeAllObjects();
+    if (anyStored)
+        PelmoRecordChange::announce(PelmoRecordChange::Kind::Member);
+}
+
 void ContactModule::fullCompanyLoad(const QString &coId, bool fallbackOfUpdate)
 {
     const QString key = companyKey(coId);
@@ -400,6 +405,7 @@ void ContactModule::fullCompanyLoad(const QString &coId, bool fallbackOfUpdate)
             if (ok) {
                 resetSearchIndex();
                 m_cache->removeObjectForKey(_cacheKey(owner, coId));
+                peopleReplaced(!rows.isEmpty());
             }
             return ok;
         },
@@ -467,12 +473,15 @@ void ContactModule::updateCompanyContactsFromServer(SuccessCallback complete, co
                                                {owner, colleague->mid}));
                 db->deleteWithClass(QVRRecordClass::of<CachedContactData>(),
                                     QVRDBWhere(QStringLiteral("userMid=? and mid=?"), {owner, colleague->mid}));
-                if (existed)
-                    removeContact(existed->mid, existed->coId());
                 if (db->isExistsClass(QVRRecordClass::of<CompanyContactData>(), byKey))
                     db->updateToDB(colleague, byKey);
                 else
                     db->insertToDB(QVRRecordPtr(colleague));
+                // Dropped once the row is written: a look-up in between
+                // would keep the old row.
+                if (existed)
+                    removeContact(existed->mid, existed->coId());
+                removeContact(colleague->mid, colleague->coId());
                 m_cache->removeObjectForKey(_cacheKey(owner, colleague->coId()));
             }
             resetSearchIndex();
@@ -708,6 +717,7 @@ void ContactModule::fullFriendLoad()
                 }
                 setFriendContacts(listed);
             }
+            peopleReplaced(!rows.isEmpty());
             return true;
         },
         [sync, run](bool ok) { finish(*sync, kFriendsKey, run, ok); });

@@ -633,10 +633,11 @@ void FriendDetailInfoViewController::didSelectRow(TableView *table, const IndexP
                                   });
 }
 
-void FriendDetailInfoViewController::applyLabels(const FriendLabelList &chosen)
+void FriendDetailInfoViewController::applyLabels(const FriendLabelList &picked)
 {
     if (!m_friendData)
         return;
+    const FriendLabelList chosen = FriendRequests::inServerOrder(picked);
     m_friendData->setLabels(chosen);
     update();
     m_labelRequest = FriendRequests::sendLabels(m_friendData, chosen, this);

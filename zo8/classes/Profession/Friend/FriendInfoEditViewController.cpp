@@ -160,10 +160,10 @@ void FriendInfoEditViewController::didSelectRow(TableView *table, const IndexPat
 
 void FriendInfoEditViewController::applyLabels(const FriendLabelList &chosen)
 {
-    m_labels = chosen;
+    m_labels = FriendRequests::inServerOrder(chosen);
     update();
     // The record takes them only once the server accepted them.
-    m_labelRequest = FriendRequests::sendLabels(m_friendData, chosen, this);
+    m_labelRequest = FriendRequests::sendLabels(m_friendData, m_labels, this);
 }
 
 void FriendInfoEditViewController::editAction()

@@ -16,6 +16,7 @@
 #include "ui/ViewController.h"
 
 #include <QPointer>
+#include <algorithm>
 
 namespace FriendRequests {
 
@@ -62,6 +63,14 @@ void toast(QWidget *view, const QString &text)
 {
     if (view && !text.isEmpty())
         AccountScreenSupport::toast(view, text);
+}
+
+FriendLabelList inServerOrder(FriendLabelList labels)
+{
+    std::stable_sort(labels.begin(), labels.end(), [](const FriendLabelDataPtr &a, const FriendLabelDataPtr &b) {
+        return (a ? a->lid : 0) < (b ? b->lid : 0);
+    });
+    return labels;
 }
 
 QVRHttpRequestPtr sendLabels(const std::shared_ptr<FriendContactData> &record, const FriendLabelList &chosen,

@@ -43,6 +43,10 @@ QString failureMessage(const QVRResponsePtr &result);
 // A text-only toast; nothing for an empty text.
 void toast(QWidget *view, const QString &text);
 
+// The labels in the order the server lists a friend's labels (by id), so
+// that a profile shows a choice as it shows the stored record after a sync.
+FriendLabelList inServerOrder(FriendLabelList labels);
+
 // Request 1260 with the chosen labels ("labels" left out for none); on
 // success the record keeps them and is stored, a refusal is a toast on
 // `toastView`.

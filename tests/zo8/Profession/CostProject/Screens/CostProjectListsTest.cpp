@@ -30,6 +30,7 @@
 #include "ui/NavigationItem.h"
 #include "ui/TableView.h"
 
+#include "GatewayContacts.h"
 #include "TestSupport.h"
 
 class CostProjectListsTest : public CostProjectTest {
@@ -40,6 +41,23 @@ protected:
         EXPECT_TRUE(waitForRequests(1002, requests));
         EXPECT_TRUE(waitFor([&] { return screen->hasAnswer(); }));
         return screen;
+    }
+    // A colleague's row stored before her name came; null when not stored.
+    std::shared_ptr<CompanyContactData> storedNameless(const QString &mid)
+    {
+        auto row = std::make_shared<CompanyContactData>();
+        row->setUserMid(kMid);
+        row->mid = mid;
+        row->setCoId(kCoId);
+        return row->inserToStorage() ? row : nullptr;
+    }
+    // How many rows of the list show `shown` as one of their words.
+    static int rowsSaying(ProjectListViewController *list, const QString &shown)
+    {
+        ScreenTestHelpers::settle();
+        const QStringList rows = ScreenTestHelpers::tableRowTexts(list->tableView());
+        return int(std::count_if(rows.cbegin(), rows.cend(),
+                                 [&](const QString &row) { return row.split(QLatin1Char(' ')).contains(shown); }));
     }
     static int rowOf(const QList<ProjectDataPtr> &rows, const QString &title)
     {
@@ -292,22 +310,13 @@ TEST_F(CostProjectListsTest, TheRowsFollowTheirPrincipalsRecord)
 {
     ContactModule contactStore([](const std::shared_ptr<ServiceParam> &) { return QVRResponsePtr(); });
     const QString linaMid = QStringLiteral("10002");
-    auto lina = std::make_shared<CompanyContactData>();
-    lina->setUserMid(kMid);
-    lina->mid = linaMid;
-    lina->setCoId(kCoId);
-    ASSERT_TRUE(lina->inserToStorage());
+    const auto lina = storedNameless(linaMid);
+    ASSERT_TRUE(lina);
     auto *list = openList(CostConsultProjectsViewController::kIdentifier, 1);
     // Every row of his in sight.
     window->resize(375, 1100);
     // 市民中心, 湿地公园 and 第二实验小学 are in her charge.
-    const auto rowsNaming = [&](const QString &shown) {
-        ScreenTestHelpers::settle();
-        const QStringList rows = ScreenTestHelpers::tableRowTexts(list->tableView());
-        return int(std::count_if(rows.cbegin(), rows.cend(), [&](const QString &row) {
-            return row.split(QLatin1Char(' ')).contains(shown);
-        }));
-    };
+    const auto rowsNaming = [&](const QString &shown) { return rowsSaying(list, shown); };
     ASSERT_TRUE(waitFor([&] { return rowsNaming(QStringLiteral("负责")) == 3; }))
         << qPrintable(ScreenTestHelpers::tableRowTexts(list->tableView()).join(QLatin1Char('|')));
 
@@ -322,6 +331,41 @@ TEST_F(CostProjectListsTest, TheRowsFollowTheirPrincipalsRecord)
         EXPECT_TRUE(waitFor([&] { return rowsNaming(name + QStringLiteral("负责")) == 3; }))
             << qPrintable(ScreenTestHelpers::tableRowTexts(list->tableView()).join(QLatin1Char('|')));
     }
+}
+
+// Her row pulled while the list shows (the company loaded whole, then her
+// change since that load) names her rows at once, though they drew from
+// the row stored before her name came: no person the rows read before a
+// pull is kept past it.
+TEST_F(CostProjectListsTest, ThePrincipalsRowPulledWhileTheListShowsNamesHerRows)
+{
+    GatewayContacts directory(gateway);
+    directory.install();
+    ContactModule contactStore([](const std::shared_ptr<ServiceParam> &) { return QVRResponsePtr(); });
+    contactStore.setSyncNetwork(PelmoMainModule::mainModule()->networkModule());
+    const QString linaMid = QStringLiteral("10002");
+    ASSERT_TRUE(storedNameless(linaMid));
+    auto *list = openList(CostConsultProjectsViewController::kIdentifier, 1);
+    window->resize(375, 1100);
+    const auto rowsNaming = [&](const QString &shown) { return rowsSaying(list, shown); };
+    ASSERT_TRUE(waitFor([&] { return rowsNaming(QStringLiteral("负责")) == 3; }));
+
+    const auto pull = [&] {
+        bool done = false;
+        contactStore.updateCompanyContactsFromServer(ContactModule::SuccessCallback([&](bool) { done = true; }), kCoId);
+        return waitFor([&] { return done; });
+    };
+    // No modification time stored yet: the whole company comes.
+    ASSERT_TRUE(pull());
+    EXPECT_EQ(gateway.requests(GatewayContacts::kCompanyLoad).size(), 1);
+    EXPECT_TRUE(waitFor([&] { return rowsNaming(QStringLiteral("李娜负责")) == 3; }))
+        << qPrintable(ScreenTestHelpers::tableRowTexts(list->tableView()).join(QLatin1Char('|')));
+
+    directory.changeProfile(linaMid, QJsonObject{{QStringLiteral("mName"), QStringLiteral("李娜娜")}});
+    ASSERT_TRUE(pull());
+    EXPECT_EQ(gateway.requests(GatewayContacts::kCompanyUpdate).size(), 1);
+    EXPECT_TRUE(waitFor([&] { return rowsNaming(QStringLiteral("李娜娜负责")) == 3; }))
+        << qPrintable(ScreenTestHelpers::tableRowTexts(list->tableView()).join(QLatin1Char('|')));
 }
 
 // 咨询造价项目 opened again while the server is away: the connection text

@@ -4,6 +4,9 @@
 
 #include "FriendLabelScreensFixture.h"
 
+#include "Core/Controls/QVRShortcutsPupopViewController.h"
+#include "Profession/Friend/FriendDetailInfoViewController.h"
+#include "Profession/Friend/FriendInfoEditViewController.h"
 #include "Profession/Friend/Label/FriendLabelButton.h"
 #include "component/control/__LabelEditTextField.h"
 #include "component/control/__LabelEditTextFieldDelegate.h"
@@ -170,4 +173,64 @@ TEST_F(FriendSelectLabelsTest, TheChosenRowGrowsWhileALongNameIsTyped)
     EXPECT_EQ(screen->chosenView()->inputTextField()->text(), QStringLiteral(" ") + name);
     screen->chosenView()->inputTextField()->textDelegate()->textFieldShouldReturn();
     EXPECT_EQ(titlesOf(screen->selectLabels()).last(), name);
+}
+
+// Two labels ticked on a friend's label picker in the reverse of their order
+// show, on the profile and on the remark and labels editor below it, in the
+// order the server lists a friend's labels (by id), as a friend sync stores
+// them and a fresh profile then shows them.
+TEST_F(FriendSelectLabelsTest, LabelsTickedInReverseShowBelowInTheServersOrder)
+{
+    storedLabel(1, QStringLiteral("大学同学"));
+    storedLabel(2, QStringLiteral("驴友"));
+    answer(1253, {{QStringLiteral("object"), QJsonObject{{QStringLiteral("mid"), kPal},
+                                                         {QStringLiteral("fmid"), kPal},
+                                                         {QStringLiteral("mName"), QStringLiteral("周杰")},
+                                                         {QStringLiteral("mNo"), QStringLiteral("zhoujie")},
+                                                         {QStringLiteral("status"), 1}}}});
+    answer(356, {{QStringLiteral("list"), QJsonArray()}});
+    answer(1260);
+    struct Case {
+        const char *name;
+        std::function<ViewController *(const std::shared_ptr<FriendContactData> &)> open;
+        IndexPath row;
+        std::function<QString(ViewController *)> shown;
+    };
+    const Case cases[] = {
+        {"profile",
+         [this](const auto &) -> ViewController * {
+             auto *screen = open<FriendDetailInfoViewController>(QStringLiteral("FriendDetailInfoViewController"),
+                                                                 [](auto *s) { s->setFriendMid(kPal); });
+             waitUntil([&] { return screen->friendData() && screen->friendData()->mNoValue() == "zhoujie"; }, 5000);
+             return screen;
+         },
+         IndexPath{0, 0}, [](ViewController *s) { return static_cast<FriendDetailInfoViewController *>(s)->label()->text(); }},
+        {"editor",
+         [this](const auto &pal) -> ViewController * {
+             return open<FriendInfoEditViewController>(QStringLiteral("FriendInfoEditViewController"),
+                                                       [&](auto *s) { s->setFriendData(pal); });
+         },
+         IndexPath{1, 0}, [](ViewController *s) { return static_cast<FriendInfoEditViewController *>(s)->labelField()->text(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        hub.dbModule()->deleteWithClass(QVRRecordClass::of<FriendContactData>(), QVRDBWhere());
+        const auto pal = storedFriend(kPal, QStringLiteral("周杰"), QStringLiteral("zhoujie"));
+        gateway.clearRequests();
+        ViewController *below = c.open(pal);
+        ScreenTestHelpers::settle();
+        ASSERT_TRUE(ScreenTestHelpers::tapRow(static_cast<BaseTableViewController *>(below)->tableView(), c.row));
+        auto *labels = qobject_cast<FriendSelectLabelsViewController *>(nav->topViewController());
+        ASSERT_TRUE(labels);
+        const auto buttons = labels->allView()->labelButtons();
+        ASSERT_EQ(buttons.size(), 2);
+        ScreenTestHelpers::click(buttons.at(1));
+        ScreenTestHelpers::click(buttons.at(0));
+        EXPECT_EQ(titlesOf(labels->selectLabels()), (QStringList{"驴友", "大学同学"}));
+        ASSERT_TRUE(ScreenTestHelpers::pressButton(window.get(), QStringLiteral("保存")));
+        ASSERT_TRUE(waitUntil([&] { return nav->topViewController() == below; }, 5000));
+        EXPECT_EQ(c.shown(below), QStringLiteral("大学同学、驴友"));
+        ASSERT_TRUE(sent(1260));
+        EXPECT_EQ(gateway.requests(1260).last().value("labels"), "1,2");
+    }
 }

@@ -5,11 +5,27 @@
 
 #include "ProjectTasksFixture.h"
 
+#include "Core/Network/PelmoNetModule.h"
+#include "Profession/Contact/ContactModule.h"
 #include "Profession/Project/Picker/ProjectSelectViewController.h"
+#include "Profession/Project/Tasks/ProjectTaskListViewController.h"
 #include "Profession/Task/Lists/TaskSelectViewController.h"
 
 #include "UIKit/QVRScreen.h"
 #include "ui/NavigationController.h"
+
+#include "GatewayContacts.h"
+
+// The hub's people as the app's hub answers them: from the contact store.
+class StoredContacts : public DiscussContacts {
+public:
+    using DiscussContacts::DiscussContacts;
+    std::optional<PelmoContactSummary> contact(const QString &mid, const QString &coId) const override
+    {
+        const ContactModule *store = ContactModule::shared();
+        return store ? store->getContact(mid, coId) : std::nullopt;
+    }
+};
 
 class ProjectSelectTest : public ProjectTasksTest {
 protected:
@@ -106,4 +122,82 @@ TEST_F(ProjectSelectTest, UnderATaskHandsOverToTheTaskPicker)
     ASSERT_TRUE(next);
     EXPECT_EQ(next->task()->tkId, tkId);
     EXPECT_EQ(next->project()->pjId, project->pjId);
+}
+
+// The seeded members renamed on the server while a list of a project's
+// principals shows (the move pickers, the project's tasks): the contacts'
+// pull stores their rows and every row names its principal anew, with no
+// input.
+TEST_F(ProjectSelectTest, PrincipalsRenamedWhileAListShowsAreNamedAnew)
+{
+    GatewayContacts directory(gateway);
+    directory.install();
+    ContactModule contactStore([](const std::shared_ptr<ServiceParam> &) { return QVRResponsePtr(); });
+    contactStore.setSyncNetwork(PelmoMainModule::mainModule()->networkModule());
+    const StoredContacts people(PelmoMainModuleProtocol::mainModule());
+    const auto pull = [&] {
+        bool done = false;
+        contactStore.updateCompanyContactsFromServer(ContactModule::SuccessCallback([&](bool) { done = true; }), kCoId);
+        return waitFor([&] { return done; });
+    };
+    ASSERT_TRUE(pull());
+    const QList<std::pair<QString, QString>> members{{QStringLiteral("10001"), QStringLiteral("张伟")},
+                                                    {QStringLiteral("10002"), QStringLiteral("李娜")},
+                                                    {QStringLiteral("10003"), QStringLiteral("王强")}};
+    struct Case {
+        const char *name;
+        std::function<TableView *()> open;
+    };
+    const Case cases[] = {
+        {"选择移到的项目", [&] { return present(clientTask(createTask({{"title", "搬家清单"}})))->tableView(); }},
+        {"选择移到的任务",
+         [&]() -> TableView * {
+             ProjectSelectViewController *picker = present(clientTask(createTask({{"title", "搬家清单"}})));
+             ProjectDataPtr office;
+             for (const auto &p : picker->datas())
+                 if (p->pjId == kOffice)
+                     office = p;
+             if (!office)
+                 return nullptr;
+             picker->choose(office, ProjectSelectViewController::kUnderTask);
+             ScreenTestHelpers::settle();
+             auto *tasks = qobject_cast<TaskSelectViewController *>(picker->navigationController()->topViewController());
+             return tasks ? tasks->tableView() : nullptr;
+         }},
+        {"项目的任务",
+         [&]() -> TableView * {
+             auto *screen = push<ProjectTaskListViewController>(ProjectTaskListViewController::kIdentifier,
+                                                                [&](ProjectTaskListViewController *s) { s->setPjId(kOffice); });
+             waitFor([screen] { return screen->tasks() && !screen->tasks()->loadingRoot(); });
+             return screen->tableView();
+         }},
+    };
+    int round = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString before = QString(round, QChar(u'二'));
+        const QString after = QString(++round, QChar(u'二'));
+        TableView *table = c.open();
+        ASSERT_TRUE(table);
+        const auto rows = [&] {
+            ScreenTestHelpers::settle();
+            return ScreenTestHelpers::tableRowTexts(table).join(QLatin1Char('|'));
+        };
+        const auto naming = [&](const QString &text, const QString &suffix) {
+            return std::any_of(members.cbegin(), members.cend(), [&](const auto &person) {
+                return text.contains(person.second + suffix + QStringLiteral("负责"));
+            });
+        };
+        ASSERT_TRUE(waitFor([&] { return naming(rows(), before); })) << qPrintable(rows());
+        QString renamed = rows();
+        for (const auto &[mid, name] : members) {
+            directory.changeProfile(mid, QJsonObject{{QStringLiteral("mName"), name + after}});
+            renamed.replace(name + before + QStringLiteral("负责"), name + after + QStringLiteral("负责"));
+        }
+        ASSERT_TRUE(pull());
+        EXPECT_TRUE(waitFor([&] { return rows() == renamed; })) << qPrintable(rows()) << "\n" << qPrintable(renamed);
+        below->dismissViewController(false);
+        home->popToRootViewController(false);
+        ScreenTestHelpers::settle();
+    }
 }

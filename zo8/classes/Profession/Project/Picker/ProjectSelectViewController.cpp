@@ -6,6 +6,7 @@
 #include "Profession/Task/Lists/TaskRowOperations.h"
 
 #include "Core/Controls/QVRCustomSeparatorCell.h"
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Core/Model/Contact/ContactData.h"
 #include "Core/Model/RecordJson.h"
 #include "Core/Network/PelmoResponseModel.h"
@@ -113,6 +114,12 @@ void ProjectSelectViewController::viewDidLoad()
         empty->hide();
     }
     loadDataFromService(QVariant(), nullptr);
+    // A principal stored, renamed or given a remark after the rows drew.
+    QPointer<ProjectSelectViewController> self(this);
+    m_peopleFollower = PelmoRecordChangeFollower::followingPeople(this, [self] {
+        if (self)
+            self->tableView()->reloadData();
+    });
 }
 
 int ProjectSelectViewController::pageSize() const

@@ -10,6 +10,10 @@
 #include "Core/Model/Project/ProjectData.h"
 #include "Profession/Task/Model/TaskData.h"
 
+#include <memory>
+
+class PelmoRecordChangeFollower;
+
 class ProjectSelectViewController : public QVRRefreshBaseViewController {
     Q_OBJECT
     Q_PROPERTY(QVariant task READ taskValue WRITE setTaskValue)
@@ -51,4 +55,5 @@ private:
 
     TaskDataPtr m_task;
     QList<ProjectDataPtr> m_datas;
+    std::unique_ptr<PelmoRecordChangeFollower> m_peopleFollower;
 };

@@ -8,6 +8,7 @@
 #include "Profession/Task/TaskModule.h"
 
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
 #include "Core/Screens/ControllerManager.h"
 #include "Core/Screens/PelmoImage.h"
@@ -49,6 +50,12 @@ void ProjectTaskListViewController::viewDidLoad()
         empty->setParent(tableView()->viewport());
         empty->hide();
     }
+    // A principal stored, renamed or given a remark after the rows drew.
+    QPointer<ProjectTaskListViewController> named(this);
+    m_peopleFollower = PelmoRecordChangeFollower::followingPeople(this, [named] {
+        if (named)
+            named->tableView()->reloadData();
+    });
     // Inside the project detail the detail's bar serves; alone the screen
     // carries its own spinner, add and search buttons.
     if (!qobject_cast<NavigationController *>(parentViewController()))

@@ -9,6 +9,10 @@
 #include "Profession/Project/Detail/ProjectDetailTab.h"
 #include "Profession/Task/Lists/TaskTabsListViewController.h"
 
+#include <memory>
+
+class PelmoRecordChangeFollower;
+
 class ProjectTaskListViewController : public TaskTabsListViewController, public ProjectDetailPjIdTab {
     Q_OBJECT
     Q_PROPERTY(QString pjId READ pjId WRITE setPjId)
@@ -43,4 +47,7 @@ protected:
     bool reloadsAfterSending(int msgType) const override { return msgType == 4; }
     TaskListBaseTableViewCell *taskCell(TableView *tableView, const TaskDataPtr &task) override;
     void openTask(const TaskDataPtr &task) override;
+
+private:
+    std::unique_ptr<PelmoRecordChangeFollower> m_peopleFollower;
 };

@@ -7,6 +7,7 @@
 
 #include "Core/Controls/QVRCustomSeparatorCell.h"
 #include "Core/Hub/PelmoMainModuleProtocol.h"
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Core/Network/ServiceParam.h"
 #include "Core/Screens/UIViewControllerPelmo.h"
 
@@ -98,6 +99,12 @@ void TaskSelectViewController::viewDidLoad()
     tableView()->registerCell(TaskSelectTableViewCell::kIdentifier, [] { return new TaskSelectTableViewCell(); });
     installEmptyPicture();
     loadDataFromServiceWithPage(1, nullptr);
+    // A principal stored, renamed or given a remark after the rows drew.
+    QPointer<TaskSelectViewController> self(this);
+    m_peopleFollower = PelmoRecordChangeFollower::followingPeople(this, [self] {
+        if (self)
+            self->tableView()->reloadData();
+    });
 }
 
 std::shared_ptr<ServiceParam> TaskSelectViewController::pageRequest(int page, int size)

@@ -8,6 +8,7 @@
 #include "PagedRecordListViewController.h"
 #include "Profession/Task/Model/TaskData.h"
 
+class PelmoRecordChangeFollower;
 class ProjectData;
 
 class TaskSelectViewController : public PagedRecordListViewController {
@@ -49,4 +50,5 @@ private:
 
     TaskDataPtr m_task;
     std::shared_ptr<ProjectData> m_project;
+    std::unique_ptr<PelmoRecordChangeFollower> m_peopleFollower;
 };
