@@ -7,6 +7,8 @@
 #include <QMutex>
 #include <QSet>
 
+#include <atomic>
+
 struct GatewayOutbox::State {
     mutable QMutex lock;
     QHash<int, int> held;        // waiting requests per code
@@ -40,7 +42,8 @@ void GatewayOutbox::install()
         if (itype <= 0)
             return GatewayResponse::json({{"ret", -1}, {"msg", "itype missing"}});
         if (mode == QLatin1String("refuse"))
-            self->refuse(itype, r.value(QStringLiteral("ret")).toInt(), r.value(QStringLiteral("msg")));
+            self->refuse(itype, r.value(QStringLiteral("ret")).toInt(), r.value(QStringLiteral("msg")),
+                         r.value(QStringLiteral("times")).toInt());
         else if (mode == QLatin1String("hold"))
             self->hold(itype);
         else if (mode == QLatin1String("release"))
@@ -159,16 +162,28 @@ void GatewayOutbox::setAnswer(int itype, std::function<QJsonObject(const Gateway
     publish(itype);
 }
 
-void GatewayOutbox::refuse(int itype, int ret, const QString &msg)
+void GatewayOutbox::refuse(int itype, int ret, const QString &msg, int times)
 {
     take(itype);
+    FakeGateway::RawHandler publishing;
     {
         QMutexLocker locker(&m_state->lock);
         if (m_state->inPlace.remove(itype))
             m_state->displaced.insert(itype, m_gateway.rawHandler(itype));
+        publishing = m_state->displaced.value(itype);
     }
-    m_gateway.on(itype, [ret, msg](const GatewayRequest &) {
-        return QJsonObject{{"ret", ret}, {"msg", msg}};
+    const QJsonObject refusal{{"ret", ret}, {"msg", msg}};
+    if (times <= 0 || !publishing) {
+        m_gateway.on(itype, [refusal](const GatewayRequest &) { return refusal; });
+        return;
+    }
+    // Counted: the requests after those refused are published, with the
+    // handler kept as displaced, so a later mode still finds it.
+    auto left = std::make_shared<std::atomic_int>(times);
+    m_gateway.onRaw(itype, [refusal, left, publishing](const GatewayRequest &r) {
+        if (left->fetch_sub(1) > 0)
+            return GatewayResponse::json(refusal);
+        return publishing(r);
     });
 }
 

@@ -7,14 +7,15 @@
 //            outbox took it (a feature's own request), else {"ret":0,
 //            "object":{every pair of the request, "id": a new server id,
 //            "createTime": now in ms}}
-//   refuse   {"ret": the chosen negative code, "msg": the chosen text}
+//   refuse   {"ret": the chosen negative code, "msg": the chosen text}, for
+//            every request, or for the next `times` ones and then publishes
 //   hold     the answer waits until release() (or stop(): a 503), then
 //            publishes
 // A feature may wrap the publishing handler (onRaw over rawHandler): a hold
 // or release leaves the wrapper in place, and publishing after a refusal
 // puts it back.
 // Loopback control (FakeGateway::onLocal):
-//   POST /local/outbox  itype=N mode=publish|refuse|hold|release [ret=R msg=T]
+//   POST /local/outbox  itype=N mode=publish|refuse|hold|release [ret=R msg=T times=K]
 // Install after loadWorld().
 
 #include <QJsonObject>
@@ -38,7 +39,8 @@ public:
     // A feature's own answer for publishing the code (it stores what was
     // published); the modes above still apply to it.
     void setAnswer(int itype, std::function<QJsonObject(const GatewayRequest &)> answer);
-    void refuse(int itype, int ret, const QString &msg = QStringLiteral("refused"));
+    // times > 0: only the next `times` requests of the code are refused.
+    void refuse(int itype, int ret, const QString &msg = QStringLiteral("refused"), int times = 0);
     void hold(int itype);
     // Lets the held answers of the code go and publishes from then on.
     void release(int itype);

@@ -31,7 +31,11 @@ void MonkeyColleagues::start()
 // the lists that lead to them: an approval of his own in progress (its
 // 修改审批/知会人), the discussion he manages on top of the list (its name),
 // an application to join it (the message centre's join applications), a
-// client record and progress on a cost project (their message rows).
+// client record and progress on a cost project and on a project (their
+// message rows; a project's opens its one entry), and his first notice
+// refused, as a busy server refuses one (the notices' failed sends: a
+// refusal left to the random faults met a notice of his in one run of
+// twelve).
 void MonkeyColleagues::seedWorld()
 {
     const QString lina = QStringLiteral("10002");
@@ -47,6 +51,11 @@ void MonkeyColleagues::seedWorld()
                                        {"content", QStringLiteral("上门拜访，约定下周报价")}, {"type", 1}});
     post(QStringLiteral("local/cost_project"), {{"action", "progress"}, {"from", lina}, {"pjId", "9000000004"},
                                                 {"text", QStringLiteral("初审意见已提交")}});
+    post(QStringLiteral("local/project"), {{"action", "progress"}, {"from", lina}, {"pjId", "8000000004"},
+                                           {"text", QStringLiteral("规范第一章已定稿")}});
+    control(QStringLiteral("local/outbox"), QJsonObject{{"itype", QString::number(kNoticeCode)}, {"mode", "refuse"},
+                                                        {"ret", "-1"}, {"msg", QStringLiteral("服务器繁忙")},
+                                                        {"times", "1"}});
 }
 
 void MonkeyColleagues::stop()
@@ -55,6 +64,9 @@ void MonkeyColleagues::stop()
     // Nothing stays held or refused for the run's final steps.
     for (int code : std::as_const(m_faulted))
         control(QStringLiteral("local/outbox"), QJsonObject{{"itype", QString::number(code)}, {"mode", "release"}});
+    // The seeded refusal too, if no notice of his met it.
+    if (!m_faulted.contains(kNoticeCode))
+        control(QStringLiteral("local/outbox"), QJsonObject{{"itype", QString::number(kNoticeCode)}, {"mode", "publish"}});
     m_faulted.clear();
 }
 
@@ -289,7 +301,7 @@ void MonkeyColleagues::malformed(quint64 roll)
 // times out), or refuses them.
 void MonkeyColleagues::fault(quint64 roll)
 {
-    static const int codes[] = {502, 1407, 1508, 1534, 1110, 1111, 404};
+    static const int codes[] = {502, 1407, 1508, 1534, 1110, 1111, kNoticeCode};
     const int code = codes[roll % (sizeof codes / sizeof *codes)];
     if (m_faulted.contains(code))
         return;

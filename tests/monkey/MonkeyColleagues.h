@@ -37,6 +37,9 @@ public:
     int refused() const { return m_refused; }
 
 private:
+    // The notice publish, answered through the gateway's outbox.
+    static constexpr int kNoticeCode = 404;
+
     void seedWorld();
     void act();
     void chat(quint64 roll);

@@ -347,8 +347,6 @@ private:
     QString swipedFor(const QString &place, QWidget *widget) const;
     // Places whose list was seen to its end.
     QSet<QString> m_listEnds;
-    // The kinds of row (cell classes) a finger was held on, with the rows.
-    QHash<QString, QSet<QString>> m_heldKinds;
     // What the steps being planned are for.
     Spend m_planning = SpendEvent;
     Spend m_running = SpendLogin;

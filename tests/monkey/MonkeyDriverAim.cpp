@@ -236,25 +236,21 @@ QWidget *MonkeyDriver::rowToHold(const QList<QWidget *> &all)
     if (targetTop() != m_window || alertOnTop() || sheetOnTop() || menuShown())
         return nullptr;
     // The row itself: a button on it (a delete, a completion) takes a
-    // held finger as a tap.
+    // held finger as a tap. Two rows of a kind: one row's hold may show
+    // nothing where another's shows its menu (a discussion in progress
+    // offers 标签, a finished one of another's nothing).
+    QList<QWidget *> rows;
+    QList<std::pair<QString, QString>> kinds;
     for (QWidget *widget : all) {
         const QMetaObject *meta = widget->metaObject();
-        const bool row = (qobject_cast<TableViewCell *>(widget) && meta != &TableViewCell::staticMetaObject)
-                         || (qobject_cast<CollectionViewCell *>(widget) && meta != &CollectionViewCell::staticMetaObject);
-        // Two rows of a kind: one row's hold may show nothing where
-        // another's shows its menu (a discussion in progress offers 标签, a
-        // finished one of another's nothing).
-        const QString kind = QString::fromLatin1(meta->className());
-        if (!row)
-            continue;
-        QSet<QString> &held = m_heldKinds[kind];
-        const QString which = MonkeyAim::describe(widget);
-        if (held.size() >= kMonkeyHeldRowsOfAKind || held.contains(which))
-            continue;
-        held.insert(which);
-        return widget;
+        if ((qobject_cast<TableViewCell *>(widget) && meta != &TableViewCell::staticMetaObject)
+            || (qobject_cast<CollectionViewCell *>(widget) && meta != &CollectionViewCell::staticMetaObject)) {
+            rows << widget;
+            kinds.append({QString::fromLatin1(meta->className()), MonkeyAim::describe(widget)});
+        }
     }
-    return nullptr;
+    const int chosen = m_map.rowToHold(kinds, kMonkeyHeldRowsOfAKind);
+    return chosen < 0 ? nullptr : rows.at(chosen);
 }
 
 MonkeyDriver::Step MonkeyDriver::watchStep(const std::shared_ptr<Watch> &watch, int check)

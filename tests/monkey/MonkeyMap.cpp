@@ -311,3 +311,19 @@ QString MonkeyMap::frontier(double pick, bool loggedIn, const std::function<doub
     }
     return QString();
 }
+
+int MonkeyMap::rowToHold(const QList<std::pair<QString, QString>> &rows, int perKind)
+{
+    // The discussions' group heads come before their rows, and took both
+    // holds the list got in a run, so no discussion's 标签 was offered.
+    for (const bool unheldKinds : {true, false}) {
+        for (int i = 0; i < rows.size(); ++i) {
+            std::set<QString> &held = m_heldRows[rows.at(i).first];
+            if ((unheldKinds && !held.empty()) || int(held.size()) >= perKind || held.count(rows.at(i).second))
+                continue;
+            held.insert(rows.at(i).second);
+            return i;
+        }
+    }
+    return -1;
+}

@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <utility>
 
 class MonkeyMap {
 public:
@@ -88,6 +89,12 @@ public:
     // opened), by how many are open and by a short route; empty: none.
     QString frontier(double pick, bool loggedIn, const std::function<double(const QString &)> &weight);
 
+    // Which of the rows in sight (each its kind, the cell class, and its
+    // identity) a held finger goes to, noted as held; -1: none. A kind
+    // never held goes first; then another row of a kind held fewer than
+    // `perKind` times.
+    int rowToHold(const QList<std::pair<QString, QString>> &rows, int perKind);
+
     int places() const { return int(m_places.size()); }
     int triedCount() const { return m_triedCount; }
 
@@ -112,5 +119,6 @@ private:
     std::map<QString, Place> m_places;
     std::map<QString, int> m_brokenSteps;
     std::set<QString> m_triedKeys;
+    std::map<QString, std::set<QString>> m_heldRows;  // by kind
     int m_triedCount = 0;
 };

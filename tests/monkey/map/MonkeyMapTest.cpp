@@ -1,9 +1,12 @@
 // Where a stretch starts: a main tab no finger was on goes before the
-// places of the tabs already entered, whatever the seed's pick.
+// places of the tabs already entered, whatever the seed's pick. Where a
+// held finger goes: a kind of row no finger was held on first.
 
 #include "MonkeyMap.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -56,4 +59,29 @@ TEST(MonkeyFrontier, ATabSeenOnceIsWeighedLikeAnyPlace)
     EXPECT_EQ(map.frontier(0.0, true, anyFeature).toStdString(), "Detail");
     // Logged out, no tab of the logged-in state is a start.
     EXPECT_TRUE(map.frontier(0.5, false, anyFeature).isEmpty());
+}
+
+// The discussions list: its group heads come first in sight, and held
+// fingers went to them until none was left for a discussion's menu.
+TEST(MonkeyHolds, AKindOfRowNeverHeldGoesFirstThenTwoRowsOfEachKind)
+{
+    MonkeyMap map;
+    const QList<std::pair<QString, QString>> rows = {
+        {QStringLiteral("GroupHead"), QStringLiteral("GroupHead \"客户(1)\"")},
+        {QStringLiteral("GroupHead"), QStringLiteral("GroupHead \"总经办(5)\"")},
+        {QStringLiteral("GroupHead"), QStringLiteral("GroupHead \"研发部(3)\"")},
+        {QStringLiteral("DiscussRow"), QStringLiteral("DiscussRow \"周例会\"")},
+        {QStringLiteral("DiscussRow"), QStringLiteral("DiscussRow \"技术分享\"")},
+    };
+    std::vector<int> held;
+    for (int i = 0; i < 5; ++i)
+        held.push_back(map.rowToHold(rows, 2));
+    EXPECT_EQ(held, (std::vector<int>{0, 3, 1, 4, -1}));
+    // Another list with a kind of its own: that kind first.
+    const QList<std::pair<QString, QString>> other = {
+        {QStringLiteral("DiscussRow"), QStringLiteral("DiscussRow \"年会筹备\"")},
+        {QStringLiteral("MessageRow"), QStringLiteral("MessageRow \"李娜\"")},
+    };
+    EXPECT_EQ(map.rowToHold(other, 2), 1);
+    EXPECT_EQ(map.rowToHold(other, 2), -1);
 }
