@@ -1,12 +1,17 @@
 // The chosen text size over every screen the program registers: after a
-// password login against the seeded world each screen is opened at the
-// standard size, then at 超大 and 特大, and every label and button it shows
-// is read. A text drawn below its standard size times the chosen factor,
-// cut without its ellipsis, or a key whose title showed whole at the
-// standard size and shows shortened (to "…") at the chosen one, is a
-// finding; the test lists the findings and fails while there is any.
+// password login against the seeded world each screen is opened, with the
+// input its openers give it (a discussion, a notice, …), at the standard
+// size, then at 超大 and 特大 in a window 375 wide, and at 特大 in windows
+// 320 and 414 wide, and every label, button and text view it shows is
+// read. A text drawn below its standard size times the chosen factor, cut
+// without its ellipsis, a key whose title showed whole at the standard size
+// and shows shortened (to "…") at the chosen one, two texts drawn over
+// each other, or a text that the window, a bar or the edge of its list
+// hides wherever the list scrolls, is a finding; the test lists the
+// findings and fails while there is any.
 // ZO_FONT_CENSUS_ONLY=<identifier,...> narrows the run to some screens
-// while mending them.
+// while mending them; ZO_FONT_CENSUS_DEBUG lists what each screen shows
+// and the inputs it takes by name.
 
 #include "../E2eLaunch.h"
 #include "../../ChosenFontSizeFixture.h"
@@ -14,18 +19,31 @@
 
 #include "Core/App/PelmoAppDelegate.h"
 #include "Core/App/PelmoWindow.h"
+#include "Core/Hub/PelmoMainModule.h"
+#include "Core/Hub/PelmoMainModuleProtocol.h"
 #include "Core/MainTab/MainViewController.h"
+#include "Core/Model/Project/ProjectData.h"
+#include "Database/datastorage/db/QVRDBHelper.h"
+#include "Profession/CRM/Model/CRMClientData.h"
+#include "Profession/Discuss/Model/DiscussData.h"
+#include "Profession/Discuss/Screens/DiscussScreenSupport.h"
+#include "Profession/Notice/Model/NoticeData.h"
 
 #include "FakeGateway.h"
 #include "GatewayAccount.h"
 #include "GatewayApprovals.h"
+#include "GatewayAttendRules.h"
 #include "GatewayAttendance.h"
+#include "GatewayAttendanceAdmin.h"
 #include "GatewayChat.h"
 #include "GatewayContacts.h"
 #include "GatewayCrm.h"
 #include "GatewayCrmVisits.h"
+#include "GatewayDiscussion.h"
+#include "GatewayDiscussionInfo.h"
 #include "GatewayFileSystem.h"
 #include "GatewayMessages.h"
+#include "GatewayNotice.h"
 #include "GatewayProjects.h"
 #include "GatewayTasks.h"
 #include "GatewayWorkBench.h"
@@ -37,6 +55,7 @@
 #include "ui/ScreenRegistry.h"
 #include "ui/ScreenTestHelpers.h"
 
+#include <QMetaProperty>
 #include <QSet>
 #include <QTest>
 
@@ -97,25 +116,34 @@ protected:
         run.add<GatewayTasks>(messages).install(GatewayTasks::Reminders::Seeded);
         run.install<GatewayProjects>(messages);
         run.install<GatewayApprovals>(messages);
-        run.install<GatewayAttendance>();
+        GatewayAttendance &attendance = run.install<GatewayAttendance>();
+        GatewayAttendanceAdmin &admin = run.install<GatewayAttendanceAdmin>(attendance);
+        run.install<GatewayAttendRules>(attendance, admin);
         run.install<GatewayFileSystem>();
+        GatewayDiscussion &discussions = run.install<GatewayDiscussion>(messages);
+        run.install<GatewayDiscussionInfo>(discussions);
+        run.install<GatewayNotice>(messages);
         E2eLaunch::useSeededPosition();
         ASSERT_TRUE(run.logIn(QStringLiteral("zhangwei"), QStringLiteral("zhang123")));
         E2eLaunch::waitForQuiet(run.gateway);
         main = qobject_cast<MainViewController *>(run.window()->rootViewController());
         ASSERT_NE(main, nullptr);
+        fetchInputRecords();
     }
 
     void TearDown() override { E2eLaunch::waitForQuiet(run.gateway); }
 
-    // Opens the screen over the first tab, reads it and takes it away.
-    QList<FontCensus::Text> census(const QString &identifier)
+    // Opens the screen over the first tab with its input, reads it and
+    // takes it away: its texts, and in `placed` (when asked for) where they
+    // are drawn over each other or hidden.
+    QList<FontCensus::Text> census(const QString &identifier, QStringList *placed = nullptr)
     {
         NavigationController *nav = main->navPelmo();
         ViewController *made = ScreenRegistry::shared().instantiateViewControllerWithIdentifier(identifier);
         if (!made)
             return {};
         QPointer<ViewController> screen(made);
+        giveInput(identifier, made);
         if (qobject_cast<NavigationController *>(made))
             main->presentViewController(made, false);
         else
@@ -123,8 +151,14 @@ protected:
         QTest::qWait(120);
         ScreenTestHelpers::settle();
         QList<FontCensus::Text> texts;
-        if (screen)
+        if (screen) {
             texts = FontCensus::read(screen);
+            if (placed)
+                *placed = FontCensus::placementOf(texts, run.window());
+            if (qEnvironmentVariableIsSet("ZO_FONT_CENSUS_DEBUG"))
+                qInfo("census %s: %d texts, inputs %s", qPrintable(identifier), int(texts.size()),
+                      qPrintable(inputsOf(screen)));
+        }
         // Whatever the screen opened over itself goes with it.
         for (QWidget *top : run.window()->findChildren<QWidget *>())
             if (qobject_cast<AlertView *>(top) || qobject_cast<ActionSheet *>(top))
@@ -137,25 +171,110 @@ protected:
         return texts;
     }
 
+    // The values a screen takes by name, as its openers set them.
+    static QString inputsOf(const QObject *screen)
+    {
+        QStringList names;
+        const QMetaObject *meta = screen->metaObject();
+        for (int i = ViewController::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
+            const QMetaProperty p = meta->property(i);
+            if (p.isWritable())
+                names.append(QString::fromLatin1(p.name()) + QLatin1Char('=') + p.read(screen).toString().left(12));
+        }
+        return names.join(QLatin1Char(' '));
+    }
+
+    // What the screen's openers hand it, by name, from the seeded world
+    // and what the client keeps of it: a screen that shows one discussion,
+    // notice, colleague, client or project opens on one. Screens whose
+    // input is not here open as they do without it.
+    void giveInput(const QString &identifier, ViewController *screen)
+    {
+        const QString discussion = QStringLiteral("30001");  // 周例会
+        const QString colleague = QStringLiteral("10003");   // 王强
+        QVRDBHelper *db = PelmoMainModule::mainModule()->dbModule();
+        const QString me = PelmoMainModuleProtocol::currentMid();
+        static const QSet<QString> byDId = {
+            QStringLiteral("DiscussFilesViewController"), QStringLiteral("DiscussLabelViewController"),
+            QStringLiteral("DiscussReadListViewController"), QStringLiteral("DiscussSearchViewController"),
+            QStringLiteral("DiscussEditViewController")};
+        static const QSet<QString> byDiscussion = {QStringLiteral("DiscussCodeViewController"),
+                                                   QStringLiteral("DiscussMembersViewController"),
+                                                   QStringLiteral("DiscussProgressSearchViewController")};
+        static const QHash<QString, const char *> byColleague = {
+            {QStringLiteral("TalkViewController"), "mid"},
+            {QStringLiteral("TalkSearchViewController"), "friendMid"},
+            {QStringLiteral("TalkBackgroundViewController"), "friendMid"},
+            {QStringLiteral("TalkBackgroundModeViewController"), "friendMid"},
+            {QStringLiteral("WorkCycleAlbumViewController"), "mid"},
+            {QStringLiteral("TrailDetailViewController"), "mid"},
+            {QStringLiteral("SignInSomeOneHistoryViewController"), "mid"}};
+        static const QSet<QString> byNotice = {QStringLiteral("NoticeReadedStatisticsViewController"),
+                                               QStringLiteral("NoticeReadedMansViewController"),
+                                               QStringLiteral("NoticeUnreadedMansViewController")};
+        static const QSet<QString> byClient = {QStringLiteral("CRMHistoryAmendLogViewController"),
+                                               QStringLiteral("CRMFileViewController")};
+        if (byDId.contains(identifier)) {
+            screen->setProperty("dId", discussion);
+        } else if (byDiscussion.contains(identifier)) {
+            if (auto record = db->searchSingle<DiscussData>(QVRDBWhere(QStringLiteral("userMid=? and dId=?"), {me, discussion})))
+                screen->setProperty("discuss", DiscussScreenSupport::wrap(record));
+        } else if (byColleague.contains(identifier)) {
+            screen->setProperty(byColleague.value(identifier), colleague);
+        } else if (identifier == QStringLiteral("NoticeDetailViewController")) {
+            if (auto notice = db->searchSingle<NoticeData>(QVRDBWhere(), QStringLiteral("id+0 desc")))
+                screen->setProperty("id", QVariant::fromValue(notice->id));
+        } else if (byNotice.contains(identifier)) {
+            if (auto notice = db->searchSingle<NoticeData>(QVRDBWhere(), QStringLiteral("id+0 desc")))
+                screen->setProperty("noId", QString::number(notice->id));
+        } else if (byClient.contains(identifier)) {
+            if (auto client = db->searchSingle<CRMClientData>(QVRDBWhere(), QStringLiteral("customerId+0")))
+                screen->setProperty("customerId", client->customerId);
+        } else if (identifier == QStringLiteral("ProjectDetailViewController")) {
+            if (auto project = db->searchSingle<ProjectData>(QVRDBWhere(QStringLiteral("userMid=?"), {me}), QStringLiteral("pjId+0")))
+                screen->setProperty("pjId", project->pjId);
+        }
+    }
+
+    // The records the inputs are taken from, as their lists keep them.
+    void fetchInputRecords()
+    {
+        for (const char *list : {"NoticeViewController", "DiscussEditViewController", "CRMMyLientListcViewController",
+                                 "ProjectListViewController"})
+            census(QString::fromLatin1(list));
+    }
+
     E2eLaunch::Run run;
     MainViewController *main = nullptr;
 };
 
-TEST_F(FontCensusTest, EveryScreenShowsItsTextsAtTheChosenSizeAndWhole)
+// The text sizes and window widths the screens are read at after the
+// standard size at 375: both large sizes at 375, and the largest at the
+// narrowest and the widest phone (超大 lies between the standard size and
+// 特大, and its texts are cut or pushed into each other at those widths
+// only where 特大's are too).
+struct Pass {
+    FontSizeCase size;
+    int width;
+};
+constexpr int kWidth = 375;
+const Pass kPasses[] = {
+    {kLargeFontSizes[0], kWidth}, {kLargeFontSizes[1], kWidth}, {kLargeFontSizes[1], 320}, {kLargeFontSizes[1], 414}};
+
+TEST_F(FontCensusTest, EveryScreenShowsItsTextsAtTheChosenSizeWholeAndApart)
 {
     QStringList identifiers = ScreenRegistry::shared().identifiers();
     const QString only = qEnvironmentVariable("ZO_FONT_CENSUS_ONLY");
     if (!only.isEmpty())
         identifiers = only.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    identifiers.removeIf(skipped);
+    QWidget *window = run.window();
+    const int height = window->height();
     ChosenFontSize chosen(16);
     QHash<QString, QHash<QString, int>> standard;
     QHash<QString, QSet<QString>> wholeKeys;  // keys whose title shows whole at the standard size
     for (const QString &identifier : std::as_const(identifiers)) {
-        if (skipped(identifier))
-            continue;
         const auto texts = census(identifier);
-        if (qEnvironmentVariableIsSet("ZO_FONT_CENSUS_DEBUG"))
-            qInfo("census %s: %d texts", qPrintable(identifier), int(texts.size()));
         for (const FontCensus::Text &t : texts) {
             standard[identifier].insert(t.path, t.pixels);
             if (t.key && !t.shortened)
@@ -164,28 +283,34 @@ TEST_F(FontCensusTest, EveryScreenShowsItsTextsAtTheChosenSizeAndWhole)
     }
     QStringList findings;
     int read = 0;
-    for (const FontSizeCase &c : kLargeFontSizes) {
-        chosen.set(c.size);
-        const double factor = c.size / 16.0;
+    for (const Pass &pass : kPasses) {
+        chosen.set(pass.size.size);
+        window->resize(pass.width, height);
+        ScreenTestHelpers::settle();
+        const double factor = pass.size.size / 16.0;
         for (const QString &identifier : std::as_const(identifiers)) {
-            if (skipped(identifier))
-                continue;
             const QHash<QString, int> before = standard.value(identifier);
-            for (const FontCensus::Text &t : census(identifier)) {
+            const QString at = QStringLiteral("%1 %2 %3").arg(QString::fromUtf8(pass.size.name)).arg(pass.width).arg(identifier);
+            QStringList placed;
+            const QList<FontCensus::Text> texts = census(identifier, &placed);
+            for (const FontCensus::Text &t : std::as_const(texts)) {
                 ++read;
                 if (!excluded(t.path).isEmpty())
                     continue;
-                const QString where = QStringLiteral("%1 %2: %3").arg(QString::fromUtf8(c.name), identifier, t.path);
-                QStringList &list = findings;
+                const QString where = at + QStringLiteral(": ") + t.path;
                 if (before.contains(t.path) && t.pixels < before.value(t.path) * factor - 1.0)
-                    list.append(where + QStringLiteral(" drawn at %1, standard %2").arg(t.pixels).arg(before.value(t.path)));
+                    findings.append(where + QStringLiteral(" drawn at %1, standard %2").arg(t.pixels).arg(before.value(t.path)));
                 if (!t.cut.isEmpty())
-                    list.append(where + QStringLiteral(" cut: ") + t.cut);
+                    findings.append(where + QStringLiteral(" cut: ") + t.cut);
                 if (t.key && t.shortened && wholeKeys.value(identifier).contains(t.path) && !givesWay(t.path))
-                    list.append(where + QStringLiteral(" key shortened, whole at the standard size"));
+                    findings.append(where + QStringLiteral(" key shortened, whole at the standard size"));
             }
+            for (const QString &p : placed)
+                if (excluded(p).isEmpty())
+                    findings.append(at + QStringLiteral(": ") + p);
         }
     }
+    window->resize(kWidth, height);
     EXPECT_GT(read, 0);
     findings.removeDuplicates();
     EXPECT_TRUE(findings.isEmpty()) << findings.size() << " findings:\n" << qPrintable(findings.join(QLatin1Char('\n')));
