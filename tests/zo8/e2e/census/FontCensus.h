@@ -12,6 +12,9 @@
 // view scrolls its text, so it counts as cut when its first line (or its
 // placeholder) is lower than its box, when it cannot scroll and its text is
 // longer than its box, or when the view around it cuts that line.
+// `placementOf` finds, among the texts read, two drawn over each other and
+// one that the window, a navigation or tab bar, or the edge of its list
+// hides however the list is scrolled.
 
 #include "ui/Button.h"
 #include "ui/Label.h"
