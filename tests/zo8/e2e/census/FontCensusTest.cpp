@@ -24,11 +24,11 @@
 #include "Core/MainTab/MainViewController.h"
 #include "Core/Model/Project/ProjectData.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
-#include "Profession/CRM/Model/CRMClientData.h"
 #include "Profession/CostProject/Model/CostConsultProjectData.h"
 #include "Profession/Discuss/Model/DiscussData.h"
 #include "Profession/Discuss/Screens/DiscussScreenSupport.h"
 #include "Profession/Notice/Model/NoticeData.h"
+#include "Profession/Task/Model/TaskData.h"
 
 #include "FakeGateway.h"
 #include "GatewayAccount.h"
@@ -40,12 +40,14 @@
 #include "GatewayContacts.h"
 #include "GatewayCostProject.h"
 #include "GatewayCrm.h"
+#include "GatewayCrmPeriphery.h"
 #include "GatewayCrmVisits.h"
 #include "GatewayDiscussion.h"
 #include "GatewayDiscussionInfo.h"
 #include "GatewayFileSystem.h"
 #include "GatewayMessages.h"
 #include "GatewayNotice.h"
+#include "GatewayOutbox.h"
 #include "GatewayProjects.h"
 #include "GatewayTasks.h"
 #include "GatewayWorkBench.h"
@@ -56,8 +58,10 @@
 #include "ui/NavigationController.h"
 #include "ui/ScreenRegistry.h"
 #include "ui/ScreenTestHelpers.h"
+#include "ui/TabBar.h"
 
 #include <QMetaProperty>
+#include <QScrollArea>
 #include <QSet>
 #include <QTest>
 
@@ -127,7 +131,9 @@ protected:
         run.install<GatewayChat>(messages);
         run.install<GatewayWorkBench>();
         GatewayCrm &crm = run.install<GatewayCrm>();
+        m_crm = &crm;
         run.install<GatewayCrmVisits>(crm, messages);
+        run.install<GatewayCrmPeriphery>(crm, run.install<GatewayOutbox>());
         run.add<GatewayTasks>(messages).install(GatewayTasks::Reminders::Seeded);
         run.install<GatewayProjects>(messages);
         run.install<GatewayCostProject>(messages);
@@ -228,6 +234,10 @@ protected:
         static const QSet<QString> byNotice = {QStringLiteral("NoticeReadedStatisticsViewController"),
                                                QStringLiteral("NoticeReadedMansViewController"),
                                                QStringLiteral("NoticeUnreadedMansViewController")};
+        static const QSet<QString> byTask = {
+            QStringLiteral("TaskDetailViewController"), QStringLiteral("SonTaskViewController"),
+            QStringLiteral("TaskMembersListViewController"), QStringLiteral("TaskTimeListViewController"),
+            QStringLiteral("TaskPersonnelListViewController"), QStringLiteral("TaskMoreListViewController")};
         static const QSet<QString> byClient = {QStringLiteral("CRMHistoryAmendLogViewController"),
                                                QStringLiteral("CRMFileViewController")};
         if (byDId.contains(identifier)) {
@@ -243,9 +253,18 @@ protected:
         } else if (byNotice.contains(identifier)) {
             if (auto notice = db->searchSingle<NoticeData>(QVRDBWhere(), QStringLiteral("id+0 desc")))
                 screen->setProperty("noId", QString::number(notice->id));
+        } else if (byTask.contains(identifier)) {
+            if (auto task = db->searchSingle<TaskData>(QVRDBWhere(QStringLiteral("userMid=? and temp=0"), {me}),
+                                                       QStringLiteral("tkId+0")))
+                screen->setProperty("task", QVariant::fromValue(QVRJsonModelPtr(task)));
         } else if (byClient.contains(identifier)) {
-            if (auto client = db->searchSingle<CRMClientData>(QVRDBWhere(), QStringLiteral("customerId+0")))
-                screen->setProperty("customerId", client->customerId);
+            for (const QJsonObject &client : m_crm->clients()) {
+                const QString id = client.value(QStringLiteral("customerId")).toVariant().toString();
+                if (m_crm->maySee(me, id)) {
+                    screen->setProperty("customerId", id);
+                    break;
+                }
+            }
         } else if (identifier == QStringLiteral("ProjectDetailViewController")) {
             if (auto project = db->searchSingle<ProjectData>(QVRDBWhere(QStringLiteral("userMid=?"), {me}), QStringLiteral("pjId+0")))
                 screen->setProperty("pjId", project->pjId);
@@ -259,12 +278,13 @@ protected:
     void fetchInputRecords()
     {
         for (const char *list : {"NoticeViewController", "DiscussEditViewController", "CRMMyLientListcViewController",
-                                 "ProjectListViewController", "CostConsultProjectsViewController"})
+                                 "ProjectListViewController", "CostConsultProjectsViewController", "TaskListViewController"})
             census(QString::fromLatin1(list));
     }
 
     E2eLaunch::Run run;
     MainViewController *main = nullptr;
+    GatewayCrm *m_crm = nullptr;
 };
 
 // The text sizes and window widths the screens are read at after the
@@ -333,6 +353,51 @@ TEST_F(FontCensusTest, EveryScreenShowsItsTextsAtTheChosenSizeWholeAndApart)
     EXPECT_GT(read, 0);
     findings.removeDuplicates();
     EXPECT_TRUE(findings.isEmpty()) << findings.size() << " findings:\n" << qPrintable(findings.join(QLatin1Char('\n')));
+}
+
+}  // namespace
+
+namespace {
+
+// The placement check on a page of known texts: texts drawn over each
+// other and a text under the tab bar are found; a text below a list's
+// viewport, which the list scrolls to, and texts side by side are not.
+TEST(FontCensusPlacement, FindsTextsOverEachOtherAndHiddenForGoodOnly)
+{
+    QWidget window;
+    window.resize(375, 667);
+    const auto label = [](const QString &text, QWidget *parent, const QRect &box) {
+        auto *l = new Label(parent);
+        l->setText(text);
+        l->setGeometry(box);
+        return l;
+    };
+    label(QStringLiteral("左边"), &window, QRect(10, 10, 100, 30));
+    label(QStringLiteral("右边"), &window, QRect(120, 10, 100, 30));
+    label(QStringLiteral("上面的字"), &window, QRect(10, 60, 200, 30));
+    label(QStringLiteral("压在上面"), &window, QRect(20, 70, 200, 30));
+    label(QStringLiteral("栏下的字"), &window, QRect(10, 630, 200, 30));
+    auto *bar = new TabBar(&window);
+    bar->setGeometry(0, 667 - TabBar::kHeight, 375, TabBar::kHeight);
+    auto *list = new QScrollArea(&window);
+    list->setGeometry(0, 120, 375, 300);
+    auto *content = new QWidget;
+    content->resize(375, 1000);
+    // Half below the viewport, shown once the list scrolls.
+    label(QStringLiteral("列表下面"), content, QRect(10, 285, 200, 30));
+    list->setWidget(content);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    const QList<FontCensus::Text> texts = FontCensus::read(&window);
+    ASSERT_EQ(texts.size(), 6);
+    const QString found = FontCensus::placementOf(texts, &window).join(QLatin1Char('\n'));
+    EXPECT_TRUE(found.contains(QStringLiteral("\"上面的字\" drawn over")) || found.contains(QStringLiteral("\"压在上面\" drawn over")))
+        << qPrintable(found);
+    EXPECT_TRUE(found.contains(QStringLiteral("\"栏下的字\" hidden"))) << qPrintable(found);
+    EXPECT_FALSE(found.contains(QStringLiteral("列表下面"))) << qPrintable(found);
+    EXPECT_FALSE(found.contains(QStringLiteral("左边"))) << qPrintable(found);
+    EXPECT_EQ(FontCensus::placementOf(texts, &window).size(), 2) << qPrintable(found);
 }
 
 }  // namespace
