@@ -59,23 +59,20 @@ void FaceAskViewController::viewDidLoad()
     navigationItem()->setTitle(QStringLiteral("当面邀请"));
     m_backView = new QWidget(this);
     m_backView->setObjectName(QStringLiteral("backView"));
-    m_backView->setGeometry(20, 30, 335, 440);
     auto *card = new QWidget(m_backView);
+    m_card = card;
     card->setObjectName(QStringLiteral("codeCard"));
     card->setAutoFillBackground(true);
     QPalette white = card->palette();
     white.setColor(QPalette::Window, Qt::white);
     card->setPalette(white);
-    card->setGeometry(0, 40, 335, 400);
 
     m_code = new ImageView(card);
     m_code->setObjectName(QStringLiteral("code"));
-    m_code->setGeometry((335 - 240) / 2, 50, 240, 240);
     m_code->setImage(PelmoQRCodeTool::makeQrCodeImage(TalkData::downloadPageAddress(), 240));
 
     m_pelmoImage = new ImageView(m_backView);
     m_pelmoImage->setObjectName(QStringLiteral("pelmoImage"));
-    m_pelmoImage->setGeometry((335 - 64) / 2, 8, 64, 64);
     m_pelmoImage->setCornerRadius(2);
     m_pelmoImage->setStyleSheet(QStringLiteral("border:2px solid white;"));
     const QImage icon = publicImage(QStringLiteral("icon-120"));
@@ -87,10 +84,28 @@ void FaceAskViewController::viewDidLoad()
 
     m_name = new Label(card);
     m_name->setObjectName(QStringLiteral("name"));
-    // Two lines of 30, each grown with the chosen size; the card has room.
-    m_name->setGeometry(10, 310, 315, 2 * ChosenFontScale::grown(30, 17));
     m_name->setNumberOfLines(2);
     m_name->setTextAlignment(Qt::AlignCenter);
     m_name->setTextColor(QColor(0x55, 0x55, 0x55));
     m_name->setText(QStringLiteral("扫一扫二维码,下载注册佩莫\n加入“%1”,成为公司一员").arg(companyName()));
+    layoutCard();
+}
+
+void FaceAskViewController::resizeEvent(QResizeEvent *event)
+{
+    BaseViewController::resizeEvent(event);
+    layoutCard();
+}
+
+void FaceAskViewController::layoutCard()
+{
+    if (!m_backView)
+        return;
+    const int w = qMax(240, width() - 40);
+    m_backView->setGeometry(20, 30, w, 440);
+    m_card->setGeometry(0, 40, w, 400);
+    m_code->setGeometry((w - 240) / 2, 50, 240, 240);
+    m_pelmoImage->setGeometry((w - 64) / 2, 8, 64, 64);
+    // Two lines of 30, each grown with the chosen size; the card has room.
+    m_name->setGeometry(10, 310, w - 20, 2 * ChosenFontScale::grown(30, 17));
 }

@@ -26,9 +26,15 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The card across the window less 20 on each side (335 in a window 375
+    // wide), its code and texts centred in it.
+    void layoutCard();
+
     QWidget *m_backView = nullptr;
+    QWidget *m_card = nullptr;
     ImageView *m_pelmoImage = nullptr;
     ImageView *m_code = nullptr;
     Label *m_name = nullptr;

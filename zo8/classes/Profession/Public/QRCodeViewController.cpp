@@ -71,34 +71,20 @@ void QRCodeViewController::viewDidLoad()
     QPalette white = m_backView->palette();
     white.setColor(QPalette::Window, Qt::white);
     m_backView->setPalette(white);
-    m_backView->setGeometry(20, 30, 335, 420);
     m_mLog = new ImageView(m_backView);
-    m_mLog->setGeometry(20, 20, 56, 56);
     m_name = new Label(m_backView);
-    // The name and number lines grow with the chosen size, into the room
-    // above the code.
-    const int nameHeight = ChosenFontScale::grown(26, 17);
-    m_name->setGeometry(90, 22, 230, nameHeight);
     m_code = new Label(m_backView);
-    // At least its font's whole line, so that descenders ("g") are not cut.
-    m_code->setGeometry(90, 24 + nameHeight, 230,
-                        qMax(ChosenFontScale::grown(22, 17), QFontMetrics(m_code->font()).height()));
     m_code->setTextColor(QColor(0x88, 0x88, 0x88));
     m_codeImage = new ImageView(m_backView);
-    m_codeImage->setGeometry((335 - kCodeSide) / 2, 96, kCodeSide, kCodeSide);
     m_pelmoImage = new ImageView(m_backView);
-    m_pelmoImage->setGeometry((335 - 48) / 2, 96 + (kCodeSide - 48) / 2, 48, 48);
     m_pelmoImage->setStyleSheet(QStringLiteral("border:2px solid white;border-radius:5px;"));
     m_pelmoImage->hide();  // shown over the code once it is there
     m_codeLab = new Label(m_backView);
     m_codeLab->setTextAlignment(Qt::AlignCenter);
     m_codeLab->setNumberOfLines(2);
     m_codeLab->setWordWrap(true);
-    // One line at the standard size; a larger one takes the card's room for
-    // a second.
-    const int hintLine = QFontMetrics(m_codeLab->font()).height();
-    m_codeLab->setGeometry(10, 350, 315, ChosenFontScale::factor() > 1 ? qMax(40, 2 * hintLine) : 40);
     m_codeLab->setTextColor(QColor(0x88, 0x88, 0x88));
+    layoutCard();
     m_backView->installEventFilter(this);
     m_pressTimer = new PressHold(700, [this] { loogTap(true); }, this);
 
@@ -201,6 +187,34 @@ void QRCodeViewController::showCode(const QImage &code)
     m_pelmoImage->raise();
     m_isSuccess = true;
     UIViewControllerPelmo::setRightBtn(this, QStringLiteral("分享"), [this] { shareExternal(); });
+}
+
+void QRCodeViewController::resizeEvent(QResizeEvent *event)
+{
+    BaseViewController::resizeEvent(event);
+    layoutCard();
+}
+
+void QRCodeViewController::layoutCard()
+{
+    if (!m_backView)
+        return;
+    const int w = qMax(kCodeSide + 20, width() - 40);
+    m_backView->setGeometry(20, 30, w, 420);
+    m_mLog->setGeometry(20, 20, 56, 56);
+    // The name and number lines grow with the chosen size, into the room
+    // above the code.
+    const int nameHeight = ChosenFontScale::grown(26, 17);
+    m_name->setGeometry(90, 22, w - 105, nameHeight);
+    // At least its font's whole line, so that descenders ("g") are not cut.
+    m_code->setGeometry(90, 24 + nameHeight, w - 105,
+                        qMax(ChosenFontScale::grown(22, 17), QFontMetrics(m_code->font()).height()));
+    m_codeImage->setGeometry((w - kCodeSide) / 2, 96, kCodeSide, kCodeSide);
+    m_pelmoImage->setGeometry((w - 48) / 2, 96 + (kCodeSide - 48) / 2, 48, 48);
+    // One line at the standard size; a larger one takes the card's room for
+    // a second.
+    const int hintLine = QFontMetrics(m_codeLab->font()).height();
+    m_codeLab->setGeometry(10, 350, w - 20, ChosenFontScale::factor() > 1 ? qMax(40, 2 * hintLine) : 40);
 }
 
 bool QRCodeViewController::eventFilter(QObject *watched, QEvent *event)

@@ -42,9 +42,13 @@ public:
 protected:
     void viewDidLoad() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void askCode(int itype, bool company);
+    // The card across the window less 20 on each side (335 in a window 375
+    // wide), the code centred in it.
+    void layoutCard();
     void showCode(const QImage &code);
 
     QString m_mCoId;

@@ -9,7 +9,6 @@
 
 #include "ui/ImageView.h"
 #include "ui/Label.h"
-#include "ui/UIStyle.h"
 
 AttendNotAttendListCell::AttendNotAttendListCell(QWidget *parent)
     : QVRCustomSeparatorCell(CellStyle::Default, kIdentifier, parent),
@@ -18,10 +17,10 @@ AttendNotAttendListCell::AttendNotAttendListCell(QWidget *parent)
       m_createrNameLabel(new Label(contentView())),
       m_belongDepartLabel(new Label(contentView()))
 {
-    m_nameLabel->setTextFont(UIStyle::font(15));
-    m_createrNameLabel->setTextFont(UIStyle::font(12));
+    m_nameLabel->setTextFont(ChosenFontScale::font(15));
+    m_createrNameLabel->setTextFont(ChosenFontScale::font(12));
     m_createrNameLabel->setTextColor(QColor(0x99, 0x99, 0x99));
-    m_belongDepartLabel->setTextFont(UIStyle::font(12));
+    m_belongDepartLabel->setTextFont(ChosenFontScale::font(12));
     m_belongDepartLabel->setTextColor(QColor(0x99, 0x99, 0x99));
     m_belongDepartLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
@@ -49,8 +48,8 @@ void AttendNotAttendListCell::layoutSubviews()
 {
     QVRCustomSeparatorCell::layoutSubviews();
     const int w = contentView()->width();
-    m_mLogo->setGeometry(12, 8, 39, 39);
-    m_nameLabel->setGeometry(60, 8, w - 180, 22);
-    m_createrNameLabel->setGeometry(60, 30, w - 180, 18);
-    m_belongDepartLabel->setGeometry(w - 120, 0, 110, kHeight);
+    m_mLogo->setGeometry(12, (calculate() - 39) / 2, 39, 39);
+    m_nameLabel->setGeometry(60, 8, w - 180, AttendAdminRow::nameHeight());
+    m_createrNameLabel->setGeometry(60, 8 + AttendAdminRow::nameHeight(), w - 180, AttendAdminRow::detailHeight());
+    m_belongDepartLabel->setGeometry(w - 120, 0, 110, calculate());
 }

@@ -4,6 +4,7 @@
 // the list, and his department. The list screen handles its one swipe
 // button "删除".
 
+#include "AttendAdminRow.h"
 #include "Core/Controls/QVRCustomSeparatorCell.h"
 
 #include <QStringList>
@@ -17,11 +18,12 @@ class AttendNotAttendListCell : public QVRCustomSeparatorCell {
     Q_OBJECT
 public:
     static inline const QString kIdentifier = QStringLiteral("AttendNotAttendListCell");
-    static constexpr int kHeight = 55;
+    static constexpr int kHeight = AttendAdminRow::kHeight;
 
     explicit AttendNotAttendListCell(QWidget *parent = nullptr);
 
-    static int calculate() { return kHeight; }
+    // kHeight, its two lines grown with their texts at the chosen size.
+    static int calculate() { return AttendAdminRow::height(); }
     static QStringList rightButtonTitles() { return {QStringLiteral("删除")}; }
     void configuration(const std::shared_ptr<AttendNotAttendData> &record);
     // "未分配部门" only when the record has no department at all.

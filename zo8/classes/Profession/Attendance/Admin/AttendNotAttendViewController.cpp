@@ -244,7 +244,7 @@ TableViewCell *AttendNotAttendViewController::cellForRow(TableView *tableView, c
 
 int AttendNotAttendViewController::heightForRow(TableView *, const IndexPath &)
 {
-    return AttendNotAttendListCell::kHeight;
+    return AttendNotAttendListCell::calculate();
 }
 
 QList<TableViewRowAction> AttendNotAttendViewController::trailingSwipeActions(TableView *, const IndexPath &)

@@ -10,7 +10,6 @@
 
 #include "ui/ImageView.h"
 #include "ui/Label.h"
-#include "ui/UIStyle.h"
 
 AttendanceManagerAndAttendanceResultListTableViewCell::AttendanceManagerAndAttendanceResultListTableViewCell(
     QWidget *parent)
@@ -20,10 +19,10 @@ AttendanceManagerAndAttendanceResultListTableViewCell::AttendanceManagerAndAtten
       m_founder(new Label(contentView())),
       m_dept(new Label(contentView()))
 {
-    m_name->setTextFont(UIStyle::font(15));
-    m_founder->setTextFont(UIStyle::font(12));
+    m_name->setTextFont(ChosenFontScale::font(15));
+    m_founder->setTextFont(ChosenFontScale::font(12));
     m_founder->setTextColor(QColor(0x99, 0x99, 0x99));
-    m_dept->setTextFont(UIStyle::font(12));
+    m_dept->setTextFont(ChosenFontScale::font(12));
     m_dept->setTextColor(QColor(0x99, 0x99, 0x99));
     m_dept->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setAccessoryType(AccessoryType::DisclosureIndicator);
@@ -47,8 +46,8 @@ void AttendanceManagerAndAttendanceResultListTableViewCell::layoutSubviews()
 {
     QVRCustomSeparatorCell::layoutSubviews();
     const int w = contentView()->width();
-    m_image->setGeometry(12, 8, 39, 39);
-    m_name->setGeometry(60, 8, w - 190, 22);
-    m_founder->setGeometry(60, 30, w - 190, 18);
-    m_dept->setGeometry(w - 130, 0, 120, kHeight);
+    m_image->setGeometry(12, (calculate() - 39) / 2, 39, 39);
+    m_name->setGeometry(60, 8, w - 190, AttendAdminRow::nameHeight());
+    m_founder->setGeometry(60, 8 + AttendAdminRow::nameHeight(), w - 190, AttendAdminRow::detailHeight());
+    m_dept->setGeometry(w - 130, 0, 120, calculate());
 }

@@ -3,6 +3,7 @@
 // A manager or report-viewer row: the member's avatar and name, who last
 // changed the entry ("修改人：") and the entry's range.
 
+#include "AttendAdminRow.h"
 #include "Core/Controls/QVRCustomSeparatorCell.h"
 
 #include <memory>
@@ -15,11 +16,12 @@ class AttendanceManagerAndAttendanceResultListTableViewCell : public QVRCustomSe
     Q_OBJECT
 public:
     static inline const QString kIdentifier = QStringLiteral("AttendanceManagerAndAttendanceResultListTableViewCell");
-    static constexpr int kHeight = 55;
+    static constexpr int kHeight = AttendAdminRow::kHeight;
 
     explicit AttendanceManagerAndAttendanceResultListTableViewCell(QWidget *parent = nullptr);
 
-    static int calculate() { return kHeight; }
+    // kHeight, its two lines grown with their texts at the chosen size.
+    static int calculate() { return AttendAdminRow::height(); }
     void configuration(const std::shared_ptr<ManageResultData> &entry);
 
     Label *name() const { return m_name; }

@@ -201,7 +201,7 @@ TableViewCell *AttendanceManagerAndAttendanceResultListViewController::cellForRo
 
 int AttendanceManagerAndAttendanceResultListViewController::heightForRow(TableView *, const IndexPath &)
 {
-    return AttendanceManagerAndAttendanceResultListTableViewCell::kHeight;
+    return AttendanceManagerAndAttendanceResultListTableViewCell::calculate();
 }
 
 void AttendanceManagerAndAttendanceResultListViewController::didSelectRow(TableView *tableView,

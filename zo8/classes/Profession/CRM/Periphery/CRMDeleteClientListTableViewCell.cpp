@@ -5,7 +5,9 @@
 #include "Core/Utils/QVRTimeUtil.h"
 
 #include "ui/Label.h"
-#include "ui/UIStyle.h"
+#include "utils/ChosenFontScale.h"
+
+#include <QFontMetrics>
 
 CRMDeleteClientListTableViewCell::CRMDeleteClientListTableViewCell(QWidget *parent)
     : QVRCustomSeparatorCell(CellStyle::Default, kIdentifier, parent),
@@ -13,10 +15,10 @@ CRMDeleteClientListTableViewCell::CRMDeleteClientListTableViewCell(QWidget *pare
       m_deleteTime(new Label(contentView()))
 {
     m_clientName->setObjectName(QStringLiteral("clientName"));
-    m_clientName->setTextFont(UIStyle::font(16));
+    m_clientName->setTextFont(ChosenFontScale::font(16));
     m_clientName->setTextColor(QColor(0x33, 0x33, 0x33));
     m_deleteTime->setObjectName(QStringLiteral("deleteTime"));
-    m_deleteTime->setTextFont(UIStyle::font(12));
+    m_deleteTime->setTextFont(ChosenFontScale::font(12));
     m_deleteTime->setTextColor(QColor(0x99, 0x99, 0x99));
     setSelectionStyle(SelectionStyle::None);
 }
@@ -33,10 +35,30 @@ void CRMDeleteClientListTableViewCell::configuration(const std::shared_ptr<CRMCl
     m_deleteTime->setText(record ? deletedText(*record) : QString());
 }
 
+namespace {
+
+// A line designed `standard` high for a text of `points`: at a grown size
+// it grows with the text and holds its glyphs whole.
+int lineHeight(int standard, double points)
+{
+    if (ChosenFontScale::factor() <= 1.0)
+        return standard;
+    const QFontMetrics metrics(ChosenFontScale::font(points));
+    return qMax(ChosenFontScale::grown(standard, points), metrics.ascent() + metrics.descent());
+}
+
+}  // namespace
+
+int CRMDeleteClientListTableViewCell::calculate(const void *)
+{
+    return kHeight + (lineHeight(20, 16) - 20) + (lineHeight(16, 12) - 16);
+}
+
 void CRMDeleteClientListTableViewCell::layoutSubviews()
 {
     QVRCustomSeparatorCell::layoutSubviews();
     const int width = qMax(0, contentView()->width() - 30);
-    m_clientName->setGeometry(15, 8, width, 20);
-    m_deleteTime->setGeometry(15, 31, width, 16);
+    const int name = lineHeight(20, 16);
+    m_clientName->setGeometry(15, 8, width, name);
+    m_deleteTime->setGeometry(15, 11 + name, width, lineHeight(16, 12));
 }

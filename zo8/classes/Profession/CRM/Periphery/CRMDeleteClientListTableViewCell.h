@@ -19,7 +19,8 @@ public:
     explicit CRMDeleteClientListTableViewCell(QWidget *parent = nullptr);
 
     void configuration(const std::shared_ptr<CRMClientInofData> &record);
-    static int calculate(const void * = nullptr) { return kHeight; }
+    // kHeight, grown with its two lines at the chosen size.
+    static int calculate(const void * = nullptr);
     static QStringList rightButtonTitles() { return {QStringLiteral("恢复")}; }
     // "<who>于<yyyy-MM-dd HH:mm>删除"; no time for 0.
     static QString deletedText(const CRMClientInofData &record);

@@ -227,7 +227,7 @@ TableViewCell *CRMDeleteClientListViewController::cellForRow(TableView *table, c
 
 int CRMDeleteClientListViewController::heightForRow(TableView *, const IndexPath &)
 {
-    return CRMDeleteClientListTableViewCell::kHeight;
+    return CRMDeleteClientListTableViewCell::calculate();
 }
 
 QList<TableViewRowAction> CRMDeleteClientListViewController::trailingSwipeActions(TableView *, const IndexPath &)

@@ -13,7 +13,7 @@
 #include "foundation/Dispatch.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
-#include "ui/UIStyle.h"
+#include "utils/ChosenFontScale.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -26,16 +26,16 @@ DiscussApplyListTableViewCell::DiscussApplyListTableViewCell(QWidget *parent)
     m_logo = new QVRGrouplogoImageView(QSize(44, 44), contentView());
     m_logo->setFixedSize(44, 44);
     m_name = new Label(contentView());
+    m_name->setNumberOfLines(1);
     m_reason = new Label(contentView());
+    m_reason->setNumberOfLines(1);
     m_reason->setTextColor(QColor(0x88, 0x88, 0x88));
-    QFont small = m_reason->font();
-    small.setPixelSize(12);
-    m_reason->setTextFont(small);
+    m_reason->setTextFont(ChosenFontScale::font(12));
     m_agree = new Button(QStringLiteral("同意"), contentView());
     m_refuse = new Button(QStringLiteral("拒绝"), contentView());
     for (Button *button : {m_agree, m_refuse}) {
-        button->setFixedSize(60, 30);
-        button->setTitleFont(UIStyle::font(13));
+        button->setTitleFont(ChosenFontScale::font(13));
+        button->setFixedSize(button->fittingWidth(60), ChosenFontScale::grown(30, 13.0));
         button->setTitleColor(Qt::white);
     }
     m_agree->setBackgroundColor(QColor(0x18, 0x9A, 0xEC));

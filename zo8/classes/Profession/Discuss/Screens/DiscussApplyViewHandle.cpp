@@ -1,5 +1,9 @@
 #include "DiscussApplyViewHandle.h"
 
+#include "utils/ChosenFontScale.h"
+
+#include <QFontMetrics>
+
 #include "DiscussApplyListTableViewCell.h"
 #include "DiscussScreenSupport.h"
 
@@ -160,7 +164,14 @@ TableViewCell *DiscussApplyViewHandle::cellForRow(TableView *tableView, const In
 
 int DiscussApplyViewHandle::heightForRow(TableView *, const IndexPath &)
 {
-    return kRowHeight;
+    // The title (17) and the reason (12) grow with the chosen size; at a
+    // grown size the row holds both lines' glyphs whole besides its margins.
+    const int grown = ChosenFontScale::grown(ChosenFontScale::grown(kRowHeight, 17.0), 12.0);
+    if (ChosenFontScale::factor() <= 1.0)
+        return grown;
+    const QFontMetrics title(ChosenFontScale::font(17));
+    const QFontMetrics reason(ChosenFontScale::font(12));
+    return qMax(grown, 2 * 10 + 2 + title.ascent() + title.descent() + reason.ascent() + reason.descent());
 }
 
 void DiscussApplyViewHandle::scrollViewDidScroll(TableView *tableView)

@@ -161,16 +161,39 @@ void AlertSettingViewController::build()
     page->addLayout(cycleRow);
     page->addSpacing(8);
 
-    auto *grid = new QGridLayout;
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(8);
-    int i = 0;
-    for (const Choice &choice : kChoices) {
-        grid->addWidget(make(choice.tag, QString::fromUtf8(choice.text)), i / 3, i % 3);
-        ++i;
-    }
-    page->addLayout(grid);
+    m_choices = new QGridLayout;
+    m_choices->setHorizontalSpacing(8);
+    m_choices->setVerticalSpacing(8);
+    for (const Choice &choice : kChoices)
+        m_choiceButtons.append(make(choice.tag, QString::fromUtf8(choice.text)));
+    placeChoices();
+    page->addLayout(m_choices);
     page->addStretch();
+}
+
+void AlertSettingViewController::placeChoices()
+{
+    if (!m_choices)
+        return;
+    const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
+    const int room = width() - margins.left() - margins.right();
+    int widest = 0;
+    for (Button *button : std::as_const(m_choiceButtons))
+        widest = qMax(widest, button->fittingWidth());
+    const int columns = widest > (room - 2 * m_choices->horizontalSpacing()) / 3 ? 2 : 3;
+    if (columns == m_columns)
+        return;
+    m_columns = columns;
+    for (Button *button : std::as_const(m_choiceButtons))
+        m_choices->removeWidget(button);
+    for (int i = 0; i < m_choiceButtons.size(); ++i)
+        m_choices->addWidget(m_choiceButtons.at(i), i / columns, i % columns);
+}
+
+void AlertSettingViewController::resizeEvent(QResizeEvent *event)
+{
+    BaseViewController::resizeEvent(event);
+    placeChoices();
 }
 
 Button *AlertSettingViewController::buttonWithTag(int tag) const

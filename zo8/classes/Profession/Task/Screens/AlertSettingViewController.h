@@ -20,6 +20,7 @@
 
 class Button;
 class Label;
+class QGridLayout;
 class TableView;
 class TaskData;
 
@@ -67,9 +68,13 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void build();
+    // The time choices three to a row, or two where a title would not fit
+    // a third of the row (a narrow window at a large text size).
+    void placeChoices();
     void resetToOpening();
     void normalise();
     void takeDate(qint64 ms);
@@ -85,6 +90,9 @@ private:
     Label *m_dateTimeLabel = nullptr;
     Button *m_cycleButton = nullptr;
     QList<Button *> m_buttons;
+    QGridLayout *m_choices = nullptr;
+    QList<Button *> m_choiceButtons;
+    int m_columns = 0;
 };
 
 // "AlertCycleViewController": the seven cycles, the current one checked;

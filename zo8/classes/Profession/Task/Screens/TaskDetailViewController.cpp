@@ -338,13 +338,16 @@ void TaskDetailViewController::build()
 
     m_bottomView = new QWidget(this);
     m_bottomView->setObjectName(QStringLiteral("bottomView"));
-    m_bottomView->setFixedHeight(44);
+    // 44, grown with its title (17) at the chosen size; the button fills it.
+    const int bottomHeight = ChosenFontScale::grown(44, 17.0);
+    m_bottomView->setFixedHeight(bottomHeight);
     m_bottomView->setStyleSheet(QStringLiteral("#bottomView{background:white;border-top:1px solid #E1E1E1;}"));
     auto *bottom = new QHBoxLayout(m_bottomView);
     bottom->setContentsMargins(0, 0, 0, 0);
     auto *addBtn = new Button(m_bottomView);
     addBtn->setObjectName(QStringLiteral("addBtn"));
     addBtn->setBackgroundColor(Qt::transparent);
+    addBtn->setFixedHeight(bottomHeight);
     addBtn->setAction([self] {
         if (self)
             self->addAction();
