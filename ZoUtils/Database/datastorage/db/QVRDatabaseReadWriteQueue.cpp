@@ -18,9 +18,6 @@
 
 #ifdef Q_OS_LINUX
 #include <sched.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 #endif
 
 namespace {
