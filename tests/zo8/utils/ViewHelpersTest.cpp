@@ -147,6 +147,22 @@ TEST(ChosenFontScale, ADesignedFontInPixelsOrPointsAndItsBoxGrowOnlyAboveTheStan
     }
 }
 
+TEST(ChosenFontScale, AGrownBoxFollowsTheSizeChosenBetweenTwoAsks)
+{
+    // What a line grows by is kept once measured: a size chosen meanwhile
+    // and one chosen back both give what their fonts measure.
+    ChosenFontSize chosen;
+    for (const int size : {16, 22, 18, 16, 22}) {
+        chosen.set(size);
+        for (const double designed : {12.0, 15.0, 26.0}) {
+            const int growth = QFontMetrics(ChosenFontScale::font(designed)).height() -
+                               QFontMetrics(UIStyle::font(designed)).height();
+            EXPECT_EQ(ChosenFontScale::grown(20, designed), 20 + qMax(0, growth)) << size << " " << designed;
+        }
+    }
+    EXPECT_GT(ChosenFontScale::grown(20, 26), 20);
+}
+
 TEST(ResolutionsDevice, ScreenClassesByPixelHeight)
 {
     struct Case {

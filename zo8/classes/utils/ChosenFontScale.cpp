@@ -8,6 +8,7 @@
 #include "ui/UIStyle.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QtMath>
 
 #include <algorithm>
@@ -53,8 +54,21 @@ QFont ChosenFontScale::font(double standard, bool bold)
 
 int ChosenFontScale::grown(int standard, double textPoints)
 {
-    const int growth = QFontMetrics(font(textPoints)).height() - QFontMetrics(UIStyle::font(textPoints)).height();
-    return standard + qMax(0, growth);
+    // Both lines are the system font at a whole pixel size, so what one grows
+    // by depends on the two sizes alone. Measuring a font looks it up in the
+    // font database each time, and lists ask once or more for every row, so
+    // each thread keeps what it measured.
+    const int chosenPixels = qMax(1, qRound(points(textPoints)));
+    const int standardPixels = qMax(1, qRound(textPoints));
+    thread_local QHash<quint64, int> measured;
+    const quint64 key = (quint64(quint32(chosenPixels)) << 32) | quint32(standardPixels);
+    auto it = measured.constFind(key);
+    if (it == measured.cend()) {
+        const int growth = QFontMetrics(UIStyle::font(chosenPixels)).height() -
+                           QFontMetrics(UIStyle::font(standardPixels)).height();
+        it = measured.insert(key, qMax(0, growth));
+    }
+    return standard + *it;
 }
 
 int ChosenFontScale::holdingSameLines(int standard, double textPoints)

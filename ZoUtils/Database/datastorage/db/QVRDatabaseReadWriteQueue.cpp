@@ -2,7 +2,6 @@
 
 #include "QVRDatabase.h"
 #include "QVRResultSet.h"
-#include "foundation/Dispatch.h"
 #include "foundation/Log.h"
 #include "foundation/RunningMarks.h"
 
@@ -10,6 +9,16 @@
 #include <QFileInfo>
 #include <sqlite3.h>
 #include <QHash>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#ifdef Q_OS_LINUX
+#include <sched.h>
+#endif
 
 namespace {
 
@@ -29,6 +38,56 @@ QHash<QString, std::weak_ptr<QVRDatabaseReadWriteQueue>> &sharedQueues()
 // (SQLite's own default for its automatic copy).
 constexpr int kCheckpointPages = 1000;
 
+// The thread that copies the logs of every file, one copy after another, in
+// the idle scheduling class: it runs on a processor nothing else wants. A
+// copy holds a processor for milliseconds, and on a pool thread it was given
+// the one of the main thread or of the queue storing a pull while they had
+// work. A thread of its own, since a pool thread once put in the idle class
+// could not be taken out of it for the reads it runs later. Never destroyed:
+// a copy asked for while the program ends is dropped.
+class LogCopier {
+public:
+    static LogCopier &shared()
+    {
+        static LogCopier *copier = new LogCopier;
+        return *copier;
+    }
+
+    void post(std::function<void()> copy)
+    {
+        {
+            std::lock_guard<std::mutex> held(m_mutex);
+            m_copies.push_back(std::move(copy));
+        }
+        m_wake.notify_one();
+    }
+
+private:
+    LogCopier() { std::thread([this] { run(); }).detach(); }
+
+    void run()
+    {
+#ifdef Q_OS_LINUX
+        sched_param none{};
+        sched_setscheduler(0, SCHED_IDLE, &none);
+#endif
+        for (;;) {
+            std::function<void()> copy;
+            {
+                std::unique_lock<std::mutex> held(m_mutex);
+                m_wake.wait(held, [this] { return !m_copies.empty(); });
+                copy = std::move(m_copies.front());
+                m_copies.pop_front();
+            }
+            copy();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_copies;
+};
+
 } // namespace
 
 // The connection that copies the log into the database on a background
@@ -45,19 +104,55 @@ struct QVRDatabaseReadWriteQueue::Checkpointer {
     ~Checkpointer() { sqlite3_close_v2(db); }
 
     // Closed with the writer, so that the file is let go as before; the
-    // writer opened again opens it again.
+    // writer opened again opens it again. Never waits for a copy that runs
+    // (in the idle class it may wait for a processor): the copy closes the
+    // connection once it is done.
     void closeConnection(bool keepClosed)
     {
+        std::unique_lock<std::mutex> held(mutex, std::try_to_lock);
+        if (!held) {
+            closeAsked.store(keepClosed ? kCloseAndKeepClosed : kClose);
+            // The copy may have ended meanwhile.
+            if (held.try_lock())
+                takeAskedClose();
+            return;
+        }
+        closeAsked.store(kNoClose);
+        closeWith(keepClosed);
+    }
+
+    // On the copying thread; a file gone or closed meanwhile is left alone.
+    void run()
+    {
         std::lock_guard<std::mutex> held(mutex);
+        takeAskedClose();
+        copy();
+        takeAskedClose();
+    }
+
+private:
+    static constexpr int kNoClose = 0;
+    static constexpr int kClose = 1;
+    static constexpr int kCloseAndKeepClosed = 2;
+    std::atomic<int> closeAsked{kNoClose};
+
+    void closeWith(bool keepClosed)
+    {
         closed = keepClosed;
         sqlite3_close_v2(db);
         db = nullptr;
     }
 
-    // On the background thread; a file gone or closed meanwhile is left alone.
-    void run()
+    // A close asked for while the mutex was held; under the mutex.
+    void takeAskedClose()
     {
-        std::lock_guard<std::mutex> held(mutex);
+        const int asked = closeAsked.exchange(kNoClose);
+        if (asked != kNoClose)
+            closeWith(asked == kCloseAndKeepClosed);
+    }
+
+    void copy()
+    {
         if (closed)
             return;
         if (db && !QFile::exists(QFile::decodeName(file))) {
@@ -166,7 +261,7 @@ void QVRDatabaseReadWriteQueue::checkpointSoon()
     // One copy at a time per file; it lets the writer go on meanwhile.
     if (checkpointer_->pending.exchange(true))
         return;
-    DispatchQueue::globalQueue()->async([checkpointer = checkpointer_] {
+    LogCopier::shared().post([checkpointer = checkpointer_] {
         checkpointer->run();
         checkpointer->pending.store(false);
     });

@@ -113,6 +113,33 @@ TEST_F(PagingTest, TheBadgeCountsUnreadMessagesOfRowsNotLoaded)
     EXPECT_EQ(list->badgeTotal(), 3 + 1 + 2);
 }
 
+TEST_F(PagingTest, ARefreshInTheBackgroundKeepsCountingRowsNotLoaded)
+{
+    // Unread chat and discussion messages of rows far below the loaded ones,
+    // of a row shown, and of a partner without a row (not counted).
+    addChats(300);
+    for (int i = 0; i < 3; ++i)
+        store(PelmoMsgGroupData::kChatCategory, 0, 1, partner(290));
+    addRow(PelmoMsgGroupData::kTypeDiscuss, QStringLiteral("d1"), -5000000);
+    store(PelmoMsgGroupData::kDiscussCategory, 0, 1, QStringLiteral("d1"));
+    store(PelmoMsgGroupData::kDiscussCategory, 0, 1, QStringLiteral("d1"));
+    store(PelmoMsgGroupData::kChatCategory, 0, 1, QStringLiteral("nobody"));
+    showList();
+    ASSERT_FALSE(loaded(partner(290)));
+    ASSERT_EQ(list->badgeTotal(), 3 + 2);
+    // A new message for a shown chat row and for the discussion, refreshed
+    // as a running pull refreshes the screen.
+    receiveChat(partner(1), QStringLiteral("新消息"), 300000);
+    store(PelmoMsgGroupData::kDiscussCategory, 0, 1, QStringLiteral("d1"));
+    NotificationCenter::defaultCenter().post(PelmoMainModule::kViewControllerUpdateNotification, 64);
+    ScreenTestHelpers::settle();
+    ASSERT_TRUE(waitUntil([&] { return !list->refreshing(); }));
+    ASSERT_FALSE(list->datas().isEmpty());
+    EXPECT_EQ(list->datas().first()->friendId, partner(1));
+    EXPECT_EQ(list->badgeTotal(), 3 + 2 + 1 + 1);
+    EXPECT_EQ(app->pelmoBadge()->badgeValue(), 3 + 2 + 1 + 1);
+}
+
 TEST_F(PagingTest, ANewMessageForARowNotLoadedBringsItToTheTop)
 {
     addChats(130);
@@ -126,17 +153,7 @@ TEST_F(PagingTest, ANewMessageForARowNotLoadedBringsItToTheTop)
         const QString id = partner(100 + n);
         ASSERT_FALSE(loaded(id));
         const int badge = app->pelmoBadge()->badgeValue();
-        // Stored as the chat handler stores it.
-        auto talk = std::make_shared<TalkData>();
-        talk->friendId = id;
-        talk->contentType = PelmoIMModel::Text;
-        talk->content = QStringLiteral("新消息 %1").arg(n);
-        talk->time = QString::number(1700000000000LL + 200000 + n);
-        talk->setUserMid(kMid);
-        talk->talkId = QVRDBHelper::shareDBHelper()->newIdforTable(QStringLiteral("TalkData"));
-        ASSERT_TRUE(talk->insertNewKeyedToStorage(QStringLiteral("talkId")));
-        PelmoMsgGroupData::updateChatRow(talk);
-        store(PelmoMsgReceivedModel::kCategoryChat, 0, 1, id);
+        receiveChat(id, QStringLiteral("新消息 %1").arg(n), 200000 + n);
         if (refresh == Refresh::List) {
             NotificationCenter::defaultCenter().post(PelmoViewController::kUpdateNotification);
         } else if (refresh == Refresh::Screen || refresh == Refresh::ScreenBurst) {

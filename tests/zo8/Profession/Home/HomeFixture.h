@@ -11,6 +11,8 @@
 #include "Core/Screens/ControllerManager.h"
 #include "Profession/Account/AccountRegistration.h"
 #include "Profession/Home/PelmoViewController.h"
+#include "Profession/Message/Model/PelmoMsgReceivedModel.h"
+#include "Profession/Message/Model/TalkData.h"
 
 #include "ui/NavigationController.h"
 #include "ui/ScreenTestHelpers.h"
@@ -82,6 +84,22 @@ protected:
         window->makeKeyAndVisible();
         ScreenTestHelpers::settle();
         return list;
+    }
+
+    // A chat message from the partner stored as the chat handler stores it:
+    // the message, its row brought up to it, and its unread received copy.
+    void receiveChat(const QString &partner, const QString &text, qint64 time)
+    {
+        auto talk = std::make_shared<TalkData>();
+        talk->friendId = partner;
+        talk->contentType = PelmoIMModel::Text;
+        talk->content = text;
+        talk->time = QString::number(1700000000000LL + time);
+        talk->setUserMid(kMid);
+        talk->talkId = QVRDBHelper::shareDBHelper()->newIdforTable(QStringLiteral("TalkData"));
+        ASSERT_TRUE(talk->insertNewKeyedToStorage(QStringLiteral("talkId")));
+        PelmoMsgGroupData::updateChatRow(talk);
+        store(PelmoMsgReceivedModel::kCategoryChat, 0, 1, partner);
     }
 
     // The rows' ids (partner or entity) in display order.

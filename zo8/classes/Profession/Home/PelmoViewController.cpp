@@ -194,7 +194,7 @@ QStringList PelmoViewController::readRowKeys(bool *read, int count)
     return keys;
 }
 
-int PelmoViewController::unreadTotal()
+int PelmoViewController::unreadTotal(const QHash<QString, int> *byPartner, const QHash<QString, int> *byDiscussion)
 {
     PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
     QVRDBMapper *db = hub ? hub->dbModule() : nullptr;
@@ -204,15 +204,30 @@ int PelmoViewController::unreadTotal()
     QVariantList values;
     QStringList parts;
     // Chats and discussions: their unread messages joined to their rows.
-    const auto conversations = [&](quint64 kind, const char *id, int category) {
+    // With the kind's grouped counts at hand, the rows' ids alone are read
+    // and their counts added up: the join walks every unread message of the
+    // kind again, which a big backlog makes the longest read of a refresh.
+    struct Summed {
+        QString sql;
+        quint64 kind;
+        const QHash<QString, int> *counts;
+    };
+    QList<Summed> summed;
+    const auto conversations = [&](quint64 kind, const char *id, int category, const QHash<QString, int> *counts) {
+        if (counts) {
+            summed.append({QStringLiteral("select %1 from PelmoMsgGroupData where userMid=? and dataType=? and %1 is not null")
+                               .arg(QLatin1String(id)),
+                           kind, counts});
+            return;
+        }
         parts.append(QStringLiteral("(select count(*) from PelmoMsgGroupData g join PelmoMsgReceivedModel m on "
                                     "m.userMid=g.userMid and m.msgType=? and m.readed=0 and m.warn_type=1 and "
                                     "m.belongId=g.%1 where g.userMid=? and g.dataType=?)")
                          .arg(QLatin1String(id)));
         values << category << member << kind;
     };
-    conversations(PelmoMsgGroupData::kTypeChat, "friendId", PelmoMsgGroupData::kChatCategory);
-    conversations(PelmoMsgGroupData::kTypeDiscuss, "entityId", PelmoMsgGroupData::kDiscussCategory);
+    conversations(PelmoMsgGroupData::kTypeChat, "friendId", PelmoMsgGroupData::kChatCategory, byPartner);
+    conversations(PelmoMsgGroupData::kTypeDiscuss, "entityId", PelmoMsgGroupData::kDiscussCategory, byDiscussion);
     // A feature's row stands for all its messages: counted once per row.
     for (quint64 kind : {PelmoMsgGroupData::kTypeTask, PelmoMsgGroupData::kTypeProject,
                          PelmoMsgGroupData::kTypeCostProject, PelmoMsgGroupData::kTypeNotice,
@@ -236,9 +251,18 @@ int PelmoViewController::unreadTotal()
     int total = 0;
     db->readExecuteDB(
         [&](QVRDatabase *connection) {
-            auto rs = connection ? connection->executeQuery(sql, values) : nullptr;
-            if (rs && rs->next())
-                total = rs->intForColumnIndex(0);
+            if (!connection)
+                return;
+            if (!parts.isEmpty()) {
+                auto rs = connection->executeQuery(sql, values);
+                if (rs && rs->next())
+                    total = rs->intForColumnIndex(0);
+            }
+            for (const Summed &kind : std::as_const(summed)) {
+                auto rs = connection->executeQuery(kind.sql, {member, kind.kind});
+                while (rs && rs->next())
+                    total += kind.counts->value(rs->stringForColumnIndex(0));
+            }
         },
         QStringLiteral("PelmoMsgReceivedModel"));
     return total;
@@ -510,7 +534,8 @@ void PelmoViewController::refreshInBackground()
         int total = 0;
         if (pass->read) {
             counts = PelmoMsgGroupData::readUnreadCounts(pass->changed);
-            total = unreadTotal();
+            total = unreadTotal(counts.partnersGrouped ? &counts.byPartner : nullptr,
+                                counts.discussionsGrouped ? &counts.byDiscussion : nullptr);
         }
         DispatchQueue::mainQueue()->async([self, pass, counts, total, range, shownRows, counted] {
             if (!self)

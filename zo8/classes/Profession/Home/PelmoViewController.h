@@ -78,8 +78,10 @@ public:
     // false when the store could not be read.
     static QStringList readRowKeys(bool *read, int count = kMaxRows);
     // The unread messages of all those rows but the message centre, in one
-    // statement on the indexes.
-    static int unreadTotal();
+    // statement on the indexes. Grouped counts of every partner's or
+    // discussion's unread messages, when given, stand for that kind's walk.
+    static int unreadTotal(const QHash<QString, int> *byPartner = nullptr,
+                           const QHash<QString, int> *byDiscussion = nullptr);
     int badgeTotal() const { return m_total; }
 
     CustomSearchBar *searchBar() const { return m_searchBar; }

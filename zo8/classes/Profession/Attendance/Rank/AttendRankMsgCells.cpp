@@ -62,11 +62,33 @@ int growth(double points)
     return ChosenFontScale::grown(0, points);
 }
 
+// The cards' heights at one chosen size: the list asks for every row's at
+// each layout, so they are worked out again only when the size changed.
+struct CardHeights {
+    quint64 size = 0;
+    int header = 0;
+    int rank = 0;
+    int praise = 0;
+};
+
+const CardHeights &cardHeights()
+{
+    thread_local CardHeights kept;
+    const quint64 size = ChosenFontScale::size();
+    if (kept.size != size) {
+        kept.size = size;
+        kept.header = AttendRankMsgCardBase::kHeaderHeight + growth(12);
+        kept.rank = 191 + growth(15) + growth(26) + growth(12);
+        kept.praise = 70;
+    }
+    return kept;
+}
+
 }  // namespace
 
 int AttendRankMsgCardBase::headerHeight()
 {
-    return kHeaderHeight + growth(12);
+    return cardHeights().header;
 }
 
 AttendRankMsgCardBase::AttendRankMsgCardBase(const QString &reuseIdentifier, QWidget *parent)
@@ -121,8 +143,8 @@ AttendRankMsgGroupCell::AttendRankMsgGroupCell(QWidget *parent) : AttendRankMsgC
 
 int AttendRankMsgGroupCell::calculate(const AttendRankMsgGroupData &record)
 {
-    const int card = 191 + growth(15) + growth(26) + growth(12);
-    return record.showTime ? card + headerHeight() : card;
+    const CardHeights &heights = cardHeights();
+    return record.showTime ? heights.rank + heights.header : heights.rank;
 }
 
 void AttendRankMsgGroupCell::configuration(const std::shared_ptr<AttendRankMsgGroupData> &record)
@@ -178,7 +200,8 @@ AttendPraiseMsgGroupCell::AttendPraiseMsgGroupCell(QWidget *parent) : AttendRank
 
 int AttendPraiseMsgGroupCell::calculate(const AttendRankMsgGroupData &record)
 {
-    return record.showTime ? 70 + headerHeight() : 70;
+    const CardHeights &heights = cardHeights();
+    return record.showTime ? heights.praise + heights.header : heights.praise;
 }
 
 void AttendPraiseMsgGroupCell::configuration(const std::shared_ptr<AttendRankMsgGroupData> &record)

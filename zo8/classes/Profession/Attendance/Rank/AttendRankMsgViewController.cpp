@@ -81,6 +81,10 @@ void AttendRankMsgViewController::loadDatasFromDB(std::function<void(const Messa
                     messages.append(std::move(message));
             // Decoded here, on the database queue.
             const Records loaded = recordsOf(messages);
+            // Nobody waits for the messages themselves: they are let go
+            // here, not on the main thread.
+            if (!complete)
+                messages.clear();
             dispatchMainAsync([self, serial, complete, messages, loaded] {
                 if (!self || serial != self->m_readSerial)
                     return;

@@ -153,6 +153,12 @@ public:
         QHash<QString, int> counts;  // by row key
         QHash<QString, std::shared_ptr<PelmoMsgRemindProtocol>> reminds;
         QHash<QString, std::shared_ptr<ConversationDiscussion>> discussions;  // the stored ones
+        // The grouped counts behind them, by partner and by discussion id;
+        // read only when the rows had a row of that kind.
+        QHash<QString, int> byPartner;
+        QHash<QString, int> byDiscussion;
+        bool partnersGrouped = false;
+        bool discussionsGrouped = false;
     };
     static UnreadCounts readUnreadCounts(const QList<std::shared_ptr<PelmoMsgGroupData>> &rows);
     static void applyUnreadCounts(const QList<std::shared_ptr<PelmoMsgGroupData>> &rows, const UnreadCounts &read);

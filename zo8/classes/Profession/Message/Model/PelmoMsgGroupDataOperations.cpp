@@ -208,9 +208,14 @@ PelmoMsgGroupData::UnreadCounts PelmoMsgGroupData::readUnreadCounts(const QList<
         chats = chats || row->dataType == kTypeChat;
         discussions = discussions || row->dataType == kTypeDiscuss;
     }
-    const QHash<QString, int> chatCounts = chats ? groupedUnreadCounts(d, member, kChatCategory) : QHash<QString, int>();
-    const QHash<QString, int> discussCounts =
-        discussions ? groupedUnreadCounts(d, member, kDiscussCategory) : QHash<QString, int>();
+    if (chats)
+        read.byPartner = groupedUnreadCounts(d, member, kChatCategory);
+    if (discussions)
+        read.byDiscussion = groupedUnreadCounts(d, member, kDiscussCategory);
+    read.partnersGrouped = chats;
+    read.discussionsGrouped = discussions;
+    const QHash<QString, int> &chatCounts = read.byPartner;
+    const QHash<QString, int> &discussCounts = read.byDiscussion;
     QHash<QString, std::shared_ptr<ChatRemindData>> chatReminds;
     if (chats) {
         for (const auto &remind : d->search<ChatRemindData>(QVRDBWhere(QStringLiteral("userMid=?"), {member}), QString(),
