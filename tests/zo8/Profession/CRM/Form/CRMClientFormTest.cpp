@@ -1032,12 +1032,19 @@ TEST_F(CRMClientFormTest, ARenameSavedOnTheDetailReachesTheStatisticsListBelow)
 
 // The member opens 客户详细资料 from the header of the client's 客户跟进记录
 // and adds a contact person there, then deletes one: back on the timeline,
-// its header names the client's contact persons as the server now has them.
+// its header names the client's contact persons as the server now has them,
+// asked for once on each way back.
 TEST_F(CRMClientFormTest, ContactPersonsAddedOrDeletedOnTheDetailReachTheTimelineHeaderBelow)
 {
     const QJsonObject client = crm->clients().first();
     auto *timeline = openTimeline(client);
     const auto header = [&] { return headerLine(timeline); };
+    const auto clientAsks = [&] { return gateway.requests(CRMFollowRecordViewController::kClientRequest).size(); };
+    // What the return asked for, once the screen had time to ask more.
+    const auto askedOnTheWayBack = [&](qsizetype before) {
+        waitUntil([] { return false; }, 500);
+        return clientAsks() - before;
+    };
     const QString names = client.value(QStringLiteral("names")).toString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return header() == QStringLiteral("联系人：") + names; }, 5000)) << qPrintable(header());
 
@@ -1054,12 +1061,14 @@ TEST_F(CRMClientFormTest, ContactPersonsAddedOrDeletedOnTheDetailReachTheTimelin
     auto *name = static_cast<CRMCreateTableViewCell *>(editor->findChild<TableView *>()->cellForRow(IndexPath{0, 0}));
     ASSERT_NE(name, nullptr);
     typeText(name->textField(), QStringLiteral("13800000002"));
+    qsizetype asked = clientAsks();
     ASSERT_TRUE(ScreenTestHelpers::pressButton(window.get(), QStringLiteral("完成")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return top() == form && form->links().size() == before + 1; }, 5000));
     ASSERT_TRUE(ScreenTestHelpers::pressButton(window.get(), QStringLiteral("backBtn")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return top() == timeline; }, 5000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return header() == QStringLiteral("联系人：%1,13800000002").arg(names); }, 5000))
         << qPrintable(header());
+    EXPECT_EQ(askedOnTheWayBack(asked), 1);
 
     // Once more on the detail, the first contact person is deleted.
     ASSERT_TRUE(ScreenTestHelpers::tapRow(timeline->tableView(), IndexPath{0, 0}));
@@ -1067,6 +1076,7 @@ TEST_F(CRMClientFormTest, ContactPersonsAddedOrDeletedOnTheDetailReachTheTimelin
     form = static_cast<CRMClientNewOrEditTabelViewController *>(top());
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->links().size() == before + 1; }, 5000));
     ASSERT_TRUE(ScreenTestHelpers::pressButton(form->tableView()->cellForRow(IndexPath{1, 0}), QStringLiteral("删除")));
+    asked = clientAsks();
     ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("确定")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->links().size() == before; }, 5000));
     ASSERT_TRUE(ScreenTestHelpers::pressButton(window.get(), QStringLiteral("backBtn")));
@@ -1074,6 +1084,7 @@ TEST_F(CRMClientFormTest, ContactPersonsAddedOrDeletedOnTheDetailReachTheTimelin
     const QStringList left = (names + QStringLiteral(",13800000002")).split(QLatin1Char(',')).mid(1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return header() == QStringLiteral("联系人：") + left.join(QLatin1Char(',')); }, 5000))
         << qPrintable(header());
+    EXPECT_EQ(askedOnTheWayBack(asked), 1);
 }
 
 // Another follower adds contact persons while no message tells of them: the
