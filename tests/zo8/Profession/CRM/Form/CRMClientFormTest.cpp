@@ -21,6 +21,7 @@
 #include "Profession/CRM/Visit/Model/CRMVisitData.h"
 #include "Profession/CRM/Visit/Screens/CRMFollowRecordViewController.h"
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
+#include "Core/Network/NetErrorHandle.h"
 #include "Profession/Message/Sender/PelmoOutboxFailures.h"
 
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
@@ -535,6 +536,61 @@ TEST_F(CRMPhoneImportTest, TickedEntriesBecomeClientsAndANamelessOneIsPassedOver
         EXPECT_EQ(person.value(QStringLiteral("linkEmail")).toString(), QStringLiteral("alice@example.com"));
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return top() != phone; }, 3000));
+}
+
+// The server away when the client's detail or 添加联系人 is saved: the
+// screen stays and says so, at the first tap and at the second.
+TEST_F(CRMClientFormTest, ASaveWhileTheServerIsAwaySaysItCouldNotBeReached)
+{
+    struct Case {
+        const char *screen;
+        QString button;
+        // Opens the screen and types into it.
+        std::function<ViewController *(CRMClientNewOrEditTabelViewController *form)> open;
+    };
+    const QList<Case> cases{
+        {"客户详细资料", QStringLiteral("保存"),
+         [&](CRMClientNewOrEditTabelViewController *form) -> ViewController * {
+             auto *name = static_cast<CRMCreateTableViewCell *>(form->cellForRow(form->tableView(), IndexPath{0, 0}));
+             name->textField()->clear();
+             typeText(name->textField(), QStringLiteral("北辰远航集团"));
+             return form;
+         }},
+        {"添加联系人", QStringLiteral("完成"),
+         [&](CRMClientNewOrEditTabelViewController *form) -> ViewController * {
+             form->tableView()->scrollToRow(IndexPath{2, 0});
+             ScreenTestHelpers::settle();
+             if (!ScreenTestHelpers::pressButton(form, QStringLiteral("addLinkmanButton"))
+                 || !QTest::qWaitFor([&] { return qobject_cast<CRMLinkMansInfoViewController *>(top()); }, 5000))
+                 return nullptr;
+             auto *name = static_cast<CRMCreateTableViewCell *>(
+                 top()->findChild<TableView *>()->cellForRow(IndexPath{0, 0}));
+             typeText(name->textField(), QStringLiteral("郑远"));
+             return top();
+         }},
+    };
+    const QString id = crm->clients().first().value(QStringLiteral("customerId")).toString();
+    const quint16 port = gateway.port();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.screen);
+        auto *form = open(id);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form->client()->customerName.isEmpty(); }, 5000));
+        ViewController *screen = c.open(form);
+        ASSERT_NE(screen, nullptr);
+        gateway.stop();
+        for (const char *tap : {"first tap", "second tap"}) {
+            SCOPED_TRACE(tap);
+            ASSERT_TRUE(ScreenTestHelpers::pressButton(window.get(), c.button));
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return ScreenTestHelpers::visibleToastText(window.get()) == NetErrorHandle::kConnectionText; }, 10000))
+                << qPrintable(ScreenTestHelpers::visibleToastText(window.get()));
+            EXPECT_EQ(top(), screen);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return ScreenTestHelpers::visibleToastText(window.get()).isNull(); }, 10000));
+        }
+        ASSERT_TRUE(gateway.start(port));
+        home->popToRootViewController(false);
+        ScreenTestHelpers::settle();
+    }
 }
 
 TEST_F(CRMClientFormTest, TheEditorAddsAndChangesContactPersonsAndTheFormReloadsThem)
