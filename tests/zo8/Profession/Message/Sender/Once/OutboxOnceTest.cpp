@@ -88,6 +88,7 @@ int viewerSet(const World &world, const QString &);
 void clearViewer(World &world);
 int linkManAdded(const World &world, const QString &title);
 int linkManChanged(const World &world, const QString &title);
+int clientNoted(const World &world, const QString &title);
 
 // One kind as its form hands it to the outbox, and how the server lists
 // the member's items of it (or tells its state).
@@ -286,6 +287,16 @@ const QList<Kind> &kinds()
              return fields;
          },
          1501, {{"fMid", "10001"}, {"orderType", "1"}, {"page", "1"}}, "customerName"},
+        // The same client's note changed, its name kept.
+        {"client edit of its note", 1503, 22, false,
+         [](const QString &title) {
+             const QJsonObject customer{{"customerName", qEnvironmentVariable("ZO_ONCE_CUSTOMER_NAME")},
+                                        {"busiStatus", "1"}, {"summary", title}};
+             return QVariantMap{{"customerId", qEnvironmentVariable("ZO_ONCE_CUSTOMER")},
+                                {"customer", QString::fromUtf8(QJsonDocument(customer).toJson(QJsonDocument::Compact))},
+                                {"mids", "10001"}};
+         },
+         0, {}, nullptr, {clientNoted, nullptr}},
     };
     return all;
 }
@@ -551,16 +562,25 @@ void clearViewer(World &world)
     store->viewerEntries.removeIf([](const QJsonObject &e) { return e.value("mid").toString() == QLatin1String("10002"); });
 }
 
-// The contact people of the client the rows use, as its detail lists them.
-QJsonArray linkMen(const World &world)
+// The client the rows use, as its detail shows it.
+QJsonObject rowsClient(const World &world)
 {
     GatewayRequest detail;
     detail.itype = 1502;
     detail.pairs = {{"mid", kMid}, {"mCoId", kCoId},
                     {"customerId", world.crm.clients().value(0).value(QStringLiteral("customerId")).toString()}};
-    const QJsonObject client =
-        QJsonDocument::fromJson(world.gateway.rawHandler(detail.itype)(detail).body).object().value("object").toObject();
-    return QJsonDocument::fromJson(client.value("linkMans").toString().toUtf8()).array();
+    return QJsonDocument::fromJson(world.gateway.rawHandler(detail.itype)(detail).body).object().value("object").toObject();
+}
+
+// Its contact people.
+QJsonArray linkMen(const World &world)
+{
+    return QJsonDocument::fromJson(rowsClient(world).value("linkMans").toString().toUtf8()).array();
+}
+
+int clientNoted(const World &world, const QString &title)
+{
+    return rowsClient(world).value("summary").toString() == title;
 }
 
 int linkMenWith(const World &world, const char *field, const QString &title)
@@ -618,6 +638,7 @@ TEST(OutboxOnce, EveryKindCutOffAnyWayIsOnTheServerOnceAndOfferedOnlyWhenTheServ
                            world.tasks.task(QStringLiteral("7000000002")).value(QStringLiteral("eDate")).toVariant().toString());
                 env.insert(QStringLiteral("ZO_ONCE_CUSTOMER"),
                            world.crm.clients().value(0).value(QStringLiteral("customerId")).toString());
+                env.insert(QStringLiteral("ZO_ONCE_CUSTOMER_NAME"), rowsClient(world).value("customerName").toString());
                 env.insert(QStringLiteral("ZO_ONCE_LINKMAN"),
                            QString::fromUtf8(QJsonDocument(linkMen(world).at(0).toObject()).toJson(QJsonDocument::Compact)));
                 process.setProcessEnvironment(env);
