@@ -35,8 +35,25 @@ bool sameCustomer(const QJsonObject &client, const QJsonObject &request, const P
     return OutboxSentLookup::textOf(client.value("customerName")) == customerNameOf(request);
 }
 
-// The contact person the request sends is among the client's, by name
-// and number (and by id for an edit).
+// An edited client shows every plain field the request sent (its name may
+// be kept, so the name alone cannot tell the edit was applied). The
+// chosen items come back in the server's own form and are not compared.
+bool showsCustomer(const QJsonObject &client, const QJsonObject &request, const PelmoMsgSenderModel &)
+{
+    const QJsonObject sent =
+        QJsonDocument::fromJson(OutboxSentLookup::textOf(request.value("customer")).toUtf8()).object();
+    for (const char *field : {"customerName", "busiStatus", "addr", "summary", "areaId"}) {
+        if (sent.contains(QLatin1String(field))
+            && OutboxSentLookup::textOf(client.value(QLatin1String(field)))
+                   != OutboxSentLookup::textOf(sent.value(QLatin1String(field))))
+            return false;
+    }
+    return true;
+}
+
+// The contact person the request sends is among the client's as sent:
+// every field it sends (and the id, for an edit). An edit keeps the
+// person's id, name and number, so those alone cannot tell it was applied.
 bool hasLinkMan(const QJsonObject &client, const QJsonObject &request, const PelmoMsgSenderModel &)
 {
     const QJsonObject sent =
@@ -46,9 +63,12 @@ bool hasLinkMan(const QJsonObject &client, const QJsonObject &request, const Pel
         QJsonDocument::fromJson(OutboxSentLookup::textOf(client.value("linkMans")).toUtf8()).array();
     for (const QJsonValue &v : people) {
         const QJsonObject person = v.toObject();
-        if ((id.isEmpty() || OutboxSentLookup::textOf(person.value("linkManId")) == id)
-            && OutboxSentLookup::textOf(person.value("linkName")) == OutboxSentLookup::textOf(sent.value("linkName"))
-            && OutboxSentLookup::textOf(person.value("linkMobile")) == OutboxSentLookup::textOf(sent.value("linkMobile")))
+        if (!id.isEmpty() && OutboxSentLookup::textOf(person.value("linkManId")) != id)
+            continue;
+        bool same = true;
+        for (auto field = sent.constBegin(); same && field != sent.constEnd(); ++field)
+            same = OutboxSentLookup::textOf(person.value(field.key())) == OutboxSentLookup::textOf(field.value());
+        if (same)
             return true;
     }
     return false;
@@ -139,7 +159,7 @@ void CRMRegistration::registerWithHub()
     OutboxSentLookup::install(CRMPhoneViewController::kImportOutboxKind, made);
     OutboxSentLookup::Match edited = OutboxSentLookup::shownIn(1502, QStringLiteral("customerId"), {});
     edited.requestCode = 1503;
-    edited.also = sameCustomer;
+    edited.also = showsCustomer;
     OutboxSentLookup::install(CRMClientNewOrEditTabelViewController::kOutboxKind, edited);
 
     // A contact person shows in the client's detail.

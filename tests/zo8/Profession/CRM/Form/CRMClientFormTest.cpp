@@ -21,6 +21,7 @@
 #include "Profession/CRM/Visit/Model/CRMVisitData.h"
 #include "Profession/CRM/Visit/Screens/CRMFollowRecordViewController.h"
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
+#include "Core/Network/NetErrorHandle.h"
 #include "Profession/Message/Sender/PelmoOutboxFailures.h"
 
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
@@ -537,6 +538,61 @@ TEST_F(CRMPhoneImportTest, TickedEntriesBecomeClientsAndANamelessOneIsPassedOver
     EXPECT_TRUE(QTest::qWaitFor([&] { return top() != phone; }, 3000));
 }
 
+// The server away when the client's detail or 添加联系人 is saved: the
+// screen stays and says so, at the first tap and at the second.
+TEST_F(CRMClientFormTest, ASaveWhileTheServerIsAwaySaysItCouldNotBeReached)
+{
+    struct Case {
+        const char *screen;
+        QString button;
+        // Opens the screen and types into it.
+        std::function<ViewController *(CRMClientNewOrEditTabelViewController *form)> open;
+    };
+    const QList<Case> cases{
+        {"客户详细资料", QStringLiteral("保存"),
+         [&](CRMClientNewOrEditTabelViewController *form) -> ViewController * {
+             auto *name = static_cast<CRMCreateTableViewCell *>(form->cellForRow(form->tableView(), IndexPath{0, 0}));
+             name->textField()->clear();
+             typeText(name->textField(), QStringLiteral("北辰远航集团"));
+             return form;
+         }},
+        {"添加联系人", QStringLiteral("完成"),
+         [&](CRMClientNewOrEditTabelViewController *form) -> ViewController * {
+             form->tableView()->scrollToRow(IndexPath{2, 0});
+             ScreenTestHelpers::settle();
+             if (!ScreenTestHelpers::pressButton(form, QStringLiteral("addLinkmanButton"))
+                 || !QTest::qWaitFor([&] { return qobject_cast<CRMLinkMansInfoViewController *>(top()); }, 5000))
+                 return nullptr;
+             auto *name = static_cast<CRMCreateTableViewCell *>(
+                 top()->findChild<TableView *>()->cellForRow(IndexPath{0, 0}));
+             typeText(name->textField(), QStringLiteral("郑远"));
+             return top();
+         }},
+    };
+    const QString id = crm->clients().first().value(QStringLiteral("customerId")).toString();
+    const quint16 port = gateway.port();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.screen);
+        auto *form = open(id);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form->client()->customerName.isEmpty(); }, 5000));
+        ViewController *screen = c.open(form);
+        ASSERT_NE(screen, nullptr);
+        gateway.stop();
+        for (const char *tap : {"first tap", "second tap"}) {
+            SCOPED_TRACE(tap);
+            ASSERT_TRUE(ScreenTestHelpers::pressButton(window.get(), c.button));
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return ScreenTestHelpers::visibleToastText(window.get()) == NetErrorHandle::kConnectionText; }, 10000))
+                << qPrintable(ScreenTestHelpers::visibleToastText(window.get()));
+            EXPECT_EQ(top(), screen);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return ScreenTestHelpers::visibleToastText(window.get()).isNull(); }, 10000));
+        }
+        ASSERT_TRUE(gateway.start(port));
+        home->popToRootViewController(false);
+        ScreenTestHelpers::settle();
+    }
+}
+
 TEST_F(CRMClientFormTest, TheEditorAddsAndChangesContactPersonsAndTheFormReloadsThem)
 {
     const QString id = crm->clients().first().value(QStringLiteral("customerId")).toString();
@@ -1032,12 +1088,19 @@ TEST_F(CRMClientFormTest, ARenameSavedOnTheDetailReachesTheStatisticsListBelow)
 
 // The member opens 客户详细资料 from the header of the client's 客户跟进记录
 // and adds a contact person there, then deletes one: back on the timeline,
-// its header names the client's contact persons as the server now has them.
+// its header names the client's contact persons as the server now has them,
+// asked for once on each way back.
 TEST_F(CRMClientFormTest, ContactPersonsAddedOrDeletedOnTheDetailReachTheTimelineHeaderBelow)
 {
     const QJsonObject client = crm->clients().first();
     auto *timeline = openTimeline(client);
     const auto header = [&] { return headerLine(timeline); };
+    const auto clientAsks = [&] { return gateway.requests(CRMFollowRecordViewController::kClientRequest).size(); };
+    // What the return asked for, once the screen had time to ask more.
+    const auto askedOnTheWayBack = [&](qsizetype before) {
+        waitUntil([] { return false; }, 500);
+        return clientAsks() - before;
+    };
     const QString names = client.value(QStringLiteral("names")).toString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return header() == QStringLiteral("联系人：") + names; }, 5000)) << qPrintable(header());
 
@@ -1054,12 +1117,14 @@ TEST_F(CRMClientFormTest, ContactPersonsAddedOrDeletedOnTheDetailReachTheTimelin
     auto *name = static_cast<CRMCreateTableViewCell *>(editor->findChild<TableView *>()->cellForRow(IndexPath{0, 0}));
     ASSERT_NE(name, nullptr);
     typeText(name->textField(), QStringLiteral("13800000002"));
+    qsizetype asked = clientAsks();
     ASSERT_TRUE(ScreenTestHelpers::pressButton(window.get(), QStringLiteral("完成")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return top() == form && form->links().size() == before + 1; }, 5000));
     ASSERT_TRUE(ScreenTestHelpers::pressButton(window.get(), QStringLiteral("backBtn")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return top() == timeline; }, 5000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return header() == QStringLiteral("联系人：%1,13800000002").arg(names); }, 5000))
         << qPrintable(header());
+    EXPECT_EQ(askedOnTheWayBack(asked), 1);
 
     // Once more on the detail, the first contact person is deleted.
     ASSERT_TRUE(ScreenTestHelpers::tapRow(timeline->tableView(), IndexPath{0, 0}));
@@ -1067,6 +1132,7 @@ TEST_F(CRMClientFormTest, ContactPersonsAddedOrDeletedOnTheDetailReachTheTimelin
     form = static_cast<CRMClientNewOrEditTabelViewController *>(top());
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->links().size() == before + 1; }, 5000));
     ASSERT_TRUE(ScreenTestHelpers::pressButton(form->tableView()->cellForRow(IndexPath{1, 0}), QStringLiteral("删除")));
+    asked = clientAsks();
     ASSERT_TRUE(ScreenTestHelpers::chooseAlertButton(QStringLiteral("确定")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->links().size() == before; }, 5000));
     ASSERT_TRUE(ScreenTestHelpers::pressButton(window.get(), QStringLiteral("backBtn")));
@@ -1074,6 +1140,7 @@ TEST_F(CRMClientFormTest, ContactPersonsAddedOrDeletedOnTheDetailReachTheTimelin
     const QStringList left = (names + QStringLiteral(",13800000002")).split(QLatin1Char(',')).mid(1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return header() == QStringLiteral("联系人：") + left.join(QLatin1Char(',')); }, 5000))
         << qPrintable(header());
+    EXPECT_EQ(askedOnTheWayBack(asked), 1);
 }
 
 // Another follower adds contact persons while no message tells of them: the

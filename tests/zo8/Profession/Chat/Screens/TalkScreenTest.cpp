@@ -132,6 +132,21 @@ protected:
         return reports;
     }
 
+    // A backlog of `count` chat lines from the friend, pulled in: their read
+    // reports' contents and their stored rows, newest first.
+    struct Backlog {
+        QStringList reports;
+        QList<std::shared_ptr<TalkData>> rows;
+    };
+    void pullBacklog(int count, const QString &text, Backlog &backlog)
+    {
+        backlog.reports = queueFromFriend(count, text);
+        pull(kMid);
+        backlog.rows = db()->search<TalkData>(QVRDBWhere(QStringLiteral("userMid=? and friendId=?"), {kMid, kFriend}),
+                                              QStringLiteral("talkId+0 desc"));
+        ASSERT_EQ(backlog.rows.size(), count);
+    }
+
     // The read reports the gateway was sent for the friend, in order.
     QStringList reported() const
     {
@@ -477,9 +492,9 @@ TEST_F(TalkScreenTest, OpeningTheChatAnyWayReadsWhatWaitsInIt)
 TEST_F(TalkScreenTest, OpeningAChatWithABacklogReportsEachMessageReadToThePartnerOnce)
 {
     constexpr int backlog = 25;
-    const QSet<QString> expected = asSet(queueFromFriend(backlog, QStringLiteral("积压 %1")));
-    pull(kMid);
-    ASSERT_EQ(db()->rowCount<TalkData>(QVRDBWhere(QStringLiteral("userMid=? and friendId=?"), {kMid, kFriend})), backlog);
+    Backlog waiting;
+    ASSERT_NO_FATAL_FAILURE(pullBacklog(backlog, QStringLiteral("积压 %1"), waiting));
+    const QSet<QString> expected = asSet(waiting.reports);
 
     TalkViewController *talk = open();
     ASSERT_TRUE(pageTo(talk, 10));
@@ -896,12 +911,10 @@ void leaveKilledReports(const QList<std::shared_ptr<TalkData>> &page, const QStr
 TEST_F(TalkScreenTest, AfterAKillTheNextOpeningReportsEveryWaitingMessageOnce)
 {
     constexpr int backlog = 30;
-    const QStringList expected = queueFromFriend(backlog, QStringLiteral("积压 %1"));
-    pull(kMid);
-    const auto stored = db()->search<TalkData>(QVRDBWhere(QStringLiteral("userMid=? and friendId=?"), {kMid, kFriend}),
-                                               QStringLiteral("talkId+0 desc"));
-    ASSERT_EQ(stored.size(), backlog);
-    leaveKilledReports(stored.mid(0, ChatModule::kPageSize), kMid);
+    Backlog waiting;
+    ASSERT_NO_FATAL_FAILURE(pullBacklog(backlog, QStringLiteral("积压 %1"), waiting));
+    const QStringList &expected = waiting.reports;
+    leaveKilledReports(waiting.rows.mid(0, ChatModule::kPageSize), kMid);
 
     auto *list = show(new PelmoViewController);
     const auto rowAt = [&] {
@@ -1009,11 +1022,10 @@ TEST_F(TalkScreenTest, AKillAfterTheOpeningsFirstReportLeavesEveryMessageReporte
 TEST_F(TalkScreenTest, AfterAKillMessagesWhoseReportsAreStoredCountAsReadAtTheLaunch)
 {
     constexpr int backlog = 30;
-    const QStringList expected = queueFromFriend(backlog, QStringLiteral("标记 %1"));
-    pull(kMid);
-    const auto stored = db()->search<TalkData>(QVRDBWhere(QStringLiteral("userMid=? and friendId=?"), {kMid, kFriend}),
-                                               QStringLiteral("talkId+0 desc"));
-    ASSERT_EQ(stored.size(), backlog);
+    Backlog waiting;
+    ASSERT_NO_FATAL_FAILURE(pullBacklog(backlog, QStringLiteral("标记 %1"), waiting));
+    const QStringList &expected = waiting.reports;
+    const auto &stored = waiting.rows;
     leaveKilledReports(stored, kMid);
     ASSERT_EQ(unreadReceived().size(), backlog);
 

@@ -147,7 +147,12 @@ TEST_F(DiscussChatTest, StorePagesLoadedAboveShowTimeLinesOnlyWhereTimePassed)
         return shown.join(u',').toStdString();
     };
     EXPECT_EQ(lines(), "") << "the fifth came ten seconds before the page";
-    chat->refreshControlBeginLoad(chat->headView());
+    // The finger drags the list down to its top, where the earlier page loads.
+    QWidget *rows = chat->tableView()->viewport();
+    for (int drag = 0; drag < 20 && chat->chatArray.size() < 15; ++drag) {
+        ScreenTestHelpers::drag(rows, QPoint(187, 40), QPoint(187, 340));
+        ScreenTestHelpers::settle();
+    }
     ASSERT_EQ(chat->chatArray.size(), 15);
     EXPECT_EQ(lines(), "1,3");
 }

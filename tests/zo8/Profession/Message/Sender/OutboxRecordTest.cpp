@@ -250,6 +250,8 @@ TEST_F(OutboxTest, TheFailureAlertNamesWhatTheMemberSaved)
         QJsonDocument(QJsonArray{QJsonObject{{"dictValue", "电话"}}, QJsonObject{{"dictValue", "转介绍"}}}).toJson());
     const QList<Case> cases{
         {23, {{"itype", "1520"}, {"empId", "10002"}, {"mids", "10001"}}, {}, "客户查看权限“李娜”没有发送成功"},
+        {20, {{"itype", "1507"}, {"customerId", "1"}, {"linkMans", R"({"linkName":"郑远","linkMobile":"13900000011"})"}}, {},
+         "联系人“郑远”没有发送成功"},
         {24, {{"itype", "1529"}, {"dictKey", "source"}, {"info", options}}, {}, "客户信息项“电话、转介绍”没有发送成功"},
         {24, {{"itype", "1826"}, {"dictKey", "fee"}, {"info", options}}, {}, "报销单自定义“电话、转介绍”没有发送成功"},
         {26, {{"itype", "2136"}, {"memberId", "10002"}, {"type", "3"}}, {}, "考勤管理员“李娜”没有发送成功"},

@@ -35,17 +35,16 @@ void fetchMissing(const QStringList &mids, const QString &coId, QObject *context
     }
     if (missing.isEmpty())
         return;
+    // The hub's store asks, and is held until its answer is in: the hub may
+    // replace it meanwhile, and the last hold goes on the main thread.
+    auto contacts = std::dynamic_pointer_cast<ContactModule>(PelmoMainModule::mainModule()->contactModule());
+    if (!contacts)
+        return;
     QPointer<QObject> owner(context);
-    // The store asking is held until its answer is in: the hub may replace
-    // its module meanwhile, and the last hold goes on the main thread.
-    std::shared_ptr<ContactModuleProtocol> held = PelmoMainModule::mainModule()->contactModule();
-    if (held.get() != static_cast<ContactModuleProtocol *>(ContactModule::shared()))
-        held.reset();
-    DispatchQueue::globalQueue()->async([missing, owner, done, held]() mutable {
-        if (ContactModule *contacts = held ? static_cast<ContactModule *>(held.get()) : ContactModule::shared())
-            contacts->loadCacheContacts(missing);
-        DispatchQueue::mainQueue()->async([owner, done, held = std::move(held)]() mutable {
-            held.reset();
+    DispatchQueue::globalQueue()->async([missing, owner, done, contacts]() mutable {
+        contacts->loadCacheContacts(missing);
+        DispatchQueue::mainQueue()->async([owner, done, contacts = std::move(contacts)]() mutable {
+            contacts.reset();
             if (owner && done)
                 done();
         });

@@ -17,6 +17,7 @@
 #include "Profession/Contact/Picker/NavContactViewController.h"
 #include "Profession/Contact/Screens/ContactPhoneActions.h"
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
+#include "Profession/Message/Sender/PelmoOutboxFailures.h"
 #include "Profession/Profile/RegionPickers.h"
 
 #include "Core/Database/RegionDatabase.h"
@@ -648,7 +649,9 @@ void CRMClientNewOrEditTabelViewController::rightBtnAccomplishAction()
         if (!self)
             return;
         const auto answer = std::dynamic_pointer_cast<PelmoResponseModel>(result);
-        self->saved(success, answer ? answer->object : QVariant(), answer ? answer->msg : QString());
+        // A failure says the server's reason, else that it could not be reached.
+        self->saved(success, answer ? answer->object : QVariant(),
+                    success ? QString() : PelmoOutboxFailures::failureText(result));
     };
     auto param = ServiceParam::param(isDetail() ? 1503 : 1500, screenCoId());
     const QVariantMap fields = saveFields();

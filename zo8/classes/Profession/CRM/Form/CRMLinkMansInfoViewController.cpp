@@ -6,6 +6,7 @@
 #include "Profession/CRM/Screens/CRMClientRequests.h"
 #include "Profession/Contact/Model/LocalPhoneContactData.h"
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
+#include "Profession/Message/Sender/PelmoOutboxFailures.h"
 
 #include "Core/Hub/PelmoMainModule.h"
 #include "Core/Model/Message/PelmoMsgSenderModel.h"
@@ -161,8 +162,8 @@ void CRMLinkMansInfoViewController::rightBtnAccomplishAction()
                 navigation->popViewController(true);
             return;
         }
-        const auto answer = std::dynamic_pointer_cast<PelmoResponseModel>(result);
-        CRMClientRequests::toast(Window::keyWindow(), answer ? answer->msg : QString());
+        // The server's reason, else that it could not be reached.
+        CRMClientRequests::toast(Window::keyWindow(), PelmoOutboxFailures::failureText(result));
     };
     // Saving again after a failure resends that entry with the current text:
     // the person is never added twice.

@@ -93,6 +93,10 @@ QString subjectOf(const PelmoMsgSenderModel &entry, const QJsonObject &request)
         const QJsonArray options = QJsonDocument::fromJson(requestText(request.value("info")).toUtf8()).array();
         for (const QJsonValue &option : options)
             names << requestText(option.toObject().value("dictValue"));
+    } else if (entry.msgType == 20) {
+        // A contact person's save: the person it names.
+        const QJsonObject person = QJsonDocument::fromJson(requestText(request.value("linkMans")).toUtf8()).object();
+        names << requestText(person.value("linkName")).simplified();
     } else if (entry.msgType == 23 || entry.msgType == 26) {
         const PelmoMainModuleProtocol *hub = PelmoMainModuleProtocol::mainModule();
         const QString company = entry.coId().isEmpty() ? requestText(request.value("mCoId")) : entry.coId();

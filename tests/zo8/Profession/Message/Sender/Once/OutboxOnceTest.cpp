@@ -87,6 +87,8 @@ int readMarked(const World &world, const QString &title);
 int viewerSet(const World &world, const QString &);
 void clearViewer(World &world);
 int linkManAdded(const World &world, const QString &title);
+int linkManChanged(const World &world, const QString &title);
+int clientNoted(const World &world, const QString &title);
 
 // One kind as its form hands it to the outbox, and how the server lists
 // the member's items of it (or tells its state).
@@ -250,6 +252,17 @@ const QList<Kind> &kinds()
                                 {"linkMans", QString::fromUtf8(QJsonDocument(person).toJson(QJsonDocument::Compact))}};
          },
          0, {}, nullptr, {linkManAdded, nullptr}},
+        // A stored contact person changed in one field only: his name and
+        // number stay as they were.
+        {"client contact person edit", 1504, 20, false,
+         [](const QString &title) {
+             QJsonObject person = QJsonDocument::fromJson(qgetenv("ZO_ONCE_LINKMAN")).object();
+             const QString id = person.take("linkManId").toString();
+             person.insert("linkPosition", title);
+             return QVariantMap{{"customerId", qEnvironmentVariable("ZO_ONCE_CUSTOMER")}, {"linkManId", id},
+                                {"linkMans", QString::fromUtf8(QJsonDocument(person).toJson(QJsonDocument::Compact))}};
+         },
+         0, {}, nullptr, {linkManChanged, nullptr}},
         {"attendance report viewer", 2131, 26, false,
          [](const QString &) { return QVariantMap{{"mIds", "10002"}, {"type", "3"}}; }, 0, {}, nullptr,
          {viewerSet, clearViewer}},
@@ -265,6 +278,25 @@ const QList<Kind> &kinds()
         {.name = "file added to a cost project", .code = 1007, .msgType = 16, .autoRetry = false,
          .fields = [](const QString &) { return QVariantMap{{"pjId", "9000000001"}}; }, .listCode = 1005,
          .listPairs = {{"pjId", "9000000001"}}, .titleField = "name", .uploadCode = 1019, .uploadSource = 7},
+        // Renames the client the contact person rows use: last, since the
+        // save sets the client's contact persons too.
+        {"client edit", 1503, 22, false,
+         [](const QString &title) {
+             QVariantMap fields = newClient(title);
+             fields.insert("customerId", qEnvironmentVariable("ZO_ONCE_CUSTOMER"));
+             return fields;
+         },
+         1501, {{"fMid", "10001"}, {"orderType", "1"}, {"page", "1"}}, "customerName"},
+        // The same client's note changed, its name kept.
+        {"client edit of its note", 1503, 22, false,
+         [](const QString &title) {
+             const QJsonObject customer{{"customerName", qEnvironmentVariable("ZO_ONCE_CUSTOMER_NAME")},
+                                        {"busiStatus", "1"}, {"summary", title}};
+             return QVariantMap{{"customerId", qEnvironmentVariable("ZO_ONCE_CUSTOMER")},
+                                {"customer", QString::fromUtf8(QJsonDocument(customer).toJson(QJsonDocument::Compact))},
+                                {"mids", "10001"}};
+         },
+         0, {}, nullptr, {clientNoted, nullptr}},
     };
     return all;
 }
@@ -530,18 +562,42 @@ void clearViewer(World &world)
     store->viewerEntries.removeIf([](const QJsonObject &e) { return e.value("mid").toString() == QLatin1String("10002"); });
 }
 
-// The client's contact people of that name, as its detail lists them.
-int linkManAdded(const World &world, const QString &title)
+// The client the rows use, as its detail shows it.
+QJsonObject rowsClient(const World &world)
 {
     GatewayRequest detail;
     detail.itype = 1502;
     detail.pairs = {{"mid", kMid}, {"mCoId", kCoId},
                     {"customerId", world.crm.clients().value(0).value(QStringLiteral("customerId")).toString()}};
-    const QJsonObject client =
-        QJsonDocument::fromJson(world.gateway.rawHandler(detail.itype)(detail).body).object().value("object").toObject();
-    const QJsonArray people = QJsonDocument::fromJson(client.value("linkMans").toString().toUtf8()).array();
+    return QJsonDocument::fromJson(world.gateway.rawHandler(detail.itype)(detail).body).object().value("object").toObject();
+}
+
+// Its contact people.
+QJsonArray linkMen(const World &world)
+{
+    return QJsonDocument::fromJson(rowsClient(world).value("linkMans").toString().toUtf8()).array();
+}
+
+int clientNoted(const World &world, const QString &title)
+{
+    return rowsClient(world).value("summary").toString() == title;
+}
+
+int linkMenWith(const World &world, const char *field, const QString &title)
+{
+    const QJsonArray people = linkMen(world);
     return int(std::count_if(people.cbegin(), people.cend(),
-                             [&](const QJsonValue &v) { return v.toObject().value("linkName").toString() == title; }));
+                             [&](const QJsonValue &v) { return v.toObject().value(QLatin1String(field)).toString() == title; }));
+}
+
+int linkManAdded(const World &world, const QString &title)
+{
+    return linkMenWith(world, "linkName", title);
+}
+
+int linkManChanged(const World &world, const QString &title)
+{
+    return linkMenWith(world, "linkPosition", title);
 }
 
 // A read report sets a state on the other side (his message reads as read):
@@ -582,6 +638,9 @@ TEST(OutboxOnce, EveryKindCutOffAnyWayIsOnTheServerOnceAndOfferedOnlyWhenTheServ
                            world.tasks.task(QStringLiteral("7000000002")).value(QStringLiteral("eDate")).toVariant().toString());
                 env.insert(QStringLiteral("ZO_ONCE_CUSTOMER"),
                            world.crm.clients().value(0).value(QStringLiteral("customerId")).toString());
+                env.insert(QStringLiteral("ZO_ONCE_CUSTOMER_NAME"), rowsClient(world).value("customerName").toString());
+                env.insert(QStringLiteral("ZO_ONCE_LINKMAN"),
+                           QString::fromUtf8(QJsonDocument(linkMen(world).at(0).toObject()).toJson(QJsonDocument::Compact)));
                 process.setProcessEnvironment(env);
                 process.setProcessChannelMode(QProcess::MergedChannels);
                 process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=OutboxOnceChild.Step")});

@@ -26,6 +26,9 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTimer>
+
+#include <utility>
 
 CRMFollowRecordViewController::CRMFollowRecordViewController(QWidget *parent) : CRMRecordFeedViewController(parent)
 {
@@ -51,10 +54,15 @@ void CRMFollowRecordViewController::viewDidLoad()
     // the header reads it again (a new name, new contact persons).
     m_clientFollower = std::make_unique<PelmoRecordChangeFollower>(
         this, QList<PelmoRecordChange::Kind>{PelmoRecordChange::Kind::CRMClient},
-        [self](PelmoRecordChange::Kind, const QString &id) { return self && (id.isEmpty() || id == self->customerId()); },
+        [self](PelmoRecordChange::Kind, const QString &id) {
+            if (!self || !(id.isEmpty() || id == self->customerId()))
+                return false;
+            self->m_clientChanged = true;
+            return true;
+        },
         [self] {
             if (self)
-                self->followClientLinkmanLoadData();
+                self->askClientIfChanged();
         });
     UIViewControllerPelmo::setRightBtnImage(this, PelmoImage::imageNamed(QStringLiteral("addicon_type1")), [self] {
         if (self)
@@ -67,7 +75,8 @@ void CRMFollowRecordViewController::viewWillAppear(bool animated)
     CRMRecordFeedViewController::viewWillAppear(animated);
     draftUpdate();
     // Back from a screen above (the client's detail read its contact persons
-    // afresh): the header asks too, since no message may have told yet.
+    // afresh): the header asks too, since no message may have told yet. This
+    // one ask also takes the changes told while the screen was hidden.
     if (m_appeared)
         followClientLinkmanLoadData();
     m_appeared = true;
@@ -88,6 +97,7 @@ void CRMFollowRecordViewController::followClientLinkmanLoadData()
     const auto network = PelmoMainModule::mainModule()->networkModule();
     if (!network)
         return;
+    m_clientChanged = false;
     // The screen's own company: a client of another company is asked there.
     auto param = ServiceParam::param(kClientRequest, companyId());
     param->put(QStringLiteral("customerId"), customerId());
@@ -114,6 +124,22 @@ void CRMFollowRecordViewController::followClientLinkmanLoadData()
             self->toast(error ? error->getErrorObject().toString() : QString());
         });
     tableView()->reloadData();
+}
+
+void CRMFollowRecordViewController::askClientIfChanged()
+{
+    // Hidden, the next showing asks; shown, the changes of one turn (an
+    // outbox entry and its announcement) make one ask.
+    if (!m_clientChanged || !isVisible() || std::exchange(m_clientAskQueued, true))
+        return;
+    QPointer<CRMFollowRecordViewController> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self)
+            return;
+        self->m_clientAskQueued = false;
+        if (self->m_clientChanged && self->isVisible())
+            self->followClientLinkmanLoadData();
+    });
 }
 
 void CRMFollowRecordViewController::rightBtnClickAction()
@@ -220,12 +246,11 @@ void CRMFollowRecordViewController::entrySent(const std::shared_ptr<PelmoMsgSend
         QJsonDocument::fromJson(text.toUtf8()).object().toVariantMap().value(QStringLiteral("customerId")).toString();
     if (client.isEmpty() || client != customerId())
         return;
-    if (entry->msgType == kClientOutbox || entry->msgType == kLinkManOutbox) {
-        followClientLinkmanLoadData();
+    m_clientChanged = true;
+    askClientIfChanged();
+    if (entry->msgType == kClientOutbox || entry->msgType == kLinkManOutbox)
         return;
-    }
     draftUpdate();
-    followClientLinkmanLoadData();
     reloadRecords();
 }
 

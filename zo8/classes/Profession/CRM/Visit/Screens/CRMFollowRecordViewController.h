@@ -68,9 +68,14 @@ protected:
     int numberOfRowsInSection(TableView *tableView, int section) override;
 
 private:
+    // Asks for the client when it changed since the last ask and the screen shows.
+    void askClientIfChanged();
+
     QString m_linkman;
     std::optional<QString> m_busiStatus;
     bool m_appeared = false;
+    bool m_clientChanged = false;
+    bool m_clientAskQueued = false;
     QVRShortcutsPupopViewController *m_pupopView = nullptr;
     std::unique_ptr<PelmoRecordChangeFollower> m_clientFollower;
 };
