@@ -508,6 +508,11 @@ TEST_F(ProjectProgressTabTest, AWaitingReplyNamesWhomItAnswersAsASentOneDoes)
             drawn << row.drawn;
         return drawn.contains(expected);
     }, 20000)) << drawn.join(QLatin1Char('|')).toStdString();
+    // Drawn while still on its way: the server comes back only once the
+    // send has failed, or a slow machine delivers it to the new server.
+    ASSERT_TRUE(waitUntil([&] {
+        return !db()->search<PelmoMsgSenderModel>(QVRDBWhere(QStringLiteral("msgType=10 and transportStatus=2"))).isEmpty();
+    }, 20000));
 
     // The server back and the feed pulled: the failed reply, which the
     // server never had, stays under its entry to be sent again.
