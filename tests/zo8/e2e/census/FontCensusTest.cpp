@@ -88,9 +88,6 @@ const Exclusion kExclusions[] = {
      "the four tabs at 特大: a four-character title is wider than a quarter of a window 320 wide"},
     {"CostConsultProjectDetailViewController: QStackedWidget/QWidget#tabArea0/ProjectTaskListViewController",
      "opened on no project (the census has none to give it): the error view over the task tab's rows"},
-    // Screens mended on another branch.
-    {"320 AttendKuaijieViewController: ", "打卡提醒设置 (考勤 → 管理): mended on another branch"},
-    {"320 PlugManageViewController: ", "the 工作 tab's 应用管理 grid: mended on another branch"},
 };
 
 // Keys whose title is a name that may give way, with its ellipsis, to the
