@@ -29,6 +29,7 @@
 #include "foundation/UserDefaults.h"
 
 #include "ui/Button.h"
+#include "ui/UIStyle.h"
 #include "ui/Label.h"
 #include "ui/SearchBar.h"
 #include "ui/TextField.h"
@@ -644,4 +645,35 @@ TEST_F(CompanyReportTest, ARowsTextsTakeTheChosenSizeAndStayWholeInTheRow)
     }
     for (int i = 0; i < pixels[16].size(); ++i)
         EXPECT_GE(pixels[22].value(i), pixels[16].value(i) * 5 / 4) << i;
+}
+
+// The four tabs' titles whole at the chosen size in every phone width, each
+// inside its tab, none running into the next.
+TEST_F(CompanyReportTest, TheTabsTitlesShowWholeAndApartAtEverySizeAndWidth)
+{
+    ChosenFontSize chosen;
+    for (const int width : {320, 375, 414}) {
+        for (const FontSizeCase &c : kFontSizes) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2").arg(QString::fromUtf8(c.name)).arg(width).toStdString());
+            chosen.set(c.size);
+            AttendReportViewController *screen = open();
+            window->resize(width, 667);
+            ScreenTestHelpers::settle();
+            int lastTitleEnd = -1;
+            for (int i = 1; i <= 4; ++i) {
+                auto *tab = screen->findChild<Button *>(QStringLiteral("reportTab%1").arg(i));
+                ASSERT_TRUE(tab && tab->isVisible());
+                EXPECT_EQ(tab->shownTitle(), tab->currentTitle()) << i;
+                EXPECT_GE(tab->font().pixelSize(), 14 * c.size / 16.0 - 1) << i;
+                const int textWidth = UIStyle::textWidth(tab->font(), tab->currentTitle());
+                const int titleLeft = tab->x() + (tab->width() - textWidth) / 2;
+                EXPECT_GE(titleLeft, tab->x()) << i;
+                EXPECT_GT(titleLeft, lastTitleEnd + 1) << i;
+                lastTitleEnd = titleLeft + textWidth - 1;
+            }
+            EXPECT_LT(lastTitleEnd, screen->width());
+            navigation->popToRootViewController(false);
+            ScreenTestHelpers::settle();
+        }
+    }
 }

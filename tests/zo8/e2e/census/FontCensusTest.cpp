@@ -82,10 +82,6 @@ const Exclusion kExclusions[] = {
     {"TabBar", "the tab titles follow 11 × size / 16 in the tab bar's own font, checked by the main tab's tests"},
     {"QVRShowFileCell/QLabel", "an attachment grid's file count is a badge: a 20 × 18 mark with its count in 11"},
     // Not mended yet, each named with what it shows.
-    {"320 ApprovalListViewController: QWidget#tabs/Button",
-     "the three tabs at 17 × the scale: at 特大 a four-character title is wider than a third of a window 320 wide"},
-    {"320 AttendReportViewController: QWidget#reportTabs/Button",
-     "the four tabs at 特大: a four-character title is wider than a quarter of a window 320 wide"},
     {"CostConsultProjectDetailViewController: QStackedWidget/QWidget#tabArea0/ProjectTaskListViewController",
      "opened on no project (the census has none to give it): the error view over the task tab's rows"},
 };
