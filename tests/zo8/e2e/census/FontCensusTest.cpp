@@ -25,6 +25,8 @@
 #include "Core/Model/Project/ProjectData.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "Profession/CostProject/Model/CostConsultProjectData.h"
+#include "Profession/Project/Lists/ProjectListViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "Profession/Discuss/Model/DiscussData.h"
 #include "Profession/Discuss/Screens/DiscussScreenSupport.h"
 #include "Profession/Notice/Model/NoticeData.h"
@@ -81,9 +83,6 @@ const Exclusion kExclusions[] = {
     {"BadgeView", "a badge is a 22 × 22 picture with its count in bold 12"},
     {"TabBar", "the tab titles follow 11 × size / 16 in the tab bar's own font, checked by the main tab's tests"},
     {"QVRShowFileCell/QLabel", "an attachment grid's file count is a badge: a 20 × 18 mark with its count in 11"},
-    // Not mended yet, each named with what it shows.
-    {"CostConsultProjectDetailViewController: QStackedWidget/QWidget#tabArea0/ProjectTaskListViewController",
-     "opened on no project (the census has none to give it): the error view over the task tab's rows"},
 };
 
 // Keys whose title is a name that may give way, with its ellipsis, to the
@@ -151,7 +150,9 @@ protected:
     // Opens the screen over the first tab with its input, reads it and
     // takes it away: its texts, and in `placed` (when asked for) where they
     // are drawn over each other or hidden.
-    QList<FontCensus::Text> census(const QString &identifier, QStringList *placed = nullptr)
+    // `shown` is handed the screen once it is read.
+    QList<FontCensus::Text> census(const QString &identifier, QStringList *placed = nullptr,
+                                   const std::function<void(ViewController *)> &shown = nullptr)
     {
         NavigationController *nav = main->navPelmo();
         ViewController *made = ScreenRegistry::shared().instantiateViewControllerWithIdentifier(identifier);
@@ -170,6 +171,8 @@ protected:
             texts = FontCensus::read(screen);
             if (placed)
                 *placed = FontCensus::placementOf(texts, run.window());
+            if (shown)
+                shown(screen);
             if (qEnvironmentVariableIsSet("ZO_FONT_CENSUS_DEBUG"))
                 qInfo("census %s: %d texts, inputs %s", qPrintable(identifier), int(texts.size()),
                       qPrintable(inputsOf(screen)));
@@ -262,8 +265,11 @@ protected:
             if (auto project = db->searchSingle<ProjectData>(QVRDBWhere(QStringLiteral("userMid=?"), {me}), QStringLiteral("pjId+0")))
                 screen->setProperty("pjId", project->pjId);
         } else if (identifier == QStringLiteral("CostConsultProjectDetailViewController")) {
-            if (auto project = db->searchSingle<CostConsultProjectData>(QVRDBWhere(), QStringLiteral("pjId+0")))
-                screen->setProperty("pjId", project->pjId);
+            // As its list opens it: on the row's record, in its company.
+            if (m_costProject) {
+                screen->setProperty("project", QVariant::fromValue(QVRJsonModelPtr(m_costProject)));
+                UIViewControllerPelmo::setCoId(screen, m_costCoId);
+            }
         }
     }
 
@@ -271,13 +277,24 @@ protected:
     void fetchInputRecords()
     {
         for (const char *list : {"NoticeViewController", "DiscussEditViewController", "CRMMyLientListcViewController",
-                                 "ProjectListViewController", "CostConsultProjectsViewController", "TaskListViewController"})
+                                 "ProjectListViewController", "TaskListViewController"})
             census(QString::fromLatin1(list));
+        // Cost projects are kept by their list only.
+        census(QStringLiteral("CostConsultProjectsViewController"), nullptr, [this](ViewController *list) {
+            if (auto *projects = qobject_cast<ProjectListViewController *>(list)) {
+                waitUntil([projects] { return !projects->datas().isEmpty(); });
+                m_costProject = projects->datas().value(0);
+                m_costCoId = UIViewControllerPelmo::coId(projects);
+            }
+        });
+        EXPECT_TRUE(m_costProject);
     }
 
     E2eLaunch::Run run;
     MainViewController *main = nullptr;
     GatewayCrm *m_crm = nullptr;
+    ProjectDataPtr m_costProject;
+    QString m_costCoId;
 };
 
 // The text sizes and window widths the screens are read at after the
