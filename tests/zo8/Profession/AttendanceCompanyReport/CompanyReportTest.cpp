@@ -30,6 +30,8 @@
 
 #include "ui/Button.h"
 #include "ui/UIStyle.h"
+
+#include <QTextDocumentFragment>
 #include "ui/Label.h"
 #include "ui/SearchBar.h"
 #include "ui/TextField.h"
@@ -672,6 +674,44 @@ TEST_F(CompanyReportTest, TheTabsTitlesShowWholeAndApartAtEverySizeAndWidth)
                 lastTitleEnd = titleLeft + textWidth - 1;
             }
             EXPECT_LT(lastTitleEnd, screen->width());
+            navigation->popToRootViewController(false);
+            ScreenTestHelpers::settle();
+        }
+    }
+}
+
+// In every phone width a member's row keeps its totals whole inside the row
+// at every size: the name gives way to them.
+TEST_F(CompanyReportTest, ARowsTotalsStayWholeInsideTheRowInEveryWidth)
+{
+    ChosenFontSize chosen;
+    for (const int width : {320, 375, 414}) {
+        for (const FontSizeCase &c : kFontSizes) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2").arg(QString::fromUtf8(c.name)).arg(width).toStdString());
+            chosen.set(c.size);
+            UserDefaults::standardUserDefaults().setString(reportDefaultKey(), QString());
+            AttendReportViewController *screen = open();
+            window->resize(width, 667);
+            ASSERT_TRUE(listed(screen, 1));
+            ScreenTestHelpers::settle();
+            const int section = screen->tableView()->numberOfSections() - 1;
+            auto *member = qobject_cast<AttendReportTableViewCell *>(screen->tableView()->cellForRow(IndexPath{section, 0}));
+            ASSERT_TRUE(member);
+            const int right = screen->tableView()->viewport()->width();
+            for (const Label *label : {member->all(), member->abnormal(), member->today()}) {
+                SCOPED_TRACE(label->text().toStdString());
+                const QString plain = label->attributedText().isEmpty()
+                                          ? label->text()
+                                          : QTextDocumentFragment::fromHtml(label->text()).toPlainText();
+                const int left = label->mapTo(screen->tableView()->viewport(), QPoint(0, 0)).x();
+                EXPECT_LE(left + UIStyle::textWidth(label->font(), plain), right);
+                EXPECT_LE(UIStyle::textWidth(label->font(), plain), label->contentsRect().width());
+            }
+            EXPECT_LT(member->name()->geometry().right(), member->all()->x());
+            if (width == 375) {
+                EXPECT_EQ(member->all()->x(), 220);
+                EXPECT_EQ(member->abnormal()->x(), 290);
+            }
             navigation->popToRootViewController(false);
             ScreenTestHelpers::settle();
         }
