@@ -411,3 +411,45 @@ TEST(FontCensusPlacement, FindsTextsOverEachOtherAndHiddenForGoodOnly)
 }
 
 }  // namespace
+
+namespace {
+
+// A text that lays out and paints itself with faces as pictures is measured
+// by its own layout: whole in a bubble of its one line, cut in a lower one,
+// never by the letters of its face codes.
+TEST(FontCensusPlacement, ATextWithFacesIsMeasuredAsItIsDrawn)
+{
+    QWidget window;
+    window.resize(375, 667);
+    const QString text = QStringLiteral("周报的图表我补好了[微笑][强]");
+    // The label takes the height its layout needs; a bubble around it may
+    // be lower.
+    const auto faces = [&](int y, bool lowBubble) {
+        auto *bubble = new QWidget(&window);
+        auto *label = new QVRCoreLabel(bubble);
+        label->setTextFont(UIStyle::font(22));
+        label->setNumberOfLines(0);  // as a chat bubble's text
+        label->setPreferredMaxLayoutWidth(300);
+        label->setText(text);
+        const QSize fits = label->sizeThatFits();
+        label->move(0, 0);
+        bubble->setGeometry(10, y, fits.width(), lowBubble ? fits.height() / 2 : fits.height());
+        return label;
+    };
+    QVRCoreLabel *whole = faces(10, false);
+    faces(200, true);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(whole->isAttributed());
+    // The codes' letters would not stand on one line of that width.
+    ASSERT_GT(UIStyle::textWidth(whole->font(), text), whole->width());
+
+    const QList<FontCensus::Text> texts = FontCensus::read(&window);
+    ASSERT_EQ(texts.size(), 2);
+    for (const FontCensus::Text &t : texts) {
+        SCOPED_TRACE(qPrintable(t.path));
+        EXPECT_EQ(t.cut.isEmpty(), t.widget == whole) << qPrintable(t.cut);
+    }
+}
+
+}  // namespace
