@@ -181,6 +181,14 @@ void Button::setContentEdgeInsets(const QMargins &insets)
     update();
 }
 
+void Button::setGeometryFittingTitle(const QRect &geometry, int side, int leastSide)
+{
+    const int spare = geometry.width() - UIStyle::textWidth(font(), currentTitle());
+    const int fitted = qBound(leastSide, spare / 2, side);
+    setContentEdgeInsets(QMargins(fitted, m_insets.top(), fitted, m_insets.bottom()));
+    setGeometry(geometry);
+}
+
 void Button::setContentAlignment(Qt::Alignment alignment)
 {
     m_alignment = alignment;

@@ -39,6 +39,10 @@ public:
     // Space around image and title.
     void setContentEdgeInsets(const QMargins &insets);
     QMargins contentEdgeInsets() const { return m_insets; }
+    // Sets `geometry` with side insets of at most `side`, narrowed (down to
+    // `leastSide`) so the title fits: a tab of a row of tabs keeps its
+    // title whole at a grown font in a narrow window.
+    void setGeometryFittingTitle(const QRect &geometry, int side, int leastSide);
     // Where image and title sit inside the button.
     void setContentAlignment(Qt::Alignment alignment);
     // Space between the image and the title.

@@ -161,23 +161,37 @@ TEST_F(ApprovalScreensTest, AnAttendanceRowNamesAColleagueWhoIsNoFriend)
     db()->deleteWithClass(QVRRecordClass::of<CompanyContactData>(), QVRDBWhere());
 }
 
-TEST_F(ApprovalScreensTest, TheRedDotSitsPastThePendingTabsTitleAtEverySize)
+// The three tabs' titles whole at the chosen size in every phone width, and
+// the red dot past the pending tab's title, clear of the next tab's.
+TEST_F(ApprovalScreensTest, TheTabsTitlesShowWholeWithTheRedDotPastThePendingOneAtEverySize)
 {
     contacts->role = 3;
-    for (const FontSizeCase &c : kFontSizes) {
-        SCOPED_TRACE(c.name);
-        ChosenFontSize chosen(c.size);
-        auto *screen = open<ApprovalListViewController>(ApprovalListViewController::kIdentifier, kCoId);
-        ASSERT_TRUE(waitUntil([&] { return screen->xiaohongdianView()->isVisible(); }, 5000));
-        Button *tab = screen->shenpiBtn();
+    const auto titleBox = [](const Button *tab) {
         const int textWidth = UIStyle::textWidth(tab->font(), tab->text());
-        const QRect title(tab->x() + (tab->width() - textWidth) / 2, 0, textWidth, tab->height());
-        const QRect dot = screen->xiaohongdianView()->geometry();
-        EXPECT_GE(tab->font().pixelSize(), 17 * c.size / 16.0 - 1);
-        EXPECT_GT(dot.left(), title.right());
-        EXPECT_LE(dot.right(), tab->geometry().right());
-        if (c.size == 16) {
-            EXPECT_EQ(dot, QRect(2 * (screen->width() / 3) - 22, 10, 8, 8));
+        return QRect(tab->x() + (tab->width() - textWidth) / 2, 0, textWidth, tab->height());
+    };
+    for (const int width : {320, 375, 414}) {
+        for (const FontSizeCase &c : kFontSizes) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2").arg(QString::fromUtf8(c.name)).arg(width).toStdString());
+            ChosenFontSize chosen(c.size);
+            auto *screen = open<ApprovalListViewController>(ApprovalListViewController::kIdentifier, kCoId);
+            window->resize(width, 667);
+            ScreenTestHelpers::settle();
+            ASSERT_TRUE(waitUntil([&] { return screen->xiaohongdianView()->isVisible(); }, 5000));
+            for (const char *name : {"faqiBtn", "shenpiBtn", "zhihuiBtn"}) {
+                auto *each = screen->findChild<Button *>(QString::fromLatin1(name));
+                ASSERT_TRUE(each);
+                EXPECT_EQ(each->shownTitle(), each->text()) << name;
+                EXPECT_GE(each->font().pixelSize(), 17 * c.size / 16.0 - 1) << name;
+            }
+            Button *tab = screen->shenpiBtn();
+            const QRect dot = screen->xiaohongdianView()->geometry();
+            EXPECT_GT(dot.left(), titleBox(tab).right());
+            EXPECT_LT(dot.right(), titleBox(screen->findChild<Button *>(QStringLiteral("zhihuiBtn"))).left());
+            EXPECT_LE(dot.right(), tab->geometry().right() + 8);
+            if (c.size == 16 && width == 375) {
+                EXPECT_EQ(dot, QRect(2 * (screen->width() / 3) - 22, 10, 8, 8));
+            }
         }
     }
 }

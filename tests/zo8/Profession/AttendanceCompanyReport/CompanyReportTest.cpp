@@ -29,6 +29,9 @@
 #include "foundation/UserDefaults.h"
 
 #include "ui/Button.h"
+#include "ui/UIStyle.h"
+
+#include <QTextDocumentFragment>
 #include "ui/Label.h"
 #include "ui/SearchBar.h"
 #include "ui/TextField.h"
@@ -644,4 +647,73 @@ TEST_F(CompanyReportTest, ARowsTextsTakeTheChosenSizeAndStayWholeInTheRow)
     }
     for (int i = 0; i < pixels[16].size(); ++i)
         EXPECT_GE(pixels[22].value(i), pixels[16].value(i) * 5 / 4) << i;
+}
+
+// The four tabs' titles whole at the chosen size in every phone width, each
+// inside its tab, none running into the next.
+TEST_F(CompanyReportTest, TheTabsTitlesShowWholeAndApartAtEverySizeAndWidth)
+{
+    ChosenFontSize chosen;
+    for (const int width : {320, 375, 414}) {
+        for (const FontSizeCase &c : kFontSizes) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2").arg(QString::fromUtf8(c.name)).arg(width).toStdString());
+            chosen.set(c.size);
+            AttendReportViewController *screen = open();
+            window->resize(width, 667);
+            ScreenTestHelpers::settle();
+            int lastTitleEnd = -1;
+            for (int i = 1; i <= 4; ++i) {
+                auto *tab = screen->findChild<Button *>(QStringLiteral("reportTab%1").arg(i));
+                ASSERT_TRUE(tab && tab->isVisible());
+                EXPECT_EQ(tab->shownTitle(), tab->currentTitle()) << i;
+                EXPECT_GE(tab->font().pixelSize(), 14 * c.size / 16.0 - 1) << i;
+                const int textWidth = UIStyle::textWidth(tab->font(), tab->currentTitle());
+                const int titleLeft = tab->x() + (tab->width() - textWidth) / 2;
+                EXPECT_GE(titleLeft, tab->x()) << i;
+                EXPECT_GT(titleLeft, lastTitleEnd + 1) << i;
+                lastTitleEnd = titleLeft + textWidth - 1;
+            }
+            EXPECT_LT(lastTitleEnd, screen->width());
+            navigation->popToRootViewController(false);
+            ScreenTestHelpers::settle();
+        }
+    }
+}
+
+// In every phone width a member's row keeps its totals whole inside the row
+// at every size: the name gives way to them.
+TEST_F(CompanyReportTest, ARowsTotalsStayWholeInsideTheRowInEveryWidth)
+{
+    ChosenFontSize chosen;
+    for (const int width : {320, 375, 414}) {
+        for (const FontSizeCase &c : kFontSizes) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2").arg(QString::fromUtf8(c.name)).arg(width).toStdString());
+            chosen.set(c.size);
+            UserDefaults::standardUserDefaults().setString(reportDefaultKey(), QString());
+            AttendReportViewController *screen = open();
+            window->resize(width, 667);
+            ASSERT_TRUE(listed(screen, 1));
+            ScreenTestHelpers::settle();
+            const int section = screen->tableView()->numberOfSections() - 1;
+            auto *member = qobject_cast<AttendReportTableViewCell *>(screen->tableView()->cellForRow(IndexPath{section, 0}));
+            ASSERT_TRUE(member);
+            const int right = screen->tableView()->viewport()->width();
+            for (const Label *label : {member->all(), member->abnormal(), member->today()}) {
+                SCOPED_TRACE(label->text().toStdString());
+                const QString plain = label->attributedText().isEmpty()
+                                          ? label->text()
+                                          : QTextDocumentFragment::fromHtml(label->text()).toPlainText();
+                const int left = label->mapTo(screen->tableView()->viewport(), QPoint(0, 0)).x();
+                EXPECT_LE(left + UIStyle::textWidth(label->font(), plain), right);
+                EXPECT_LE(UIStyle::textWidth(label->font(), plain), label->contentsRect().width());
+            }
+            EXPECT_LT(member->name()->geometry().right(), member->all()->x());
+            if (width == 375) {
+                EXPECT_EQ(member->all()->x(), 220);
+                EXPECT_EQ(member->abnormal()->x(), 290);
+            }
+            navigation->popToRootViewController(false);
+            ScreenTestHelpers::settle();
+        }
+    }
 }

@@ -9,6 +9,8 @@
 #include "Profession/Public/BrowseViewController.h"
 #include "Profession/Public/PublicRegistration.h"
 #include "Profession/WorkBench/PlugCustomManager.h"
+#include "Profession/WorkBench/PlugManageViewController.h"
+#include "Profession/WorkBench/WorkBenchRegistration.h"
 #include "Profession/WorkBench/WorkPlugCells.h"
 #include "Profession/WorkBench/WorkPlugOpener.h"
 #include "Profession/WorkBench/WorkViewController.h"
@@ -165,6 +167,7 @@ protected:
         PelmoMainModule::mainModule();
         AppTestFixture::SetUp();
         PublicRegistration::registerScreens();
+        WorkBenchRegistration::registerScreens();
         ControllerManager::registerScreen(QStringLiteral("TaskListViewController"), [] {
             auto *screen = new ViewController();
             screen->setObjectName(QStringLiteral("TaskListViewController"));
@@ -438,6 +441,88 @@ TEST_F(WorkBenchScreenTest, TheHeaderShowsTheCompanyNumberWholeAtEverySizeAndWid
                     EXPECT_EQ(number->numberOfLines(), 1);
                     EXPECT_EQ(number->y(), header->height() / 2 + 4);
                 }
+            }
+        }
+    }
+}
+
+namespace {
+
+// A grid cell shows its entry's name at the chosen size, whole (on a second
+// line where one is too short), inside the cell.
+void expectNameWholeInItsCell(WorkPlugInCollectionViewCell *cell, const QString &name)
+{
+    SCOPED_TRACE(name.toStdString());
+    const Label *label = cell->name;
+    EXPECT_EQ(label->font().pixelSize(), ChosenFontScale::font(13).pixelSize());
+    EXPECT_FALSE(label->QLabel::text().contains(QChar(0x2026))) << qPrintable(label->QLabel::text());
+    EXPECT_LE(label->heightForWidth(label->contentsRect().width()), label->height());
+    EXPECT_LT(label->geometry().bottom(), cell->height());
+    EXPECT_GT(label->y(), cell->mLogo->geometry().bottom());
+    for (const FontCensus::Text &t : FontCensus::read(cell))
+        EXPECT_TRUE(t.cut.isEmpty()) << qPrintable(t.path) << ' ' << qPrintable(t.cut);
+}
+
+// Every entry of a grid, scrolled to as a hand would, then checked.
+int expectGridNamesWhole(CollectionView *grid, int section)
+{
+    int named = 0;
+    for (int i = 0; i < grid->numberOfItemsInSection(section); ++i) {
+        grid->scrollToItem(IndexPath{section, i});
+        ScreenTestHelpers::settle();
+        auto *cell = qobject_cast<WorkPlugInCollectionViewCell *>(grid->cellForItem(IndexPath{section, i}));
+        if (!cell || cell->name->text().isEmpty())
+            continue;
+        ++named;
+        expectNameWholeInItsCell(cell, cell->name->text());
+    }
+    return named;
+}
+
+}  // namespace
+
+// The 14 entries of a company, on the tab's grid and on 应用设置 reached from
+// its 应用设置 button: every name whole at every size and phone width, the
+// cells growing for a second line; at the standard size on 375 the cells
+// keep their designed sizes.
+TEST_F(WorkBenchScreenTest, GridNamesShowWholeAtEverySizeAndWidth)
+{
+    logIn();
+    const char *names[] = {"任务", "微会议", "项目", "咨询造价项目", "审批", "考勤", "公告",
+                           "文件", "客户", "客户拜访", "同事圈", "报销", "轨迹", "日程安排"};
+    for (const char *name : names)
+        entry(QStringLiteral("x"), QString::fromUtf8(name));
+    for (const int width : {320, 375, 414}) {
+        for (const FontSizeCase &c : kFontSizes) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2").arg(QString::fromUtf8(c.name)).arg(width).toStdString());
+            ChosenFontSize chosen(c.size, kMid);
+            window->resize(width, 667);
+            storeCompany(QStringLiteral("示例科技"));
+            WorkViewController *work = host();
+            ScreenTestHelpers::settle();
+            CollectionView *grid = work->collectionView();
+            EXPECT_EQ(expectGridNamesWhole(grid, 0), 14);
+            if (c.size == 16 && width == 375) {
+                EXPECT_EQ(grid->rectForItem(IndexPath{0, 0}).size(), QSize(94, 105));
+            }
+
+            const IndexPath last{grid->numberOfSections() - 1, 0};
+            grid->scrollToItem(last);
+            ScreenTestHelpers::settle();
+            auto *assist = qobject_cast<WorkPlugAssistCenterViewCell *>(grid->cellForItem(last));
+            ASSERT_TRUE(assist);
+            QTest::mouseClick(assist->settingButton, Qt::LeftButton);
+            QTest::qWait(400);  // the push slides in
+            ScreenTestHelpers::settle();
+            auto *manage = qobject_cast<PlugManageViewController *>(ScreenTestHelpers::topScreen(window.get()));
+            ASSERT_TRUE(manage);
+            int named = 0;
+            for (int s = 0; s < manage->collectionView()->numberOfSections(); ++s)
+                named += expectGridNamesWhole(manage->collectionView(), s);
+            EXPECT_EQ(named, 14);
+            if (c.size == 16 && width == 375) {
+                EXPECT_EQ(manage->collectionView()->rectForItem(IndexPath{0, 0}).size(),
+                          PlugManageViewController::itemSize(375));
             }
         }
     }

@@ -16,6 +16,7 @@
 // one that the window, a navigation or tab bar, or the edge of its list
 // hides however the list is scrolled.
 
+#include "UIKit/RichText/QVRCoreLabel.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/UIStyle.h"
@@ -211,7 +212,24 @@ inline QList<Text> read(QWidget *screen)
             continue;
         Text t;
         const QPoint origin = widget->mapTo(widget->window(), QPoint());
-        if (auto *label = qobject_cast<Label *>(widget)) {
+        auto *core = qobject_cast<QVRCoreLabel *>(widget);
+        if (core && core->isAttributed()) {
+            // Lays out and paints its own text (faces drawn as pictures, a
+            // code's letters never shown): measured by its own layout.
+            if (core->text().trimmed().isEmpty())
+                continue;
+            t.text = core->text();
+            const QRect box = core->contentsRect().translated(origin);
+            const QSize needed = core->sizeThatFits();
+            if (needed.height() > box.height() + 2)
+                t.cut = QStringLiteral("needs %1 points of height, has %2").arg(needed.height()).arg(box.height());
+            else if (needed.width() > box.width() + 1)
+                t.cut = QStringLiteral("needs %1 points of width, has %2").arg(needed.width()).arg(box.width());
+            t.drawn = QStyle::alignedRect(Qt::LeftToRight, core->alignment(), needed.boundedTo(box.size()), box);
+            const QRect visible = shownRect(core);
+            if (t.cut.isEmpty() && !visible.contains(t.drawn.adjusted(1, 3, -1, -3)) && visible.intersects(t.drawn))
+                t.cut = QStringLiteral("its box is cut by the view around it");
+        } else if (auto *label = qobject_cast<Label *>(widget)) {
             if (label->text().trimmed().isEmpty())
                 continue;
             if (label->isRichText()) {

@@ -25,6 +25,8 @@
 #include "Core/Model/Project/ProjectData.h"
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "Profession/CostProject/Model/CostConsultProjectData.h"
+#include "Profession/Project/Lists/ProjectListViewController.h"
+#include "Core/Screens/UIViewControllerPelmo.h"
 #include "Profession/Discuss/Model/DiscussData.h"
 #include "Profession/Discuss/Screens/DiscussScreenSupport.h"
 #include "Profession/Notice/Model/NoticeData.h"
@@ -81,16 +83,6 @@ const Exclusion kExclusions[] = {
     {"BadgeView", "a badge is a 22 × 22 picture with its count in bold 12"},
     {"TabBar", "the tab titles follow 11 × size / 16 in the tab bar's own font, checked by the main tab's tests"},
     {"QVRShowFileCell/QLabel", "an attachment grid's file count is a badge: a 20 × 18 mark with its count in 11"},
-    // Not mended yet, each named with what it shows.
-    {"320 ApprovalListViewController: QWidget#tabs/Button",
-     "the three tabs at 17 × the scale: at 特大 a four-character title is wider than a third of a window 320 wide"},
-    {"320 AttendReportViewController: QWidget#reportTabs/Button",
-     "the four tabs at 特大: a four-character title is wider than a quarter of a window 320 wide"},
-    {"CostConsultProjectDetailViewController: QStackedWidget/QWidget#tabArea0/ProjectTaskListViewController",
-     "opened on no project (the census has none to give it): the error view over the task tab's rows"},
-    // Screens mended on another branch.
-    {"320 AttendKuaijieViewController: ", "打卡提醒设置 (考勤 → 管理): mended on another branch"},
-    {"320 PlugManageViewController: ", "the 工作 tab's 应用管理 grid: mended on another branch"},
 };
 
 // Keys whose title is a name that may give way, with its ellipsis, to the
@@ -158,7 +150,9 @@ protected:
     // Opens the screen over the first tab with its input, reads it and
     // takes it away: its texts, and in `placed` (when asked for) where they
     // are drawn over each other or hidden.
-    QList<FontCensus::Text> census(const QString &identifier, QStringList *placed = nullptr)
+    // `shown` is handed the screen once it is read.
+    QList<FontCensus::Text> census(const QString &identifier, QStringList *placed = nullptr,
+                                   const std::function<void(ViewController *)> &shown = nullptr)
     {
         NavigationController *nav = main->navPelmo();
         ViewController *made = ScreenRegistry::shared().instantiateViewControllerWithIdentifier(identifier);
@@ -177,6 +171,8 @@ protected:
             texts = FontCensus::read(screen);
             if (placed)
                 *placed = FontCensus::placementOf(texts, run.window());
+            if (shown)
+                shown(screen);
             if (qEnvironmentVariableIsSet("ZO_FONT_CENSUS_DEBUG"))
                 qInfo("census %s: %d texts, inputs %s", qPrintable(identifier), int(texts.size()),
                       qPrintable(inputsOf(screen)));
@@ -269,8 +265,11 @@ protected:
             if (auto project = db->searchSingle<ProjectData>(QVRDBWhere(QStringLiteral("userMid=?"), {me}), QStringLiteral("pjId+0")))
                 screen->setProperty("pjId", project->pjId);
         } else if (identifier == QStringLiteral("CostConsultProjectDetailViewController")) {
-            if (auto project = db->searchSingle<CostConsultProjectData>(QVRDBWhere(), QStringLiteral("pjId+0")))
-                screen->setProperty("pjId", project->pjId);
+            // As its list opens it: on the row's record, in its company.
+            if (m_costProject) {
+                screen->setProperty("project", QVariant::fromValue(QVRJsonModelPtr(m_costProject)));
+                UIViewControllerPelmo::setCoId(screen, m_costCoId);
+            }
         }
     }
 
@@ -278,13 +277,24 @@ protected:
     void fetchInputRecords()
     {
         for (const char *list : {"NoticeViewController", "DiscussEditViewController", "CRMMyLientListcViewController",
-                                 "ProjectListViewController", "CostConsultProjectsViewController", "TaskListViewController"})
+                                 "ProjectListViewController", "TaskListViewController"})
             census(QString::fromLatin1(list));
+        // Cost projects are kept by their list only.
+        census(QStringLiteral("CostConsultProjectsViewController"), nullptr, [this](ViewController *list) {
+            if (auto *projects = qobject_cast<ProjectListViewController *>(list)) {
+                waitUntil([projects] { return !projects->datas().isEmpty(); });
+                m_costProject = projects->datas().value(0);
+                m_costCoId = UIViewControllerPelmo::coId(projects);
+            }
+        });
+        EXPECT_TRUE(m_costProject);
     }
 
     E2eLaunch::Run run;
     MainViewController *main = nullptr;
     GatewayCrm *m_crm = nullptr;
+    ProjectDataPtr m_costProject;
+    QString m_costCoId;
 };
 
 // The text sizes and window widths the screens are read at after the
@@ -398,6 +408,48 @@ TEST(FontCensusPlacement, FindsTextsOverEachOtherAndHiddenForGoodOnly)
     EXPECT_FALSE(found.contains(QStringLiteral("列表下面"))) << qPrintable(found);
     EXPECT_FALSE(found.contains(QStringLiteral("左边"))) << qPrintable(found);
     EXPECT_EQ(FontCensus::placementOf(texts, &window).size(), 2) << qPrintable(found);
+}
+
+}  // namespace
+
+namespace {
+
+// A text that lays out and paints itself with faces as pictures is measured
+// by its own layout: whole in a bubble of its one line, cut in a lower one,
+// never by the letters of its face codes.
+TEST(FontCensusPlacement, ATextWithFacesIsMeasuredAsItIsDrawn)
+{
+    QWidget window;
+    window.resize(375, 667);
+    const QString text = QStringLiteral("周报的图表我补好了[微笑][强]");
+    // The label takes the height its layout needs; a bubble around it may
+    // be lower.
+    const auto faces = [&](int y, bool lowBubble) {
+        auto *bubble = new QWidget(&window);
+        auto *label = new QVRCoreLabel(bubble);
+        label->setTextFont(UIStyle::font(22));
+        label->setNumberOfLines(0);  // as a chat bubble's text
+        label->setPreferredMaxLayoutWidth(300);
+        label->setText(text);
+        const QSize fits = label->sizeThatFits();
+        label->move(0, 0);
+        bubble->setGeometry(10, y, fits.width(), lowBubble ? fits.height() / 2 : fits.height());
+        return label;
+    };
+    QVRCoreLabel *whole = faces(10, false);
+    faces(200, true);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(whole->isAttributed());
+    // The codes' letters would not stand on one line of that width.
+    ASSERT_GT(UIStyle::textWidth(whole->font(), text), whole->width());
+
+    const QList<FontCensus::Text> texts = FontCensus::read(&window);
+    ASSERT_EQ(texts.size(), 2);
+    for (const FontCensus::Text &t : texts) {
+        SCOPED_TRACE(qPrintable(t.path));
+        EXPECT_EQ(t.cut.isEmpty(), t.widget == whole) << qPrintable(t.cut);
+    }
 }
 
 }  // namespace

@@ -185,7 +185,12 @@ int PlugManageViewController::numberOfItemsInSection(CollectionView *, int secti
 
 QSize PlugManageViewController::sizeForItem(CollectionView *, const IndexPath &)
 {
-    return itemSize(screenWidth(this));
+    const QSize designed = itemSize(screenWidth(this));
+    // Both sections' cells take one height: an entry keeps its cell's size
+    // when it moves between them.
+    const int height = WorkPlugInCollectionViewCell::heightFor(designed.height(), designed.width(),
+                                                               workPlugNames(m_visiblePlugs + m_hiddenPlugs));
+    return QSize(designed.width(), height);
 }
 
 int PlugManageViewController::heightForHeaderInSection(CollectionView *, int section)

@@ -29,6 +29,16 @@ namespace {
 const QColor kNameColor(0x73, 0x73, 0x73);
 const QColor kLineColor(0xE5, 0xE5, 0xE5);
 const QColor kFrameColor(0x4A, 0x90, 0xE2);
+constexpr int kNameLines = 2;
+constexpr int kNameBelow = 4;  // room kept under a name's last line
+
+int gridLogoSide(int width) { return qMin(40, width / 2); }
+
+// A name's box: its designed line, or the lines the name takes in `width`.
+int nameBoxHeight(const Label &name, int width)
+{
+    return qMax(ChosenFontScale::rounded(20), name.heightForWidth(width));
+}
 
 QWidget *line(QWidget *parent, const QColor &color)
 {
@@ -55,6 +65,15 @@ QWidget *workBenchColouredView(QWidget *parent, const QColor &color)
 int workBenchGridWidth(int screenWidth)
 {
     return qMax(screenWidth, screenWidth == 320 ? 320 : 4 * int(80.0 * screenWidth / 320 + 1));
+}
+
+QStringList workPlugNames(const QList<std::shared_ptr<PelmoModulePlugData>> &plugs)
+{
+    QStringList names;
+    for (const auto &plug : plugs)
+        if (plug)
+            names.append(plug->plugName);
+    return names;
 }
 
 void setWorkPlugIcon(ImageView *view, const PelmoModulePlugData &plug)
@@ -118,6 +137,9 @@ WorkPlugInCollectionViewCell::WorkPlugInCollectionViewCell(QWidget *parent) : Co
     name->setTextColor(kNameColor);
     name->setTextFont(ChosenFontScale::font(13));
     name->setTextAlignment(Qt::AlignCenter);
+    // A name too wide for the cell wraps rather than losing its end.
+    name->setNumberOfLines(kNameLines);
+    connect(name, &Label::textChanged, this, [this] { resizeEvent(nullptr); });
     topView = line(contentView(), kLineColor);
     leftView = line(contentView(), kLineColor);
     bottomView = line(contentView(), kLineColor);
@@ -136,6 +158,29 @@ WorkPlugInCollectionViewCell::WorkPlugInCollectionViewCell(QWidget *parent) : Co
 void WorkPlugInCollectionViewCell::setBadgeValue(int value)
 {
     applyBadge(badge, redBadge, value);
+}
+
+int WorkPlugInCollectionViewCell::heightFor(int standard, int width, const QStringList &names)
+{
+    // Asked for every item of a layout: the last answer is kept.
+    static QString lastKey;
+    static int lastHeight = 0;
+    const QString key = QStringLiteral("%1 %2 %3 ").arg(standard).arg(width).arg(ChosenFontScale::size()) + names.join(QChar(0x1F));
+    if (key == lastKey)
+        return lastHeight;
+    Label measure;
+    measure.setTextFont(ChosenFontScale::font(13));
+    measure.setNumberOfLines(kNameLines);
+    int tallest = 0;
+    for (const QString &n : names) {
+        measure.setText(n);
+        tallest = qMax(tallest, nameBoxHeight(measure, width - 4));
+    }
+    // The icon's and the name's offsets are the same in and out of edit mode.
+    const int nameY = 10 + 6 + gridLogoSide(width) + 5;
+    lastKey = key;
+    lastHeight = qMax(standard, nameY + tallest + kNameBelow);
+    return lastHeight;
 }
 
 void WorkPlugInCollectionViewCell::setShowEditRect(bool show)
@@ -165,9 +210,9 @@ void WorkPlugInCollectionViewCell::resizeEvent(QResizeEvent *event)
     // One physical pixel.
     const qreal scale = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->devicePixelRatio() : 1;
     const int px = qMax(1, qRound(1.0 / scale));
-    const int logo = qMin(40, w / 2);
+    const int logo = gridLogoSide(w);
     mLogo->setGeometry((w - logo) / 2, logoY + 6, logo, logo);
-    name->setGeometry(2, logoY + 6 + logo + nameTop, w - 4, ChosenFontScale::rounded(20));
+    name->setGeometry(2, logoY + 6 + logo + nameTop, w - 4, nameBoxHeight(*name, w - 4));
     topView->setGeometry(0, 0, w, px);
     leftView->setGeometry(w - px, 0, px, h);
     bottomView->setGeometry(0, h - px, w, px);

@@ -8,6 +8,9 @@
 #include "ui/CollectionViewCell.h"
 
 #include <QPointer>
+#include <QStringList>
+
+#include <memory>
 
 class BadgeView;
 class Button;
@@ -25,6 +28,9 @@ inline constexpr const char *kAssist = "WorkPlugAssistCenterViewCell";
 QWidget *workBenchColouredView(QWidget *parent, const QColor &color);
 // Width of the entry grid for a screen width: four cells edge to edge.
 int workBenchGridWidth(int screenWidth);
+
+// The entries' names, as their cells show them.
+QStringList workPlugNames(const QList<std::shared_ptr<PelmoModulePlugData>> &plugs);
 
 // The icon of an entry: the built-in image of its feature, else the picture
 // at its logo address.
@@ -67,6 +73,9 @@ public:
     int nameTop = 8;
 
     void setBadgeValue(int value);
+    // The cells' height for a designed one: higher where a name at the
+    // chosen size needs its second line; never below `standard`.
+    static int heightFor(int standard, int width, const QStringList &names);
     bool showEditRect() const { return m_showEditRect; }
     void setShowEditRect(bool show);
     int tag() const { return m_tag; }

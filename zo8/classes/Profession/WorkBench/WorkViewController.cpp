@@ -234,10 +234,14 @@ int WorkViewController::numberOfItemsInSection(CollectionView *, int section)
     return WorkBenchLayout::items(m_plugs.size(), hasCompany(), section);
 }
 
-QSize WorkViewController::sizeForItem(CollectionView *collectionView, const IndexPath &indexPath)
+QSize WorkViewController::sizeForItem(CollectionView *, const IndexPath &indexPath)
 {
-    return WorkBenchLayout::itemSize(m_plugs.size(), indexPath.section, workScreenWidth(this));
-    Q_UNUSED(collectionView)
+    const int n = m_plugs.size();
+    const QSize designed = WorkBenchLayout::itemSize(n, indexPath.section, workScreenWidth(this));
+    if (n <= 6 || WorkBenchLayout::isLastRow(n, indexPath.section))
+        return designed;
+    return QSize(designed.width(),
+                 WorkPlugInCollectionViewCell::heightFor(designed.height(), designed.width(), workPlugNames(m_plugs)));
 }
 
 int WorkViewController::heightForHeaderInSection(CollectionView *, int section)

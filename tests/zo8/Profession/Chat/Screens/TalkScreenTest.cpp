@@ -3,6 +3,8 @@
 // mark.
 
 #include "ChatScreenFixture.h"
+#include "../../../ChosenFontSizeFixture.h"
+#include "../../../e2e/census/FontCensus.h"
 
 #include "../../../../platform/ui/HandInput.h"
 
@@ -873,6 +875,37 @@ TEST_F(TalkScreenTest, RowsTakeTheTablesNewWidthWhenTheWindowTurns)
         const QRect shown(card->backView()->mapTo(card, QPoint()), card->backView()->size());
         EXPECT_TRUE(QRect(0, 0, width, card->height()).contains(shown)) << shown.right();
         EXPECT_EQ(card->content()->width(), width == 375 ? 252 : 197);
+    }
+}
+
+// At the largest size, a chat turned between phone widths while open and a
+// message with faces arriving from the friend through the gateway at each:
+// every bubble, old and new, holds its text whole.
+TEST_F(TalkScreenTest, EveryBubbleStaysWholeAtTheLargestSizeAsTheWindowTurnsAndMessagesArrive)
+{
+    ChosenFontSize chosen(22);
+    store(2);
+    TalkViewController *talk = openTalk(667);
+    ASSERT_TRUE(pageTo(talk, 2));
+    for (const int width : {414, 320, 375}) {
+        SCOPED_TRACE(width);
+        window->resize(width, 667);
+        ScreenTestHelpers::settle();
+        const int before = talk->chatArray.size();
+        queueFromFriend(1, QStringLiteral("周报的图表我补好了[微笑][强]%1"));
+        pull(kMid);
+        ASSERT_TRUE(pageTo(talk, before + 1));
+        ScreenTestHelpers::settle();
+        int bubbles = 0;
+        for (TableViewCell *row : talk->tableView()->visibleCells()) {
+            auto *cell = qobject_cast<KDTalkTableViewCell *>(row);
+            if (!cell)
+                continue;
+            ++bubbles;
+            for (const FontCensus::Text &t : FontCensus::read(cell))
+                EXPECT_TRUE(t.cut.isEmpty()) << qPrintable(t.path) << ' ' << qPrintable(t.cut);
+        }
+        EXPECT_EQ(bubbles, before + 1);
     }
 }
 

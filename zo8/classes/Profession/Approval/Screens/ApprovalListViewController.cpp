@@ -46,6 +46,8 @@
 namespace {
 
 constexpr int kTabHeight = 44;
+constexpr int kTabSide = 8;       // a tab title's side room
+constexpr int kTabLeastSide = 2;  // what it keeps at the least
 const QColor kSelected(0x33, 0x9E, 0xE2);
 const QColor kOther(0x55, 0x55, 0x55);
 
@@ -236,14 +238,17 @@ void ApprovalListViewController::resizeEvent(QResizeEvent *event)
     const int w = width();
     m_tabs->setGeometry(0, 0, w, kTabHeight);
     const int third = w / 3;
-    m_faqiBtn->setGeometry(0, 0, third, kTabHeight);
-    m_shenpiBtn->setGeometry(third, 0, third, kTabHeight);
-    m_zhihuiBtn->setGeometry(2 * third, 0, w - 2 * third, kTabHeight);
+    // A title at a grown size takes the tab's side room before it would be
+    // cut.
+    m_faqiBtn->setGeometryFittingTitle(QRect(0, 0, third, kTabHeight), kTabSide, kTabLeastSide);
+    m_shenpiBtn->setGeometryFittingTitle(QRect(third, 0, third, kTabHeight), kTabSide, kTabLeastSide);
+    m_zhihuiBtn->setGeometryFittingTitle(QRect(2 * third, 0, w - 2 * third, kTabHeight), kTabSide, kTabLeastSide);
     // The dot sits past the title's end however wide the chosen size makes
     // it (at the standard size 22 points before the tab's edge), and never
-    // past the tab.
+    // over the next tab's title.
     const int titleEnd = third + (third + UIStyle::textWidth(m_shenpiBtn->font(), m_shenpiBtn->text())) / 2;
-    m_dot->setGeometry(qMin(2 * third - 8, qMax(2 * third - 22, titleEnd + 6)), 10, 8, 8);
+    const int nextTitle = 2 * third + (w - 2 * third - UIStyle::textWidth(m_zhihuiBtn->font(), m_zhihuiBtn->text())) / 2;
+    m_dot->setGeometry(qMin(nextTitle - 10, qMax(2 * third - 22, titleEnd + 6)), 10, 8, 8);
     m_dot->raise();
     tableView()->setGeometry(0, kTabHeight, w, qMax(0, height() - kTabHeight));
     m_tabs->raise();

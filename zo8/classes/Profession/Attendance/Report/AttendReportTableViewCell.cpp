@@ -65,6 +65,25 @@ AttendReportTableViewCell::AttendReportTableViewCell(QWidget *parent)
 
 AttendReportTableViewCell::~AttendReportTableViewCell() = default;
 
+void AttendReportTableViewCell::resizeEvent(QResizeEvent *event)
+{
+    QVRCustomSeparatorCell::resizeEvent(event);
+    layoutTexts();
+}
+
+void AttendReportTableViewCell::layoutTexts()
+{
+    // Search results have no today line; name and totals sit centred.
+    const int top = searchCondition ? 10 : 0;
+    const int line = nameHeight();
+    // 375 wide: the totals at 220 and 290, the name 150 wide.
+    const int w = width();
+    m_abnormal->setGeometry(w - 85, 4 + top, 80, line);
+    m_all->setGeometry(w - 155, 4 + top, 70, line);
+    m_name->setGeometry(62, 4 + top, qMin(150, w - 155 - 8 - 62), line);
+    m_today->setGeometry(62, todayTop(), w - 70, todayHeight());
+}
+
 int AttendReportTableViewCell::calculate(const AttendanceData *)
 {
     return qMax(kHeight, todayTop() + todayHeight() + 7);
@@ -113,13 +132,7 @@ QString AttendReportTableViewCell::todayText(const AttendRecordData *r)
 void AttendReportTableViewCell::configuration(const std::shared_ptr<AttendanceData> &row, const QString &coId)
 {
     m_today->setHidden(searchCondition);
-    // Search results have no today line; name and totals sit centred.
-    const int top = searchCondition ? 10 : 0;
-    const int line = nameHeight();
-    m_name->setGeometry(62, 4 + top, 150, line);
-    m_all->setGeometry(220, 4 + top, 70, line);
-    m_abnormal->setGeometry(290, 4 + top, 80, line);
-    m_today->setGeometry(62, todayTop(), qMax(300, width() - 70), todayHeight());
+    layoutTexts();
     if (!row)
         return;
     const auto person = AttendContacts::stored(row->mid, coId);

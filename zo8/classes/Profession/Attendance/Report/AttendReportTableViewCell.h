@@ -44,7 +44,14 @@ public:
     Label *today() const { return m_today; }
     ImageView *mLog() const { return m_mLog; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    // The texts from the row's right edge: the totals keep their room in a
+    // narrow window, the name gives way.
+    void layoutTexts();
+
     ImageView *m_mLog;
     Label *m_name;
     Label *m_all;

@@ -41,6 +41,8 @@
 namespace {
 
 constexpr int kReportTabHeight = 44;
+constexpr int kReportTabSide = 8;       // a tab title's side room
+constexpr int kReportTabLeastSide = 2;  // what it keeps at the least
 constexpr int kReportBarHeight = 44;
 constexpr int kReportChosen = 0x339EE2;
 
@@ -157,8 +159,11 @@ void AttendReportViewController::layoutViews()
     tableView()->setGeometry(0, kReportBarHeight, width(), height() - kReportBarHeight - kReportTabHeight);
     m_tabBar->setGeometry(0, height() - kReportTabHeight, width(), kReportTabHeight);
     const int w = width() / 4;
+    // A title at a grown size takes the tab's side room before it would be
+    // cut.
     for (int i = 0; i < m_tabButtons.size(); ++i)
-        m_tabButtons.at(i)->setGeometry(i * w, 0, i == 3 ? width() - 3 * w : w, kReportTabHeight);
+        m_tabButtons.at(i)->setGeometryFittingTitle(QRect(i * w, 0, i == 3 ? width() - 3 * w : w, kReportTabHeight),
+                                                    kReportTabSide, kReportTabLeastSide);
     m_tabBar->raise();
     m_monthTool->raise();
     m_dayTool->raise();
