@@ -53,6 +53,21 @@ std::shared_ptr<AttendSettingData> oneShiftSetting()
     return s;
 }
 
+// Two shifts, each reminder on with its own minutes.
+std::shared_ptr<AttendSettingData> everyReminderOn()
+{
+    auto s = std::make_shared<AttendSettingData>();
+    s->remindOn = 1;
+    s->onTime = 10;
+    s->remindOffNoon = 1;
+    s->offTimeNoon = 15;
+    s->remindOnNoon = 1;
+    s->onTimeNoon = 20;
+    s->remindOff = 1;
+    s->offTime = 60;
+    return s;
+}
+
 LocalNotification alertOf(int nfkey)
 {
     LocalNotification n;
@@ -175,15 +190,7 @@ TEST_F(AttendScreensTest, SettingsLeftUntouchedSendNothing)
 // phone width and size.
 TEST_F(AttendScreensTest, RemindersMinutesStandByTheirSwitchesAtEveryWidthAndSize)
 {
-    auto setting = std::make_shared<AttendSettingData>();
-    setting->remindOn = 1;
-    setting->onTime = 10;
-    setting->remindOffNoon = 1;
-    setting->offTimeNoon = 15;
-    setting->remindOnNoon = 1;
-    setting->onTimeNoon = 20;
-    setting->remindOff = 1;
-    setting->offTime = 60;
+    const auto setting = everyReminderOn();
     for (const FontSizeCase &size : {kFontSizes[0], kFontSizes[2]}) {
         ChosenFontSize chosen(size.size);
         for (const int width : {320, 375, 414}) {
@@ -274,15 +281,7 @@ TEST_F(AttendScreensTest, AReminderTurnedOnAgainShowsItsMinutesWhole)
 TEST_F(AttendScreensTest, TwoShiftRowsOpenAtTheHeightTheirMinutesNeed)
 {
     ChosenFontSize chosen(kFontSizes[2].size);
-    auto setting = std::make_shared<AttendSettingData>();
-    setting->remindOn = 1;
-    setting->onTime = 10;
-    setting->remindOffNoon = 1;
-    setting->offTimeNoon = 15;
-    setting->remindOnNoon = 1;
-    setting->onTimeNoon = 20;
-    setting->remindOff = 1;
-    setting->offTime = 30;
+    const auto setting = everyReminderOn();
     for (const int width : {375, 414}) {
         SCOPED_TRACE(width);
         auto *screen = open(setting, 2, width);
