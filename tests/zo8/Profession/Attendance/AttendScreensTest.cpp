@@ -53,6 +53,21 @@ std::shared_ptr<AttendSettingData> oneShiftSetting()
     return s;
 }
 
+// Two shifts, each reminder on with its own minutes.
+std::shared_ptr<AttendSettingData> everyReminderOn()
+{
+    auto s = std::make_shared<AttendSettingData>();
+    s->remindOn = 1;
+    s->onTime = 10;
+    s->remindOffNoon = 1;
+    s->offTimeNoon = 15;
+    s->remindOnNoon = 1;
+    s->onTimeNoon = 20;
+    s->remindOff = 1;
+    s->offTime = 60;
+    return s;
+}
+
 LocalNotification alertOf(int nfkey)
 {
     LocalNotification n;
@@ -175,15 +190,7 @@ TEST_F(AttendScreensTest, SettingsLeftUntouchedSendNothing)
 // phone width and size.
 TEST_F(AttendScreensTest, RemindersMinutesStandByTheirSwitchesAtEveryWidthAndSize)
 {
-    auto setting = std::make_shared<AttendSettingData>();
-    setting->remindOn = 1;
-    setting->onTime = 10;
-    setting->remindOffNoon = 1;
-    setting->offTimeNoon = 15;
-    setting->remindOnNoon = 1;
-    setting->onTimeNoon = 20;
-    setting->remindOff = 1;
-    setting->offTime = 60;
+    const auto setting = everyReminderOn();
     for (const FontSizeCase &size : {kFontSizes[0], kFontSizes[2]}) {
         ChosenFontSize chosen(size.size);
         for (const int width : {320, 375, 414}) {
@@ -230,6 +237,76 @@ TEST_F(AttendScreensTest, RemindersMinutesStandByTheirSwitchesAtEveryWidthAndSiz
                 EXPECT_EQ(screen->heightForFooterInSection(screen->tableView(), 0), 44);
             }
         }
+    }
+}
+
+// The row holding a reminder's minutes, and the minutes as drawn in the window.
+TableViewCell *rowOf(Label *time)
+{
+    return qobject_cast<TableViewCell *>(time->parentWidget()->parentWidget());
+}
+
+TEST_F(AttendScreensTest, AReminderTurnedOnAgainShowsItsMinutesWhole)
+{
+    ChosenFontSize chosen(kFontSizes[2].size);
+    auto setting = oneShiftSetting();
+    setting->remindOff = 1;
+    setting->offTime = 10;
+    auto *screen = open(setting, 1, 320);
+    HandInput::tap(screen->remindSwitch(2), screen->remindSwitch(2)->rect().center());
+    ScreenTestHelpers::settle();
+    ASSERT_FALSE(screen->remindSwitch(2)->isOn());
+    leave(screen);
+    ASSERT_EQ(callbacks.size(), 1);
+    const auto saved = std::dynamic_pointer_cast<AttendSettingData>(callbacks.first().value("data").value<QVRJsonModelPtr>());
+    ASSERT_TRUE(saved);
+
+    screen = open(saved, 1, 320);
+    HandInput::tap(screen->remindSwitch(2), screen->remindSwitch(2)->rect().center());
+    ScreenTestHelpers::settle();
+    ASSERT_TRUE(screen->pickerShown());
+    QTest::qWait(400);  // the wheel slides up
+    QAbstractButton *ok = ScreenTestHelpers::findButton(window.get(), QStringLiteral("确定"));
+    ASSERT_TRUE(ok);
+    HandInput::tap(ok, ok->rect().center());
+    ScreenTestHelpers::settle();
+    Label *time = screen->timeLabel(2);
+    ASSERT_TRUE(time->isVisibleTo(window.get()));
+    EXPECT_EQ(time->text(), QStringLiteral("下班后10分钟"));
+    EXPECT_GE(time->width(), time->fontMetrics().horizontalAdvance(time->text())) << "the minutes are cut";
+    EXPECT_EQ(time->QLabel::text(), time->text()) << "drawn with an ellipsis";
+    saveAttendShot(window.get(), QStringLiteral("attend_settings_turned_on_again"));
+}
+
+TEST_F(AttendScreensTest, TwoShiftRowsOpenAtTheHeightTheirMinutesNeed)
+{
+    ChosenFontSize chosen(kFontSizes[2].size);
+    const auto setting = everyReminderOn();
+    for (const int width : {375, 414}) {
+        SCOPED_TRACE(width);
+        auto *screen = open(setting, 2, width);
+        QList<int> opened;
+        for (int target = 1; target <= 4; ++target) {
+            SCOPED_TRACE(target);
+            Label *time = screen->timeLabel(target);
+            TableViewCell *row = rowOf(time);
+            ASSERT_TRUE(row && time->isVisibleTo(window.get()));
+            const QRect title = HandInput::seenIn(row->textLabel(), window.get());
+            const QRect minutes = HandInput::seenIn(time, window.get());
+            // Beside the title, the minutes need no more than the standard row.
+            if (minutes.top() < title.bottom() && title.top() < minutes.bottom()) {
+                EXPECT_EQ(row->height(), 44);
+            }
+            opened << row->height();
+        }
+        // A live resize there and back lays the rows out as they opened.
+        window->resize(width + 1, window->height());
+        ScreenTestHelpers::settle();
+        window->resize(width, window->height());
+        ScreenTestHelpers::settle();
+        for (int target = 1; target <= 4; ++target)
+            EXPECT_EQ(rowOf(screen->timeLabel(target))->height(), opened.value(target - 1)) << target;
+        leave(screen);
     }
 }
 

@@ -1,4 +1,6 @@
 #include "AttendReportFixture.h"
+#include "../../ChosenFontSizeFixture.h"
+#include "../../../platform/ui/HandInput.h"
 
 #include "Profession/Attendance/Report/AttendRecordViewController.h"
 #include "Profession/Attendance/Report/AttendReportDetailsViewController.h"
@@ -6,6 +8,7 @@
 #include "Profession/Attendance/Report/EquipmentDetailsData.h"
 #include "Profession/Attendance/Report/EquipmentDetailsViewController.h"
 #include "Profession/Attendance/Report/IndividualAttendReportHeadTableViewCell.h"
+#include "Profession/Attendance/Report/IndividualAttendReportTableViewCell.h"
 #include "Profession/Attendance/Report/IndividualAttendReportViewController.h"
 #include "Profession/Attendance/Report/VNMonthSelectTool.h"
 #include "component/control/attach/QVRShowImageControl.h"
@@ -124,6 +127,71 @@ TEST_F(AttendReportMonthTest, OwnModeAsksForItsMonthAndOpensDaysForHandling)
     EXPECT_EQ(gateway.requests(IndividualAttendReportViewController::kReport).last().value("memberId"), kAdmin);
     EXPECT_FALSE(screen->footView()->hasMore());
     EXPECT_EQ(screen->datas().size(), size + 3);
+}
+
+namespace {
+
+// Rows of the picture with ink in them, inside the tag's outline.
+int inkHeight(const QImage &picture)
+{
+    int top = -1, bottom = -1;
+    for (int y = 3; y < picture.height() - 3; ++y)
+        for (int x = 3; x < picture.width() - 3; ++x)
+            if (qAlpha(picture.pixel(x, y)) > 128) {
+                top = top < 0 ? y : top;
+                bottom = y;
+                break;
+            }
+    return top < 0 ? 0 : bottom - top + 1;
+}
+
+}  // namespace
+
+TEST_F(AttendReportMonthTest, DayTagsTakeTheChosenSizeAndStayInTheirRow)
+{
+    // A late day away from the place on a new device, its noon off-duty missed.
+    gateway.on(IndividualAttendReportViewController::kReport, [this](const GatewayRequest &) {
+        const QJsonObject day{{"recordDate", QString::number(first)}, {"attendType", "2"}, {"statusOn", 2},
+                              {"statusOffNoon", 0}, {"statusOnNoon", 1}, {"statusOff", 1}, {"locusErrOn", 2},
+                              {"modelErrOn", 2}};
+        QJsonObject object{{"mid", kAdmin}, {"coId", kCoId}, {"all", "1"}, {"rList", QJsonArray{day}}};
+        return QJsonObject{{"ret", 0}, {"msg", ""}, {"object", object}};
+    });
+    const QStringList words{"迟到", "范围外", "新设备", "未签退"};
+    QHash<QString, int> standardInk;
+    for (const FontSizeCase &size : kFontSizes) {
+        SCOPED_TRACE(size.name);
+        ChosenFontSize chosen(size.size);
+        auto *screen = openReport(nullptr);
+        auto *row = qobject_cast<IndividualAttendReportTableViewCell *>(screen->tableView()->cellForRow({1, 0}));
+        ASSERT_TRUE(row);
+        const QRect rowBox = HandInput::seenIn(row, window.get());
+        QList<ImageView *> tags;
+        for (auto *view : row->findChildren<ImageView *>())
+            if (PelmoImage::imageName(view).startsWith(QLatin1String("icon_")))
+                tags << view;
+        ASSERT_EQ(tags.size(), words.size());
+        QList<QRect> boxes;
+        for (ImageView *tag : tags) {
+            const QString name = PelmoImage::imageName(tag);
+            SCOPED_TRACE(name.toStdString());
+            const QRect box = HandInput::seenIn(tag, window.get());
+            EXPECT_TRUE(rowBox.contains(box)) << "the tag leaves its row";
+            for (const QRect &other : boxes)
+                EXPECT_FALSE(other.intersects(box)) << "tags drawn over each other";
+            boxes << box;
+            // The word as drawn: at 9 points times the chosen size.
+            const int ink = inkHeight(tag->grab().toImage());
+            if (size.size == 16) {
+                standardInk.insert(name, ink);
+                EXPECT_EQ(box.height(), 14);
+            } else {
+                EXPECT_GE(ink, standardInk.value(name) * size.size / 16 - 1) << "the word stays small";
+            }
+        }
+        navigation->popViewController(false);
+        ScreenTestHelpers::settle();
+    }
 }
 
 TEST_F(AttendReportMonthTest, ReportModeShowsTheRangeUntilAMonthIsPicked)

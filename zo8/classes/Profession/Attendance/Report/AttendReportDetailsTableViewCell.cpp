@@ -151,9 +151,11 @@ void AttendReportDetailsTableViewCell::configuration(const Record &record)
     }
 
     int x = 85;
-    const auto tag = [this, &x](const QString &image, int width, bool exception) {
+    const auto tag = [this, &x](const QString &image, bool exception) {
+        const QSize size = AttendReportImages::tagSize(image);
+        const int width = size.width();
         auto *view = new ImageView(contentView());
-        view->setGeometry(x, 15, width, 14);
+        view->setGeometry(x, 15, width, size.height());
         AttendReportImages::show(view, image);
         view->show();
         m_tagViews << view;
@@ -163,13 +165,13 @@ void AttendReportDetailsTableViewCell::configuration(const Record &record)
     };
     const bool onDuty = r.onOff == QLatin1String("1") || r.onOff == QLatin1String("3");
     if (r.status == 2)
-        tag(onDuty ? QStringLiteral("icon_chidao.png") : QStringLiteral("icon_zaotui.png"), 24, true);
+        tag(onDuty ? QStringLiteral("icon_chidao.png") : QStringLiteral("icon_zaotui.png"), true);
     if (r.locusErr == 2)
-        tag(QStringLiteral("icon_fanweiwai.png"), 34, true);
+        tag(QStringLiteral("icon_fanweiwai.png"), true);
     if (r.modelErr == 2)
-        tag(QStringLiteral("icon_xinshebei.png"), 34, false);
+        tag(QStringLiteral("icon_xinshebei.png"), false);
     if (r.extra == 2)
-        tag(QStringLiteral("icon_jiaban.png"), 24, false);
+        tag(QStringLiteral("icon_jiaban.png"), false);
 
     m_labelPlace->setText(r.addr);
     m_labelPlace->setVisible(!r.addr.isEmpty());

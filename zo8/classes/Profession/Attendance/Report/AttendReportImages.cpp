@@ -3,6 +3,9 @@
 #include "Core/Screens/PelmoImage.h"
 
 #include "ui/ImageView.h"
+#include "utils/ChosenFontScale.h"
+
+#include <QFontMetrics>
 
 #include <QHash>
 #include <QPainter>
@@ -42,21 +45,27 @@ const QHash<QString, Tag> &stamps()
     return all;
 }
 
-QImage drawTag(const Tag &tag, int width)
+// A tag's word at its designed 9 pixels, at the chosen size.
+QFont tagFont()
+{
+    QFont font;
+    font.setPixelSize(ChosenFontScale::rounded(9));
+    return font;
+}
+
+QImage drawTag(const Tag &tag, QSize size)
 {
     const int scale = 3;
-    QImage out(width * scale, 14 * scale, QImage::Format_ARGB32_Premultiplied);
+    QImage out(size * scale, QImage::Format_ARGB32_Premultiplied);
     out.fill(Qt::transparent);
     QPainter p(&out);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(scale, scale);
     const QColor color = QColor::fromRgb(tag.color);
     p.setPen(QPen(color, 0.8));
-    p.drawRoundedRect(QRectF(0.5, 0.5, width - 1, 13), 3, 3);
-    QFont font = p.font();
-    font.setPixelSize(9);
-    p.setFont(font);
-    p.drawText(QRectF(0, 0, width, 14), Qt::AlignCenter, QString::fromUtf8(tag.text));
+    p.drawRoundedRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1), 3, 3);
+    p.setFont(tagFont());
+    p.drawText(QRectF(QPointF(0, 0), size), Qt::AlignCenter, QString::fromUtf8(tag.text));
     return out;
 }
 
@@ -138,16 +147,27 @@ QImage drawPin()
 
 namespace AttendReportImages {
 
+QSize tagSize(const QString &name)
+{
+    const auto tag = tags().constFind(name);
+    if (tag == tags().constEnd())
+        return {};
+    const int designed = name.contains(QLatin1String("chidao")) || name.contains(QLatin1String("zaotui"))
+                                 || name.contains(QLatin1String("jiaban"))
+                             ? 24
+                             : 34;
+    // The word keeps at least the room it has in its designed outline.
+    const int word = QFontMetrics(tagFont()).horizontalAdvance(QString::fromUtf8(tag->text));
+    return {qMax(ChosenFontScale::rounded(designed), word + 4), ChosenFontScale::rounded(14)};
+}
+
 QImage image(const QString &name)
 {
     const QImage shipped = PelmoImage::imageNamed(name);
     if (!shipped.isNull())
         return shipped;
     if (const auto tag = tags().constFind(name); tag != tags().constEnd())
-        return drawTag(*tag, name.contains(QLatin1String("chidao")) || name.contains(QLatin1String("zaotui"))
-                                     || name.contains(QLatin1String("jiaban"))
-                                 ? 24
-                                 : 34);
+        return drawTag(*tag, tagSize(name));
     if (const auto stamp = stamps().constFind(name); stamp != stamps().constEnd())
         return drawStamp(*stamp);
     if (name.startsWith(QLatin1String("btn_rili_")) || name.startsWith(QLatin1String("icon_jiantou")))

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kIconHeight = 14;
 constexpr int kDatePoints = 15;
 constexpr int kSmallPoints = 12;
 
@@ -37,13 +36,6 @@ int dateWidth()
 int iconTop()
 {
     return 8 + dateHeight() + 2 + 1;
-}
-
-int iconWidth(const QString &name)
-{
-    static const QStringList narrow{QStringLiteral("icon_chidao.png"), QStringLiteral("icon_zaotui.png"),
-                                    QStringLiteral("icon_jiaban.png")};
-    return narrow.contains(name) ? 24 : 34;
 }
 
 }  // namespace
@@ -127,11 +119,12 @@ void IndividualAttendReportTableViewCell::configuration(const AttendRecordData &
     const int width = QVRScreen::width();
     int offset = 10;
     for (const QString &name : iconNames(record)) {
-        const int w = iconWidth(name);
+        const QSize size = AttendReportImages::tagSize(name);
+        const int w = size.width();
         auto *icon = new ImageView(this);
         icon->setContentMode(ImageView::ContentMode::AspectFit);
         AttendReportImages::show(icon, name);
-        icon->setGeometry(width - offset - w, iconTop(), w, kIconHeight);
+        icon->setGeometry(width - offset - w, iconTop(), w, size.height());
         icon->show();
         icon->raise();
         m_icons.append(icon);

@@ -49,6 +49,8 @@ public:
         m_time->setTextFont(ChosenFontScale::font(14));
         m_time->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_time->hide();
+        // Minutes that grow in a row of the same size get no resize.
+        connect(m_time, &Label::textChanged, this, [this] { layoutSubviews(); });
     }
     Label *time() const { return m_time; }
 
@@ -57,6 +59,9 @@ public:
     {
         if (width > 0 && width != this->width())
             resize(width, this->height());
+        // A row not shown yet gets its resize event only when it shows:
+        // measure from the content's width at the width it will have.
+        layoutSubviews();
         if (!ownLine())
             return kHeight;
         return qMax(kHeight, 2 * kPadding + lineOf(textLabel()) + kLineGap + lineOf(m_time));
@@ -246,8 +251,9 @@ void AttendKuaijieViewController::showSetting()
     const auto show = [this](int target, qint64 flag, const QString &format, qint64 minutes) {
         const bool on = flag == kOn;
         setQuietly(remindSwitch(target), on);
-        timeLabel(target)->setText(format.arg(minutes));
+        // Shown first, so the row laid out for the new text makes room for it.
         timeLabel(target)->setVisible(on);
+        timeLabel(target)->setText(format.arg(minutes));
     };
     const QString before = QStringLiteral("上班前%1分钟");
     const QString after = QStringLiteral("下班后%1分钟");
