@@ -1,6 +1,7 @@
 #include "FriendRequests.h"
 
 #include "Core/Hub/PelmoMainModule.h"
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Core/Network/PelmoNetModule.h"
 #include "Core/Network/ServiceParam.h"
 #include "Profession/Account/Screens/AccountScreenSupport.h"
@@ -71,6 +72,11 @@ FriendLabelList inServerOrder(FriendLabelList labels)
         return (a ? a->lid : 0) < (b ? b->lid : 0);
     });
     return labels;
+}
+
+void labelSaved()
+{
+    PelmoRecordChange::announce(PelmoRecordChange::Kind::Friend);
 }
 
 QVRHttpRequestPtr sendLabels(const std::shared_ptr<FriendContactData> &record, const FriendLabelList &chosen,

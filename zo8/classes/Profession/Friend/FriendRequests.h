@@ -47,6 +47,10 @@ void toast(QWidget *view, const QString &text);
 // that a profile shows a choice as it shows the stored record after a sync.
 FriendLabelList inServerOrder(FriendLabelList labels);
 
+// After a label was made, changed or deleted: the people in it carry other
+// labels now, so screens that show a person's labels read them again.
+void labelSaved();
+
 // Request 1260 with the chosen labels ("labels" left out for none); on
 // success the record keeps them and is stored, a refusal is a toast on
 // `toastView`.

@@ -254,6 +254,7 @@ void FriendLabelDetailAndEditViewController::addLabelAction()
                 label->setUserMid(PelmoMainModuleProtocol::currentMid());
                 label->setPrimaryKey(QString());
                 label->inserToStorage();
+                FriendRequests::labelSaved();
             }
             if (!self)
                 return;
@@ -291,6 +292,7 @@ void FriendLabelDetailAndEditViewController::editLabelAction()
                 label->setPrimaryKey(QString());
                 label->updateToStorage();
             }
+            FriendRequests::labelSaved();
             if (!self)
                 return;
             if (const auto finish = self->finishActionCallback())

@@ -393,6 +393,7 @@ void FriendLabelListViewController::deleteLabel(const FriendLabelDataPtr &label)
         param, this,
         [self, label](const QVRResponsePtr &) {
             label->deleteToStorage();
+            FriendRequests::labelSaved();
             if (!self)
                 return;
             self->m_datas.removeAll(label);
