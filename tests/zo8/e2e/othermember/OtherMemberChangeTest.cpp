@@ -46,6 +46,7 @@
 #include "Core/Controls/QVRShortcutsPupopViewController.h"
 #include "Profession/Friend/FriendDetailInfoViewController.h"
 #include "Profession/Home/PelmoViewController.h"
+#include "Profession/Discuss/DiscussModule.h"
 #include "Profession/Home/PelmoViewLocalSearchDataSource.h"
 #include "component/control/CustomSearchBar.h"
 #include "component/control/CustomSearchDisplayController.h"
@@ -1572,6 +1573,45 @@ const Case kCases[] = {
          return resultsInOrder(screen, g_resultsBefore) && shown.value(2).contains(QStringLiteral("合同发你了"));
      },
      nullptr},
+    // 消息 is open while lina renames 产品讨论: the row reads the new title
+    // and a search for a word only the new title has finds it.
+    {"conversation_search_after_discussion_rename", "zhangwei", "zhang123",
+     [](World &world, MainViewController *main, PelmoWindow *window) -> QWidget * {
+         main->setSelectedIndex(0);
+         PelmoViewController *list = nullptr;
+         if (!waitUntil([&] { return (list = qobject_cast<PelmoViewController *>(ScreenTestHelpers::topScreen(window))) && rowsRead(list->tableView(), QStringLiteral("产品讨论")); }, 30000))
+             return nullptr;
+         E2eLaunch::waitForQuiet(world.gateway);
+         return list;
+     },
+     [](World &world) {
+         if (!world.discussions.change(QStringLiteral("30002"), [](GatewayDiscussion::Fields &f) {
+                 f.title = QStringLiteral("产品讨论第三季度新版本发布计划与市场推广方案评审");
+                 return true;
+             }))
+             return false;
+         world.discussions.queue(QStringLiteral("30002"), 905, QStringLiteral("10002"));
+         return true;
+     },
+     [](QWidget *screen) {
+         return rowsRead(qobject_cast<PelmoViewController *>(screen)->tableView(), QStringLiteral("产品讨论第三季度"));
+     },
+     nullptr, nullptr,
+     [](QWidget *screen) {
+         auto *list = qobject_cast<PelmoViewController *>(screen);
+         list->displayViewController()->setActive(true, false);
+         list->searchBar()->setText(QStringLiteral("发布"));
+         ScreenTestHelpers::settle();
+         const bool found = waitUntil([&] {
+             for (const QString &row : conversationResults(list))
+                 if (row.contains(QStringLiteral("产品讨论第三季度")))
+                     return true;
+             return false;
+         }, 5000);
+         // The list entry (what the next launch reads) holds it too.
+         const auto stored = DiscussModule::talkListEntry(QStringLiteral("30002"));
+         return found && stored && stored->title.contains(QStringLiteral("发布计划"));
+     }},
     // The task's 文件 tab is open while its creator attaches two company
     // files.
     {"task_files_tab", "zhangwei", "zhang123",
