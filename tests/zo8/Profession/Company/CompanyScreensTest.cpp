@@ -579,6 +579,23 @@ TEST_F(CompanyScreensTest, QuittingAnotherCompanyKeepsTheCurrentOneAndDissolving
 
 namespace {
 
+// 企业信息 of a joined company pushed, then its 企业名称 row tapped: the
+// name editor on top; null when it did not open.
+ChangeConNameViewController *openNameEditor(NavigationController *nav)
+{
+    auto *info = qobject_cast<CompanyInfoViewController *>(
+        ControllerManager::instantiateViewControllerWithIdentifier(CompanyInfoViewController::kIdentifier));
+    info->setCoIf(shownCompany(QStringLiteral("20001"), 1));
+    nav->pushViewController(info, false);
+    ScreenTestHelpers::settle();
+    if (!ScreenTestHelpers::tapRow(ScreenTestHelpers::findTable(info), IndexPath{0, 1})
+        || !waitUntil([&] { return qobject_cast<ChangeConNameViewController *>(nav->topViewController()) != nullptr; },
+                      3000))
+        return nullptr;
+    ScreenTestHelpers::settle();
+    return qobject_cast<ChangeConNameViewController *>(nav->topViewController());
+}
+
 // The name editor's captions say which name each field holds: whole at
 // every size, beside the text typed, and 80 × 44 at the standard size.
 TEST_F(CompanyScreensTest, TheNameEditorsCaptionsShowWholeAtEverySize)
@@ -586,15 +603,8 @@ TEST_F(CompanyScreensTest, TheNameEditorsCaptionsShowWholeAtEverySize)
     for (const FontSizeCase &c : kFontSizes) {
         SCOPED_TRACE(c.name);
         ChosenFontSize chosen(c.size, kMe);
-        auto *info = qobject_cast<CompanyInfoViewController *>(
-            ControllerManager::instantiateViewControllerWithIdentifier(CompanyInfoViewController::kIdentifier));
-        info->setCoIf(shownCompany(QStringLiteral("20001"), 1));
-        nav->pushViewController(info, false);
-        ScreenTestHelpers::settle();
-        ASSERT_TRUE(ScreenTestHelpers::tapRow(ScreenTestHelpers::findTable(info), IndexPath{0, 1}));
-        ASSERT_TRUE(waitUntil([&] { return qobject_cast<ChangeConNameViewController *>(top()) != nullptr; }, 3000))
-            << top()->objectName().toStdString();
-        auto *editor = qobject_cast<ChangeConNameViewController *>(top());
+        ChangeConNameViewController *editor = openNameEditor(nav);
+        ASSERT_NE(editor, nullptr) << top()->objectName().toStdString();
         for (TextField *field : {editor->nameField(), editor->fullNameField()}) {
             const auto *caption = field->findChild<Label *>(QStringLiteral("caption"));
             ASSERT_NE(caption, nullptr);
@@ -672,15 +682,8 @@ TEST_F(CompanyScreensTest, TheNameEditorShowsALongNamesStartWhereNobodyEdits)
         SCOPED_TRACE(c.name);
         ChosenFontSize chosen(c.size, kMe);
         window->resize(320, 667);
-        auto *info = qobject_cast<CompanyInfoViewController *>(
-            ControllerManager::instantiateViewControllerWithIdentifier(CompanyInfoViewController::kIdentifier));
-        info->setCoIf(shownCompany(QStringLiteral("20001"), 1));
-        nav->pushViewController(info, false);
-        ScreenTestHelpers::settle();
-        ASSERT_TRUE(ScreenTestHelpers::tapRow(ScreenTestHelpers::findTable(info), IndexPath{0, 1}));
-        ASSERT_TRUE(waitUntil([&] { return qobject_cast<ChangeConNameViewController *>(top()) != nullptr; }, 3000));
-        auto *editor = qobject_cast<ChangeConNameViewController *>(top());
-        ScreenTestHelpers::settle();
+        ChangeConNameViewController *editor = openNameEditor(nav);
+        ASSERT_NE(editor, nullptr);
         TextField *name = editor->nameField();
         TextField *full = editor->fullNameField();
         // The names typed over what the company had.
