@@ -46,6 +46,7 @@
 #include "Core/Controls/QVRShortcutsPupopViewController.h"
 #include "Profession/Friend/FriendDetailInfoViewController.h"
 #include "Profession/Home/PelmoViewController.h"
+#include "Profession/Message/MessageCentre/PelmoMessageViewController.h"
 #include "Profession/Discuss/DiscussModule.h"
 #include "Profession/Home/PelmoViewLocalSearchDataSource.h"
 #include "component/control/CustomSearchBar.h"
@@ -1612,6 +1613,49 @@ const Case kCases[] = {
          const auto stored = DiscussModule::talkListEntry(QStringLiteral("30002"));
          return found && stored && stored->title.contains(QStringLiteral("发布计划"));
      }},
+    // The message centre (消息 → 消息) is open while lina applies to join
+    // wangqiang's 示例餐饮管理公司: her application is listed on top.
+    {"message_centre_join_application", "wangqiang", "wang123",
+     [](World &world, MainViewController *main, PelmoWindow *window) -> QWidget * {
+         main->setSelectedIndex(0);
+         PelmoViewController *list = nullptr;
+         int row = -1;
+         const auto find = [&] {
+             row = -1;
+             list = qobject_cast<PelmoViewController *>(ScreenTestHelpers::topScreen(window));
+             const auto rows = list ? list->datas() : QList<PelmoViewController::Row>();
+             for (int i = 0; i < rows.size(); ++i)
+                 if (rows.at(i)->dataType == PelmoMsgGroupData::kTypeMessageCentre)
+                     row = i;
+             return row >= 0;
+         };
+         if (!waitUntil(find, 60000))
+             return nullptr;
+         // The rows the first pull brought are in; the row is found again
+         // where they put it.
+         E2eLaunch::waitForQuiet(world.gateway);
+         ScreenTestHelpers::settle();
+         if (!find())
+             return nullptr;
+         ScreenTestHelpers::tapRow(list->tableView(), {0, row});
+         PelmoMessageViewController *centre = nullptr;
+         if (!waitUntil([&] { return (centre = qobject_cast<PelmoMessageViewController *>(ScreenTestHelpers::topScreen(window))); }, 20000))
+             return nullptr;
+         ScreenTestHelpers::settle();
+         g_rowsBefore = centre->tableView()->numberOfRowsInSection(0);
+         return centre;
+     },
+     [](World &world) {
+         return asMember(world, GatewayCompanies::kCreateOrApply,
+                         {{"mid", "10002"}, {"coId", "20004"}, {"joinReason", "想加入餐饮项目"}})
+                == 0;
+     },
+     [](QWidget *screen) {
+         auto *centre = qobject_cast<PelmoMessageViewController *>(screen);
+         return centre->tableView()->numberOfRowsInSection(0) == g_rowsBefore + 1
+                && rowsRead(centre->tableView(), QStringLiteral("李娜"));
+     },
+     nullptr},
     // The task's 文件 tab is open while its creator attaches two company
     // files.
     {"task_files_tab", "zhangwei", "zhang123",
