@@ -3,6 +3,9 @@
 #include "Button.h"
 #include "UIStyle.h"
 
+#include <QPainter>
+#include <QStyleOptionFrame>
+
 TextField::TextField(QWidget *parent) : QLineEdit(parent)
 {
     UIStyle::ensureInstalled();
@@ -173,4 +176,41 @@ void TextField::focusOutEvent(QFocusEvent *event)
     relayout();
     if (m_endedHandler)
         m_endedHandler();
+}
+
+QRect TextField::textRoom() const
+{
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    // QLineEdit keeps 2 points at each side and 1 above and below.
+    return style()->subElementRect(QStyle::SE_LineEditContents, &panel, this)
+        .marginsRemoved(textMargins())
+        .adjusted(2, 1, -2, -1);
+}
+
+QString TextField::shownText() const
+{
+    const QString all = displayText();
+    if (hasFocus() || echoMode() != QLineEdit::Normal)
+        return all;
+    return UIStyle::fittedText(font(), all, textRoom().width());
+}
+
+void TextField::paintEvent(QPaintEvent *event)
+{
+    const QString shown = shownText();
+    if (shown == displayText()) {
+        QLineEdit::paintEvent(event);
+        return;
+    }
+    // Too long and not being edited: the panel as the field draws it, the
+    // text's start with its ellipsis over it, no glyph cut at either side.
+    QPainter painter(this);
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+    painter.setFont(font());
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+    const Qt::Alignment horizontal = QStyle::visualAlignment(layoutDirection(), alignment()) & Qt::AlignHorizontal_Mask;
+    painter.drawText(textRoom(), int(horizontal | Qt::AlignVCenter), shown);
 }

@@ -49,8 +49,13 @@ public:
     bool isEditing() const { return hasFocus(); }
 
     QSize sizeHint() const override;
+    // The text as the field draws it: while editing, all of it (scrolled to
+    // the cursor); otherwise its start, cut with an ellipsis where it is
+    // longer than the room.
+    QString shownText() const;
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
@@ -58,6 +63,9 @@ protected:
 private:
     static bool shows(ViewMode mode, bool editing);
     void relayout();
+    // Where the text is drawn: inside the frame, the side views and the
+    // field's own margin.
+    QRect textRoom() const;
 
     KeyboardType m_keyboardType = KeyboardType::Default;
     ViewMode m_clearMode = ViewMode::Never;

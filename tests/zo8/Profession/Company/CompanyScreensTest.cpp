@@ -27,6 +27,7 @@
 #include "ui/UIStyle.h"
 
 #include <QJsonArray>
+#include <QTest>
 #include <QJsonObject>
 
 namespace {
@@ -578,6 +579,23 @@ TEST_F(CompanyScreensTest, QuittingAnotherCompanyKeepsTheCurrentOneAndDissolving
 
 namespace {
 
+// 企业信息 of a joined company pushed, then its 企业名称 row tapped: the
+// name editor on top; null when it did not open.
+ChangeConNameViewController *openNameEditor(NavigationController *nav)
+{
+    auto *info = qobject_cast<CompanyInfoViewController *>(
+        ControllerManager::instantiateViewControllerWithIdentifier(CompanyInfoViewController::kIdentifier));
+    info->setCoIf(shownCompany(QStringLiteral("20001"), 1));
+    nav->pushViewController(info, false);
+    ScreenTestHelpers::settle();
+    if (!ScreenTestHelpers::tapRow(ScreenTestHelpers::findTable(info), IndexPath{0, 1})
+        || !waitUntil([&] { return qobject_cast<ChangeConNameViewController *>(nav->topViewController()) != nullptr; },
+                      3000))
+        return nullptr;
+    ScreenTestHelpers::settle();
+    return qobject_cast<ChangeConNameViewController *>(nav->topViewController());
+}
+
 // The name editor's captions say which name each field holds: whole at
 // every size, beside the text typed, and 80 × 44 at the standard size.
 TEST_F(CompanyScreensTest, TheNameEditorsCaptionsShowWholeAtEverySize)
@@ -585,15 +603,8 @@ TEST_F(CompanyScreensTest, TheNameEditorsCaptionsShowWholeAtEverySize)
     for (const FontSizeCase &c : kFontSizes) {
         SCOPED_TRACE(c.name);
         ChosenFontSize chosen(c.size, kMe);
-        auto *info = qobject_cast<CompanyInfoViewController *>(
-            ControllerManager::instantiateViewControllerWithIdentifier(CompanyInfoViewController::kIdentifier));
-        info->setCoIf(shownCompany(QStringLiteral("20001"), 1));
-        nav->pushViewController(info, false);
-        ScreenTestHelpers::settle();
-        ASSERT_TRUE(ScreenTestHelpers::tapRow(ScreenTestHelpers::findTable(info), IndexPath{0, 1}));
-        ASSERT_TRUE(waitUntil([&] { return qobject_cast<ChangeConNameViewController *>(top()) != nullptr; }, 3000))
-            << top()->objectName().toStdString();
-        auto *editor = qobject_cast<ChangeConNameViewController *>(top());
+        ChangeConNameViewController *editor = openNameEditor(nav);
+        ASSERT_NE(editor, nullptr) << top()->objectName().toStdString();
         for (TextField *field : {editor->nameField(), editor->fullNameField()}) {
             const auto *caption = field->findChild<Label *>(QStringLiteral("caption"));
             ASSERT_NE(caption, nullptr);
@@ -636,3 +647,72 @@ TEST_F(CompanyScreensTest, TheRolePassesOnlyOnConfirmationAndTheDisplayChoiceIsS
 }
 
 }  // namespace
+
+namespace {
+
+// The columns of the field's text area, right of its caption and up to its
+// right margin, that hold a dark (text) pixel.
+QList<int> inkedColumns(TextField *field)
+{
+    const QImage shot = field->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal ratio = shot.devicePixelRatio();
+    const int from = field->textMargins().left();
+    const int to = field->width() - field->textMargins().right();
+    QList<int> columns;
+    for (int x = from; x < to; ++x) {
+        for (int y = 4; y < field->height() - 4; ++y) {
+            if (qGray(shot.pixel(int(x * ratio), int(y * ratio))) < 128) {
+                columns.append(x);
+                break;
+            }
+        }
+    }
+    return columns;
+}
+
+}  // namespace
+
+// At 320 and 特大 a long name is longer than its field: the field nobody
+// edits shows the name's start with an ellipsis, no glyph cut at either
+// side; the field being edited keeps its whole text.
+TEST_F(CompanyScreensTest, TheNameEditorShowsALongNamesStartWhereNobodyEdits)
+{
+    const QString longName = QStringLiteral("浙江杭州华东区数字化转型科技发展有限公司");
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size, kMe);
+        window->resize(320, 667);
+        ChangeConNameViewController *editor = openNameEditor(nav);
+        ASSERT_NE(editor, nullptr);
+        TextField *name = editor->nameField();
+        TextField *full = editor->fullNameField();
+        // The names typed over what the company had.
+        for (const auto &[field, typed] : {std::pair{name, longName}, std::pair{full, longName + QStringLiteral("总部")}}) {
+            QTest::mouseClick(field, Qt::LeftButton);
+            ScreenTestHelpers::settle();
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            ScreenTestHelpers::typeText(field, typed);
+            ASSERT_EQ(field->text(), typed);
+        }
+        // Moving the focus to the full name leaves the name alone, and back.
+        for (TextField *edited : {name, full, name}) {
+            QTest::mouseClick(edited, Qt::LeftButton, {}, QPoint(edited->width() - 10, edited->height() / 2));
+            ScreenTestHelpers::settle();
+            ASSERT_TRUE(edited->hasFocus());
+            EXPECT_EQ(edited->shownText(), edited->text());
+            TextField *alone = edited == name ? full : name;
+            const QString shown = alone->shownText();
+            ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+            EXPECT_TRUE(alone->text().startsWith(shown.chopped(1))) << shown.toStdString();
+            const QList<int> ink = inkedColumns(alone);
+            ASSERT_FALSE(ink.isEmpty());
+            // The first glyph stands clear of the caption, the last of the
+            // field's right edge.
+            EXPECT_GT(ink.first(), alone->textMargins().left() + 1);
+            EXPECT_LT(ink.last(), alone->width() - alone->textMargins().right() - 2);
+        }
+        nav->popToRootViewController(false);
+        ScreenTestHelpers::settle();
+    }
+    window->resize(375, 667);
+}

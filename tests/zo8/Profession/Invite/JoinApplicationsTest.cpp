@@ -4,6 +4,9 @@
 
 #include "InviteScreensFixture.h"
 
+#include "../../ChosenFontSizeFixture.h"
+#include "../../e2e/census/FontCensus.h"
+
 #include "component/control/CustomAlertViewController.h"
 
 #include "ui/ImageView.h"
@@ -297,4 +300,53 @@ TEST_F(JoinApplicationsTest, ClearingAndDeletingTouchOnlyWhatTheListShows)
     EXPECT_EQ(stored(QStringLiteral("c")), nullptr);
     EXPECT_NE(stored(QStringLiteral("other")), nullptr);
     EXPECT_NE(stored(QStringLiteral("theirs")), nullptr);
+}
+
+// At every size the rows show the name, the reason and the buttons at the
+// chosen size, whole: the row grows with its two lines and each button fits
+// its title; the standard row keeps its 60 points and 50 × 28 buttons.
+TEST_F(JoinApplicationsTest, RowsTakeTheChosenSizeAndGrowWithIt)
+{
+    myRole(2);
+    serverList({applicationJson(QStringLiteral("p"), 2, QStringLiteral("陈静"), QStringLiteral("我是新来的")),
+                applicationJson(QStringLiteral("j"), 3, QStringLiteral("刘洋"), QStringLiteral("朋友推荐"))});
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size, kMe);
+        NewContactViewController *screen = openApplications();
+        ASSERT_TRUE(rows(screen, 2));
+        for (int i = 0; i < 2; ++i) {
+            CellNewContact *cell = row(screen, i);
+            ASSERT_TRUE(cell);
+            ASSERT_TRUE(cell->isVisible());
+            EXPECT_EQ(cell->tvName()->font().pixelSize(), ChosenFontScale::rounded(16));
+            EXPECT_EQ(cell->tvReason()->font().pixelSize(), ChosenFontScale::rounded(12));
+            EXPECT_GE(cell->tvName()->y(), 0);
+            EXPECT_LE(cell->tvName()->geometry().bottom(), cell->tvReason()->y());
+            EXPECT_LE(cell->tvReason()->geometry().bottom(), cell->height() - 1);
+            for (const FontCensus::Text &t : FontCensus::read(cell)) {
+                SCOPED_TRACE(qPrintable(t.path));
+                EXPECT_TRUE(t.cut.isEmpty()) << qPrintable(t.cut);
+                EXPECT_FALSE(t.shortened) << qPrintable(t.text);
+            }
+        }
+        CellNewContact *pending = row(screen, 0);
+        for (Button *button : {pending->btAgree(), pending->btDisAg()}) {
+            ASSERT_TRUE(button->isVisible());
+            EXPECT_EQ(button->font().pixelSize(), ChosenFontScale::rounded(13));
+            EXPECT_LE(UIStyle::textWidth(button->font(), button->currentTitle()), button->width() - 8);
+            EXPECT_GE(button->height(), button->fontMetrics().height());
+            EXPECT_LT(pending->tvName()->geometry().right(), button->x());
+        }
+        EXPECT_LT(pending->btAgree()->geometry().right(), pending->btDisAg()->x());
+        if (c.size == 16) {
+            EXPECT_EQ(pending->height(), 60);
+            EXPECT_EQ(pending->btAgree()->size(), QSize(50, 28));
+            EXPECT_EQ(pending->tvName()->geometry(), QRect(60, 8, 375 - 10 - 108 - 8 - 60, 22));
+        } else {
+            EXPECT_GT(pending->height(), 60);
+        }
+        ScreenTestHelpers::pressBack(nav);
+        ScreenTestHelpers::settle();
+    }
 }

@@ -527,3 +527,50 @@ TEST_F(WorkBenchScreenTest, GridNamesShowWholeAtEverySizeAndWidth)
         }
     }
 }
+
+// The word 切换 under the switch's arrows belongs to the switch: a tap on it
+// opens the company list, as the arrows do; a tap on the name still opens
+// the company's information.
+TEST_F(WorkBenchScreenTest, ATapOnTheSwitchsCaptionOpensTheCompanyList)
+{
+    for (const char *id : {"CompanyListViewController", "CompanyInfoViewController"})
+        ControllerManager::registerScreen(QString::fromLatin1(id), [id] {
+            auto *screen = new ViewController();
+            screen->setObjectName(QString::fromLatin1(id));
+            return screen;
+        });
+    logIn();
+    entry(QStringLiteral("task"), QStringLiteral("任务"));
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size, kMid);
+        storeCompany(QStringLiteral("示例科技"));
+        WorkViewController *work = host();
+        ScreenTestHelpers::settle();
+        const struct {
+            QWidget *(*target)(WorkCurrentCompanyTableViewCell *);
+            const char *opens;
+        } taps[] = {{[](WorkCurrentCompanyTableViewCell *h) -> QWidget * { return h->switchCaption(); },
+                     "CompanyListViewController"},
+                    {[](WorkCurrentCompanyTableViewCell *h) -> QWidget * { return h->switchCorporation(); },
+                     "CompanyListViewController"},
+                    {[](WorkCurrentCompanyTableViewCell *h) -> QWidget * { return h->name(); },
+                     "CompanyInfoViewController"}};
+        for (const auto &tap : taps) {
+            // The tab builds its header again when it comes back on top.
+            WorkCurrentCompanyTableViewCell *header = shownHeader(work);
+            ASSERT_TRUE(header);
+            QWidget *target = tap.target(header);
+            ASSERT_TRUE(target->isVisible());
+            const QPoint centre = target->mapTo(window.get(), target->rect().center());
+            QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, centre);
+            ScreenTestHelpers::settle();
+            QTest::qWait(400);
+            ScreenTestHelpers::settle();
+            ASSERT_EQ(nav->viewControllers().size(), 2) << tap.opens;
+            EXPECT_EQ(nav->viewControllers().last()->objectName().toStdString(), tap.opens);
+            nav->popToRootViewController(false);
+            ScreenTestHelpers::settle();
+        }
+    }
+}

@@ -46,6 +46,8 @@
 #include "Core/Controls/QVRShortcutsPupopViewController.h"
 #include "Profession/Friend/FriendDetailInfoViewController.h"
 #include "Profession/Home/PelmoViewController.h"
+#include "Profession/Message/MessageCentre/PelmoMessageViewController.h"
+#include "Profession/Discuss/DiscussModule.h"
 #include "Profession/Home/PelmoViewLocalSearchDataSource.h"
 #include "component/control/CustomSearchBar.h"
 #include "component/control/CustomSearchDisplayController.h"
@@ -1570,6 +1572,88 @@ const Case kCases[] = {
      [](QWidget *screen) {
          const QStringList shown = conversationResults(screen);
          return resultsInOrder(screen, g_resultsBefore) && shown.value(2).contains(QStringLiteral("合同发你了"));
+     },
+     nullptr},
+    // 消息 is open while lina renames 产品讨论: the row reads the new title
+    // and a search for a word only the new title has finds it.
+    {"conversation_search_after_discussion_rename", "zhangwei", "zhang123",
+     [](World &world, MainViewController *main, PelmoWindow *window) -> QWidget * {
+         main->setSelectedIndex(0);
+         PelmoViewController *list = nullptr;
+         if (!waitUntil([&] { return (list = qobject_cast<PelmoViewController *>(ScreenTestHelpers::topScreen(window))) && rowsRead(list->tableView(), QStringLiteral("产品讨论")); }, 30000))
+             return nullptr;
+         E2eLaunch::waitForQuiet(world.gateway);
+         return list;
+     },
+     [](World &world) {
+         if (!world.discussions.change(QStringLiteral("30002"), [](GatewayDiscussion::Fields &f) {
+                 f.title = QStringLiteral("产品讨论第三季度新版本发布计划与市场推广方案评审");
+                 return true;
+             }))
+             return false;
+         world.discussions.queue(QStringLiteral("30002"), 905, QStringLiteral("10002"));
+         return true;
+     },
+     [](QWidget *screen) {
+         return rowsRead(qobject_cast<PelmoViewController *>(screen)->tableView(), QStringLiteral("产品讨论第三季度"));
+     },
+     nullptr, nullptr,
+     [](QWidget *screen) {
+         auto *list = qobject_cast<PelmoViewController *>(screen);
+         list->displayViewController()->setActive(true, false);
+         list->searchBar()->setText(QStringLiteral("发布"));
+         ScreenTestHelpers::settle();
+         const bool found = waitUntil([&] {
+             for (const QString &row : conversationResults(list))
+                 if (row.contains(QStringLiteral("产品讨论第三季度")))
+                     return true;
+             return false;
+         }, 5000);
+         // The list entry (what the next launch reads) holds it too.
+         const auto stored = DiscussModule::talkListEntry(QStringLiteral("30002"));
+         return found && stored && stored->title.contains(QStringLiteral("发布计划"));
+     }},
+    // The message centre (消息 → 消息) is open while lina applies to join
+    // wangqiang's 示例餐饮管理公司: her application is listed on top.
+    {"message_centre_join_application", "wangqiang", "wang123",
+     [](World &world, MainViewController *main, PelmoWindow *window) -> QWidget * {
+         main->setSelectedIndex(0);
+         PelmoViewController *list = nullptr;
+         int row = -1;
+         const auto find = [&] {
+             row = -1;
+             list = qobject_cast<PelmoViewController *>(ScreenTestHelpers::topScreen(window));
+             const auto rows = list ? list->datas() : QList<PelmoViewController::Row>();
+             for (int i = 0; i < rows.size(); ++i)
+                 if (rows.at(i)->dataType == PelmoMsgGroupData::kTypeMessageCentre)
+                     row = i;
+             return row >= 0;
+         };
+         if (!waitUntil(find, 60000))
+             return nullptr;
+         // The rows the first pull brought are in; the row is found again
+         // where they put it.
+         E2eLaunch::waitForQuiet(world.gateway);
+         ScreenTestHelpers::settle();
+         if (!find())
+             return nullptr;
+         ScreenTestHelpers::tapRow(list->tableView(), {0, row});
+         PelmoMessageViewController *centre = nullptr;
+         if (!waitUntil([&] { return (centre = qobject_cast<PelmoMessageViewController *>(ScreenTestHelpers::topScreen(window))); }, 20000))
+             return nullptr;
+         ScreenTestHelpers::settle();
+         g_rowsBefore = centre->tableView()->numberOfRowsInSection(0);
+         return centre;
+     },
+     [](World &world) {
+         return asMember(world, GatewayCompanies::kCreateOrApply,
+                         {{"mid", "10002"}, {"coId", "20004"}, {"joinReason", "想加入餐饮项目"}})
+                == 0;
+     },
+     [](QWidget *screen) {
+         auto *centre = qobject_cast<PelmoMessageViewController *>(screen);
+         return centre->tableView()->numberOfRowsInSection(0) == g_rowsBefore + 1
+                && rowsRead(centre->tableView(), QStringLiteral("李娜"));
      },
      nullptr},
     // The task's 文件 tab is open while its creator attaches two company

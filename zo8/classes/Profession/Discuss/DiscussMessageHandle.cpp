@@ -382,6 +382,8 @@ void DiscussMessageHandle::receiveChanged(const Message &message)
         if (!DiscussJson::list(discussion->manIds).isEmpty())
             discuss->refreshIconByDiscuss(*discussion);
     }
+    // A rename shows on the list's row: its stored title follows.
+    DiscussModule::followTitle(discussion->dId);
     message->msgType = 5;
     message->belongId = discussion->dId;
 }

@@ -147,6 +147,21 @@ std::shared_ptr<PelmoMsgGroupData> DiscussModule::talkListEntry(const QString &d
         true);
 }
 
+void DiscussModule::followTitle(const QString &dId)
+{
+    const auto entry = talkListEntry(dId);
+    const auto copy = entry ? conversationCopy(dId) : nullptr;
+    if (!copy)
+        return;
+    // A withdrawn discussion's entry keeps its own mark.
+    const QString group = QStringLiteral("[群聊]");
+    const QString title = (entry->title.startsWith(group) ? group : QStringLiteral("[会议]")) + copy->getFullTitle();
+    if (title == entry->title)
+        return;
+    entry->title = title;
+    entry->updateToStorage();
+}
+
 QHash<QString, std::shared_ptr<PelmoMsgGroupData>> DiscussModule::talkListEntries(const QStringList &dIds)
 {
     QHash<QString, std::shared_ptr<PelmoMsgGroupData>> entries;

@@ -100,6 +100,9 @@ public:
     void simulateQuitMsg(const std::shared_ptr<PelmoMsgReceivedModel> &received);
     void simulateDeleteMsg(const std::shared_ptr<PelmoMsgReceivedModel> &received);
     void refreshIconByDiscuss(const DiscussData &discussion);
+    // The conversation-list entry stores the title its row shows (that of
+    // the conversation copy), so that a search finds it by that title.
+    static void followTitle(const QString &dId);
 
     // The conversation-list entry of a discussion (the live object), null
     // when there is none.

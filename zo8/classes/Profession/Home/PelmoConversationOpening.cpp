@@ -137,6 +137,7 @@ ViewController *PelmoConversationOpening::open(const Row &row) const
     case PelmoMsgGroupData::kTypeMessageCentre:
     case PelmoMsgGroupData::kTypeCRM:
         screen->setProperty("datas", messagesOf(row));
+        screen->setProperty("msgGroup", QVariant::fromValue(QVRJsonModelPtr(row)));
         push();
         row->markReadedAlready();
         redraw();

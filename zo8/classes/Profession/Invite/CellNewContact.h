@@ -13,7 +13,13 @@ class CellNewContact : public TableViewCell {
     Q_OBJECT
 public:
     static inline const QString kIdentifier = QStringLiteral("CellContactInvite");
+    // The row at the standard size.
     static constexpr int kHeight = 60;
+    static constexpr double kNamePoints = 16;
+    static constexpr double kReasonPoints = 12;
+    static constexpr double kButtonPoints = 13;
+    // The row at the chosen size: its two lines grow it.
+    static int height();
 
     explicit CellNewContact(QWidget *parent = nullptr);
 

@@ -148,7 +148,7 @@ int NewContactViewController::numberOfRowsInSection(TableView *, int)
 
 int NewContactViewController::heightForRow(TableView *, const IndexPath &)
 {
-    return CellNewContact::kHeight;
+    return CellNewContact::height();
 }
 
 TableViewCell *NewContactViewController::cellForRow(TableView *tableView, const IndexPath &indexPath)

@@ -206,6 +206,12 @@ void WorkCurrentCompanyTableViewCell::mousePressEvent(QMouseEvent *event)
 
 void WorkCurrentCompanyTableViewCell::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && tapAction)
+    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
+        return;
+    // The caption under the switch names it: a tap on it switches too.
+    const QRect caption(m_caption->mapTo(this, QPoint(0, 0)), m_caption->size());
+    if (caption.contains(event->position().toPoint()))
+        switchCorporationAction();
+    else if (tapAction)
         tapAction();
 }

@@ -2,7 +2,7 @@
 
 // The work bench's first row when the session has a company: its logo,
 // name (an application shows "(待审核)") and number, a switch button that
-// opens the company list, and a tap anywhere else that opens the company's
+// opens the company list (so does its caption), and a tap anywhere else that opens the company's
 // information. The positions at the right follow the screen's width.
 
 #include "Core/Controls/QVRCustomSeparatorCell.h"
@@ -32,13 +32,14 @@ public:
     static QString nameText(const std::shared_ptr<CoInfoData> &company, const QFont &font, int width);
 
     void switchCorporationAction();
-    // Runs on a tap outside the switch button.
+    // Runs on a tap outside the switch button and its caption.
     std::function<void()> tapAction;
 
     ImageView *mLogo() const { return m_logo; }
     Label *name() const { return m_name; }
     Label *mNo() const { return m_number; }
     Button *switchCorporation() const { return m_switch; }
+    Label *switchCaption() const { return m_caption; }
     QPointer<ViewController> containerViewController;
 
     // The layout values the width rule sets (points).

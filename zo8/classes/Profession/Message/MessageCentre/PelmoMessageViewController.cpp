@@ -16,11 +16,13 @@
 #include "Core/Model/Contact/ContactData.h"
 #include "Profession/Message/Exterior/ExteriorMsgData.h"
 #include "Core/Model/Message/PelmoMessageDisplayProtocol.h"
+#include "Profession/Message/Model/PelmoMsgGroupData.h"
 #include "Profession/Message/Model/PelmoMsgReceivedModel.h"
 #include "Profession/Public/BrowseViewController.h"
 #include "Profession/Voice/PlayAudio.h"
 
 #include "Core/Database/DatabaseConfiguration.h"
+#include "foundation/Dispatch.h"
 #include "foundation/Log.h"
 #include "ui/ActionSheet.h"
 #include "ui/AlertView.h"
@@ -89,7 +91,46 @@ PelmoMessageViewController::PelmoMessageViewController(QWidget *parent)
     tableView()->registerCell(QStringLiteral("PelmoMsgTableViewCell"), [] { return new PelmoMsgTableViewCell(); });
 }
 
-PelmoMessageViewController::~PelmoMessageViewController() = default;
+PelmoMessageViewController::~PelmoMessageViewController()
+{
+    for (const NotificationCenter::Token &token : std::as_const(m_tokens))
+        NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+QVariant PelmoMessageViewController::msgGroupValue() const
+{
+    return m_msgGroup ? QVariant::fromValue(QVRJsonModelPtr(m_msgGroup)) : QVariant();
+}
+
+void PelmoMessageViewController::setMsgGroupValue(const QVariant &value)
+{
+    m_msgGroup = std::dynamic_pointer_cast<PelmoMsgGroupData>(value.value<QVRJsonModelPtr>());
+}
+
+void PelmoMessageViewController::followArrivals()
+{
+    QVRDBMapper *d = messageCentreDb();
+    const auto where = m_msgGroup ? m_msgGroup->whereForDataType() : std::nullopt;
+    if (!d || !where || !isVisible())
+        return;
+    QList<Message> now;
+    for (const auto &record : d->search(QVRRecordClass::of<PelmoMsgReceivedModel>(), *where,
+                                        QStringLiteral("gmtCreate desc"), 0, 1000))
+        if (auto message = std::dynamic_pointer_cast<PelmoMsgReceivedModel>(record))
+            now.append(message);
+    QSet<QString> shown;
+    for (const Message &m : std::as_const(m_datas))
+        shown.insert(m->primaryKeyValue());
+    bool arrived = false;
+    for (const Message &m : std::as_const(now))
+        arrived = arrived || !shown.contains(m->primaryKeyValue());
+    if (!arrived)
+        return;
+    m_datas = now;
+    tableView()->reloadData();
+    // Seen as it is listed: the row's badge does not count it.
+    m_msgGroup->markReadedAlready();
+}
 
 QVariant PelmoMessageViewController::datasValue() const
 {
@@ -122,6 +163,17 @@ void PelmoMessageViewController::viewDidLoad()
     tableView()->reloadData();
     if (m_player)
         m_player->setDelegate(this);
+    // A new message of the row tells the conversation list; the centre
+    // over it lists the message too.
+    NotificationCenter &centre = NotificationCenter::defaultCenter();
+    for (const QString &name : {PelmoMsgGroupData::kAddNotification, PelmoMsgGroupData::kUpdateNotification,
+                                 PelmoMainModule::kViewControllerUpdateNotification})
+        m_tokens.append(centre.addObserver(name, [self](const Notification &) {
+            DispatchQueue::mainQueue()->async([self] {
+                if (self)
+                    self->followArrivals();
+            });
+        }));
 }
 
 void PelmoMessageViewController::viewWillAppear(bool animated)

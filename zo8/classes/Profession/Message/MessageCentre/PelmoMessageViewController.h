@@ -13,12 +13,14 @@
 #include "Core/Screens/BaseTableViewController.h"
 #include "Profession/Voice/PlayAudioDelegate.h"
 #include "Profession/Voice/ZTVoicePlayDelete.h"
+#include "foundation/NotificationCenter.h"
 
 #include <QList>
 #include <QSet>
 #include <QVariant>
 #include <memory>
 
+class PelmoMsgGroupData;
 class PelmoMsgReceivedModel;
 class PlayAudio;
 class WorkProgressData;
@@ -26,6 +28,7 @@ class WorkProgressData;
 class PelmoMessageViewController : public BaseTableViewController, public PlayAudioDelegate, public ZTVoicePlayDelete {
     Q_OBJECT
     Q_PROPERTY(QVariant datas READ datasValue WRITE setDatasValue)
+    Q_PROPERTY(QVariant msgGroup READ msgGroupValue WRITE setMsgGroupValue)
 public:
     using Message = std::shared_ptr<PelmoMsgReceivedModel>;
     static constexpr qint64 kTicketRequest = 364;
@@ -38,6 +41,10 @@ public:
     // "datas" by key: a list of messages (QVariantList of QVRJsonModelPtr).
     QVariant datasValue() const;
     void setDatasValue(const QVariant &value);
+    // "msgGroup" by key: the conversation row the messages are of. With
+    // one, the shown centre lists what arrives for it while it is open.
+    QVariant msgGroupValue() const;
+    void setMsgGroupValue(const QVariant &value);
 
     std::shared_ptr<WorkProgressData> playData() const { return m_playData; }
     void setPlayData(std::shared_ptr<WorkProgressData> data) { m_playData = std::move(data); }
@@ -83,10 +90,14 @@ private:
     void openExternal(const Message &message);
     void push(ViewController *screen);
     void deleteMessage(const Message &message);
+    // The row's messages read again; shown and marked read when new ones came.
+    void followArrivals();
     template <class Cell>
     Cell *dequeueCell(TableView *table, const QString &identifier, const Message &message);
 
     QList<Message> m_datas;
+    std::shared_ptr<PelmoMsgGroupData> m_msgGroup;
+    QList<NotificationCenter::Token> m_tokens;
     std::shared_ptr<WorkProgressData> m_playData;
     PlayAudio *m_player = nullptr;
 };

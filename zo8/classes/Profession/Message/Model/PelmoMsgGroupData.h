@@ -70,6 +70,8 @@ public:
     static QString unreadCountKey(int category, const QString &id);
 
     static inline const QString kAddNotification = QStringLiteral("PelmoAddPelmoMsgGroupNotification");
+    // The conversation rows changed (a message came for one).
+    static inline const QString kUpdateNotification = QStringLiteral("PelmoUpdatePelmoMsgGroupNotification");
     // Posts on the main thread, at once there, else waiting for it; row
     // notifications must reach the lists before the caller goes on.
     static void postOnMain(const QString &name, const QVariant &object);
