@@ -135,7 +135,8 @@ TEST_F(FriendLabelEditorTest, AnExistingLabelIsLoadedChangedAndSavedAsTheServerA
 
 // The editor shows again (back from a screen pushed over it) while the
 // label changed elsewhere: it shows the members the server has now, with
-// the additions and removals made here kept on top, and saves those.
+// the additions and removals made here kept on top, and saves those, also
+// when 保存 is tapped before they are in.
 TEST_F(FriendLabelEditorTest, ShownAgainItTakesTheServersMembersAndKeepsItsOwnEdits)
 {
     auto label = storedLabel(5, QStringLiteral("同学"));
@@ -157,14 +158,14 @@ TEST_F(FriendLabelEditorTest, ShownAgainItTakesTheServersMembersAndKeepsItsOwnEd
     nav->pushViewController(new ViewController(), false);
     ScreenTestHelpers::settle();
     nav->popViewController(false);
-    EXPECT_TRUE(waitUntil([&] { return midsOf(screen->contacts()) == QStringList{kPal4, kPal3}; }, 5000))
-        << qPrintable(midsOf(screen->contacts()).join(','));
-    EXPECT_EQ(gateway.requests(1252).size(), 2);
-
+    // 保存 at once, before the members are in: it goes out over them.
     answer(1256, {{QStringLiteral("object"), labelJson(5, QStringLiteral("同学"))}});
     screen->editLabelAction();
     ASSERT_TRUE(waitUntil([&] { return finished == 1; }, 5000));
+    EXPECT_EQ(gateway.requests(1252).size(), 2);
+    EXPECT_EQ(gateway.requests(1256).size(), 1);
     EXPECT_EQ(gateway.requests(1256).first().value("lFriends"), kPal4 + "," + kPal3);
+    EXPECT_EQ(midsOf(screen->contacts()), (QStringList{kPal4, kPal3}));
 }
 
 TEST_F(FriendLabelEditorTest, MemberTapsFollowThePicker)
