@@ -21,12 +21,15 @@
 #include "Core/Storage/PelmoBaseStorageKeyModel.h"
 
 #include "Core/Hub/PelmoMainModuleProtocol.h"
+#include "Core/Hub/PelmoRecordChange.h"
+#include "Profession/Contact/ContactModule.h"
 #include "GatewayFileSystem.h"
 #include "GatewayValues.h"
 #include "GatewayWorld.h"
 #include "Core/Storage/UserDefaultsKeyManager.h"
 #include "UIKit/QVRTextView.h"
 #include "foundation/UserDefaults.h"
+#include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
@@ -245,6 +248,37 @@ TEST_F(CostProjectDetailTest, TheInformationTabShowsTheContract)
     EXPECT_EQ(info->valueAt(IndexPath{0, 1}), QString());
     EXPECT_EQ(info->valueAt(IndexPath{2, 1}), QStringLiteral("项目成员可见"));
     EXPECT_EQ(info->valueAt(IndexPath{1, 0}), QString());
+}
+
+// 咨询项目详情 open on its 信息 tab while its creator renames himself: once
+// the contacts' sync stores his row and tells the screens, the row names
+// him anew with no input.
+TEST_F(CostProjectDetailTest, TheInformationTabNamesPeopleRenamedAfterItDrew)
+{
+    ContactModule contactStore([](const std::shared_ptr<ServiceParam> &) { return QVRResponsePtr(); });
+    Detail *detail = openWith(kBinjiang, false);
+    auto *tabButton = detail->findChild<Button *>(QStringLiteral("btnDetail"));
+    ASSERT_TRUE(tabButton);
+    QTest::mouseClick(tabButton, Qt::LeftButton);
+    ScreenTestHelpers::settle();
+    auto *info = qobject_cast<CostConsultProjectDetailInfoViewController *>(detail->tab(Detail::Info));
+    ASSERT_TRUE(info && info->isVisible());
+    const QString creator = detail->project()->cId;
+    const auto rows = [&] {
+        ScreenTestHelpers::settle();
+        return ScreenTestHelpers::tableRowTexts(info->tableView()).join(QLatin1Char('|'));
+    };
+    const auto named = [&](const QString &name) { return rows().contains(QStringLiteral("创建人 | ") + name + QLatin1Char('|')); };
+    const auto known = contactStore.contact(creator, kCoId, false);
+    ASSERT_TRUE(known);
+    ASSERT_TRUE(waitFor([&] { return named(known->displayName()); })) << qPrintable(rows());
+
+    auto stored = std::make_shared<CompanyContactData>(*std::dynamic_pointer_cast<CompanyContactData>(known));
+    stored->mName = known->displayName() + QStringLiteral("五");
+    ASSERT_TRUE(stored->updateToStorage());
+    contactStore.clearCacheForMid(creator, kCoId);
+    PelmoRecordChange::announce(PelmoRecordChange::Kind::Member);
+    EXPECT_TRUE(waitFor([&] { return named(stored->mName); })) << qPrintable(rows());
 }
 
 // At every font size the information tab's captions and values take that

@@ -133,6 +133,41 @@ TEST_F(FriendLabelEditorTest, AnExistingLabelIsLoadedChangedAndSavedAsTheServerA
     Q_UNUSED(pal)
 }
 
+// The editor shows again (back from a screen pushed over it) while the
+// label changed elsewhere: it shows the members the server has now, with
+// the additions and removals made here kept on top, and saves those, also
+// when 保存 is tapped before they are in.
+TEST_F(FriendLabelEditorTest, ShownAgainItTakesTheServersMembersAndKeepsItsOwnEdits)
+{
+    auto label = storedLabel(5, QStringLiteral("同学"));
+    const QString kPal3 = QStringLiteral("f0000000000000000000000000000003");
+    const QString kPal4 = QStringLiteral("f0000000000000000000000000000004");
+    storedFriend(kPal, QStringLiteral("甲"), QStringLiteral("jia"));
+    auto second = storedFriend(kPal2, QStringLiteral("乙"), QStringLiteral("yi"));
+    auto third = storedFriend(kPal3, QStringLiteral("丙"), QStringLiteral("bing"));
+    storedFriend(kPal4, QStringLiteral("丁"), QStringLiteral("ding"));
+    answerMembers({kPal, kPal2});
+    auto *screen = editor(label, true);
+    show(screen);
+    ASSERT_TRUE(waitUntil([&] { return screen->contacts().size() == 2; }, 5000));
+    screen->_deleteContact(second);
+    screen->_addContacts({third}, nullptr);
+
+    // Elsewhere 丁 joined and 甲 left.
+    answerMembers({kPal2, kPal4});
+    nav->pushViewController(new ViewController(), false);
+    ScreenTestHelpers::settle();
+    nav->popViewController(false);
+    // 保存 at once, before the members are in: it goes out over them.
+    answer(1256, {{QStringLiteral("object"), labelJson(5, QStringLiteral("同学"))}});
+    screen->editLabelAction();
+    ASSERT_TRUE(waitUntil([&] { return finished == 1; }, 5000));
+    EXPECT_EQ(gateway.requests(1252).size(), 2);
+    EXPECT_EQ(gateway.requests(1256).size(), 1);
+    EXPECT_EQ(gateway.requests(1256).first().value("lFriends"), kPal4 + "," + kPal3);
+    EXPECT_EQ(midsOf(screen->contacts()), (QStringList{kPal4, kPal3}));
+}
+
 TEST_F(FriendLabelEditorTest, MemberTapsFollowThePicker)
 {
     auto label = storedLabel(5, QStringLiteral("朋友"));

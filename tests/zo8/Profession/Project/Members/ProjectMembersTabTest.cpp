@@ -13,10 +13,14 @@
 #include "Profession/Discuss/Screens/DiscussMembersEditTableViewCell.h"
 #include "Profession/Project/Members/ProjectDetailMainViewController.h"
 #include "Profession/Project/Members/ProjectMembersListViewController.h"
+#include "Profession/Project/Detail/ProjectDetailViewController.h"
+#include "Core/Hub/PelmoMainModule.h"
+#include "Core/Network/PelmoNetModule.h"
 #include "component/control/CustomSearchBar.h"
 #include "component/control/CustomSearchDisplayController.h"
 #include "Core/Controls/CustomTypeButton.h"
 
+#include "GatewayContacts.h"
 #include "GatewayWorld.h"
 
 #include "ui/Button.h"
@@ -177,6 +181,59 @@ TEST_F(ProjectMembersTabTest, AddingWritesTheMemberListAndARefusalPutsItBack)
     EXPECT_FALSE(ScreenTestHelpers::visibleToastText(window.get()).isEmpty());
     waitFor([&] { return !mids(tab).contains(QStringLiteral("19999")); });
     EXPECT_FALSE(mids(tab).contains(QStringLiteral("19999")));
+}
+
+// 项目详情 open on its 成员 tab while the creator (lina) and the principal
+// (zhangwei) rename themselves: the contacts' pull stores them and the tab
+// names them anew with no input, also when it was behind 信息 meanwhile.
+TEST_F(ProjectMembersTabTest, TheOpenDetailsMembersTabNamesPeopleRenamedAfterItDrew)
+{
+    GatewayContacts directory(gateway);
+    directory.install();
+    contactStore->setSyncNetwork(PelmoMainModule::mainModule()->networkModule());
+    const auto pull = [&] {
+        bool done = false;
+        contactStore->updateCompanyContactsFromServer(ContactModule::SuccessCallback([&](bool) { done = true; }), kCoId);
+        return waitFor([&] { return done; });
+    };
+    ASSERT_TRUE(pull());
+    auto *detail = push<ProjectDetailViewController>(ProjectDetailViewController::kIdentifier,
+                                                    [](ProjectDetailViewController *s) { s->setPjId(kOffice); });
+    waitForRequests(807, 1);
+    const auto tap = [&](const char *name) {
+        auto *button = detail->findChild<Button *>(QLatin1String(name));
+        ASSERT_TRUE(button && button->isVisible()) << name;
+        QTest::mouseClick(button, Qt::LeftButton);
+        ScreenTestHelpers::settle();
+    };
+    // What the user reads on the tab: the line on top, the principal's row
+    // and the names under the members' avatars.
+    const auto shown = [&] {
+        QStringList texts;
+        if (QWidget *tab = detail->tab(ProjectDetailViewController::Members))
+            for (const Label *label : tab->findChildren<Label *>())
+                if (label->isVisible() && !label->text().isEmpty())
+                    texts << label->text();
+        return texts.join(QLatin1Char('|'));
+    };
+    const auto reads = [&](const QString &creator, const QString &principal) {
+        const QString texts = shown();
+        return texts.contains(QStringLiteral(",由%1发布").arg(creator)) && texts.contains(QStringLiteral("|%1|").arg(principal))
+               && texts.contains(QStringLiteral("|%1").arg(creator));
+    };
+    tap("btnMan");
+    ASSERT_TRUE(waitFor([&] { return reads(QStringLiteral("李娜"), QStringLiteral("张伟")); })) << qPrintable(shown());
+
+    directory.changeProfile(QStringLiteral("10002"), QJsonObject{{QStringLiteral("mName"), QStringLiteral("李娜五")}});
+    ASSERT_TRUE(pull());
+    EXPECT_TRUE(waitFor([&] { return reads(QStringLiteral("李娜五"), QStringLiteral("张伟")); })) << qPrintable(shown());
+    EXPECT_FALSE(shown().contains(QStringLiteral("李娜|"))) << qPrintable(shown());
+
+    tap("btnDetail");
+    directory.changeProfile(QStringLiteral("10001"), QJsonObject{{QStringLiteral("mName"), QStringLiteral("张伟五")}});
+    ASSERT_TRUE(pull());
+    tap("btnMan");
+    EXPECT_TRUE(waitFor([&] { return reads(QStringLiteral("李娜五"), QStringLiteral("张伟五")); })) << qPrintable(shown());
 }
 
 // The member list editor, opened from the tab's grid row on its list.

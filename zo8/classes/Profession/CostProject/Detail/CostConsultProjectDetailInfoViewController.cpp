@@ -102,6 +102,12 @@ void CostConsultProjectDetailInfoViewController::viewDidLoad()
         }
     tableView()->setDataSource(this);
     tableView()->setDelegate(this);
+    // The creator, the engineer or the one assigned renamed after the rows drew.
+    QPointer<CostConsultProjectDetailInfoViewController> named(this);
+    m_peopleFollower = PelmoRecordChangeFollower::followingPeople(this, [named] {
+        if (named)
+            named->tableView()->reloadData();
+    });
     const QColor background(0xF8, 0xF8, 0xF8);
     QPalette palette = tableView()->palette();
     palette.setColor(QPalette::Base, background);

@@ -6,6 +6,7 @@
 // the project's). A refresh of kind 32 shows the record again. Below the
 // rows, "编辑项目" opens the form when it is part of the build.
 
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Core/Screens/BaseTableViewController.h"
 #include "Profession/Project/Detail/ProjectDetailTab.h"
 
@@ -42,4 +43,5 @@ protected:
 
 private:
     std::shared_ptr<CostConsultProjectData> m_project;
+    std::unique_ptr<PelmoRecordChangeFollower> m_peopleFollower;  // the rows that name people
 };

@@ -163,14 +163,50 @@ void FriendLabelDetailAndEditViewController::viewDidLoad()
     if (m_label) {
         m_name = m_label->title;
         loadMembers();
+        // Friends or colleagues stored anew (a sync) may have joined or left
+        // the label on the server.
+        m_follower = std::make_unique<PelmoRecordChangeFollower>(
+            this, QList<PelmoRecordChange::Kind>{PelmoRecordChange::Kind::Friend, PelmoRecordChange::Kind::Member},
+            nullptr, [self] {
+                if (self)
+                    self->loadMembers();
+            });
     }
     tableView()->setDataSource(this);
     tableView()->setDelegate(this);
     tableView()->reloadData();
 }
 
+void FriendLabelDetailAndEditViewController::viewWillAppear(bool animated)
+{
+    BaseTableViewController::viewWillAppear(animated);
+    // Back from a member's profile, where his labels may have changed: the
+    // members as the server has them now.
+    if (m_appeared && m_label)
+        loadMembers();
+    m_appeared = true;
+}
+
+QList<FriendLabelDetailAndEditViewController::Person> FriendLabelDetailAndEditViewController::withOwnEdits(
+    QList<Person> members) const
+{
+    members.removeIf([this](const Person &person) { return person && m_removed.contains(person->mid); });
+    for (const Person &added : m_added) {
+        const bool there = std::any_of(members.cbegin(), members.cend(),
+                                       [&](const Person &person) { return person && person->mid == added->mid; });
+        if (!there)
+            members.append(added);
+    }
+    return members;
+}
+
 void FriendLabelDetailAndEditViewController::loadMembers()
 {
+    if (m_loading) {
+        m_loadAgain = true;
+        return;
+    }
+    m_loading = true;
     const QString coId = screenCoId();
     auto param = ServiceParam::param(kMembersRequest, coId);
     param->put(QStringLiteral("labelId"), QString::number(quint64(m_label->lid)));
@@ -204,13 +240,32 @@ void FriendLabelDetailAndEditViewController::loadMembers()
                             member->selected = true;
                             break;
                         }
-            self->m_contacts = members;
+            self->m_contacts = self->withOwnEdits(members);
             self->tableView()->reloadData();
+            self->membersLoaded(true);
         },
         [self](const QVRResponsePtr &error) {
-            if (self)
-                FriendRequests::toast(self, FriendRequests::failureMessage(error));
+            if (!self)
+                return;
+            FriendRequests::toast(self, FriendRequests::failureMessage(error));
+            self->membersLoaded(false);
         });
+}
+
+void FriendLabelDetailAndEditViewController::membersLoaded(bool answered)
+{
+    m_loading = false;
+    if (m_loadAgain) {
+        m_loadAgain = false;
+        loadMembers();
+        return;
+    }
+    // A save tapped while the members were asked for goes out over them;
+    // after a failure the member saves again himself.
+    const bool save = m_saveWhenLoaded && answered;
+    m_saveWhenLoaded = false;
+    if (save)
+        editLabelAction();
 }
 
 std::shared_ptr<ServiceParam> FriendLabelDetailAndEditViewController::saveParam(int code) const
@@ -280,6 +335,11 @@ void FriendLabelDetailAndEditViewController::editLabelAction()
         FriendRequests::toast(this, kEmptyName);
         return;
     }
+    // The members held may be older than the server's: sent once they are in.
+    if (m_loading) {
+        m_saveWhenLoaded = true;
+        return;
+    }
     QPointer<FriendLabelDetailAndEditViewController> self(this);
     FriendRequests::send(
         saveParam(kChangeRequest), this,
@@ -317,17 +377,28 @@ void FriendLabelDetailAndEditViewController::_addContacts(const QList<Person> &p
     if (people.isEmpty())
         return;
     m_contacts += people;
+    for (const Person &person : people) {
+        if (!person)
+            continue;
+        m_removed.removeAll(person->mid);
+        m_added.removeIf([&](const Person &added) { return added->mid == person->mid; });
+        m_added.append(person);
+    }
     tableView()->reloadData();
 }
 
 void FriendLabelDetailAndEditViewController::_deleteContact(const Person &person)
 {
-    if (person)
+    if (person) {
         for (qsizetype i = 0; i < m_contacts.size(); ++i)
             if (m_contacts.at(i) && m_contacts.at(i)->mid == person->mid) {
                 m_contacts.removeAt(i);
                 break;
             }
+        m_added.removeIf([&](const Person &added) { return added->mid == person->mid; });
+        if (!m_removed.contains(person->mid))
+            m_removed.append(person->mid);
+    }
     tableView()->reloadData();
 }
 
@@ -363,6 +434,8 @@ void FriendLabelDetailAndEditViewController::_selectContact(const Person &person
 void FriendLabelDetailAndEditViewController::clear()
 {
     m_contacts.clear();
+    m_added.clear();
+    m_removed.clear();
 }
 
 // ---------------------------------------------------------------- table

@@ -8,6 +8,7 @@
 // A company label (the screen has a company id) holds colleagues of that
 // company, a friend label friends.
 
+#include "Core/Hub/PelmoRecordChange.h"
 #include "Core/Model/Contact/FriendLabelData.h"
 #include "Core/Screens/BaseTableViewController.h"
 
@@ -72,10 +73,15 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
 private:
     QString screenCoId() const;
     void loadMembers();
+    // The label's members as the server answered, with the member's own
+    // additions and removals made here on top.
+    QList<Person> withOwnEdits(QList<Person> members) const;
+    void membersLoaded(bool answered);
     std::shared_ptr<ServiceParam> saveParam(int code) const;
 
     FriendLabelDataPtr m_label;
@@ -84,4 +90,13 @@ private:
     QString m_name;
     std::shared_ptr<ContactCollectionViewDataSource> m_grid;
     bool m_saving = false;
+    // What the member changed here since the screen opened: a reload keeps
+    // it, and a save sends it over the members the server has now.
+    QList<Person> m_added;
+    QStringList m_removed;
+    bool m_loading = false;
+    bool m_loadAgain = false;
+    bool m_saveWhenLoaded = false;
+    bool m_appeared = false;
+    std::unique_ptr<PelmoRecordChangeFollower> m_follower;
 };

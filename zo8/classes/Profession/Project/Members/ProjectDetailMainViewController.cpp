@@ -121,6 +121,12 @@ void ProjectDetailMainViewController::viewDidLoad()
     tableView()->registerCell(kFirstRowCell, [] { return new PrincipalCell(); });
     tableView()->registerCell(DiscussMembersEditTableViewCell::kIdentifier,
                               [] { return new DiscussMembersEditTableViewCell(); });
+    // The creator, the principal or a member renamed or stored anew after
+    // the tab drew (hidden behind another tab: when it shows again).
+    m_peopleFollower = PelmoRecordChangeFollower::followingPeople(this, [self] {
+        if (self)
+            self->redrawPeople();
+    });
 }
 
 void ProjectDetailMainViewController::viewDidAppear(bool animated)
@@ -171,13 +177,32 @@ void ProjectDetailMainViewController::setProject(const ProjectDataPtr &project)
     m_project = project;
     if (m_grid)
         m_grid->couldEdit = couldEdit();
-    if (m_companylab && project) {
-        QString line = QVRTimeUtil::getTimeStrStyle2(project->cDate.toLongLong());
-        if (const auto creator = ContactData::getContact(project->cId, project->coId()))
-            line += QStringLiteral(",由%1发布").arg(creator->displayName());
-        m_companylab->setText(line);
-    }
+    showCreator();
     loadDataFromServer();
+}
+
+void ProjectDetailMainViewController::showCreator()
+{
+    if (!m_companylab || !m_project)
+        return;
+    QString line = QVRTimeUtil::getTimeStrStyle2(m_project->cDate.toLongLong());
+    if (const auto creator = ContactData::getContact(m_project->cId, m_project->coId()))
+        line += QStringLiteral(",由%1发布").arg(creator->displayName());
+    m_companylab->setText(line);
+}
+
+void ProjectDetailMainViewController::redrawPeople()
+{
+    showCreator();
+    if (m_manDatas && m_project) {
+        const QString company = m_project->coId();
+        for (Person &member : *m_manDatas)
+            if (member)
+                if (auto stored = ContactData::getContact(member->mid, company))
+                    member = std::move(stored);
+    }
+    if (isViewLoaded())
+        tableView()->reloadData();
 }
 
 void ProjectDetailMainViewController::update()

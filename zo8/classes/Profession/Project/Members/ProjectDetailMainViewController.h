@@ -75,6 +75,10 @@ protected:
 private:
     ViewController *host() const;
     QString hostCoId() const;
+    void showCreator();
+    // The held members looked up again in the store, in place (the member
+    // list editor shares the list).
+    void redrawPeople();
     void send(qint64 code, const std::function<void(class ServiceParam &)> &fill, bool overlay,
               std::function<void()> success, std::function<void(const QString &message)> failure);
 
@@ -84,4 +88,5 @@ private:
     Label *m_companylab = nullptr;
     QString m_notedPrincipal;
     QList<Person> m_notedMembers;
+    std::unique_ptr<PelmoRecordChangeFollower> m_peopleFollower;
 };
