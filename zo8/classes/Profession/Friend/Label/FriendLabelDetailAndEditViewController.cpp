@@ -352,6 +352,9 @@ void FriendLabelDetailAndEditViewController::editLabelAction()
                 label->setPrimaryKey(QString());
                 label->updateToStorage();
             }
+            // Its own save told to the others: it reads nothing again itself.
+            if (self)
+                self->m_follower.reset();
             FriendRequests::labelSaved();
             if (!self)
                 return;
