@@ -98,6 +98,7 @@ QVRHttpRequestPtr sendLabels(const std::shared_ptr<FriendContactData> &record, c
             // Accepted labels are kept with the stored record.
             record->setLabels(chosen);
             record->updateToStorage();
+            labelSaved();
         },
         [view](const QVRResponsePtr &error) {
             if (view)

@@ -584,6 +584,33 @@ TEST_F(ColleagueProfileTest, RefusedLabelsPutThePreviousOnesBack)
     }, 5000));
 }
 
+// Labels saved on one profile of a colleague reach another one left open
+// below (as from another tab's stack), which asks the server again.
+TEST_F(ColleagueProfileTest, LabelsSavedOnAnotherProfileOfTheColleagueReachTheOneBelow)
+{
+    ContactInfoViewController *below = open();
+    ASSERT_TRUE(answered(below));
+    ASSERT_EQ(below->labels().size(), 1);
+    auto *above = new ContactInfoViewController();
+    above->setFriendMid(kColleague);
+    UIViewControllerPelmo::setCoId(above, kCompany);
+    nav->pushViewController(above, false);
+    ScreenTestHelpers::settle();
+    ASSERT_TRUE(answered(above));
+
+    record.insert(QStringLiteral("labelList"), QStringLiteral("[{\"lid\":9,\"title\":\"同事\"}]"));
+    detailAnswer = answer(record);
+    auto label = std::make_shared<FriendLabelData>();
+    label->lid = 9;
+    label->title = QStringLiteral("同事");
+    above->applyLabels({label});
+    ASSERT_TRUE(waitUntil([&] { return gateway.requests(1260).size() == 1; }, 5000));
+    nav->popViewController(false);
+    EXPECT_TRUE(waitUntil([&] {
+        return below->labels().size() == 1 && below->labels().first()->title == QStringLiteral("同事");
+    }, 5000)) << (below->labels().isEmpty() ? std::string("(none)") : below->labels().first()->title.toStdString());
+}
+
 TEST_F(ColleagueProfileTest, CallAndTextGoToTheDesktopOnlyForCleanNumbers)
 {
     record.insert(QStringLiteral("short_code"), QStringLiteral("66;01"));

@@ -239,6 +239,9 @@ TEST_F(FriendLabelEditorTest, PlusMakesALabelThroughThePeoplePicker)
     EXPECT_TRUE(editorScreen->couldEdit());
     EXPECT_EQ(midsOf(editorScreen->contacts()), QStringList{kPal});
     editorScreen->setName(QStringLiteral("同学"));
+    // The label made tells the list below, which asks for the labels again:
+    // the server lists the new one from now on.
+    answer(1254, {{QStringLiteral("list"), QJsonArray{labelJson(88, QStringLiteral("同学"))}}});
     editorScreen->addLabelAction();
     ASSERT_TRUE(waitUntil([&] { return finished == 1; }, 5000));
     EXPECT_EQ(storedTitles(), QStringList{"同学"});

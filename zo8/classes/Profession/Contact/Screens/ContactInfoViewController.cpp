@@ -662,9 +662,11 @@ void ContactInfoViewController::applyLabels(const FriendLabelList &chosen)
     const auto record = m_data;
     m_labelRequest = network->baseNetworkTask(
         param,
-        [record, chosen](const QVRResponsePtr &) {
+        [record, chosen, mid = m_friendMid](const QVRResponsePtr &) {
             if (record)
                 record->setLabels(chosen);
+            // Other screens of this person (on another tab's stack) ask again.
+            PelmoRecordChange::announce(PelmoRecordChange::Kind::Friend, mid);
         },
         [self, record](const QVRResponsePtr &error) {
             if (!self)
