@@ -62,6 +62,20 @@ QStringList titles(const FriendLabelList &labels)
     return out;
 }
 
+// A data root of its own, the case before logged out: the case logs in
+// afresh.
+struct FreshRoot {
+    FreshRoot()
+    {
+        { const E2eLaunch::LogOutAtEnd loggedOut; }
+        if (dir.isValid()) {
+            AppFolders::setDataRoot(dir.path());
+            UserDefaults::resetStandardUserDefaults();
+        }
+    }
+    QTemporaryDir dir;
+};
+
 // The seeded world with the contacts, friends and labels answers, and
 // zhangwei logged in.
 struct LabelsRun {
@@ -192,12 +206,8 @@ QStringList mids(const QList<std::shared_ptr<ContactData>> &people)
 // the server.
 TEST(LabelsWholeProgram, ALabelTakenOffAMemberOnHerProfileStaysOffAfterTheEditorSaves)
 {
-    // A data root of its own, the case before logged out: it logs in afresh.
-    { const E2eLaunch::LogOutAtEnd loggedOut; }
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    AppFolders::setDataRoot(root.path());
-    UserDefaults::resetStandardUserDefaults();
+    const FreshRoot root;
+    ASSERT_TRUE(root.dir.isValid());
     LabelsRun labelsRun;
     ASSERT_TRUE(labelsRun.logIn());
     FakeGateway &gateway = labelsRun.run.gateway;
@@ -283,12 +293,8 @@ TEST(LabelsWholeProgram, ALabelTakenOffAMemberOnHerProfileStaysOffAfterTheEditor
 
 TEST(LabelsWholeProgram, ALabelDeletedOnAnotherTabLeavesTheOpenProfileOfItsMember)
 {
-    // A data root of its own, the case before logged out: it logs in afresh.
-    { const E2eLaunch::LogOutAtEnd loggedOut; }
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    AppFolders::setDataRoot(root.path());
-    UserDefaults::resetStandardUserDefaults();
+    const FreshRoot root;
+    ASSERT_TRUE(root.dir.isValid());
     LabelsRun labelsRun;
     ASSERT_TRUE(labelsRun.logIn());
     FakeGateway &gateway = labelsRun.run.gateway;
