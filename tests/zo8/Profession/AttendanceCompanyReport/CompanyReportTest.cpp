@@ -717,3 +717,33 @@ TEST_F(CompanyReportTest, ARowsTotalsStayWholeInsideTheRowInEveryWidth)
         }
     }
 }
+
+// The month bar and the day bar follow a live resize of the window: both
+// arrows stay inside and the caption stays centred.
+TEST_F(CompanyReportTest, TheMonthAndDayBarsFollowTheWindowWhenItIsResized)
+{
+    AttendReportViewController *screen = open();
+    ASSERT_TRUE(listed(screen, 1));
+    const auto expectBar = [&](QWidget *bar, const char *rightName, QWidget *caption) {
+        ASSERT_TRUE(bar->isVisible());
+        EXPECT_EQ(bar->mapTo(window.get(), QPoint(0, 0)).x(), 0);
+        EXPECT_EQ(bar->width(), window->width());
+        auto *right = bar->findChild<Button *>(QLatin1String(rightName));
+        ASSERT_TRUE(right && right->isVisible());
+        EXPECT_EQ(right->mapTo(window.get(), QPoint(right->width(), 0)).x(), window->width());
+        const QRect shown = QRect(caption->mapTo(window.get(), QPoint(0, 0)), caption->size());
+        EXPECT_LE(std::abs(shown.left() + shown.width() / 2 - window->width() / 2), 1);
+    };
+    for (const int width : {414, 320, 375}) {
+        SCOPED_TRACE(width);
+        window->resize(width, 667);
+        ScreenTestHelpers::settle();
+        ASSERT_EQ(window->width(), width);
+        ScreenTestHelpers::click(screen->findChild<Button *>(QStringLiteral("reportTab1")));
+        ScreenTestHelpers::settle();
+        expectBar(screen->monthTool(), "monthRight", screen->monthTool()->monthLabel());
+        ScreenTestHelpers::click(screen->findChild<Button *>(QStringLiteral("reportTab3")));
+        ScreenTestHelpers::settle();
+        expectBar(screen->dayTool(), "nextButton", screen->dayTool()->findChild<Button *>(QStringLiteral("monthLabel")));
+    }
+}

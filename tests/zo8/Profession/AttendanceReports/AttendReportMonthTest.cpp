@@ -370,3 +370,29 @@ TEST_F(AttendReportMonthTest, DeviceDetailsShowBothDevicesOrNothing)
     ASSERT_TRUE(waitUntil([&] { return UIViewControllerPelmo::noDataView(none) && UIViewControllerPelmo::noDataView(none)->isVisible(); }));
     EXPECT_TRUE(none->content()->isHidden());
 }
+
+// 我的考勤's month bar follows a live resize: the › arrow stays at the
+// window's right edge.
+TEST_F(AttendReportMonthTest, MyRecordsMonthBarFollowsTheWindowWhenItIsResized)
+{
+    gateway.on(AttendRecordViewController::kRecords, [](const GatewayRequest &) {
+        return QJsonObject{{"ret", 0}, {"msg", ""}, {"list", QJsonArray{}}};
+    });
+    host(new ViewController());
+    auto *screen = static_cast<AttendRecordViewController *>(
+        ControllerManager::instantiateViewControllerWithIdentifier(AttendRecordViewController::kIdentifier));
+    navigation->pushViewController(screen, false);
+    ScreenTestHelpers::settle();
+    for (const int width : {414, 320}) {
+        SCOPED_TRACE(width);
+        window->resize(width, 667);
+        ScreenTestHelpers::settle();
+        VNMonthSelectTool *bar = screen->selectTool();
+        EXPECT_EQ(bar->width(), width);
+        auto *right = bar->findChild<QWidget *>(QStringLiteral("monthRight"));
+        ASSERT_TRUE(right && right->isVisible());
+        EXPECT_EQ(right->mapTo(window.get(), QPoint(right->width(), 0)).x(), width);
+        const QRect caption(bar->monthLabel()->mapTo(window.get(), QPoint(0, 0)), bar->monthLabel()->size());
+        EXPECT_LE(std::abs(caption.left() + caption.width() / 2 - width / 2), 1);
+    }
+}

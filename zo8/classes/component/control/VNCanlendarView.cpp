@@ -10,6 +10,9 @@
 #include "utils/ChosenFontScale.h"
 
 #include <QMouseEvent>
+#include <QResizeEvent>
+
+#include <algorithm>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -258,7 +261,19 @@ void VNCanlendarView::updateIndicator()
 {
     const int t = QFontMetrics(ChosenFontScale::font(13)).horizontalAdvance(title());
     m_indicator->setPixmap(vncalendar::arrowPixmap(m_showDetial));
-    m_indicator->setGeometry(QVRScreen::width() / 2 + t / 2 + 7, 20, 9, 5);
+    m_indicator->setGeometry(width() / 2 + t / 2 + 7, 20, 9, 5);
+}
+
+void VNCanlendarView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The bar follows the window: arrows at both ends, the month centred.
+    const int w = width();
+    if (auto *bar = findChild<QWidget *>(QStringLiteral("calendarBar"), Qt::FindDirectChildrenOnly))
+        bar->setGeometry(0, 0, w, vncalendar::kHeader);
+    m_next->setGeometry(w - 50, 0, 50, vncalendar::kHeader);
+    m_monthLabel->setGeometry(50, 0, std::max(0, w - 100), vncalendar::kHeader);
+    updateIndicator();
 }
 
 void VNCanlendarView::updateFrame()

@@ -64,6 +64,9 @@ public:
     void hideDetail();
     void dayClick(Button *button);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void build();
     void initData();

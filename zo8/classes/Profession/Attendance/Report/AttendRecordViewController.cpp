@@ -64,8 +64,10 @@ void AttendRecordViewController::resizeEvent(QResizeEvent *event)
 {
     QVRRefreshBaseViewController::resizeEvent(event);
     tableView()->setGeometry(0, 45, width(), std::max(0, height() - 45));
-    if (m_tool)
+    if (m_tool) {
+        m_tool->resize(width(), m_tool->height());
         m_tool->raise();
+    }
 }
 
 void AttendRecordViewController::loadDataFromServiceWithPage(int page, std::function<void()> complete)

@@ -165,6 +165,8 @@ void AttendReportViewController::layoutViews()
         m_tabButtons.at(i)->setGeometryFittingTitle(QRect(i * w, 0, i == 3 ? width() - 3 * w : w, kReportTabHeight),
                                                     kReportTabSide, kReportTabLeastSide);
     m_tabBar->raise();
+    m_monthTool->resize(width(), m_monthTool->height());
+    m_dayTool->resize(width(), m_dayTool->height());
     m_monthTool->raise();
     m_dayTool->raise();
 }

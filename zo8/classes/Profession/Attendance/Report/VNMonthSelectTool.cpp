@@ -14,6 +14,9 @@
 
 #include <QFontMetrics>
 #include <QMouseEvent>
+#include <QResizeEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -103,7 +106,7 @@ VNMonthSelectTool::VNMonthSelectTool(const QPoint &origin, QWidget *parent)
     m_monthLabel->setText(QStringLiteral("%1年%2月").arg(m_today.date().year()).arg(m_today.date().month()));
     m_indicator->setContentMode(ImageView::ContentMode::AspectFit);
     m_indicator->setAttribute(Qt::WA_TransparentForMouseEvents);
-    monthLine(this, QRect(0, 43, w, 1));
+    monthLine(this, QRect(0, 43, w, 1))->setObjectName(QStringLiteral("monthBarLine"));
 
     // The grid lives with the bar and joins the container only while open.
     const int cell = w / 6;
@@ -150,9 +153,22 @@ void VNMonthSelectTool::mouseReleaseEvent(QMouseEvent *event)
         showOrHideDetial();
 }
 
+void VNMonthSelectTool::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The bar follows the window: arrows at both ends, the month centred.
+    const int w = width();
+    if (auto *right = findChild<Button *>(QStringLiteral("monthRight"), Qt::FindDirectChildrenOnly))
+        right->setGeometry(w - 50, 0, 50, 44);
+    if (auto *line = findChild<QWidget *>(QStringLiteral("monthBarLine"), Qt::FindDirectChildrenOnly))
+        line->setGeometry(0, 43, w, 1);
+    m_monthLabel->setGeometry(50, 0, std::max(0, w - 100), 44);
+    updateIndicator();
+}
+
 void VNMonthSelectTool::updateIndicator()
 {
-    const int w = QVRScreen::width();
+    const int w = width();
     const int textWidth = QFontMetrics(font()).boundingRect(QRect(0, 0, 100000, 30), 0, m_monthLabel->text()).width();
     m_indicator->setGeometry(w / 2 + textWidth / 2 + 7, 20, 9, 5);
     AttendReportImages::show(m_indicator, m_showDetial ? QStringLiteral("icon_jiantoushang") : QStringLiteral("icon_jiantouxia"));

@@ -52,6 +52,7 @@ public:
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     explicit VNMonthSelectTool(const QPoint &origin, QWidget *parent);
