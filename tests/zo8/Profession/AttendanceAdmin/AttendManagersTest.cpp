@@ -1,7 +1,9 @@
 #include "AttendAdminFixture.h"
+#include "../../ChosenFontSizeFixture.h"
 
 #include "Profession/Attendance/Admin/AttendManageRange.h"
 #include "Profession/Attendance/Admin/AttendanceManagerAddAndEditViewController.h"
+#include "Profession/Attendance/Admin/AttendanceManagerAndAttendanceResultListTableViewCell.h"
 #include "Profession/Attendance/Admin/AttendanceManagerAndAttendanceResultListViewController.h"
 #include "Profession/Attendance/Model/ManageResultData.h"
 #include "Profession/Message/Sender/PelmoMsgSenderModule.h"
@@ -12,7 +14,9 @@
 #include "Database/datastorage/db/QVRDBHelper.h"
 #include "foundation/NotificationCenter.h"
 
+#include "ui/Label.h"
 #include "ui/NavigationController.h"
+#include "ui/Window.h"
 
 class AttendManagersTest : public AttendAdminTest {
 protected:
@@ -244,4 +248,38 @@ TEST_F(AttendManagersTest, ViewerPickersFollowTheEditorsRange)
     editor->setChosenPeople({kMember, kManager}, {QStringLiteral("李娜"), QStringLiteral("王强")});
     EXPECT_EQ(editor->empId(), QStringLiteral("10002,10003"));
     EXPECT_EQ(editor->memberText(), QStringLiteral("李娜 王强 "));
+}
+
+// At 320 and the largest sizes the modifier's name shows whole beside a long
+// range; the range gives way, with its ellipsis, and nothing overlaps.
+TEST(AttendManagerRow, TheModifiersNameShowsWholeBesideTheRange)
+{
+    for (const FontSizeCase &size : kFontSizes) {
+        ChosenFontSize chosen(size.size);
+        for (const int width : {320, 375}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(size.name).arg(width).toStdString());
+            Window window;
+            window.resize(width, 568);
+            window.makeKeyAndVisible();
+            auto *row = new AttendanceManagerAndAttendanceResultListTableViewCell(&window);
+            row->name()->setText(QStringLiteral("张小明"));
+            row->founder()->setText(QStringLiteral("修改人：李小红"));
+            row->dept()->setText(QStringLiteral("总经办,研发部"));
+            row->setGeometry(0, 0, width, row->calculate());
+            row->show();
+            ScreenTestHelpers::settle();
+            const int w = row->contentView()->width();
+            for (Label *text : {row->name(), row->founder()}) {
+                EXPECT_GE(text->width(), text->fontMetrics().horizontalAdvance(text->text())) << text->text().toStdString();
+                EXPECT_LE(text->geometry().right(), row->dept()->x());
+            }
+            const QFontMetrics dept = row->dept()->fontMetrics();
+            EXPECT_GE(row->dept()->width(), dept.horizontalAdvance(QStringLiteral("总经办…")));
+            EXPECT_LE(row->dept()->geometry().right(), w - 10);
+            if (size.size == 16) {
+                EXPECT_EQ(row->name()->geometry(), QRect(60, 8, w - 190, AttendAdminRow::nameHeight()));
+                EXPECT_EQ(row->dept()->geometry(), QRect(w - 130, 0, 120, row->calculate()));
+            }
+        }
+    }
 }

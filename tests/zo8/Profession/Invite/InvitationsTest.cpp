@@ -8,6 +8,7 @@
 #include "Profession/Message/Model/TalkData.h"
 #include "Profession/Invite/AskContactTableViewController.h"
 #include "Profession/Invite/AskContactViewController.h"
+#include "../../ChosenFontSizeFixture.h"
 #include "Profession/Invite/FaceAskViewController.h"
 #include "Profession/Invite/InviteSupport.h"
 #include "Profession/Invite/PhoneContactViewController.h"
@@ -277,4 +278,28 @@ TEST_F(InvitationsTest, FaceToFaceNamesTheMenusCompanyAndCodesTheDownloadPage)
     screen = open<FaceAskViewController>(FaceAskViewController::kIdentifier,
                                          [](FaceAskViewController *s) { UIViewControllerPelmo::setCoId(s, QStringLiteral("29999")); });
     EXPECT_EQ(screen->companyName(), QStringLiteral("示例科技有限公司"));
+}
+
+// A long company name: the sentence shows whole inside the card at every
+// size and width, the card growing when it needs more room.
+TEST_F(InvitationsTest, FaceToFacesSentenceShowsWholeInsideTheCard)
+{
+    company(kOtherCompany, QStringLiteral("浙江杭州华东区数字化转型研究院有限公司"), 1);
+    for (const FontSizeCase &c : kFontSizes) {
+        for (const int width : {414, 320}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.name).arg(width).toStdString());
+            ChosenFontSize chosen(c.size);
+            auto *screen = open<FaceAskViewController>(FaceAskViewController::kIdentifier,
+                                                       [](FaceAskViewController *s) { UIViewControllerPelmo::setCoId(s, kOtherCompany); });
+            screen->window()->resize(width, 736);
+            ScreenTestHelpers::settle();
+            Label *name = screen->name();
+            ASSERT_TRUE(name->isVisibleTo(screen));
+            EXPECT_TRUE(name->text().endsWith(QStringLiteral("成为公司一员")));
+            EXPECT_EQ(name->QLabel::text(), name->text()) << "shown cut";
+            EXPECT_GE(name->height(), name->heightForWidth(name->width()));
+            EXPECT_LE(name->geometry().bottom(), name->parentWidget()->height());
+            EXPECT_GT(name->y(), screen->codeImage()->geometry().bottom());
+        }
+    }
 }

@@ -153,26 +153,38 @@ TEST_F(QRCardTest, TheNameAndNumberLinesShowWholeAboveTheCodeAtEverySize)
     if (auto users = std::dynamic_pointer_cast<UserModule>(PelmoMainModule::mainModule()->userModuleProtocol()))
         users->setCurrentUser(nullptr);
     for (const FontSizeCase &c : kFontSizes) {
-        SCOPED_TRACE(c.name);
-        ChosenFontSize chosen(c.size);
-        QRCodeViewController *card = open(false);
-        ASSERT_TRUE(waitUntil([&] { return card->codeLabel()->text() == QStringLiteral("佩莫号: zhangwei"); }));
-        const Label *name = card->nameLabel();
-        const Label *number = card->codeLabel();
-        if (c.size == 16) {
-            EXPECT_EQ(name->geometry(), QRect(90, 22, 230, 26));
-            EXPECT_EQ(number->geometry().topLeft(), QPoint(90, 50));
+        for (const int width : {375, 320}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.name).arg(width).toStdString());
+            ChosenFontSize chosen(c.size);
+            QRCodeViewController *card = open(false);
+            card->window()->resize(width, 568);
+            ASSERT_TRUE(waitUntil([&] { return card->codeLabel()->text() == QStringLiteral("佩莫号: zhangwei"); }));
+            ScreenTestHelpers::settle();
+            const Label *name = card->nameLabel();
+            const Label *number = card->codeLabel();
+            if (c.size == 16 && width == 375) {
+                EXPECT_EQ(name->geometry(), QRect(90, 22, 230, 26));
+                EXPECT_EQ(number->geometry().topLeft(), QPoint(90, 50));
+                EXPECT_EQ(card->codeImage()->y(), 96);
+            }
+            for (const Label *line : {name, number}) {
+                SCOPED_TRACE(line->text().toStdString());
+                EXPECT_EQ(line->font().pixelSize(), ChosenFontScale::rounded(17));
+                EXPECT_FALSE(drawnToItsEdgeRows(const_cast<Label *>(line)));  // descenders ("g") included
+                // Whole: on its line, or wrapped into lines that each fit.
+                if (line->numberOfLines() == 1) {
+                    EXPECT_LE(UIStyle::textWidth(line->font(), line->text()), line->width());
+                } else {
+                    EXPECT_EQ(line->QLabel::text(), line->text());
+                    EXPECT_GE(line->height(), line->heightForWidth(line->width()));
+                }
+            }
+            EXPECT_LE(name->geometry().bottom(), number->geometry().top());
+            EXPECT_LE(number->geometry().bottom(), card->codeImage()->geometry().top());
+            EXPECT_LE(card->codeImage()->geometry().bottom(), number->parentWidget()->height());
+            navigation->popViewController(false);
+            ScreenTestHelpers::settle();
         }
-        for (const Label *line : {name, number}) {
-            SCOPED_TRACE(line->text().toStdString());
-            EXPECT_EQ(line->font().pixelSize(), ChosenFontScale::rounded(17));
-            EXPECT_FALSE(drawnToItsEdgeRows(const_cast<Label *>(line)));  // descenders ("g") included
-            EXPECT_LE(UIStyle::textWidth(line->font(), line->text()), line->width());
-        }
-        EXPECT_LE(name->geometry().bottom(), number->geometry().top());
-        EXPECT_LE(number->geometry().bottom(), card->codeImage()->geometry().top());
-        navigation->popViewController(false);
-        ScreenTestHelpers::settle();
     }
 }
 

@@ -587,6 +587,50 @@ TEST_F(TaskDetailTabsTest, ThePrincipalsRowShowsWholeAtEverySize)
     }
 }
 
+// The info tab's times at 320: whole beside their captions, on a second line
+// when the size leaves no room for them on one.
+TEST_F(TaskDetailTabsTest, TheInfoTabsTimesShowWholeAtEverySizeAndWidth)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        for (const int width : {320, 375}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.name).arg(width).toStdString());
+            ChosenFontSize chosen(c.size);
+            TaskDetailViewController *detail = open(kMeeting);
+            window->resize(width, 568);
+            ScreenTestHelpers::settle();
+            auto *tab = detail->findChild<Button *>(QStringLiteral("btnDetail"));
+            ASSERT_TRUE(tab && tab->isVisible());
+            QTest::mouseClick(tab, Qt::LeftButton, {}, tab->rect().center());
+            ASSERT_EQ(detail->currentTab(), TaskDetailViewController::Detail);
+            for (const char *name : {"cellBeginTime", "cellEndTime"}) {
+                SCOPED_TRACE(name);
+                // The tab is built again when the server's copy arrives.
+                QWidget *row = nullptr;
+                ASSERT_TRUE(waitUntil([&] {
+                    for (QWidget *each : detail->findChildren<QWidget *>(QString::fromLatin1(name)))
+                        if (each->isVisibleTo(window.get()))
+                            row = each;
+                    return row != nullptr;
+                }));
+                ScreenTestHelpers::settle();
+                auto *value = row->findChild<Label *>(QString::fromLatin1(name) + QStringLiteral("Value"));
+                ASSERT_NE(value, nullptr);
+                EXPECT_TRUE(value->text().contains(QLatin1Char(':'))) << value->text().toStdString();
+                EXPECT_EQ(value->QLabel::text(), value->text()) << "shown cut";
+                EXPECT_GE(value->height(), value->heightForWidth(value->width()));
+                EXPECT_LE(value->geometry().bottom(), row->height());
+                for (const QString &part : value->text().split(QLatin1Char(' '))) {
+                    EXPECT_GE(value->width(), value->fontMetrics().horizontalAdvance(part));
+                }
+                if (c.size == 16) {
+                    EXPECT_EQ(row->height(), 44);
+                }
+            }
+            window.reset();
+        }
+    }
+}
+
 TEST_F(TaskDetailTabsTest, RepliesShowNewestFirstFromTheServerAndFromTheStoreAlike)
 {
     for (const char *text : {"第一条回复", "第二条回复"})

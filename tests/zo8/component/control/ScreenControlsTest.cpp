@@ -10,9 +10,11 @@
 #include "component/control/QVRNavBarTitleSubViewController.h"
 #include "component/control/QVRRightDetailCell.h"
 #include "Core/Controls/QVRShortcutsPupopViewController.h"
+#include "component/control/QVRTopPupopTableViewCell.h"
 #include "component/control/QVRTopPupopTableViewController.h"
 #include "component/control/__LabelEditTextField.h"
 
+#include "../../ChosenFontSizeFixture.h"
 #include "TestSupport.h"
 
 #include "ui/BarButtonItem.h"
@@ -297,6 +299,52 @@ TEST(TitleDropDown, SectionsKeepTheirChoiceAndTheChosenEntryDoesNothing)
     EXPECT_EQ(kind->selectItem, kind->items.at(1));
     ASSERT_TRUE(waitUntil([&] { return menu->isHidden(); }));
     menu->hide();  // hidden: nothing
+}
+
+TEST(TitleDropDown, EntriesTakeTheChosenSizeAndTheirRowsGrowWithIt)
+{
+    for (const FontSizeCase &c : kFontSizes) {
+        SCOPED_TRACE(c.name);
+        ChosenFontSize chosen(c.size);
+        Window window;
+        window.makeKeyAndVisible();
+        QWidget host(&window);
+        host.setGeometry(window.rect());
+        host.show();
+        auto state = std::make_shared<QVRTopPupopSection>();
+        for (const char *title : {"进行中", "已完成", "待审核"})
+            state->items.append(std::make_shared<QVRTopPupopItem>(QString::fromUtf8(title), QImage(), [] {}, 0));
+        state->selectItem = state->items.at(0);
+        auto kind = std::make_shared<QVRTopPupopSection>(QStringLiteral("类型"));
+        kind->items = {std::make_shared<QVRTopPupopItem>(QStringLiteral("我负责的"), QImage(), [] {}, 0)};
+
+        auto *menu = new QVRTopPupopTableViewController(&host);
+        menu->setSections({state, kind});
+        menu->showInView(&host, QPoint(375 / 2, 0));
+        ASSERT_TRUE(waitUntil([&] { return menu->height() == menu->contentHeight() + 8; }));
+        const double factor = c.size / 16.0;
+        TableView *table = menu->tableView();
+        for (int row = 0; row < 3; ++row) {
+            auto *cell = qobject_cast<QVRTopPupopTableViewCell *>(table->cellForRow(IndexPath{0, row}));
+            ASSERT_NE(cell, nullptr);
+            ASSERT_TRUE(cell->isVisible());
+            Label *title = cell->titleLabel();
+            EXPECT_EQ(title->text(), state->items.at(row)->title);
+            EXPECT_EQ(title->font().pixelSize(), qRound(14 * factor));
+            EXPECT_GE(title->height(), title->fontMetrics().height());
+            EXPECT_GE(title->width(), title->fontMetrics().horizontalAdvance(title->text()));
+            if (c.size == 16)
+                EXPECT_EQ(cell->height(), 35);
+            else
+                EXPECT_GT(cell->height(), 35);
+        }
+        // The whole menu shows every row, none under the next.
+        EXPECT_GE(table->height(), menu->contentHeight() - 4);
+        if (c.size == 16)
+            EXPECT_EQ(menu->contentHeight(), 4 * 35 + 25 + 4);
+        else
+            EXPECT_GT(menu->heightForHeaderInSection(table, 1), 25);
+    }
 }
 
 TEST(TitleViews, ReminderMarkFollowsTheCentredTitle)

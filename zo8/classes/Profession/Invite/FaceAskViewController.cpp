@@ -84,7 +84,8 @@ void FaceAskViewController::viewDidLoad()
 
     m_name = new Label(card);
     m_name->setObjectName(QStringLiteral("name"));
-    m_name->setNumberOfLines(2);
+    m_name->setNumberOfLines(0);
+    m_name->setWordWrap(true);
     m_name->setTextAlignment(Qt::AlignCenter);
     m_name->setTextColor(QColor(0x55, 0x55, 0x55));
     m_name->setText(QStringLiteral("扫一扫二维码,下载注册佩莫\n加入“%1”,成为公司一员").arg(companyName()));
@@ -102,10 +103,13 @@ void FaceAskViewController::layoutCard()
     if (!m_backView)
         return;
     const int w = qMax(240, width() - 40);
-    m_backView->setGeometry(20, 30, w, 440);
-    m_card->setGeometry(0, 40, w, 400);
+    // Two lines of 30, each grown with the chosen size, or the lines a long
+    // company name needs; the card grows when they pass its room.
+    const int nameHeight = qMax(2 * ChosenFontScale::grown(30, 17), m_name->heightForWidth(w - 20));
+    const int below = qMax(0, 310 + nameHeight - 400);
+    m_backView->setGeometry(20, 30, w, 440 + below);
+    m_card->setGeometry(0, 40, w, 400 + below);
     m_code->setGeometry((w - 240) / 2, 50, 240, 240);
     m_pelmoImage->setGeometry((w - 64) / 2, 8, 64, 64);
-    // Two lines of 30, each grown with the chosen size; the card has room.
-    m_name->setGeometry(10, 310, w - 20, 2 * ChosenFontScale::grown(30, 17));
+    m_name->setGeometry(10, 310, w - 20, nameHeight);
 }

@@ -115,6 +115,7 @@ void QRCodeViewController::viewDidLoad()
         if (stored) {
             m_name->setText(stored->coName);
             m_code->setText(QStringLiteral("企业佩莫号: %1").arg(stored->coNo));
+            layoutCard();
         }
     } else {
         navigationItem()->setTitle(QStringLiteral("二维码名片"));
@@ -127,6 +128,7 @@ void QRCodeViewController::viewDidLoad()
                     return;
                 self->m_name->setText(profile->mName);
                 self->m_code->setText(QStringLiteral("佩莫号: %1").arg(profile->mNo));
+                self->layoutCard();
                 const QImage placeholder = publicImage(QStringLiteral("people"));
                 for (ImageView *view : {self->m_pelmoImage, self->m_mLog}) {
                     if (!profile->mLogo.isEmpty())
@@ -200,21 +202,27 @@ void QRCodeViewController::layoutCard()
     if (!m_backView)
         return;
     const int w = qMax(kCodeSide + 20, width() - 40);
-    m_backView->setGeometry(20, 30, w, 420);
-    m_mLog->setGeometry(20, 20, 56, 56);
     // The name and number lines grow with the chosen size, into the room
-    // above the code.
+    // above the code; a number too wide for its line (a narrow window, a
+    // large size) takes a second, and what follows moves down by it.
     const int nameHeight = ChosenFontScale::grown(26, 17);
+    const QFontMetrics codeFont(m_code->font());
+    const int codeLines = codeFont.horizontalAdvance(m_code->text()) > w - 105 ? 2 : 1;
+    const int below = (codeLines - 1) * codeFont.lineSpacing();
+    m_backView->setGeometry(20, 30, w, 420 + below);
+    m_mLog->setGeometry(20, 20, 56, 56);
     m_name->setGeometry(90, 22, w - 105, nameHeight);
+    m_code->setNumberOfLines(codeLines);
+    m_code->setWordWrap(codeLines > 1);
     // At least its font's whole line, so that descenders ("g") are not cut.
     m_code->setGeometry(90, 24 + nameHeight, w - 105,
-                        qMax(ChosenFontScale::grown(22, 17), QFontMetrics(m_code->font()).height()));
-    m_codeImage->setGeometry((w - kCodeSide) / 2, 96, kCodeSide, kCodeSide);
-    m_pelmoImage->setGeometry((w - 48) / 2, 96 + (kCodeSide - 48) / 2, 48, 48);
+                        qMax(ChosenFontScale::grown(22, 17), codeFont.height()) + below);
+    m_codeImage->setGeometry((w - kCodeSide) / 2, 96 + below, kCodeSide, kCodeSide);
+    m_pelmoImage->setGeometry((w - 48) / 2, 96 + below + (kCodeSide - 48) / 2, 48, 48);
     // One line at the standard size; a larger one takes the card's room for
     // a second.
     const int hintLine = QFontMetrics(m_codeLab->font()).height();
-    m_codeLab->setGeometry(10, 350, w - 20, ChosenFontScale::factor() > 1 ? qMax(40, 2 * hintLine) : 40);
+    m_codeLab->setGeometry(10, 350 + below, w - 20, ChosenFontScale::factor() > 1 ? qMax(40, 2 * hintLine) : 40);
 }
 
 bool QRCodeViewController::eventFilter(QObject *watched, QEvent *event)

@@ -1,6 +1,9 @@
 #include "QVRTopPupopTableViewCell.h"
 
+#include "QVRTopPupopTableViewController.h"
+
 #include "UIKit/SettingColor.h"
+#include "utils/ChosenFontScale.h"
 
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -21,12 +24,18 @@ QVRTopPupopTableViewCell::QVRTopPupopTableViewCell(QWidget *parent)
                                   .arg(SettingColor::colorWithIntegerValue(0x1A1C1D, 1.0).name()));
     m_backView->lower();
     m_titleLabel->setTextColor(Qt::white);
-    QFont font;
-    font.setPixelSize(14);
-    m_titleLabel->setTextFont(font);
+    takeChosenSize();
     m_titleLabel->setGeometry(10, 0, 100, 35);
     m_image->setGeometry(0, 10, 15, 15);
     m_image->setContentMode(ImageView::ContentMode::AspectFit);
+}
+
+void QVRTopPupopTableViewCell::takeChosenSize()
+{
+    QFont font;
+    font.setPixelSize(ChosenFontScale::rounded(QVRTopPupopTableViewController::kTitlePoints));
+    if (font != m_titleLabel->font())
+        m_titleLabel->setTextFont(font);
 }
 
 void QVRTopPupopTableViewCell::layoutSubviews()
@@ -37,4 +46,7 @@ void QVRTopPupopTableViewCell::layoutSubviews()
     title.setHeight(contentView()->height());
     title.setWidth(qMax(0, contentView()->width() - title.x() - 5));
     m_titleLabel->setGeometry(title);
+    QRect image = m_image->geometry();
+    image.moveTop((contentView()->height() - image.height()) / 2);
+    m_image->setGeometry(image);
 }

@@ -17,6 +17,8 @@ public:
     // The chosen-row mark.
     QWidget *backView() const { return m_backView; }
     ImageView *image() const { return m_image; }
+    // The title at 14 points × the chosen scale.
+    void takeChosenSize();
 
 protected:
     void layoutSubviews() override;

@@ -4,6 +4,7 @@
 
 #include "Core/Screens/PelmoImage.h"
 #include "UIKit/SettingColor.h"
+#include "utils/ChosenFontScale.h"
 
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -82,6 +83,16 @@ void QVRTopPupopTableViewController::centreArrow()
     m_topView->setGeometry(width() / 2 - 10, 0, 20, kArrowHeight);
 }
 
+int QVRTopPupopTableViewController::rowHeight()
+{
+    return ChosenFontScale::grown(kRowHeight, kTitlePoints);
+}
+
+int QVRTopPupopTableViewController::headerHeight()
+{
+    return ChosenFontScale::grown(kHeaderHeight, kHeaderPoints);
+}
+
 int QVRTopPupopTableViewController::contentHeight() const
 {
     int height = 0;
@@ -89,8 +100,8 @@ int QVRTopPupopTableViewController::contentHeight() const
         if (!section)
             continue;
         if (!section->title.isNull())
-            height += kHeaderHeight;
-        height += int(section->items.size()) * kRowHeight;
+            height += headerHeight();
+        height += int(section->items.size()) * rowHeight();
     }
     return height + 4;
 }
@@ -204,14 +215,14 @@ int QVRTopPupopTableViewController::numberOfRowsInSection(TableView *tableView, 
 int QVRTopPupopTableViewController::heightForRow(TableView *tableView, const IndexPath &indexPath)
 {
     Q_UNUSED(tableView) Q_UNUSED(indexPath)
-    return kRowHeight;
+    return rowHeight();
 }
 
 int QVRTopPupopTableViewController::heightForHeaderInSection(TableView *tableView, int section)
 {
     Q_UNUSED(tableView)
     const auto s = m_sections.value(section);
-    return s && !s->title.isNull() ? kHeaderHeight : 0;
+    return s && !s->title.isNull() ? headerHeight() : 0;
 }
 
 int QVRTopPupopTableViewController::heightForFooterInSection(TableView *tableView, int section)
@@ -228,19 +239,20 @@ QWidget *QVRTopPupopTableViewController::viewForHeaderInSection(TableView *table
         return nullptr;
     const int menuWidth = kWidth;
     auto *header = new QWidget();
-    header->setFixedSize(menuWidth, kHeaderHeight);
+    const int height = headerHeight();
+    header->setFixedSize(menuWidth, height);
     QFont font;
-    font.setPixelSize(12);
+    font.setPixelSize(ChosenFontScale::rounded(kHeaderPoints));
     const int titleWidth = QFontMetrics(font).horizontalAdvance(s->title);
     const QImage rule = PelmoImage::imageNamed(QStringLiteral("dv_status"));
     auto *left = new ImageView(rule, header);
-    left->setGeometry(1, 10, 6, 1);
+    left->setGeometry(1, height / 2 - 2, 6, 1);
     auto *title = new Label(s->title, header);
     title->setTextFont(font);
     title->setTextColor(Qt::gray);
-    title->setGeometry(10, 0, titleWidth, 20);
+    title->setGeometry(10, 0, titleWidth, height - 5);
     auto *right = new ImageView(rule, header);
-    right->setGeometry(titleWidth + 15, 10, qMax(0, menuWidth - titleWidth - 20), 1);
+    right->setGeometry(titleWidth + 15, height / 2 - 2, qMax(0, menuWidth - titleWidth - 20), 1);
     return header;
 }
 
@@ -249,6 +261,7 @@ TableViewCell *QVRTopPupopTableViewController::cellForRow(TableView *tableView, 
     auto *cell = static_cast<QVRTopPupopTableViewCell *>(tableView->dequeueReusableCell(QStringLiteral("cell")));
     if (!cell)
         cell = new QVRTopPupopTableViewCell();
+    cell->takeChosenSize();
     const auto section = m_sections.value(indexPath.section);
     const QVRTopPupopItemPtr item = section ? section->items.value(indexPath.row) : nullptr;
     if (!item)

@@ -31,6 +31,12 @@ public:
     static constexpr int kRowHeight = 35;
     static constexpr int kHeaderHeight = 25;
     static constexpr int kAnimationMs = 250;
+    static constexpr double kTitlePoints = 14;
+    static constexpr double kHeaderPoints = 12;
+    // The row and header heights at the chosen text size (the constants
+    // above at the standard size).
+    static int rowHeight();
+    static int headerHeight();
 
     explicit QVRTopPupopTableViewController(QWidget *owner = nullptr);
     ~QVRTopPupopTableViewController() override;

@@ -47,7 +47,18 @@ void AttendanceManagerAndAttendanceResultListTableViewCell::layoutSubviews()
     QVRCustomSeparatorCell::layoutSubviews();
     const int w = contentView()->width();
     m_image->setGeometry(12, (calculate() - 39) / 2, 39, 39);
-    m_name->setGeometry(60, 8, w - 190, AttendAdminRow::nameHeight());
-    m_founder->setGeometry(60, 8 + AttendAdminRow::nameHeight(), w - 190, AttendAdminRow::detailHeight());
-    m_dept->setGeometry(w - 130, 0, 120, calculate());
+    // The name and the modifier keep their room (w - 190) and take more
+    // when their texts need it; the range, right-aligned, gives way down to
+    // three characters and its ellipsis.
+    const int room = qMax(0, w - 70);
+    const int deptText = m_dept->fontMetrics().horizontalAdvance(m_dept->text());
+    const int deptLeast = qMin(deptText, m_dept->fontMetrics().horizontalAdvance(QStringLiteral("总经办…")));
+    const int texts = qMax(m_name->fontMetrics().horizontalAdvance(m_name->text()),
+                           m_founder->fontMetrics().horizontalAdvance(m_founder->text()));
+    int left = qMax(0, w - 190);
+    if (texts > left)
+        left = qMax(left, qMin(texts + 8, room - deptLeast));
+    m_name->setGeometry(60, 8, left, AttendAdminRow::nameHeight());
+    m_founder->setGeometry(60, 8 + AttendAdminRow::nameHeight(), left, AttendAdminRow::detailHeight());
+    m_dept->setGeometry(60 + left, 0, qMax(0, room - left), calculate());
 }

@@ -638,6 +638,14 @@ void TaskDetailViewController::showInfo()
     QWidget *begin = add(QStringLiteral("cellBeginTime"), QStringLiteral("开始时间"),
                          task.bDate.isEmpty() ? QStringLiteral("未设置开始时间") : time(task.bDate));
     QWidget *end = add(QStringLiteral("cellEndTime"), QStringLiteral("截止时间"), time(task.eDate));
+    // A time too wide beside its caption (a narrow window, a large text
+    // size) takes a second line, its hour whole, and the row grows.
+    for (QWidget *row : {begin, end}) {
+        auto *value = row->findChild<Label *>(row->objectName() + QStringLiteral("Value"));
+        value->setNumberOfLines(0);
+        value->setWordWrap(true);
+        row->layout()->setContentsMargins(15, 4, 15, 4);
+    }
     if (task.couldEdit()) {
         editable(begin, &TaskDetailViewController::editBeginTime);
         editable(end, &TaskDetailViewController::editEndTime);
