@@ -95,12 +95,16 @@ protected:
         if (!coId.isEmpty())
             UIViewControllerPelmo::setCoId(screen, coId);
         auto *holder = new BaseNavViewController(screen);
-        holder->setFinishActionCallback([this](const QVariant &v) { handedOver = v; });
+        holder->setFinishActionCallback([this](const QVariant &v) {
+            handedOver = v;
+            ++handOvers;
+        });
         root->presentViewController(holder, false);
         ScreenTestHelpers::settle();
         return screen;
     }
     QVariant handedOver;
+    int handOvers = 0;
 };
 
 TEST_F(ChooserTest, OffersStoredDownloadsFetchedWithTheRight)
@@ -178,4 +182,20 @@ TEST_F(ChooserTest, ConfirmingNothingHandsOverAnEmptyList)
     screen->makeAction();
     EXPECT_TRUE(handedOver.isValid());
     EXPECT_TRUE(handedOver.toList().isEmpty());
+}
+
+// A second tap on 确定 before the chooser has gone hands nothing over again:
+// the files chosen are sent once.
+TEST_F(ChooserTest, ASecondTapOnConfirmHandsTheChosenFilesOverOnce)
+{
+    const auto r = download(QStringLiteral("a.pdf"), 3, true);
+    FileAuthManager::setAuthFor(kMid, r->url, true);
+    LocolFileSelectViewController *screen = chooser(3);
+    ASSERT_EQ(screen->files().size(), 1);
+    ScreenTestHelpers::tapRow(screen->tableView(), {0, 0});
+    ASSERT_TRUE(ScreenTestHelpers::pressButton(window.get(), QStringLiteral("确定")));
+    ScreenTestHelpers::pressButton(window.get(), QStringLiteral("确定"));
+    ScreenTestHelpers::settle();
+    EXPECT_EQ(handOvers, 1);
+    EXPECT_EQ(PelmoFileModel::filesIn(handedOver.toList()).size(), 1);
 }

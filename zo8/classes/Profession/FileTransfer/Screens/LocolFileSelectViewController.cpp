@@ -153,10 +153,11 @@ void LocolFileSelectViewController::didSelectRow(TableView *table, const IndexPa
 void LocolFileSelectViewController::makeAction()
 {
     auto *holder = dynamic_cast<QVRViewControllerCommProtocol *>(navigationController());
-    if (!holder || !holder->finishActionCallback())
+    if (m_handedOver || !holder || !holder->finishActionCallback())
         return;
     QVariantList chosen;
     for (const auto &record : selectDatas)
         chosen.append(QVariant::fromValue(std::shared_ptr<PelmoFileModel>(record)));
+    m_handedOver = true;
     holder->finishActionCallback()(chosen);
 }

@@ -46,4 +46,7 @@ protected:
 
 private:
     QList<std::shared_ptr<PelmoDownloadFileModel>> m_files;
+    // Handed over once: a second tap on 确定 before the chooser is gone
+    // would send the files again.
+    bool m_handedOver = false;
 };
