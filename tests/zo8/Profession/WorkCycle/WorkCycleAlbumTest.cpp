@@ -422,6 +422,32 @@ TEST_F(WorkCycleAlbumTest, ThePlaceLineOpensOnATapButNotAtTheEndOfADrag)
     EXPECT_TRUE(ScreenTestHelpers::topScreen(window.get())->property("address").isValid());
 }
 
+// A row laid out at one chosen size and shown again after the member chose
+// another takes the new size: its date column's "12月" was left in the
+// larger font inside the smaller box ("1…").
+TEST_F(WorkCycleAlbumTest, ARowShownAgainAfterTheSizeChangedTakesTheNewSize)
+{
+    auto *root = new ViewController();
+    show(root);
+    auto p = postOf(postJson("81"));
+    p->gmtCreate = QString::number(QDateTime::fromString(QStringLiteral("2026-12-20T10:00:00"), Qt::ISODate).toMSecsSinceEpoch());
+    p->showTime = true;
+    WorkCycleAlbumTableViewCell cell(root);
+    cell.setContainerViewController(root);
+    for (int size : {22, 16}) {
+        SCOPED_TRACE(size);
+        ChosenFontSize chosen(size, kMid);
+        cell.resize(375, int(WorkCycleAlbumTableViewCell::calculate(*p)));
+        cell.configuration(p);
+        cell.show();
+        ScreenTestHelpers::settle();
+        const Label *month = cell.timeMonth();
+        EXPECT_EQ(month->text(), QStringLiteral("12月"));
+        EXPECT_EQ(month->font().pixelSize(), ChosenFontScale::rounded(11));
+        EXPECT_GE(month->width(), UIStyle::textWidth(month->font(), month->text()));
+    }
+}
+
 // A day's first post with a long text and a place: the date column, the
 // fold button and the place line take the chosen size and show whole in a
 // row that grows with them; at the standard size they keep their boxes.

@@ -197,11 +197,13 @@ void PelmoShareAlbumTableViewCell::clearup(const Row &row, Look look, int rowWid
 
 bool PelmoShareAlbumTableViewCell::showRow(const PelmoShareDisplayPtr &post, const Row &row)
 {
-    // The same post, fold state, content and width: the layout stands. A
-    // changed content (an edit that kept the id) lays the row out again.
+    // The same post, fold state, content, width and chosen size: the layout
+    // stands. A changed content (an edit that kept the id) lays the row out
+    // again.
     const int across = rowWidth();
+    const double factor = ChosenFontScale::factor();
     if (m_laidOut && m_post && m_row.id == row.id && m_row.linesLimit == row.linesLimit && m_row.state == row.state
-        && m_laidOutWidth == across) {
+        && m_laidOutWidth == across && m_laidOutFactor == factor) {
         m_post = post;
         return false;
     }
@@ -209,6 +211,7 @@ bool PelmoShareAlbumTableViewCell::showRow(const PelmoShareDisplayPtr &post, con
     m_row = row;
     m_laidOut = true;
     m_laidOutWidth = across;
+    m_laidOutFactor = factor;
     ++m_layouts;
     CoreLabelLinkHandle::shareHandle()->setController(m_container);
 

@@ -114,6 +114,7 @@ private:
     Row m_row;
     bool m_laidOut = false;
     int m_laidOutWidth = 0;
+    double m_laidOutFactor = 0;  // the chosen size's scale it was laid out at
     int m_layouts = 0;
     int m_textHeight = 0;
     int m_gridHeight = 0;
