@@ -53,18 +53,26 @@ struct FriendsWorld {
     }
 };
 
-// The contacts tab's "我的朋友", once its list holds `atLeast` friends.
-inline MyFriendContactsViewController *openMyFriends(PelmoWindow *window, int atLeast = 0)
+// The contacts tab chosen and shown on top; null if it never shows.
+inline FriendContactsViewController *openContactsTab(PelmoWindow *window)
 {
     auto *main = qobject_cast<MainViewController *>(window->rootViewController());
     if (!main)
         return nullptr;
     main->setSelectedIndex(1);
     FriendContactsViewController *tab = nullptr;
-    if (!waitUntil([&] {
-            tab = qobject_cast<FriendContactsViewController *>(ScreenTestHelpers::topScreen(window));
-            return tab != nullptr;
-        }, 30000))
+    waitUntil([&] {
+        tab = qobject_cast<FriendContactsViewController *>(ScreenTestHelpers::topScreen(window));
+        return tab != nullptr;
+    }, 30000);
+    return tab;
+}
+
+// The contacts tab's "我的朋友", once its list holds `atLeast` friends.
+inline MyFriendContactsViewController *openMyFriends(PelmoWindow *window, int atLeast = 0)
+{
+    FriendContactsViewController *tab = openContactsTab(window);
+    if (!tab)
         return nullptr;
     tab->tableView()->tapRow(IndexPath{0, 3});
     MyFriendContactsViewController *list = nullptr;

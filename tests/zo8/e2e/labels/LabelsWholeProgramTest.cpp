@@ -5,6 +5,7 @@
 // ZO_E2E_SCREENSHOT_DIR set, the screens are saved there.
 
 #include "../E2eLaunch.h"
+#include "../FriendsE2eWorld.h"
 
 #include "Core/App/PelmoAppDelegate.h"
 #include "Core/App/PelmoWindow.h"
@@ -97,14 +98,9 @@ struct LabelsRun {
     FriendLabelListViewController *openList(const std::function<bool(FriendLabelListViewController *)> &ready)
     {
         PelmoWindow *window = run.window();
-        auto *main = qobject_cast<MainViewController *>(window->rootViewController());
         E2eLaunch::waitForQuiet(run.gateway);
-        main->setSelectedIndex(1);
-        FriendContactsViewController *tab = nullptr;
-        if (!waitUntil([&] {
-                tab = qobject_cast<FriendContactsViewController *>(ScreenTestHelpers::topScreen(window));
-                return tab != nullptr;
-            }, 30000))
+        FriendContactsViewController *tab = E2eLaunch::openContactsTab(window);
+        if (!tab)
             return nullptr;
         ScreenTestHelpers::settle();
         // Discussions, departments, labels, friends.
